@@ -1,0 +1,678 @@
+#!/usr/bin/env python3
+"""Make the figure libraries that KALDO ships: figures/SFIGBASE.HTM and figures/NOSOL.HTM.
+
+    python3 tools/make_figures.py          write both libraries (refuses on any fault)
+    python3 tools/make_figures.py --check  re-read both libraries and verify them
+
+Figure designs
+--------------
+Each figure is written below as a call  F(name, description, grid).  The grid is a block of
+text with one line per row (row 1 first).  A line holds one word per level, separated by
+blanks, LOWEST LEVEL FIRST (level 1 is the leftmost word).  In a word '#' is a cube and '.' an
+empty cell, one character per column.  The 3x3x3 cube is thus
+
+    ### ### ###
+    ### ### ###
+    ### ### ###
+
+and a two-step staircase two rows deep is   "## .#" / "## .#"   (level 1 full, level 2 at the
+right).  Designs are normalised when read (empty outer levels, rows and columns are dropped), so
+every written figure has a cube in its lowest level, its first row and its first column.  The
+description may be one line, or two lines separated by " | ".
+
+Besides the hand-made figures there are a few families made by small functions (thick letters,
+prisms, the cube with one cube moved, ...).  Every figure is checked before anything is written:
+cube count, checkerboard balance, distinct shape under all 48 rotations and mirror images,
+solvable with the seven pieces (an exact-cover search over all placements, made from the
+pieces' cube coordinates and the 24 proper rotations), and each piece's placement list short
+enough for the program's 160-entry table.  Figures in NOSOL pass the count and balance checks
+but must have NO solution.
+
+File head
+---------
+The program lists the head of a library when it asks for a figure number: it skips a section
+that starts at a line containing "<HTML>" and ends at a line containing "<!/SOMAHEAD>" or
+"</HTML>", lists the line after it without testing it, and then lists lines (leaving out lines
+with "<!--") up to the first line that holds "/SOMA" in its first 39 characters.  The
+next-figure key and the number search, on the other hand, take ANY line that contains "/SOMA"
+for a figure tag.  A "<!/SOMAHEAD>" line would therefore be loaded by the next-figure key as an
+empty figure named "HEAD>".  So the browser part of the head (title, heading, paragraphs) ends
+with the line
+
+    <!-- </HTML> ... -->
+
+which ends the program's skipped section (it contains "</HTML>") while a browser sees only a
+comment; the same line opens the <PRE> that holds the figure list.  No line before the first
+figure contains "/SOMA" (the paragraphs spell it "&#47;SOMA"), so the next-figure key right
+after opening the library loads figure 1.  The few plain lines after the comment are what the
+program's head listing shows; they are at most 50 characters long.  --check simulates both the
+head listing and the next-figure search.
+"""
+
+import sys
+import os
+import itertools
+import textwrap
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIGDIR = os.path.join(os.path.dirname(HERE), "figures")
+
+VALID_COUNTS = (3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24, 27)
+MAX_EXTENT = 16
+TABLE_SIZE = 160          # entries per piece in the program's placement table
+
+# --------------------------------------------------------------------------------------------
+# The seven pieces, as (level, row, column) cube coordinates.
+PIECES = {
+    1: ((0, 0, 0), (0, 1, 0), (0, 0, 1)),                    # three-cube L
+    2: ((0, 0, 0), (0, 0, 1), (0, 0, 2), (0, 1, 0)),         # four-cube L
+    3: ((0, 0, 0), (0, 0, 1), (0, 0, 2), (0, 1, 1)),         # T
+    4: ((0, 0, 1), (0, 0, 2), (0, 1, 0), (0, 1, 1)),         # skew
+    5: ((0, 0, 0), (0, 0, 1), (0, 1, 1), (1, 0, 0)),         # twisted, right hand
+    6: ((0, 0, 0), (0, 1, 0), (0, 1, 1), (1, 0, 0)),         # twisted, left hand
+    7: ((0, 0, 0), (0, 0, 1), (0, 1, 0), (1, 0, 0)),         # corner
+}
+
+
+def _det(m):
+    return (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+            - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+            + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]))
+
+
+def _all_matrices():
+    mats = []
+    for perm in itertools.permutations(range(3)):
+        for signs in itertools.product((1, -1), repeat=3):
+            m = [[0] * 3 for _ in range(3)]
+            for i in range(3):
+                m[i][perm[i]] = signs[i]
+            mats.append(m)
+    return mats
+
+
+SYMMETRIES = _all_matrices()                                  # 48: rotations and mirrors
+ROTATIONS = [m for m in SYMMETRIES if _det(m) == 1]           # 24 proper rotations
+
+
+def apply(m, cell):
+    return tuple(m[i][0] * cell[0] + m[i][1] * cell[1] + m[i][2] * cell[2] for i in range(3))
+
+
+def normalise(cells):
+    lo = [min(c[i] for c in cells) for i in range(3)]
+    return tuple(sorted(tuple(c[i] - lo[i] for i in range(3)) for c in cells))
+
+
+def canonical(cells):
+    return min(normalise([apply(m, c) for c in cells]) for m in SYMMETRIES)
+
+
+def orientations(piece):
+    return sorted(set(normalise([apply(m, c) for c in PIECES[piece]]) for m in ROTATIONS))
+
+
+ORIENTATIONS = {p: orientations(p) for p in PIECES}
+
+
+def placements(cells):
+    """Every distinct cell set each piece can cover inside the figure (cells: a set)."""
+    result = {}
+    for p in PIECES:
+        found = set()
+        for shape in ORIENTATIONS[p]:
+            a = shape[0]
+            for c in cells:
+                d = (c[0] - a[0], c[1] - a[1], c[2] - a[2])
+                moved = frozenset((s[0] + d[0], s[1] + d[1], s[2] + d[2]) for s in shape)
+                if moved <= cells:
+                    found.add(moved)
+        result[p] = found
+    return result
+
+
+def imbalance(cells):
+    odd = sum((c[0] + c[1] + c[2]) % 2 for c in cells)
+    return abs(2 * odd - len(cells))
+
+
+def solve(cells):
+    """First solution as {piece: cellset}, or None.  Plain exact cover: fill the lowest empty
+    cell with every placement whose lowest cell it is; each piece at most once.  The cell count
+    decides the piece set by itself (4m+3 cells need piece 1, 4m cells cannot use it)."""
+    order = sorted(cells)
+    index = {c: i for i, c in enumerate(order)}
+    full = (1 << len(order)) - 1
+    by_low = [[] for _ in order]
+    for p, sets in placements(set(cells)).items():
+        for s in sets:
+            mask = 0
+            for c in s:
+                mask |= 1 << index[c]
+            low = (mask & -mask).bit_length() - 1
+            by_low[low].append((p, mask, s))
+    chosen = []
+
+    def search(filled, used):
+        if filled == full:
+            return True
+        free = ~filled & full
+        low = (free & -free).bit_length() - 1
+        for p, mask, s in by_low[low]:
+            if used >> p & 1 or mask & filled:
+                continue
+            chosen.append((p, s))
+            if search(filled | mask, used | (1 << p)):
+                return True
+            chosen.pop()
+        return False
+
+    if search(0, 0):
+        return dict(chosen)
+    return None
+
+
+def table_fits(cells):
+    """The program puts (6 - m) virtual placements in front of each four-cube piece's list;
+    every real placement must still fit the 160 entries."""
+    n = len(cells)
+    u = 6 - n // 4 if n < 27 else 0
+    if n == 24:
+        u = 0
+    counts = {p: len(s) for p, s in placements(set(cells)).items()}
+    worst = max([counts[1]] + [counts[p] + u for p in range(2, 8)])
+    return worst <= TABLE_SIZE, counts
+
+
+# --------------------------------------------------------------------------------------------
+# Reading the designs.
+
+class Figure:
+    def __init__(self, name, desc, cells):
+        self.name = name
+        self.desc = desc
+        self.cells = cells          # set of (level, row, column), 1-based, normalised
+        self.levels = max(c[0] for c in cells)
+        self.rows = max(c[1] for c in cells)
+        self.cols = max(c[2] for c in cells)
+
+
+def parse_grid(text):
+    lines = [ln.split() for ln in text.strip("\n").splitlines() if ln.strip()]
+    nlev = len(lines[0])
+    cells = []
+    for r, words in enumerate(lines):
+        if len(words) != nlev:
+            raise ValueError("row %d has %d levels, not %d" % (r + 1, len(words), nlev))
+        for lv, word in enumerate(words):
+            for c, ch in enumerate(word):
+                if ch == '#':
+                    cells.append((lv, r, c))
+                elif ch != '.':
+                    raise ValueError("bad character %r" % ch)
+    if not cells:
+        raise ValueError("empty figure")
+    return set((a + 1, b + 1, c + 1) for a, b, c in normalise(cells))
+
+
+def cells_to_grid(cells):
+    """Back to the design notation (used for families and for messages)."""
+    L = max(c[0] for c in cells)
+    R = max(c[1] for c in cells)
+    C = max(c[2] for c in cells)
+    out = []
+    for r in range(1, R + 1):
+        out.append(" ".join("".join('#' if (lv, r, c) in cells else '.'
+                                    for c in range(1, C + 1)) for lv in range(1, L + 1)))
+    return "\n".join(out)
+
+
+DESIGNS = []        # (library, section, name, desc, grid text or cell set)
+
+
+def F(name, desc, grid, lib="SFIGBASE"):
+    DESIGNS.append((lib, name, desc, grid))
+
+
+def N(name, desc, grid):
+    F(name, desc, grid, lib="NOSOL")
+
+
+# --------------------------------------------------------------------------------------------
+# Hand-made figures of 27 cubes.
+
+F("Cube", "The 3x3x3 cube: all seven pieces.", """
+### ### ###
+### ### ###
+### ### ###
+""")
+
+F("Steps", "Three broad steps.", """
+#### .### ..##
+#### .### ..##
+#### .### ..##
+""")
+
+N("Long bench", "A long bench on two legs.", """
+#...# #...# #####
+#...# #...# #####
+#...# #...# #####
+""")
+
+F("Tower", "A square tower on a broad foot.", """
+### ### ##. ##. #..
+### ### ##. ##. ...
+### ### ... ... ...
+""")
+
+F("Bathtub", "A bathtub with a flat rim.", """
+##### #####
+##### #...#
+##### #####
+""")
+
+F("Pyramid", "A stepped pyramid on a 4x4 base.", """
+#### ###. ##..
+#### ###. ....
+#### ###. ....
+#### .... ....
+""")
+
+F("Armchair", "An armchair with arms and a high back.", """
+### ### ### #.#
+### ### #.# ...
+### ### #.# ...
+""")
+
+N("Slab", "A wall 3 high, 9 long, 1 thick: the twisted | and corner pieces cannot lie flat.", """
+######### ######### #########
+""")
+
+# --------------------------------------------------------------------------------------------
+# Smaller figures (fewer pieces).
+
+F("Box 2x3x4", "A box of 24 cubes: the six four-cube pieces.", """
+### ### ### ###
+### ### ### ###
+""")
+
+
+# --------------------------------------------------------------------------------------------
+# Writing a library.
+
+CRLF = "\r\n"
+
+
+def figure_rows(fig):
+    lines = []
+    for r in range(1, fig.rows + 1):
+        segs = []
+        for lv in range(fig.levels, 0, -1):
+            segs.append("".join('1' if (lv, r, c) in fig.cells else '.'
+                                for c in range(1, fig.cols + 1)))
+        lines.append("/" + "/".join(segs))
+    return lines
+
+
+def head_lines(libname, title, paragraphs, listing):
+    out = ["<HTML>",
+           "<HEAD><TITLE>KALDO figure library %s</TITLE></HEAD>" % libname,
+           "<BODY>",
+           "<H1>%s</H1>" % title]
+    for p in paragraphs:
+        out.extend(textwrap.wrap("<P>" + p + "</P>", 76))
+    out.append("<PRE><!-- </HTML> : the program's figure-number listing starts below -->")
+    out.extend(listing)
+    return out
+
+
+FORMAT_NOTE = (
+    "Each figure starts with a tag line, &#47;SOMA followed by its number and a short name, "
+    "then one or two description lines that begin with a semicolon, then one line per row "
+    "of the figure: a slash, then the cells of that row level by level, highest level "
+    "first, the levels separated by slashes (1 = cube, . = empty). A line --- ends the "
+    "figure; the line &#47;SOMAEND ends the list. The 3x3x3 cube is three rows "
+    "&#47;111&#47;111&#47;111.")
+
+
+def write_library(path, libname, title, paragraphs, listing, figures):
+    lines = head_lines(libname, title, paragraphs, listing)
+    for num, fig in figures:
+        lines.append("/SOMA%d %s" % (num, fig.name))
+        for d in fig.desc.split(" | "):
+            lines.append("; " + d)
+        lines.extend(figure_rows(fig))
+        lines.append("---")
+    lines.append("/SOMAEND")
+    lines.append("</PRE></BODY></HTML>")
+    with open(path, "w", newline="", encoding="ascii") as f:
+        f.write(CRLF.join(lines) + CRLF)
+
+
+# --------------------------------------------------------------------------------------------
+# Building and checking.
+
+def build_figures():
+    figs = {"SFIGBASE": [], "NOSOL": []}
+    for lib, name, desc, grid in DESIGNS:
+        cells = grid if isinstance(grid, (set, frozenset)) else parse_grid(grid)
+        figs[lib].append(Figure(name, desc, set(cells)))
+    return figs
+
+
+def check_figure(fig, want_solution):
+    """Return a list of fault texts for one figure."""
+    faults = []
+    n = len(fig.cells)
+    if n not in VALID_COUNTS:
+        faults.append("cube count %d" % n)
+    if imbalance(fig.cells) > 5:
+        faults.append("checkerboard imbalance %d" % imbalance(fig.cells))
+    if fig.levels < 2:
+        faults.append("only one level")
+    if max(fig.levels, fig.rows, fig.cols) > MAX_EXTENT:
+        faults.append("larger than %d" % MAX_EXTENT)
+    if faults:
+        return faults
+    fits, counts = table_fits(fig.cells)
+    if not fits:
+        faults.append("placement lists too long %s" % counts)
+    sol = solve(fig.cells)
+    if want_solution and sol is None:
+        faults.append("has no solution")
+    if not want_solution and sol is not None:
+        faults.append("has a solution")
+    return faults
+
+
+def verify(figs):
+    ok = True
+    seen = {}
+    names = set()
+    for lib in ("SFIGBASE", "NOSOL"):
+        for i, fig in enumerate(figs[lib]):
+            tag = "%s figure %d (%s)" % (lib, i + 1, fig.name)
+            faults = check_figure(fig, lib == "SFIGBASE")
+            key = canonical(fig.cells)
+            if key in seen:
+                faults.append("same shape as %s" % seen[key])
+            seen.setdefault(key, tag)
+            if fig.name.lower() in names:
+                faults.append("name used twice")
+            names.add(fig.name.lower())
+            if len(fig.desc.split(" | ")) > 2 or any(len(d) > 48 for d in fig.desc.split(" | ")):
+                faults.append("description too long")
+            for f in faults:
+                ok = False
+                print("%s: %s\n%s" % (tag, f, cells_to_grid(fig.cells)))
+    return ok
+
+
+def order_sfigbase(figs):
+    big = [f for f in figs if len(f.cells) == 27]
+    small = sorted((f for f in figs if len(f.cells) < 27), key=lambda f: len(f.cells))
+    return big, small
+
+
+def main_write():
+    figs = build_figures()
+    if not verify(figs):
+        print("libraries NOT written")
+        return 1
+    big, small = order_sfigbase(figs["SFIGBASE"])
+    numbered = list(enumerate(big + small, 1))
+    listing = ["KALDO figure library SFIGBASE",
+               "Figures 1-%d: 27 cubes, all seven pieces" % len(big)]
+    if small:
+        listing.append("Figures %d-%d: 3 to 24 cubes, fewer pieces"
+                       % (len(big) + 1, len(big) + len(small)))
+    listing += ["Figure 1 is the 3x3x3 cube.", ""]
+    write_library(os.path.join(FIGDIR, "SFIGBASE.HTM"), "SFIGBASE",
+                  "KALDO: SOMA figures to build",
+                  ["This is a figure library of KALDO, the SOMA cube solver. "
+                   "It also opens in a web browser. Every figure below can be built from "
+                   "the seven SOMA pieces (the smaller ones from some of them).",
+                   FORMAT_NOTE], listing, numbered)
+    nos = list(enumerate(figs["NOSOL"], 1))
+    listing = ["KALDO figure library NOSOL",
+               "Figures 1-%d: no solution exists," % len(nos),
+               "although cube count and parity are right.", ""]
+    write_library(os.path.join(FIGDIR, "NOSOL.HTM"), "NOSOL",
+                  "KALDO: SOMA figures without a solution",
+                  ["This is a figure library of KALDO, the SOMA cube solver. "
+                   "Its figures pass the cube-count and checkerboard tests, yet none of "
+                   "them can be built from the SOMA pieces: the solver has to search "
+                   "every possibility to prove it.", FORMAT_NOTE], listing, nos)
+    print("SFIGBASE: %d figures of 27 cubes, %d smaller; NOSOL: %d figures"
+          % (len(big), len(small), len(nos)))
+    return 0
+
+
+# --------------------------------------------------------------------------------------------
+# --check: read the written libraries back the way the program reads them and verify them.
+
+def program_tag_number(line):
+    """The figure number the program takes from a tag line: up to 7 characters behind the
+    first "/SOMA", cut before the first blank unless that blank is the first of them."""
+    t = line[line.index("/SOMA") + 5:][:7]
+    b = t.find(" ")
+    return t[:b] if b > 0 else t
+
+
+def program_load_block(lines, i, tagline):
+    """The block reader: lines[i] is the first line behind the tag.  Returns (number,
+    descriptions, {(level, row, column): digit}, L, R, C, index behind the end line)."""
+    number = program_tag_number(tagline)
+    descs = []
+    while i < len(lines) and ";" in lines[i]:
+        descs.append(lines[i][lines[i].index(";") + 1:])
+        i += 1
+    if i >= len(lines):
+        return number, descs, {}, 0, 0, 0, i
+    L = lines[i].count("/")
+    cells = {}
+    r = 1
+    marker = 0
+    while i < len(lines) and "/" in lines[i]:
+        text = lines[i][lines[i].index("/") + 1:]
+        level, col = L, 1
+        for ch in text:
+            if ch in "123456789":
+                cells[(level, r, col)] = int(ch)
+                col += 1
+            elif ch in "0-.#":
+                col += 1
+            elif ch == "/":
+                marker = col
+                col = 1
+                level -= 1
+            if level < 1:
+                break
+        r += 1
+        i += 1
+    return number, descs, cells, L, r - 1, marker - 1, i + 1
+
+
+def program_head_listing(lines):
+    """The lines the program lists when it asks for a figure number (credit line left out),
+    and the reason it stopped."""
+    listed = []
+    i = 0
+    while True:
+        if len(listed) >= 19:
+            return listed, "20 lines"
+        if i >= len(lines):
+            return listed, "end of file"
+        line = lines[i]
+        i += 1
+        p = line.find("/SOMA")
+        if 0 <= p < 39:
+            return listed, line
+        if "<!--" in line:
+            continue
+        if "<HTML>" in line:
+            while i < len(lines) and not ("<!/SOMAHEAD>" in lines[i] or "</HTML>" in lines[i]):
+                i += 1
+            i += 1
+            if i >= len(lines):
+                return listed, "end of file"
+            line = lines[i]
+            i += 1
+        listed.append(line[:50])
+
+
+def program_search(lines, start, text):
+    """The figure search: index of the tag line it loads, or None."""
+    for i in range(start, len(lines)):
+        if "/SOMAEND" in lines[i]:
+            return None
+        if "/SOMA" + text in lines[i]:
+            return i
+    return None
+
+
+def read_library(path, faults):
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        text = data.decode("ascii")
+    except UnicodeDecodeError:
+        faults.append("%s: not plain ASCII" % path)
+        return []
+    if not text.endswith("\r\n"):
+        faults.append("%s: last line not ended by CRLF" % path)
+    lines = text.split("\r\n")[:-1]
+    for n, line in enumerate(lines, 1):
+        if "\r" in line or "\n" in line:
+            faults.append("%s line %d: bare CR or LF" % (path, n))
+        if len(line) > 80:
+            faults.append("%s line %d: longer than 80 characters" % (path, n))
+    return lines
+
+
+def check_library(path, want_solution, faults, shapes):
+    lines = read_library(path, faults)
+    if not lines:
+        faults.append("%s: empty" % path)
+        return 0
+    name = os.path.basename(path)
+    if lines[0] != "<HTML>" or "</PRE></BODY></HTML>" not in lines[-1]:
+        faults.append("%s: HTML frame missing" % name)
+    listed, stop = program_head_listing(lines)
+    if not stop.startswith("/SOMA1 "):
+        faults.append("%s: head listing stops at %r, not at figure 1" % (name, stop))
+    for ln in listed:
+        if "<" in ln or ">" in ln:
+            faults.append("%s: head listing shows HTML: %r" % (name, ln))
+    first = program_search(lines, 0, "")
+    if first is None or program_tag_number(lines[first]) != "1":
+        faults.append("%s: next figure after opening does not load figure 1" % name)
+    # Walk the blocks strictly, then compare with what the program's reader makes of them.
+    i = first if first is not None else len(lines)
+    expected = 1
+    names = set()
+    figures = 0
+    while i < len(lines) and lines[i] != "/SOMAEND":
+        tag = lines[i]
+        where = "%s line %d" % (name, i + 1)
+        parts = tag.split(" ", 1)
+        if not parts[0].startswith("/SOMA") or parts[0][5:] != str(expected) or len(parts) < 2 \
+                or not parts[1].strip():
+            faults.append("%s: tag %r, expected figure %d with a name" % (where, tag, expected))
+            return figures
+        fname = parts[1]
+        if fname.lower() in names:
+            faults.append("%s: name %r used twice" % (where, fname))
+        names.add(fname.lower())
+        j = i + 1
+        descs = []
+        while j < len(lines) and lines[j].startswith("; "):
+            descs.append(lines[j][2:])
+            j += 1
+        if not 1 <= len(descs) <= 2 or any(len(d) > 49 for d in descs):
+            faults.append("%s: needs one or two description lines of at most 49 characters" % where)
+        rows = []
+        while j < len(lines) and lines[j].startswith("/"):
+            rows.append(lines[j])
+            j += 1
+        if j >= len(lines) or lines[j] != "---":
+            faults.append("%s: block not ended by ---" % where)
+            return figures
+        segs = [r[1:].split("/") for r in rows]
+        L = len(segs[0]) if segs else 0
+        C = len(segs[0][0]) if segs else 0
+        if L < 2 or any(len(sg) != L or any(len(x) != C or set(x) - set("1.") for x in sg)
+                        for sg in segs):
+            faults.append("%s: row lines not in the form /xxx/xxx with equal segments" % where)
+            return figures
+        cells = set()
+        for r, sg in enumerate(segs, 1):
+            for k, seg in enumerate(sg):
+                for c, ch in enumerate(seg, 1):
+                    if ch == "1":
+                        cells.add((L - k, r, c))
+        R = len(rows)
+        # the program's own reader must see the same figure
+        num, pdescs, pcells, pL, pR, pC, after = program_load_block(lines, i + 1, tag)
+        if (num, pL, pR, pC) != (str(expected), L, R, C) or set(pcells) != cells \
+                or pdescs != [" " + d for d in descs] or after != j + 1:
+            faults.append("%s: the program would read this block differently" % where)
+        # typing the number finds this block, not a later one whose number starts the same
+        if program_search(lines, 0, str(expected)) != i:
+            faults.append("%s: searching for %d finds another line" % (where, expected))
+        if max(L, R, C) > MAX_EXTENT:
+            faults.append("%s: larger than %d" % (where, MAX_EXTENT))
+        if not cells or min(c[0] for c in cells) != 1 or min(c[1] for c in cells) != 1 \
+                or min(c[2] for c in cells) != 1 or max(c[0] for c in cells) != L \
+                or max(c[1] for c in cells) != R or max(c[2] for c in cells) != C:
+            faults.append("%s: figure not normalised" % where)
+        fig = Figure(fname, " | ".join(descs), cells) if cells else None
+        if fig:
+            for f in check_figure(fig, want_solution):
+                faults.append("%s: %s" % (where, f))
+            key = canonical(cells)
+            if key in shapes:
+                faults.append("%s: same shape as %s" % (where, shapes[key]))
+            shapes.setdefault(key, where)
+        figures += 1
+        expected += 1
+        i = j + 1
+    if i >= len(lines):
+        faults.append("%s: /SOMAEND missing" % name)
+    elif any("/SOMA" in ln for ln in lines[i + 1:]):
+        faults.append("%s: tag lines behind /SOMAEND" % name)
+    return figures
+
+
+def self_test(faults):
+    """The piece model: the cube's placement counts are known."""
+    cube = {(a, b, c) for a in range(3) for b in range(3) for c in range(3)}
+    counts = {p: len(s) for p, s in placements(cube).items()}
+    if counts != {1: 144, 2: 144, 3: 72, 4: 72, 5: 96, 6: 96, 7: 64}:
+        faults.append("piece model wrong: cube placements %s" % counts)
+    if [len(ORIENTATIONS[p]) for p in range(1, 8)] != [12, 24, 12, 12, 12, 12, 8]:
+        faults.append("piece model wrong: orientation counts")
+    if canonical(PIECES[5]) != canonical(PIECES[6]) or \
+            any(normalise(PIECES[6]) == s for s in ORIENTATIONS[5]):
+        faults.append("pieces 5 and 6 are not mirror images")
+
+
+def main_check():
+    faults = []
+    self_test(faults)
+    shapes = {}
+    n1 = check_library(os.path.join(FIGDIR, "SFIGBASE.HTM"), True, faults, shapes)
+    n2 = check_library(os.path.join(FIGDIR, "NOSOL.HTM"), False, faults, shapes)
+    for f in faults:
+        print(f)
+    if faults:
+        print("FAILED: %d faults" % len(faults))
+        return 1
+    print("OK: SFIGBASE %d figures, NOSOL %d figures" % (n1, n2))
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "--check":
+        sys.exit(main_check())
+    sys.exit(main_write())
