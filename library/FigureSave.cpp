@@ -1,0 +1,6 @@
+// Placeholder until this operation is built.
+#include "library/FigureSave.h"
+#include "shell/Program.h"
+namespace kaldo {
+void saveFigure(Program&) {}
+}  // namespace kaldo

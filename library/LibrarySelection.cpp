@@ -1,0 +1,90 @@
+#include "library/LibrarySelection.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/NumberForms.h"
+#include "shell/Program.h"
+
+namespace kaldo {
+
+namespace {
+
+constexpr int kNameWidth = 16;  // three names a row inside the 50 columns of the work area
+constexpr int kNamesPerRow = 3;
+constexpr int kLastListRow = 21;  // leaves room for the free bytes, the hints and the prompt
+
+// Lists the "*.HTM" files of the folder, then the free bytes.
+void listLibraries(Console& console) {
+    const std::vector<std::string> names = console.files().list(".HTM");
+    std::size_t shown = 0;
+    std::string row;
+    int inRow = 0;
+    auto flush = [&] {
+        if (!row.empty()) console.printLine(row);
+        row.clear();
+        inRow = 0;
+    };
+    while (shown < names.size()) {
+        const std::string& name = names[shown];
+        if (console.cursorRow() >= kLastListRow) {
+            flush();
+            break;
+        }
+        if (name.size() >= kNameWidth) {
+            flush();
+            if (console.cursorRow() >= kLastListRow) break;
+            console.printLine(name.substr(0, 50));
+        } else {
+            row += name + std::string(kNameWidth - name.size(), ' ');
+            if (++inRow == kNamesPerRow) flush();
+        }
+        ++shown;
+    }
+    flush();
+    if (shown < names.size())
+        console.printLine("... and" + integerForm(static_cast<long>(names.size() - shown)) + "more");
+    console.printLine(textForm(static_cast<long>(console.files().bytesFree())) + " Bytes free");
+}
+
+}  // namespace
+
+void selectLibrary(Program& program) {
+    Console& console = program.console;
+    SharedState& s = program.state;
+    bool openFailed = false;
+    for (;;) {
+        console.discardKeys();
+        console.clearScreen();
+        console.locate(3, 1);
+        if (openFailed) {
+            console.color(12);
+            console.printLine("File (" + s.libraryName + ") NOT found:");
+        }
+        console.color(15);
+        listLibraries(console);
+        console.printLine();
+        console.color(3);
+        console.printLine("Type [Q][Enter] to Exit.");
+        console.printLine("Type the Filename WITHOUT EXTENSION.");
+        console.color(11);
+        console.print("Filename to use: ");
+        console.color(3);
+        console.print("SFIGBASE.HTM: ");
+        console.color(11);
+        s.libraryName = console.readLine(" ");
+        if (s.libraryName == "Q" || s.libraryName == "q") throw ProgramEnd{0};
+        if (s.libraryName.empty()) s.libraryName = "SFIGBASE";
+        if (s.libraryName.find('.') != std::string::npos) continue;
+        console.files().closeAll();
+        openFailed = false;
+        if (!console.files().openForReading(kLibraryFile, s.libraryName + ".HTM")) {
+            openFailed = true;
+            continue;
+        }
+        console.clearScreen();
+        return;
+    }
+}
+
+}  // namespace kaldo

@@ -1,0 +1,33 @@
+#pragma once
+// How the picture reaches a person and how keys arrive: a real window or a headless key script.
+// Nothing above the platform layer knows which one runs.
+#include "platform/Framebuffer.h"
+#include "platform/Key.h"
+#include "platform/TextLayer.h"
+
+namespace kaldo {
+
+// What a display shows: the picture with every glyph rendered, and the text written into it.
+class ScreenSource {
+public:
+    virtual const Framebuffer& renderedFrame() = 0;
+    virtual const TextLayer& textLayer() const = 0;
+
+protected:
+    ~ScreenSource() = default;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // The program waits for a key (or for the next key of a typed line). Shows the screen first.
+    // Throws ProgramEnd when the window is closed or the key script is used up.
+    virtual Key waitKey(ScreenSource& screen) = 0;
+    // Returns at once: the key already waiting, or none. May present the screen now and then so
+    // that long work stays visible. Throws ProgramEnd when the window was closed.
+    virtual Key pollKey(ScreenSource& screen) = 0;
+    // Long work in progress: present the screen if the last presentation is older than a frame.
+    virtual void keepAlive(ScreenSource& screen) = 0;
+};
+
+}  // namespace kaldo

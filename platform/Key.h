@@ -1,0 +1,36 @@
+#pragma once
+// A key as the keyboard poll delivers it: nothing, an ordinary character (code page 437), or an
+// extended key (a zero byte followed by its scan code).
+#include <cstdint>
+
+namespace kaldo {
+
+struct Key {
+    enum class Kind : std::uint8_t { None, Char, Extended };
+    Kind kind = Kind::None;
+    std::uint8_t code = 0;  // the character, or the scan code of an extended key
+
+    static constexpr Key none() { return {}; }
+    static constexpr Key character(std::uint8_t c) { return {Kind::Char, c}; }
+    static constexpr Key extended(std::uint8_t scan) { return {Kind::Extended, scan}; }
+    constexpr bool empty() const { return kind == Kind::None; }
+    constexpr bool isChar(std::uint8_t c) const { return kind == Kind::Char && code == c; }
+    constexpr bool isExtended(std::uint8_t scan) const { return kind == Kind::Extended && code == scan; }
+    friend constexpr bool operator==(Key, Key) = default;
+};
+
+namespace keys {
+inline constexpr std::uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
+inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
+                              kF8 = 66, kF9 = 67, kF10 = 68;
+inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                              kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+}  // namespace keys
+
+// Thrown from inside any operation to end the program (the window was closed, the key script is
+// used up, the user quit). Caught once at the top, where the files are closed.
+struct ProgramEnd {
+    int exitCode = 0;
+};
+
+}  // namespace kaldo

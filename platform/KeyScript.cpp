@@ -1,0 +1,94 @@
+#include "platform/KeyScript.h"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "platform/Cp437.h"
+
+namespace kaldo {
+
+namespace {
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<Key> namedKey(std::string_view name) {
+    static const std::array<std::pair<const char*, Key>, 24> kNames = {{
+        {"enter", Key::character(keys::kEnter)},   {"esc", Key::character(keys::kEsc)},
+        {"backspace", Key::character(keys::kBackspace)}, {"tab", Key::character(keys::kTab)},
+        {"f1", Key::extended(keys::kF1)},          {"f2", Key::extended(keys::kF2)},
+        {"f3", Key::extended(keys::kF3)},          {"f4", Key::extended(keys::kF4)},
+        {"f5", Key::extended(keys::kF5)},          {"f6", Key::extended(keys::kF6)},
+        {"f7", Key::extended(keys::kF7)},          {"f8", Key::extended(keys::kF8)},
+        {"f9", Key::extended(keys::kF9)},          {"f10", Key::extended(keys::kF10)},
+        {"home", Key::extended(keys::kHome)},      {"end", Key::extended(keys::kEnd)},
+        {"up", Key::extended(keys::kUp)},          {"down", Key::extended(keys::kDown)},
+        {"left", Key::extended(keys::kLeft)},      {"right", Key::extended(keys::kRight)},
+        {"pgup", Key::extended(keys::kPgUp)},      {"pgdn", Key::extended(keys::kPgDn)},
+        {"ins", Key::extended(keys::kIns)},        {"del", Key::extended(keys::kDel)},
+    }};
+    const std::string key = lowered(name);
+    for (const auto& [n, k] : kNames)
+        if (key == n) return k;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyScript> parseKeyScript(std::string_view utf8, ScriptError& error) {
+    KeyScript script;
+    int line = 1;
+    std::size_t pos = 0;
+    char32_t cp = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        decodeUtf8(utf8, pos, cp);
+        if (cp == '\n') {
+            ++line;
+            continue;
+        }
+        if (cp == '\r') continue;
+        if (cp != '{') {
+            const int code = cp437Of(cp);
+            if (code > 0) script.items.push_back({ScriptItem::Kind::Press, Key::character(static_cast<std::uint8_t>(code)), {}});
+            continue;
+        }
+        if (pos < utf8.size() && utf8[pos] == '{') {
+            ++pos;
+            script.items.push_back({ScriptItem::Kind::Press, Key::character('{'), {}});
+            continue;
+        }
+        const std::size_t close = utf8.find('}', pos);
+        const std::size_t newline = utf8.find('\n', pos);
+        if (close == std::string_view::npos || (newline != std::string_view::npos && newline < close)) {
+            error = {"unclosed \"{\": " + std::string(utf8.substr(start, std::min<std::size_t>(20, utf8.size() - start))), line};
+            return std::nullopt;
+        }
+        const std::string_view body = utf8.substr(pos, close - pos);
+        pos = close + 1;
+        if (lowered(body) == "busy") {
+            script.items.push_back({ScriptItem::Kind::Busy, {}, {}});
+        } else if (body.size() > 5 && lowered(body.substr(0, 5)) == "shot ") {
+            std::string name(body.substr(5));
+            while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            if (name.empty()) {
+                error = {"unknown key {" + std::string(body) + "}", line};
+                return std::nullopt;
+            }
+            script.items.push_back({ScriptItem::Kind::Shot, {}, name});
+        } else if (auto key = namedKey(body)) {
+            script.items.push_back({ScriptItem::Kind::Press, *key, {}});
+        } else {
+            error = {"unknown key {" + std::string(body) + "}", line};
+            return std::nullopt;
+        }
+    }
+    return script;
+}
+
+}  // namespace kaldo

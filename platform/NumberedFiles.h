@@ -1,0 +1,69 @@
+#pragma once
+// The text files known by number (1 the open library, 2 the file being saved, 3 the batch
+// report), all in one folder (the current directory of the program).
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kaldo {
+
+class NumberedFiles {
+public:
+    static constexpr int kCount = 3;
+    // A line longer than this keeps its first kMaxLine characters; the rest is read and dropped.
+    static constexpr std::size_t kMaxLine = 16u << 20;
+
+    explicit NumberedFiles(std::filesystem::path folder = ".");
+    ~NumberedFiles();
+    NumberedFiles(const NumberedFiles&) = delete;
+    NumberedFiles& operator=(const NumberedFiles&) = delete;
+
+    // The name of the existing file that matches `name`: the exact one, else one whose name is the
+    // same regardless of case; `name` itself when none matches.
+    std::string resolve(std::string_view name) const;
+
+    // Each returns false on failure, with lastError() saying why; no file is then open under n.
+    bool openForReading(int n, std::string_view name);  // a missing name also matches case-blind
+    bool create(int n, std::string_view name);          // an existing file is emptied
+    bool append(int n, std::string_view name);          // created when missing
+
+    bool isOpen(int n) const;
+    bool atEnd(int n);                                  // also true when n is not open
+    bool readLine(int n, std::string& line);            // false at the end; CRLF, LF or CR end a line
+    bool write(int n, std::string_view bytes);          // byte for byte; false when writing failed
+    bool writeLine(int n, std::string_view text);       // text and CR LF
+    bool close(int n);                                  // false when the last writes failed
+    void closeAll();
+
+    const std::string& lastError() const { return lastError_; }
+    // Path of the file open under n (empty when none); the size it had when opened.
+    const std::filesystem::path& path(int n) const { return slot(n).path; }
+    std::uintmax_t sizeWhenOpened(int n) const { return slot(n).sizeWhenOpened; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Names in the folder ending in `extension` regardless of case, sorted.
+    std::vector<std::string> list(std::string_view extension) const;
+    std::uintmax_t bytesFree() const;
+
+private:
+    struct Slot {
+        std::FILE* file = nullptr;
+        bool writing = false;
+        bool failed = false;
+        std::filesystem::path path;
+        std::uintmax_t sizeWhenOpened = 0;
+    };
+    Slot& slot(int n);
+    const Slot& slot(int n) const;
+    bool openSlot(int n, std::string_view name, const char* mode, bool writing);
+
+    std::filesystem::path folder_;
+    std::array<Slot, kCount + 1> slots_{};
+    std::string lastError_;
+};
+
+}  // namespace kaldo

@@ -1,0 +1,34 @@
+#pragma once
+// The headless display: types the keys of a script, one each time the program waits for input,
+// and writes screenshots where the script asks for them.
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+
+#include "platform/Display.h"
+#include "platform/KeyScript.h"
+
+namespace kaldo {
+
+class ScriptDisplay final : public Display {
+public:
+    explicit ScriptDisplay(KeyScript script, std::filesystem::path shotFolder = ".");
+
+    Key waitKey(ScreenSource& screen) override;
+    Key pollKey(ScreenSource& screen) override;
+    void keepAlive(ScreenSource&) override {}
+
+    bool usedUp() const { return next_ >= script_.items.size(); }
+    std::size_t keysTyped() const { return typed_; }
+    // Called each time the program is about to receive a key while waiting (for tests that check
+    // the state between keys).
+    std::function<void()> beforeEachKey;
+
+private:
+    KeyScript script_;
+    std::filesystem::path shotFolder_;
+    std::size_t next_ = 0;
+    std::size_t typed_ = 0;
+};
+
+}  // namespace kaldo

@@ -1,0 +1,81 @@
+#include "platform/TextLayer.h"
+
+#include <algorithm>
+
+#include "platform/Font8x16.h"
+
+namespace kaldo {
+
+void TextLayer::clear() {
+    frame_.clear(0);
+    cells_.fill(Cell{});
+    isDirty_.fill(false);
+    dirtyCount_ = 0;
+    row_ = 1;
+    column_ = 1;
+}
+
+void TextLayer::locate(int row, int column) {
+    row_ = std::clamp(row, 1, kTextRows);
+    column_ = std::clamp(column, 1, kTextColumns);
+}
+
+void TextLayer::putChar(std::uint8_t ch) {
+    if (column_ > kTextColumns) endLine();
+    const std::size_t i = index(row_, column_);
+    cells_[i] = Cell{ch, colour_, true};
+    if (!isDirty_[i]) {
+        isDirty_[i] = true;
+        dirty_[dirtyCount_++] = static_cast<std::uint16_t>(i);
+    }
+    ++column_;
+}
+
+void TextLayer::write(std::string_view cp437) {
+    for (char ch : cp437) putChar(static_cast<std::uint8_t>(ch));
+}
+
+void TextLayer::endLine() {
+    column_ = 1;
+    if (row_ == kTextRows) {
+        scroll();
+    } else {
+        ++row_;
+    }
+}
+
+void TextLayer::scroll() {
+    render();
+    frame_.scrollUp(16);
+    std::move(cells_.begin() + kTextColumns, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - kTextColumns, cells_.end(), Cell{});
+}
+
+void TextLayer::render() {
+    for (std::size_t k = 0; k < dirtyCount_; ++k) {
+        const std::size_t i = dirty_[k];
+        isDirty_[i] = false;
+        const Cell& c = cells_[i];
+        const int x0 = static_cast<int>(i % kTextColumns) * 8;
+        const int y0 = static_cast<int>(i / kTextColumns) * 16;
+        const unsigned char* glyph = kFont8x16[c.ch];
+        std::uint8_t* base = frame_.data() + y0 * kScreenWidth + x0;
+        for (int y = 0; y < 16; ++y) {
+            const unsigned bits = glyph[y];
+            std::uint8_t* p = base + y * kScreenWidth;
+            for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80u >> x)) ? c.colour : 0;
+        }
+    }
+    dirtyCount_ = 0;
+}
+
+std::string TextLayer::rowText(int row) const {
+    std::string text(kTextColumns, ' ');
+    for (int c = 1; c <= kTextColumns; ++c) {
+        const Cell& cell = cells_[index(row, c)];
+        if (cell.written) text[static_cast<std::size_t>(c - 1)] = static_cast<char>(cell.ch);
+    }
+    return text;
+}
+
+}  // namespace kaldo

@@ -1,0 +1,90 @@
+#include "shell/Frame.h"
+
+#include <string>
+
+#include "library/LibrarySelection.h"
+#include "platform/Cp437.h"
+#include "shell/Program.h"
+
+namespace kaldo {
+
+namespace {
+
+const std::string& boxTops() {
+    static const std::string text = fromUtf8(
+        "┌──1───┐┌──2───┐┌──3───┐┌──4───┐┌──5───┐"
+        "┌──6───┐┌──7───┐┌──8───┐┌──9───┐┌──10──┐");
+    return text;
+}
+
+std::string markerString(std::initializer_list<int> boxes) {
+    std::string text(56, ' ');
+    for (int k : boxes)
+        for (int column = 8 * k - 6; column <= 8 * k - 1; ++column)
+            text[static_cast<std::size_t>(column - 1)] = static_cast<char>(220);  // "▄"
+    return text;
+}
+
+}  // namespace
+
+void drawFrame(Console& console) {
+    static const std::string blanks50(50, ' ');
+    static const std::string blanks63(63, ' ');
+    for (int row = 1; row <= 26; ++row) {
+        console.locate(row, 1);
+        console.print(blanks50);
+    }
+    console.color(14);
+    console.locate(1, 53);
+    console.printLine("KALDO V1.00");
+    console.locate(2, 53);
+    console.printLine("Soma cube figures, solved.");
+    console.color(11);
+    console.locate(27, 1);
+    console.print(blanks63);
+    console.locate(27, 60);
+    console.printLine("[Home] Rotate [End]");
+    console.color(3);
+    console.locate(28, 1);
+    console.print(boxTops());
+    console.color(11);
+    console.locate(29, 1);
+    console.print(" New             Solved  Solved  Input  ");
+    console.print(" Batch   Next    Save    Save   New File");
+    console.locate(30, 1);
+    console.print(" Figure  Solve   Color   Text    Figure ");
+    console.print(" Solve   Figure  BMP     Figure  & Exit ");
+    console.color(15);
+    console.locate(1, 1);
+}
+
+void writeMarker(Console& console, Marker marker) {
+    static const std::string box1 = markerString({1});
+    static const std::string box2 = markerString({2});
+    static const std::string next = markerString({2, 4, 7});
+    static const std::string box3 = markerString({3});
+    static const std::string box4 = markerString({4});
+    const std::string* text = &box1;
+    switch (marker) {
+        case Marker::Box1: text = &box1; break;
+        case Marker::Box2: text = &box2; break;
+        case Marker::Next: text = &next; break;
+        case Marker::Box3: text = &box3; break;
+        case Marker::Box4: text = &box4; break;
+    }
+    console.locate(27, 1);
+    console.color(10);
+    console.print(*text);
+}
+
+void chooseLibrary(Program& program) {
+    Console& console = program.console;
+    selectLibrary(program);
+    drawFrame(console);
+    console.color(10);
+    console.locate(10, 1);
+    console.printLine("NOW: select a NEW FIGURE number:");
+    writeMarker(console, Marker::Box1);
+}
+
+}  // namespace kaldo

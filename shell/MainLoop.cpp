@@ -1,0 +1,95 @@
+#include "shell/MainLoop.h"
+
+#include "batch/BatchSolve.h"
+#include "editor/FigureEditor.h"
+#include "export/BmpWriter.h"
+#include "library/FigureSave.h"
+#include "library/FigureSelection.h"
+#include "shell/Frame.h"
+#include "shell/Program.h"
+#include "shell/TextView.h"
+#include "solver/SolveDriver.h"
+#include "view/FigureView.h"
+#include "view/Rotation.h"
+
+namespace kaldo {
+
+void runProgram(Program& program) {
+    Console& console = program.console;
+    console.setGraphicsMode();
+    console.setWindow(-519, -299, 120, 180);
+    chooseLibrary(program);
+    mainLoop(program);
+}
+
+namespace {
+
+void quitPrompt(Program& program) {
+    Console& console = program.console;
+    drawFrame(console);
+    console.locate(5, 1);
+    const std::string answer = console.readLine("Quit KALDO (Y/N) ?  ");
+    if (answer == "Y" || answer == "y") {
+        console.clearScreen();
+        throw ProgramEnd{0};
+    }
+    drawFrame(console);
+}
+
+}  // namespace
+
+void solveKey(Program& program) {
+    Console& console = program.console;
+    SharedState& s = program.state;
+    if (s.levelCount == 0 || s.rowCount == 0 || s.columnCount == 0) {
+        drawFrame(console);
+        console.color(12);
+        console.locate(10, 1);
+        console.printLine("Load a 'New figure' before solving.");
+        return;
+    }
+    drawFrame(console);
+    s.singleColour = 1;
+    numberCells(program);
+    solve(program);
+    if (s.solved == 1) writeBack(program);
+    writeMarker(console, Marker::Box3);
+}
+
+void solvedColourKey(Program& program) {
+    program.state.singleColour = program.state.singleColour == 1 ? 0 : 1;
+    drawFigure(program);
+    writeMarker(program.console, Marker::Box4);
+}
+
+void dispatchKey(Program& program, const Key& key) {
+    if (key.isChar(keys::kEsc)) {
+        quitPrompt(program);
+        return;
+    }
+    if (key.kind != Key::Kind::Extended) return;
+    switch (key.code) {
+        case keys::kF1: newFigure(program); break;
+        case keys::kF2: solveKey(program); break;
+        case keys::kF3: solvedColourKey(program); break;
+        case keys::kF4: textView(program); break;
+        case keys::kF5: editFigure(program); break;
+        case keys::kF6: batchSolve(program); break;
+        case keys::kF7: nextFigure(program); break;
+        case keys::kF8: saveImage(program); break;
+        case keys::kF9:
+            saveFigure(program);
+            drawFrame(program.console);
+            break;
+        case keys::kF10: chooseLibrary(program); break;
+        case keys::kHome: turnHome(program); break;
+        case keys::kEnd: turnEnd(program); break;
+        default: break;
+    }
+}
+
+void mainLoop(Program& program) {
+    for (;;) dispatchKey(program, program.console.waitKey());
+}
+
+}  // namespace kaldo

@@ -1,0 +1,19 @@
+#pragma once
+// Start-up and the main menu loop.
+
+namespace kaldo {
+
+struct Program;
+
+// Sets the picture and the logical window, runs the library selection and the main loop. Returns
+// only by ProgramEnd (thrown at the quit prompt, a library selection's "Q", or when input ends).
+void runProgram(Program& program);
+// The main loop alone: one action per key.
+void mainLoop(Program& program);
+// Runs the action of one key of the main loop (exposed for tests).
+void dispatchKey(Program& program, const struct Key& key);
+// F2 and F3.
+void solveKey(Program& program);
+void solvedColourKey(Program& program);
+
+}  // namespace kaldo
