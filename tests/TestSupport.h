@@ -1,0 +1,129 @@
+#pragma once
+// Shared helpers for the tests: a fresh program on a headless display, a scratch folder, and the
+// figure grid filled from readable level drawings.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Console.h"
+#include "platform/Cp437.h"
+#include "platform/KeyScript.h"
+#include "platform/ScriptDisplay.h"
+#include "shell/Program.h"
+
+namespace kaldo::test {
+
+// A scratch folder removed at the end of the test.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kaldo-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline KeyScript script(const std::string& utf8) {
+    ScriptError error;
+    auto parsed = parseKeyScript(utf8, error);
+    if (!parsed) {
+        ADD_FAILURE() << "bad key script: " << error.message;
+        return {};
+    }
+    return *parsed;
+}
+
+// A program on a headless display typing `keys`, with its files in `folder`.
+struct TestProgram {
+    explicit TestProgram(const std::string& keys = "", std::filesystem::path folder = ".")
+        : display(script(keys), folder), console(display, folder), program(console) {
+        console.setGraphicsMode();
+        console.setWindow(-519, -299, 120, 180);
+    }
+    // The text of a screen row (1-30) as UTF-8, 80 characters.
+    std::string row(int r) const { return toUtf8(console.textLayer().rowText(r)); }
+    // The text of a row without trailing blanks.
+    std::string trimmedRow(int r) const {
+        std::string s = row(r);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+    int colourAt(int r, int c) const { return console.textLayer().cell(r, c).colour; }
+
+    ScriptDisplay display;
+    Console console;
+    Program program;
+};
+
+// Fills the figure grid from drawings of the levels, lowest level first; each level is a list of
+// rows, "#" (or a digit) a cube, anything else empty. Sets the counts to the drawing's box.
+inline void setFigure(SharedState& state, const std::vector<std::vector<std::string>>& levels) {
+    state.grid.clear();
+    int rows = 0, columns = 0;
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        rows = std::max(rows, static_cast<int>(levels[l].size()));
+        for (std::size_t r = 0; r < levels[l].size(); ++r) {
+            const std::string& line = levels[l][r];
+            columns = std::max(columns, static_cast<int>(line.size()));
+            for (std::size_t c = 0; c < line.size(); ++c) {
+                const char ch = line[c];
+                std::int16_t v = 0;
+                if (ch == '#') v = 1;
+                if (ch >= '1' && ch <= '9') v = static_cast<std::int16_t>(ch - '0');
+                state.grid.at(static_cast<int>(l) + 1, static_cast<int>(r) + 1, static_cast<int>(c) + 1) = v;
+            }
+        }
+    }
+    state.levelCount = static_cast<std::int16_t>(levels.size());
+    state.rowCount = static_cast<std::int16_t>(rows);
+    state.columnCount = static_cast<std::int16_t>(columns);
+}
+
+// A box of the given size filled with cubes of value 1.
+inline void setBox(SharedState& state, int levels, int rows, int columns) {
+    state.grid.clear();
+    for (int l = 1; l <= levels; ++l)
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= columns; ++c) state.grid.at(l, r, c) = 1;
+    state.levelCount = static_cast<std::int16_t>(levels);
+    state.rowCount = static_cast<std::int16_t>(rows);
+    state.columnCount = static_cast<std::int16_t>(columns);
+}
+
+// Runs the kaldo binary headless in `folder` with the key script; returns its exit code.
+inline int runKaldo(const std::filesystem::path& folder, const std::string& keys,
+                    const std::string& extraArgs = "") {
+    {
+        std::ofstream(folder / "keys.txt", std::ios::binary) << keys;
+    }
+    const std::string command = "cd '" + folder.string() + "' && '" KALDO_BINARY "' --script keys.txt " +
+                                extraArgs + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace kaldo::test

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "shell/Frame.h"
+#include "shell/MainLoop.h"
+
+namespace kaldo {
+namespace {
+
+TEST(Frame, DrawsTitleMenuAndBlankWorkArea) {
+    test::TestProgram t;
+    t.console.locate(5, 1);
+    t.console.print("junk in the work area");
+    drawFrame(t.console);
+    EXPECT_EQ(t.row(5).substr(0, 50), std::string(50, ' '));
+    EXPECT_EQ(t.row(1).substr(52, 11), "KALDO V1.00");
+    EXPECT_EQ(t.colourAt(1, 53), 14);
+    EXPECT_EQ(t.row(28), "┌──1───┐┌──2───┐┌──3───┐┌──4───┐┌──5───┐┌──6───┐┌──7───┐┌──8───┐┌──9───┐┌──10──┐");
+    EXPECT_EQ(t.colourAt(28, 1), 3);
+    EXPECT_EQ(t.row(29), " New             Solved  Solved  Input   Batch   Next    Save    Save   New File");
+    EXPECT_EQ(t.row(30), " Figure  Solve   Color   Text    Figure  Solve   Figure  BMP     Figure  & Exit ");
+    EXPECT_EQ(t.colourAt(29, 2), 11);
+    EXPECT_EQ(t.colourAt(30, 80), 11);
+    EXPECT_EQ(t.row(27).substr(59, 19), "[Home] Rotate [End]");
+    EXPECT_EQ(t.colourAt(27, 60), 11);
+    EXPECT_EQ(t.console.colour(), 15);
+    EXPECT_EQ(t.console.cursorRow(), 1);
+    EXPECT_EQ(t.console.cursorColumn(), 1);
+}
+
+TEST(Frame, MarkersBlockTheirBoxesOnly) {
+    struct Case {
+        Marker marker;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Marker::Box1, " ▄▄▄▄▄▄                                                 "},
+        {Marker::Box2, "         ▄▄▄▄▄▄                                         "},
+        {Marker::Next, "         ▄▄▄▄▄▄          ▄▄▄▄▄▄                  ▄▄▄▄▄▄ "},
+        {Marker::Box3, "                 ▄▄▄▄▄▄                                 "},
+        {Marker::Box4, "                         ▄▄▄▄▄▄                         "},
+    };
+    test::TestProgram t;
+    drawFrame(t.console);
+    for (const Case& c : cases) {
+        writeMarker(t.console, c.marker);
+        EXPECT_EQ(t.row(27).substr(0, 56 * 3).substr(0, std::string(c.expected).size()), c.expected);
+        EXPECT_EQ(t.colourAt(27, 10), 10);
+    }
+}
+
+}  // namespace
+}  // namespace kaldo
