@@ -47,6 +47,17 @@ private:
     std::filesystem::path path_;
 };
 
+// A text dump with the trailing blanks of every line removed.
+inline std::string trimmedLines(const std::string& dump) {
+    std::string out, line;
+    std::istringstream in(dump);
+    while (std::getline(in, line)) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+    }
+    return out;
+}
+
 inline KeyScript script(const std::string& utf8) {
     ScriptError error;
     auto parsed = parseKeyScript(utf8, error);
