@@ -1,6 +1,79 @@
-// Placeholder until this operation is built.
 #include "shell/TextView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/NumberForms.h"
+#include "shell/Frame.h"
 #include "shell/Program.h"
+
 namespace kaldo {
-void textView(Program&) {}
+
+namespace {
+
+constexpr const char* kTitle = "This is the Figure in text.";
+
+// The cells of one row of a level, columns 1 to `columns`, each in the one-digit picture.
+void writeCells(Program& program, int level, int row, int columns) {
+    const Grid& grid = program.state.grid;
+    std::string line;
+    for (int c = 1; c <= columns; ++c) {
+        const int v = grid.at(level, row, c);
+        if (v >= 0 && v <= 9) {
+            line.push_back(static_cast<char>('0' + v));
+        } else {
+            line += pictureForm(v, "#");
+        }
+    }
+    program.console.print(line);
+}
+
+}  // namespace
+
+void textView(Program& program) {
+    Console& console = program.console;
+    const SharedState& state = program.state;
+    drawFrame(console);
+
+    // A grid turned while empty has counts of -15: nothing to show, like a grid never loaded.
+    const bool anything = state.levelCount > 0 && state.rowCount > 0 && state.columnCount > 0;
+    const int levels = anything ? std::min<int>(state.levelCount, kGridMax) : 0;
+    const int rows = anything ? std::min<int>(state.rowCount, kGridMax) : 0;
+    const int columns = anything ? std::min<int>(state.columnCount, kGridMax) : 0;
+    const int total = levels * (rows + 1);
+
+    if (total <= 24) {
+        console.printLine(kTitle);
+        for (int level = levels; level >= 1; --level) {
+            for (int row = 1; row <= rows; ++row) {
+                writeCells(program, level, row, columns);
+                console.printLine();
+            }
+            console.printLine();
+        }
+        return;
+    }
+
+    const int perPage = 25 / (rows + 1);
+    int level = levels;
+    for (;;) {
+        console.color(15);
+        drawFrame(console);
+        console.printLine(kTitle);
+        for (int k = 0; k < perPage; ++k) {
+            for (int row = 1; row <= rows; ++row) {
+                console.print(row == 1 ? pictureForm(level, "Z = ##  ") : std::string(8, ' '));
+                writeCells(program, level, row, columns);
+                console.printLine();
+            }
+            console.printLine();
+            if (--level == 0) return;
+        }
+        console.discardKeys();
+        console.color(11);
+        const std::string answer = console.readLine("[Enter] for next, [Q][Enter] to Quit.", true);
+        if (answer == "Q" || answer == "q") return;
+    }
+}
+
 }  // namespace kaldo
