@@ -1,6 +1,7 @@
 // kaldo: the program's entry point. Without arguments it opens its window; --script runs it
 // headless from a key script; --batch solves a library into its report without a window.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/ScriptDisplay.h"
 #include "shell/MainLoop.h"
 #include "shell/Program.h"
+#include "shell/UserFolder.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
 #endif
@@ -25,6 +27,8 @@ constexpr const char* kUsage =
     "       kaldo --script FILE [--screenshot OUT.png] [--text OUT.txt]\n"
     "                                  run headless, typing the keys of FILE\n"
     "       kaldo --batch NAME         solve NAME.HTM into NAME.HTB without a window\n"
+    "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
+    "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
 
 [[maybe_unused]] int runWith(kaldo::Display& display) {
@@ -78,6 +82,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
 
 int main(int argc, char** argv) {
     std::string script, screenshot, text, batch;
+    bool inUserFolder = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -99,11 +104,27 @@ int main(int argc, char** argv) {
             value(screenshot);
         } else if (arg == "--text") {
             value(text);
+        } else if (arg == "--user-folder") {
+            inUserFolder = true;
         } else if (arg == "--batch") {
             value(batch);
         } else {
             std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
             return 2;
+        }
+    }
+    if (inUserFolder) {
+        std::string error;
+        const std::filesystem::path folder = kaldo::userFolder();
+        if (!kaldo::prepareUserFolder(folder, KALDO_DATA_DIR, error)) {
+            std::cerr << "kaldo: " << error << "\n";
+            return 1;
+        }
+        std::error_code ec;
+        std::filesystem::current_path(folder, ec);
+        if (ec) {
+            std::cerr << "kaldo: cannot work in " << folder.string() << ": " << ec.message() << "\n";
+            return 1;
         }
     }
     if (!batch.empty()) return kaldo::runHeadlessBatch(batch, std::cerr);

@@ -1,0 +1,39 @@
+#include "shell/UserFolder.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace kaldo {
+
+std::filesystem::path userFolder() {
+    if (const char* own = std::getenv("KALDO_HOME"); own && *own) return own;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / "KALDO";
+}
+
+bool prepareUserFolder(const std::filesystem::path& folder, const std::filesystem::path& bundled,
+                       std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+        error = "cannot make the folder " + folder.string() + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(bundled, ec)) {
+        const auto name = entry.path().filename();
+        std::string ext = name.extension().string();
+        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (ext != ".HTM" || std::filesystem::exists(folder / name)) continue;
+        std::error_code copyEc;
+        std::filesystem::copy_file(entry.path(), folder / name, copyEc);
+        if (!copyEc) {
+            // The bundled copies may be read-only; the user's own ones are theirs to append to.
+            std::filesystem::permissions(folder / name,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, copyEc);
+        }
+    }
+    return true;
+}
+
+}  // namespace kaldo
