@@ -1,6 +1,206 @@
-// Placeholder until this operation is built.
+// The figure save: appends the current figure as one block to a library file, or creates a new
+// file with a short head first. A save either adds the whole block or leaves every file as it was.
 #include "library/FigureSave.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "library/LibraryFormat.h"
+#include "shell/Frame.h"
 #include "shell/Program.h"
+
 namespace kaldo {
-void saveFigure(Program&) {}
+
+namespace {
+
+constexpr int kWorkWidth = 50;
+constexpr int kFailureRow = 22;  // below the warning lines, inside the work area
+constexpr int kLastWorkRow = 26;
+
+void writeWarning(Console& console) {
+    console.locate(14, 1);
+    console.color(12);
+    console.printLine("When appending to an existing file, the");
+    console.printLine("appended data will end at the bottom.");
+    console.printLine("This means that if you append to a figure");
+    console.printLine("file, YOU must manually edit the file, to");
+    console.printLine("move the figures to the right position.");
+    console.printLine();
+    console.printLine("I suggest you save new figures in a new file.");
+}
+
+bool isQuit(const std::string& answer) { return answer == "Q" || answer == "q"; }
+
+std::string upperCase(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return text;
+}
+
+// Shows why nothing was saved, in light red from kFailureRow, each line cut into pieces that fit
+// the work area, then waits for a key so the message is read before the frame comes back.
+void showFailure(Console& console, const std::string& target, const std::string& reason,
+                 const std::string& extra = {}) {
+    static const std::string blanks(kWorkWidth, ' ');
+    for (int row = kFailureRow; row <= kLastWorkRow; ++row) {
+        console.locate(row, 1);
+        console.print(blanks);
+    }
+    console.locate(kFailureRow, 1);
+    console.color(12);
+    int row = kFailureRow;
+    auto say = [&](const std::string& text) {
+        std::size_t from = 0;
+        do {
+            if (row > kLastWorkRow) return;
+            console.locate(row++, 1);
+            console.print(text.substr(from, kWorkWidth));
+            from += kWorkWidth;
+        } while (from < text.size());
+    };
+    say("Cannot save to " + target + ":");
+    say(reason.empty() ? "unknown error" : reason);
+    say(extra.empty() ? "Nothing was saved." : extra);
+    console.color(11);
+    say("Press any key.");
+    console.waitKey();
+}
+
+// True when the file is empty or its last byte ends a line; false when an appended block would
+// run on at the end of its last line. A file that cannot be read is taken as it stands.
+bool endsWithLineEnd(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return true;
+    in.seekg(size - 1);
+    char last = 0;
+    if (!in.get(last)) return true;
+    return last == '\n' || last == '\r';
+}
+
+// Puts the target back as it was before this save: a file made by this save is removed, an
+// appended one cut back to its old size. Returns an empty text, or what went wrong.
+std::string putBack(const std::filesystem::path& path, bool madeHere, std::uintmax_t oldSize) {
+    std::error_code ec;
+    if (madeHere) {
+        std::filesystem::remove(path, ec);
+        return ec ? "The new file could not be removed: " + ec.message() : std::string();
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) return {};  // a device keeps nothing to undo
+    if (std::filesystem::file_size(path, ec) == oldSize && !ec) return {};
+    std::filesystem::resize_file(path, oldSize, ec);
+    return ec ? "The file could not be put back: " + ec.message() : std::string();
+}
+
+}  // namespace
+
+void saveFigure(Program& program) {
+    Console& console = program.console;
+    SharedState& s = program.state;
+    NumberedFiles& files = console.files();
+
+    drawFrame(console);
+    files.close(kSaveFile);
+    writeWarning(console);
+    console.locate(5, 1);
+
+    std::string answer;
+    for (;;) {
+        console.discardKeys();
+        console.color(3);
+        console.printLine("Type [Q][Enter] to Exit.");
+        console.printLine("Saving to an existing file will append the data");
+        console.print("Type [Enter] to use ");
+        console.color(11);
+        console.printLine(s.libraryName + ".HTM");
+        console.color(11);
+        answer = console.readLine("Enter Filename to use (No extension): ");
+        if (isQuit(answer)) return;
+        if (answer.find('.') == std::string::npos) break;
+    }
+    const std::string target = (answer.empty() ? s.libraryName : answer) + ".HTM";
+
+    // The files live in the program's folder: a name that leads elsewhere is refused.
+    if (target.find_first_of("/\\") != std::string::npos) {
+        showFailure(console, target, "a file name may not hold \"/\" or \"\\\".");
+        files.closeAll();
+        return;
+    }
+
+    // The target exists when it can be read. A name that is there but cannot be read is never
+    // created afresh, which would empty it: it is appended to, or refused.
+    files.close(kSaveFile);
+    bool exists = files.openForReading(kSaveFile, target);
+    files.close(kSaveFile);
+    if (!exists) {
+        std::error_code ec;
+        exists = std::filesystem::symlink_status(files.folder() / files.resolve(target), ec).type() !=
+                 std::filesystem::file_type::not_found && !ec;
+    }
+
+    bool madeHere = false;
+    if (exists) {
+        if (!files.append(kSaveFile, target)) {
+            showFailure(console, target, files.lastError());
+            files.closeAll();
+            return;
+        }
+    } else {
+        if (!files.create(kSaveFile, target)) {
+            showFailure(console, target, files.lastError());
+            files.closeAll();
+            return;
+        }
+        madeHere = true;
+        const std::filesystem::path made = files.path(kSaveFile);
+        bool ok = files.writeLine(kSaveFile, "Solutions to SOMA figures from " + s.libraryName + ".HTM");
+        ok = files.writeLine(kSaveFile, "Saved by KALDO, the SOMA cube solver.") && ok;
+        ok = files.writeLine(kSaveFile, "") && ok;
+        // The head is on the disk before the figure name is asked for; the block is appended.
+        ok = files.close(kSaveFile) && ok;
+        if (ok) ok = files.append(kSaveFile, target);
+        if (!ok) {
+            const std::string reason = files.lastError();
+            files.closeAll();
+            const std::string trouble = putBack(made, true, 0);
+            showFailure(console, target, reason, trouble);
+            return;
+        }
+    }
+
+    console.printLine();
+    console.color(3);
+    console.printLine("Type [Q][Enter] to Exit.");
+    console.print("Type [Enter] to use the name ");
+    console.color(11);
+    console.printLine(s.figureNumber);
+    console.color(11);
+    answer = console.readLine("Enter Figure name: ");
+    if (isQuit(answer)) return;  // file 2 stays open; a new file keeps its head
+    if (!answer.empty()) s.figureNumber = upperCase(answer);
+
+    const std::filesystem::path written = files.path(kSaveFile);
+    const std::uintmax_t oldSize = files.sizeWhenOpened(kSaveFile);
+    std::string reason;
+    auto check = [&](bool ok) {
+        if (!ok && reason.empty()) reason = files.lastError();
+        return ok;
+    };
+    bool ok = true;
+    if (!endsWithLineEnd(written)) ok = check(files.write(kSaveFile, "\r\n")) && ok;
+    ok = check(files.writeLine(kSaveFile, "/SOMA" + s.figureNumber)) && ok;
+    ok = check(writeRows(program, kSaveFile, false)) && ok;
+    ok = check(files.writeLine(kSaveFile, "---")) && ok;
+    ok = check(files.close(kSaveFile)) && ok;
+    files.closeAll();
+    if (!ok) {
+        const std::string trouble = putBack(written, madeHere, madeHere ? 0 : oldSize);
+        showFailure(console, target, reason, trouble);
+    }
+}
+
 }  // namespace kaldo
