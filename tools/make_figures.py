@@ -238,6 +238,57 @@ def N(name, desc, grid):
     F(name, desc, grid, lib="NOSOL")
 
 
+def heights(spec):
+    """A figure without overhangs, written as a map of column heights: one word per row,
+    one digit per column (the stack of cubes standing on that square)."""
+    cells = set()
+    for r, word in enumerate(spec.split(), 1):
+        for c, ch in enumerate(word, 1):
+            for lv in range(1, int(ch, 36) + 1):
+                cells.add((lv, r, c))
+    return cells
+
+
+def prism(pattern, depth=3):
+    """A flat pattern stood upright and made depth cubes thick.  pattern: one word per level,
+    HIGHEST level first (as the letter is read), '#' a cube."""
+    words = pattern.split()
+    cells = set()
+    for k, word in enumerate(words):
+        lv = len(words) - k
+        for c, ch in enumerate(word, 1):
+            if ch == '#':
+                for r in range(1, depth + 1):
+                    cells.add((lv, r, c))
+    return cells
+
+
+def relief(pattern):
+    """A side view with thickness: one word per level, HIGHEST level first; a digit d in a
+    column stands for d cubes one behind the other (rows 1 to d), '.' for none."""
+    words = pattern.split()
+    cells = set()
+    for k, word in enumerate(words):
+        lv = len(words) - k
+        for c, ch in enumerate(word, 1):
+            if ch != '.':
+                for r in range(1, int(ch) + 1):
+                    cells.add((lv, r, c))
+    return cells
+
+
+def R(name, desc, pattern, lib="SFIGBASE"):
+    F(name, desc, relief(pattern), lib)
+
+
+def H(name, desc, spec, lib="SFIGBASE"):
+    F(name, desc, heights(spec), lib)
+
+
+def P(name, desc, pattern, lib="SFIGBASE", depth=3):
+    F(name, desc, prism(pattern, depth), lib)
+
+
 # --------------------------------------------------------------------------------------------
 # Hand-made figures of 27 cubes.
 
@@ -253,11 +304,6 @@ F("Steps", "Three broad steps.", """
 #### .### ..##
 """)
 
-N("Long bench", "A long bench on two legs.", """
-#...# #...# #####
-#...# #...# #####
-#...# #...# #####
-""")
 
 F("Tower", "A square tower on a broad foot.", """
 ### ### ##. ##. #..
@@ -284,6 +330,73 @@ F("Armchair", "An armchair with arms and a high back.", """
 ### ### #.# ...
 """)
 
+# Furniture.
+H("Sofa", "A sofa with a high back and low arms.", "33333 21112 11111")
+H("Bed", "A bed with head and foot boards.", "333 212 111 111 232")
+H("Dresser", "A tall dresser with a low step.", "444 444 111")
+H("Piano", "An upright piano with its keyboard.", "3333 3332 1111")
+H("Throne", "A throne with a high back and arms.", "444 323 313")
+N("Long table", "A long table on six short legs.", """
+#.#.# #.#.# #####
+..... ..... #####
+#.#.# #.#.# #####
+""")
+N("Bar stool", "A bar stool with a low back.", """
+#..# #..# #### ####
+.... .... #### #...
+#..# #..# #### ##..
+""")
+N("Chair", "A chair with a tall back.", """
+#.# #.# ### ### ### ### .#.
+... ... ### ... ... ... ...
+#.# #.# ### ... ... ... ...
+""")
+N("Desk", "A writing desk with a drawer block.", """
+#...# #...# #####
+...## ...## #####
+#...# #...# #####
+""")
+F("Bookcase", "A bookcase with two open shelves.", """
+### ### ### ### ###
+#.# #.# ### #.# ###
+""")
+N("Cradle", "A cradle on two rockers, with a hood.", """
+#..# #### #### #...
+.... .##. #..# #...
+#..# #### #### #...
+""")
+
+# Buildings.
+H("Barn", "A barn under a gable roof.", "232 232 232 222")
+H("Well", "A village well with two posts.", "443 303 433")
+H("Skyline", "A city block of towers of every height.", "2313 1323 3132")
+H("Terrace", "Terraced houses on a hillside.", "1234 1234 1222")
+H("Ziggurat", "A temple mound with a shrine on top.", "11111 12221 12321 11111")
+H("Chimney", "A factory hall with a tall chimney.", "2227 2222 1221", lib="NOSOL")
+H("Church", "A church with a square tower.", "44111 44111 11111")
+H("Station", "A station hall with a clock tower.", "22224 22224 01110")
+H("Ramp", "A ramp up to a platform.", "12333 12333 00111")
+H("Mesa", "A flat-topped hill.", "1221 1331 1331 1211")
+H("Dam", "A dam across a valley.", "12221 23432 11111")
+H("Stadium", "A stadium with stands on three sides.", "32323 21112 21112")
+P("Arch", "A round arch of thick stones.", "##### #...# #...#", lib="NOSOL")
+P("Bridge", "A long bridge on two low piers.", "####### #.....#")
+P("Gateway", "A tall gateway.", "### #.# #.# #.#", lib="NOSOL")
+
+# Shapes.
+H("Wedge", "A wedge sloping down on two sides.", "3321 3321 2221 1100")
+H("Corner stair", "A stair winding round a corner.", "654 500 400 300")
+H("Crater", "A ring of hills round a crater.", "2222 2102 2112 2222")
+F("Hollow cube", "The cube with its centre moved to the top.", """
+### ### ### ...
+### #.# ### .#.
+### ### ### ...
+""")
+P("Plus", "A plus sign three cubes thick.", "..#.. ..#.. ##### ..#.. ..#..", lib="NOSOL")
+
+H("Castle yard", "Castle walls round a yard, three towers.", "3223 2002 2002 3222", lib="NOSOL")
+H("Lighthouse", "A lighthouse on its rock: the tower is | too thin to be built.", "232 292 232", lib="NOSOL")
+H("Twin towers", "Two towers joined by a low hall.", "41114 41114 11111", lib="NOSOL")
 N("Slab", "A wall 3 high, 9 long, 1 thick: the twisted | and corner pieces cannot lie flat.", """
 ######### ######### #########
 """)
@@ -295,6 +408,193 @@ F("Box 2x3x4", "A box of 24 cubes: the six four-cube pieces.", """
 ### ### ### ###
 ### ### ### ###
 """)
+
+
+
+# --------------------------------------------------------------------------------------------
+# Families of figures, made by rule.  Each family walks its candidates in a fixed order and keeps
+# the ones that can be built (and that are new shapes), so the libraries come out the same on
+# every run.
+
+FAMILY_SEEN = set()
+
+
+def _keep(cells):
+    n = len(cells)
+    if n not in VALID_COUNTS or imbalance(cells) > 5:
+        return False
+    key = canonical(cells)
+    if key in FAMILY_SEEN:
+        return False
+    if not table_fits(cells)[0] or solve(cells) is None:
+        return False
+    FAMILY_SEEN.add(key)
+    return True
+
+
+def _mark_hand_designs():
+    for lib, name, desc, grid in DESIGNS:
+        cells = grid if isinstance(grid, (set, frozenset)) else parse_grid(grid)
+        FAMILY_SEEN.add(canonical(cells))
+
+
+CUBE = {(a, b, c) for a in range(1, 4) for b in range(1, 4) for c in range(1, 4)}
+FACES = ((1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1))
+
+
+def _kind(cell):
+    """corner, edge, face or centre of the 3x3x3 cube, by how many coordinates are 2."""
+    return ("corner", "edge cube", "face centre", "centre")[sum(1 for x in cell if x == 2)]
+
+
+def _spot(cell):
+    """Where a cube laid on a face of the 3x3x3 cube sits on that face."""
+    inner = [x for x in cell if 1 <= x <= 3]
+    return ("corner", "edge", "middle")[sum(1 for x in inner if x == 2)]
+
+
+def family_moved_cube(limit):
+    """The cube with one cube taken out and laid on again elsewhere."""
+    outside = sorted({(a + d[0], b + d[1], c + d[2]) for (a, b, c) in CUBE for d in FACES}
+                     - CUBE)
+    out = []
+    for x in sorted(CUBE, key=lambda c: (-sum(1 for v in c if v != 2), c)):
+        for y in outside:
+            cells = (CUBE - {x}) | {y}
+            if len(out) < limit and _keep(cells):
+                out.append(cells)
+                F("Moved cube %d" % len(out),
+                  "The cube with a %s moved | to the %s of a face." % (_kind(x), _spot(y)),
+                  cells)
+
+
+GLYPHS = [
+    ("A", "###  #.#  ###  #.#  #.#"),
+    ("B", "##.  #.#  ###  #.#  ###"),
+    ("C", "####  #...  #...  #...  ####"),
+    ("D", "##.  #.#  #.#  #.#  ##."),
+    ("E", "###  #..  ###  #..  ###"),
+    ("F", "####  #...  ###.  #...  #..."),
+    ("G", "###  #..  #.#  #.#  ###"),
+    ("H", "#.#  #.#  ###  #.#  #.#"),
+    ("J", "###  ..#  ..#  #.#  ###"),
+    ("L", "##..  ##..  ##..  ##..  ####"),
+    ("O", "###  #.#  #.#  #.#  ###"),
+    ("P", "###  #.#  ###  #..  #.."),
+    ("S", "###  #..  ###  ..#  ###"),
+    ("T", "#####  ..#..  ..#..  ..#..  ..#..  ..#.."),
+    ("U", "#.#  #.#  #.#  #.#  ###"),
+    ("Y", "#.#  #.#  ###  .#.  .#.  .#."),
+    ("1", ".#.  ##.  .#.  .#.  .#.  .#.  ###"),
+    ("4", "#.#  #.#  ###  ..#  ..#  ..#"),
+    ("6", "###  #..  ###  #.#  ###"),
+    ("7", "####  ...#  ..##  ...#  ...#"),
+    ("8", "###  #.#  ###  #.#  ###"),
+]
+
+
+def family_letters():
+    """Letters and digits standing upright, two cubes thick, with a few cubes three deep."""
+    for ch, glyph in GLYPHS:
+        words = glyph.split()
+        spots = [(k, c) for k, w in enumerate(words) for c, x in enumerate(w) if x == '#']
+        extra = 27 - 2 * len(spots)
+        if not 0 <= extra <= len(spots):
+            raise ValueError("glyph %s has %d cubes" % (ch, len(spots)))
+        for deep in itertools.combinations(spots, extra):
+            rows = [list(w.replace('#', '2')) for w in words]
+            for k, c in deep:
+                rows[k][c] = '3'
+            cells = relief(" ".join("".join(r) for r in rows))
+            if _keep(cells):
+                kind = "Digit" if ch.isdigit() else "Letter"
+                F("%s %s" % (kind, ch), "The %s %s, standing, two or three | cubes thick."
+                  % (kind.lower(), ch), cells)
+                break
+
+
+def _plane_partitions(total, rows, cols, top):
+    """Height maps that fall away from one corner (no row or column rises again)."""
+    result = []
+
+    def fill(grid, pos, left):
+        if pos == rows * cols:
+            if left == 0:
+                result.append([row[:] for row in grid])
+            return
+        r, c = divmod(pos, cols)
+        hi = top
+        if r:
+            hi = min(hi, grid[r - 1][c])
+        if c:
+            hi = min(hi, grid[r][c - 1])
+        hi = min(hi, left)
+        for h in range(hi, -1, -1):
+            if h * (rows * cols - pos) < 0:
+                break
+            grid[r][c] = h
+            fill(grid, pos + 1, left - h)
+        grid[r][c] = 0
+
+    fill([[0] * cols for _ in range(rows)], 0, total)
+    return result
+
+
+def family_corner_stacks(limit):
+    """Stacks of cubes piled into a corner, high at the back, low at the front."""
+    maps = _plane_partitions(27, 4, 4, 6)
+    step = max(1, len(maps) // (limit * 4))
+    count = 0
+    for m in maps[::step]:
+        if count >= limit:
+            break
+        spec = " ".join("".join(str(h) for h in row) for row in m if any(row))
+        cells = heights(spec)
+        if _keep(cells):
+            count += 1
+            F("Corner stack %d" % count, "Cubes piled into a corner: heights | %s." % spec,
+              cells)
+
+
+def family_city_blocks(limit):
+    """A 3x3 block of towers, mirror-symmetric, 1 to 5 cubes high."""
+    count = 0
+    for a, b, c, d, e, f in itertools.product(range(5, 0, -1), repeat=6):
+        # rows a b a / c d c / e f e
+        if 2 * a + b + 2 * c + d + 2 * e + f != 27 or count >= limit:
+            continue
+        spec = "%d%d%d %d%d%d %d%d%d" % (a, b, a, c, d, c, e, f, e)
+        if len(set(spec.replace(" ", ""))) < 3:
+            continue
+        cells = heights(spec)
+        if _keep(cells):
+            count += 1
+            F("City block %d" % count, "Towers on a 3x3 square: heights | %s." % spec, cells)
+
+
+def family_skylines(limit):
+    """Walls three cubes thick with a stepped top: the column heights add up to 9."""
+    count = 0
+    for length in range(3, 7):
+        for hs in itertools.product(range(1, 5), repeat=length):
+            if sum(hs) != 9 or count >= limit:
+                continue
+            pattern = " ".join("".join('#' if h >= lv else '.' for h in hs)
+                               for lv in range(max(hs), 0, -1))
+            cells = prism(pattern)
+            if _keep(cells):
+                count += 1
+                F("Skyline wall %d" % count, "A wall 3 thick, column heights %s."
+                  % "".join(map(str, hs)), cells)
+
+
+def make_families():
+    _mark_hand_designs()
+    family_letters()
+    family_skylines(12)
+    family_city_blocks(25)
+    family_corner_stacks(25)
+    family_moved_cube(45)
 
 
 # --------------------------------------------------------------------------------------------
@@ -353,11 +653,36 @@ def write_library(path, libname, title, paragraphs, listing, figures):
 # Building and checking.
 
 def build_figures():
+    if not FAMILY_SEEN:
+        make_families()
     figs = {"SFIGBASE": [], "NOSOL": []}
     for lib, name, desc, grid in DESIGNS:
-        cells = grid if isinstance(grid, (set, frozenset)) else parse_grid(grid)
-        figs[lib].append(Figure(name, desc, set(cells)))
+        if isinstance(grid, (set, frozenset)):
+            cells = set((a + 1, b + 1, c + 1) for a, b, c in normalise(grid))
+        else:
+            cells = parse_grid(grid)
+        figs[lib].append(Figure(name, desc, cells))
     return figs
+
+
+def main_draft():
+    """Show every design's count, balance and solvability (for designing)."""
+    figs = build_figures()
+    seen = {}
+    for lib in ("SFIGBASE", "NOSOL"):
+        for fig in figs[lib]:
+            n = len(fig.cells)
+            key = canonical(fig.cells)
+            dup = seen.get(key, "")
+            seen.setdefault(key, fig.name)
+            state = "-"
+            if n in VALID_COUNTS and imbalance(fig.cells) <= 5:
+                state = "SOL" if solve(fig.cells) else "none"
+            flag = ""
+            if (lib == "SFIGBASE") != (state == "SOL") or dup or n not in VALID_COUNTS:
+                flag = "  <<<<"
+            print("%-8s %-22s n=%2d imb=%d %-4s %s%s" % (lib, fig.name, n, imbalance(fig.cells),
+                                                       state, "dup of " + dup if dup else "", flag))
 
 
 def check_figure(fig, want_solution):
@@ -675,4 +1000,6 @@ def main_check():
 if __name__ == "__main__":
     if len(sys.argv) > 1 and sys.argv[1] == "--check":
         sys.exit(main_check())
+    if len(sys.argv) > 1 and sys.argv[1] == "--draft":
+        sys.exit(main_draft())
     sys.exit(main_write())
