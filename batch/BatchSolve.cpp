@@ -1,6 +1,124 @@
-// Placeholder until this operation is built.
 #include "batch/BatchSolve.h"
+
+#include "library/FigureSelection.h"
+#include "library/LibraryFormat.h"
+#include "library/LibrarySelection.h"
+#include "shell/Frame.h"
 #include "shell/Program.h"
+#include "solver/SolveDriver.h"
+#include "view/FigureView.h"
+
 namespace kaldo {
-void batchSolve(Program&) {}
+
+namespace {
+
+constexpr const char* kCreditLine = " | Solved by KALDO V1.00 with the seven SOMA pieces, rows show piece numbers";
+
+bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
+
+// The batch flag is 1 from the creation of the report to its closing, however the batch ends.
+struct BatchFlag {
+    explicit BatchFlag(SharedState& s) : state(s) { state.batch = 1; }
+    ~BatchFlag() { state.batch = 0; }
+    BatchFlag(const BatchFlag&) = delete;
+    BatchFlag& operator=(const BatchFlag&) = delete;
+    SharedState& state;
+};
+
+BatchResult failed(Program& program, BatchResult result, BatchResult::End end, const std::string& reason) {
+    Console& console = program.console;
+    result.end = end;
+    result.reason = reason;
+    drawFrame(console);
+    console.color(12);
+    console.locate(10, 1);
+    console.printLine((end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
+                      result.reportName + ":");
+    console.printLine(reason + ".");
+    return result;
+}
+
+// The key test between figures: any key waiting asks whether to stop.
+bool userStops(Console& console) {
+    if (console.pollKey().empty()) return false;
+    console.locate(5, 1);
+    const std::string answer = console.readLine("Quit Batch (Y/N) ?  ");
+    if (answer == "Y" || answer == "y") return true;
+    drawFrame(console);
+    return false;
+}
+
+}  // namespace
+
+BatchResult runBatch(Program& program, const BatchOptions& options) {
+    Console& console = program.console;
+    SharedState& s = program.state;
+    NumberedFiles& files = console.files();
+    BatchResult result;
+    result.reportName = s.libraryName + ".HTB";
+
+    drawFrame(console);
+    const BatchFlag flag(s);
+    if (!files.create(kReportFile, result.reportName))
+        return failed(program, result, BatchResult::End::CreateFailed, files.lastError());
+    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + s.libraryName + ".HTM");
+    ok = files.writeLine(kReportFile, kCreditLine) && ok;
+    ok = files.writeLine(kReportFile, " +------") && ok;
+
+    std::string line;
+    while (ok) {
+        drawFrame(console);
+        console.keepAlive();
+        if (userStops(console)) {
+            result.end = BatchResult::End::Stopped;
+            break;
+        }
+        // The lines up to the next tag line are copied as they are.
+        bool tag = false;
+        while (!tag && !files.atEnd(kLibraryFile)) {
+            files.readLine(kLibraryFile, line);
+            ok = files.writeLine(kReportFile, line) && ok;
+            if (contains(line, "/SOMAEND")) break;
+            tag = contains(line, "/SOMA");
+        }
+        if (!tag || !ok) break;
+
+        loadFigureBlock(program, line);  // copies the description lines to the report
+        if (options.drawFigures) drawFigure(program);
+        writeStatusLine(program);
+        if (options.watcher) options.watcher->figureStarted(program);
+
+        // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
+        numberCells(program);
+        solve(program);
+        writeBack(program);
+        s.singleColour = 0;
+        if (options.drawFigures) drawFigure(program);
+
+        if (s.solved == 0) {
+            ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
+            ++result.unsolved;
+        }
+        ok = writeRows(program, kReportFile, true) && ok;
+        ok = files.writeLine(kReportFile, "") && ok;
+        ++result.figures;
+        if (options.watcher) options.watcher->figureFinished(program);
+    }
+    if (!ok) {
+        const std::string reason = files.lastError();
+        files.close(kReportFile);
+        return failed(program, result, BatchResult::End::WriteFailed, reason);
+    }
+    if (!files.close(kReportFile)) return failed(program, result, BatchResult::End::WriteFailed, files.lastError());
+    console.color(10);
+    console.locate(10, 1);
+    console.printLine("Batch Solving ended: " + result.reportName + " is ready.");
+    return result;
+}
+
+void batchSolve(Program& program) {
+    selectLibrary(program);
+    runBatch(program);
+}
+
 }  // namespace kaldo

@@ -1,6 +1,41 @@
 #pragma once
+// Batch solving: every figure of a library solved into the report library name + ".HTB".
+#include <string>
+
 namespace kaldo {
 struct Program;
+
 // F6: solves every figure of a library into library name + ".HTB".
 void batchSolve(Program& program);
+
+// Told about each figure as the batch goes (the headless batch draws its progress bar from it).
+class BatchWatcher {
+public:
+    virtual void figureStarted(const Program& program) = 0;   // loaded, about to be solved
+    virtual void figureFinished(const Program& program) = 0;  // solved and written to the report
+
+protected:
+    ~BatchWatcher() = default;
+};
+
+struct BatchOptions {
+    bool drawFigures = true;  // draw each figure before and after its solve
+    BatchWatcher* watcher = nullptr;
+};
+
+struct BatchResult {
+    enum class End { Finished, Stopped, CreateFailed, WriteFailed };
+    End end = End::Finished;
+    int figures = 0;   // figures written to the report
+    int unsolved = 0;  // of them, without a solution
+    std::string reportName;
+    std::string reason;  // why the report could not be created or written
+    bool complete() const { return end == End::Finished; }
+};
+
+// The batch after the library selection: creates the report, reads file 1 (the open library) to
+// its end or its "/SOMAEND" line and writes each figure solved; ends with the end message, or
+// with the reason in colour 12 when the report cannot be created or written.
+BatchResult runBatch(Program& program, const BatchOptions& options = {});
+
 }  // namespace kaldo

@@ -1,6 +1,186 @@
-// Placeholder until this operation is built.
 #include "export/BmpWriter.h"
+
+#include "library/FigureSelection.h"
+#include "platform/NumberForms.h"
+#include "shell/Frame.h"
 #include "shell/Program.h"
+#include "view/FigureView.h"
+
 namespace kaldo {
-void saveImage(Program&) {}
+
+namespace {
+
+constexpr int kImageWidth = kViewRight - kViewLeft + 1;   // 226
+constexpr int kImageHeight = kViewTop - kViewBottom + 1;  // 258
+static_assert(kImageWidth + 2 == static_cast<int>(kBmpRowSize) && kImageHeight == static_cast<int>(kBmpRows));
+
+struct PaletteEntry {
+    int index;
+    std::uint8_t blue, green, red;
+};
+
+// Entries 0-9 and 246-255 are the twenty static colours of the Windows default palette, 10-20
+// a few more; every entry not listed is black.
+constexpr PaletteEntry kPalette[] = {
+    {0, 0, 0, 0},         {1, 0, 0, 128},       {2, 0, 128, 0},       {3, 0, 128, 128},
+    {4, 128, 0, 0},       {5, 128, 0, 128},     {6, 128, 128, 0},     {7, 192, 192, 192},
+    {8, 192, 220, 192},   {9, 240, 202, 166},   {10, 255, 251, 240},  {11, 128, 128, 64},
+    {12, 0, 255, 128},    {13, 0, 64, 64},      {14, 166, 202, 240},  {15, 0, 128, 255},
+    {16, 160, 160, 164},  {17, 0, 64, 128},     {18, 255, 0, 128},    {19, 64, 0, 128},
+    {20, 128, 64, 0},     {246, 240, 251, 255}, {247, 164, 160, 160}, {248, 128, 128, 128},
+    {249, 0, 0, 255},     {250, 0, 255, 0},     {251, 0, 255, 255},   {252, 255, 0, 0},
+    {253, 255, 0, 255},   {254, 255, 255, 0},   {255, 255, 255, 255},
+};
+
+constexpr std::array<std::uint8_t, kBmpHeaderSize> makeHeader() {
+    std::array<std::uint8_t, kBmpHeaderSize> h{};
+    auto put = [&h](std::size_t offset, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) h[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    h[0] = 'B';
+    h[1] = 'M';
+    put(2, kBmpFileSize, 4);
+    put(10, kBmpHeaderSize, 4);  // the first pixel row
+    put(14, 40, 4);              // size of the information header
+    put(18, kImageWidth, 4);
+    put(22, kImageHeight, 4);    // positive: bottom row first
+    put(26, 1, 2);               // planes
+    put(28, 8, 2);               // bits per pixel
+    // Compression, image size, resolutions and colour counts stay 0.
+    for (const PaletteEntry& e : kPalette) {
+        const std::size_t at = 54 + 4 * static_cast<std::size_t>(e.index);
+        h[at] = e.blue;
+        h[at + 1] = e.green;
+        h[at + 2] = e.red;
+    }
+    return h;
+}
+
+constexpr std::array<std::uint8_t, kBmpHeaderSize> kHeader = makeHeader();
+
+void showFailure(Console& console, const std::string& fileName, const std::string& reason) {
+    drawFrame(console);
+    console.color(12);
+    console.locate(10, 1);
+    console.printLine("Cannot write the image " + fileName + ":");
+    console.printLine(reason + ".");
+}
+
+std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+enum class Choice { Single, Batch, Quit };
+
+// The dialog: the hints, the default name and the prompt, asked again for a name with a dot.
+Choice askForName(Program& program, std::string& fileName) {
+    Console& console = program.console;
+    for (;;) {
+        console.discardKeys();
+        console.color(3);
+        console.printLine("Type [Q][Enter] to Exit.");
+        console.printLine("Type [A][Enter] to Batch save BMP.");
+        console.printLine("Press [Esc] to Abort during SAVE.");
+        console.printLine("But note that an aborted file will be incomplete.");
+        console.printLine("We DON't check if the name is in use !");
+        console.print("Type [Enter] to use ");
+        console.color(11);
+        const std::string defaultName = imageNameForFigure(program.state.figureNumber);
+        console.printLine(defaultName);
+        console.color(11);
+        const std::string answer = console.readLine("Enter Filename to use (No extension): ");
+        if (answer == "A" || answer == "a") return Choice::Batch;
+        if (answer == "Q" || answer == "q") return Choice::Quit;
+        if (answer.find('.') != std::string::npos) continue;
+        // A typed name is the user's own and is taken as typed.
+        fileName = answer.empty() ? defaultName : answer + ".BMP";
+        return Choice::Single;
+    }
+}
+
+}  // namespace
+
+const std::array<std::uint8_t, kBmpHeaderSize>& bmpHeader() { return kHeader; }
+
+std::string imageNameForFigure(std::string_view figureNumber) {
+    std::string name(figureNumber);
+    for (char& ch : name) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '/' || ch == '\\' || u < 32 || u == 127) ch = '_';
+    }
+    return name + ".BMP";
+}
+
+ImageWrite writeImage(Program& program, const std::string& fileName) {
+    Console& console = program.console;
+    NumberedFiles& files = console.files();
+    files.close(kSaveFile);
+    if (fileName == ".BMP") {
+        drawFrame(console);
+        console.color(12);
+        console.locate(10, 1);
+        console.printLine("No Filename.");
+        return ImageWrite::NoName;
+    }
+    if (!files.create(kSaveFile, fileName)) {
+        showFailure(console, fileName, files.lastError());
+        return ImageWrite::Failed;
+    }
+    bool ok = files.write(kSaveFile, bytesOf(kHeader.data(), kHeader.size()));
+    std::array<std::uint8_t, kBmpRowSize> row{};
+    row.front() = 255;
+    row.back() = 255;
+    const int left = console.pixelColumn(kViewLeft);
+    for (int y = kViewBottom; ok && y <= kViewTop; ++y) {
+        if (console.pollKey().isChar(keys::kEsc)) {
+            drawFrame(console);
+            return ImageWrite::Aborted;  // the partial file stays open as file 2
+        }
+        console.locate(15, 1);
+        console.printLine("Writing: " + integerForm(kViewTop - y));
+        const std::uint8_t* pixels = console.renderedFrame().data() +
+                                     static_cast<std::ptrdiff_t>(console.pixelRow(y)) * kScreenWidth + left;
+        for (int x = 0; x < kImageWidth; ++x) row[static_cast<std::size_t>(x) + 1] = paletteIndex(pixels[x]);
+        ok = files.write(kSaveFile, bytesOf(row.data(), row.size()));
+    }
+    const bool closed = files.close(kSaveFile);
+    if (!ok || !closed) {
+        showFailure(console, fileName, files.lastError());
+        return ImageWrite::Failed;
+    }
+    return ImageWrite::Written;
+}
+
+void saveImage(Program& program) {
+    Console& console = program.console;
+    SharedState& s = program.state;
+    drawFrame(console);
+    std::string fileName;
+    const Choice choice = askForName(program, fileName);
+    if (choice == Choice::Quit) {
+        drawFrame(console);
+        return;
+    }
+    if (choice == Choice::Single) {
+        if (writeImage(program, fileName) == ImageWrite::Written) drawFrame(console);
+        return;
+    }
+    // A batch: the figure on screen, then every following figure of the library.
+    for (;;) {
+        if (s.notFound == 2) {
+            s.notFound = 0;
+            clearViewRectangle(console);
+            return;
+        }
+        drawFrame(console);
+        console.locate(5, 1);
+        console.color(15);
+        console.printLine("During SAVE, press [Esc] To abort.");
+        console.printLine("But note that the file will be incomplete.");
+        if (writeImage(program, imageNameForFigure(s.figureNumber)) != ImageWrite::Written) return;
+        console.keepAlive();
+        nextFigure(program);
+    }
+}
+
 }  // namespace kaldo
