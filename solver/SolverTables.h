@@ -1,13 +1,78 @@
 #pragma once
-// The solver's fixed tables, owned by the program and reused from solve to solve.
+// The solver's fixed tables, owned by the program and reused from solve to solve. Every table is
+// indexed from 1 as the solver's numbers are (cell numbers 1 to 27, pieces 1 to 7, placements
+// 1, 2, ...); index 0 exists and stays 0 or stands for an empty position.
 #include <cstdint>
 
 #include "library/SharedState.h"
 
 namespace kaldo {
 
+inline constexpr int kPieceCount = 7;
+inline constexpr int kCellCount = 27;     // cell numbers 1 to 27: the figure's cubes, then virtual cells
+inline constexpr int kMaxVirtualBlocks = 6;
+
+// How many placements one piece can have in a figure of at most 27 cubes. A placement is one
+// orientation of the piece moved to one place; for a fixed orientation of a piece of k cubes,
+// distinct places have distinct lowest cells (in level, row, column order), and the lowest cell
+// of a placement has k - 1 cubes of the figure above it in that order, so a figure of N cubes
+// holds at most N - k + 1 places per orientation. With N <= 27 that gives 25 x 12 = 300 for the
+// three-cube piece (12 orientations), 24 x 24 = 576 for the four-cube L (24 orientations),
+// 24 x 12 = 288 for pieces 3 to 6 and 24 x 8 = 192 for the corner piece.
+inline constexpr int kMaxPiecePlacements[kPieceCount + 1] = {0, 300, 576, 288, 288, 288, 288, 192};
+inline constexpr int kMaxOwnPlacements = 576;
+// A list holds a piece's own placements behind up to six virtual ones, so nothing ever falls off.
+inline constexpr int kPlacementSlots = kMaxOwnPlacements + kMaxVirtualBlocks;
+
+// Search level 1 to 7 places these pieces.
+inline constexpr int kLevelPiece[kPieceCount + 1] = {0, 1, 7, 3, 4, 5, 6, 2};
+
 struct SolverTables {
-    Grid cellNumbers;  // the cell-number grid
+    Grid cellNumbers;  // the cell-number grid: 0 where empty, the cube's cell number otherwise
+
+    // Figure check results.
+    std::int16_t checkFailed = 0;     // 1: the figure was rejected
+    std::int16_t cubeCount = 0;       // N
+    std::int16_t fourPieceCount = 0;  // N div 4
+    std::int16_t countRemainder = 0;  // N mod 4
+
+    // The placement table: placements[k][j][c] is cube c (1-4) of placement j of piece k (1-7).
+    // A list ends at the first entry whose cube 1 is 0; the row after the last slot is always 0.
+    std::int16_t placements[kPieceCount + 1][kPlacementSlots + 2][5]{};
+    // Highest placement entry written per piece since the table was last cleared (clearing the
+    // entries above it would change nothing).
+    std::int16_t placementHighWater[kPieceCount + 1]{};
+
+    // Half marks of the symmetry cut: mark[e] for cell number e; mark[0] stands for an empty
+    // position and, once set, stays set for the rest of the run.
+    std::int16_t halfMarks[kCellCount + 1]{};
+
+    // Search preparation. neighbours[d][e] is NB(d, e): d = 1 the cube itself, 2-7 its face
+    // neighbours in the order column - 1, column + 1, row - 1, row + 1, level - 1, level + 1.
+    std::int16_t neighbours[8][kCellCount + 1]{};
+    std::int16_t cellColours[kCellCount + 1]{};  // +1 odd level + row + column, -1 even or virtual
+    std::int16_t colourSum = 0;
+    std::int16_t colourTarget = 0;
+
+    // The search. freeCells[e] is 1 while cell e is free; placementIndex[k] is IDX(k);
+    // solution[k][c] is SOL(c, k), cube c of the placement piece k holds (the solution record).
+    std::int16_t freeCells[kCellCount + 1]{};
+    std::int16_t placementIndex[kPieceCount + 1]{};
+    std::int16_t solution[kPieceCount + 1][5]{};
+
+    // The search's working form of the tables: cell e is bit e - 1.
+    std::uint32_t neighbourMasks[kCellCount + 1]{};  // by cell number: its face neighbours
+    std::uint32_t figureMask = 0;                    // the cubes of the figure (cells 1 to N)
+    std::uint32_t levelMasks[kPieceCount + 1][kPlacementSlots + 2]{};  // by search level
+    // Per entry of a search level: 1 when the candidate needs no region check (a virtual
+    // placement), 2 when the level-1 colour check rejects it.
+    std::uint8_t levelFlags[kPieceCount + 1][kPlacementSlots + 2]{};
+    std::int16_t levelLength[kPieceCount + 1]{};
+
+    // Accepted placements (progress lines) of the last search.
+    long acceptedPlacements = 0;
+    // The search writes its progress lines when true; benchmarks switch it off to measure them.
+    bool progressOutput = true;
 };
 
 }  // namespace kaldo

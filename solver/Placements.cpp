@@ -1,0 +1,164 @@
+#include "solver/Placements.h"
+
+#include <cstring>
+
+#include "shell/Program.h"
+
+namespace kaldo {
+
+// Bits of a window: 2 x 2 square 2i + j; 2 x 3 rectangle 3i + j; 2 x 2 x 2 cube 4u + 2v + w.
+const char* const kPieceData[7] = {
+    "7,11,13,14",
+    "15,39,57,60",
+    "23,58",
+    "30,51",
+    "27,46,53,71,92,114,141,163,184,202,209,228",
+    "29,39,58,78,83,116,139,172,177,197,216,226",
+    "23,43,77,113,142,178,212,232",
+};
+
+namespace {
+
+constexpr int kMaskCounts[7] = {4, 4, 2, 2, 12, 12, 8};
+
+enum Axis { kLevel = 0, kRow = 1, kColumn = 2 };
+
+// A window layout: the axes its two sides run along. The cube window has a single layout with
+// all three axes.
+struct Layout {
+    int first;
+    int second;
+};
+
+constexpr Layout kSquareLayouts[3] = {{kRow, kColumn}, {kLevel, kColumn}, {kLevel, kRow}};
+constexpr Layout kRectangleLayouts[6] = {{kRow, kColumn},   {kColumn, kRow}, {kLevel, kColumn},
+                                         {kLevel, kRow},    {kColumn, kLevel}, {kRow, kLevel}};
+
+// Reads the next line of piece data into the mask buffer; returns the count of masks read.
+int readMasks(const char* line, int (&buffer)[12]) {
+    int count = 0;
+    int value = 0;
+    bool inNumber = false;
+    for (const char* p = line;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            value = value * 10 + (*p - '0');
+            inNumber = true;
+            continue;
+        }
+        if (inNumber && count < 12) buffer[count++] = value;
+        value = 0;
+        inNumber = false;
+        if (*p == '\0') break;
+    }
+    return count;
+}
+
+class Generator {
+public:
+    Generator(SolverTables& tables, const SharedState& state) : t_(tables), numbers_(tables.cellNumbers) {
+        counts_[kLevel] = state.levelCount;
+        counts_[kRow] = state.rowCount;
+        counts_[kColumn] = state.columnCount;
+    }
+
+    void piece(int k, const int* masks, int maskCount) {
+        k_ = k;
+        count_ = 0;
+        masks_ = masks;
+        maskCount_ = maskCount;
+        if (k == 1) {
+            for (const Layout& layout : kSquareLayouts) planar(layout, 2);
+        } else if (k <= 4) {
+            for (const Layout& layout : kRectangleLayouts) planar(layout, 3);
+        } else {
+            cubeWindow();
+        }
+        if (count_ > t_.placementHighWater[k]) t_.placementHighWater[k] = static_cast<std::int16_t>(count_);
+    }
+
+private:
+    // The 2 x 2 square or the 2 x 3 rectangle: first side 2 cells, second side `length` cells.
+    void planar(const Layout& layout, int length) {
+        int extent[3] = {1, 1, 1};
+        extent[layout.first] = 2;
+        extent[layout.second] = length;
+        int step[3] = {0, 0, 0};
+        const int lastLevel = counts_[kLevel] - extent[kLevel] + 1;
+        const int lastRow = counts_[kRow] - extent[kRow] + 1;
+        const int lastColumn = counts_[kColumn] - extent[kColumn] + 1;
+        for (int p = 1; p <= lastLevel; ++p)
+            for (int q = 1; q <= lastRow; ++q)
+                for (int r = 1; r <= lastColumn; ++r) {
+                    std::int16_t cells[6];
+                    int bit = 0;
+                    for (int i = 0; i < 2; ++i)
+                        for (int j = 0; j < length; ++j) {
+                            step[0] = step[1] = step[2] = 0;
+                            step[layout.first] += i;
+                            step[layout.second] += j;
+                            cells[bit++] = numbers_.cells[p + step[kLevel]][q + step[kRow]][r + step[kColumn]];
+                        }
+                    store(cells, 2 * length);
+                }
+    }
+
+    void cubeWindow() {
+        const int lastLevel = counts_[kLevel] - 1;
+        const int lastRow = counts_[kRow] - 1;
+        const int lastColumn = counts_[kColumn] - 1;
+        for (int p = 1; p <= lastLevel; ++p)
+            for (int q = 1; q <= lastRow; ++q)
+                for (int r = 1; r <= lastColumn; ++r) {
+                    std::int16_t cells[8];
+                    int bit = 0;
+                    for (int u = 0; u < 2; ++u)
+                        for (int v = 0; v < 2; ++v)
+                            for (int w = 0; w < 2; ++w) cells[bit++] = numbers_.cells[p + u][q + v][r + w];
+                    store(cells, 8);
+                }
+    }
+
+    // The window's cells in ascending bit order: records every mask that the cubes cover.
+    void store(const std::int16_t* cells, int bits) {
+        int occupancy = 0;
+        for (int b = 0; b < bits; ++b)
+            if (cells[b] != 0) occupancy += 1 << b;
+        for (int i = 0; i < maskCount_; ++i) {
+            const int m = masks_[i];
+            if ((m & occupancy) != m) continue;
+            if (count_ >= kMaxOwnPlacements) return;  // cannot happen: see kMaxPiecePlacements
+            ++count_;
+            std::int16_t* entry = t_.placements[k_][count_];
+            int c = 1;
+            for (int b = 0; b < bits; ++b)
+                if (m & (1 << b)) entry[c++] = cells[b];
+        }
+    }
+
+    SolverTables& t_;
+    const Grid& numbers_;
+    int counts_[3];
+    int k_ = 0;
+    int count_ = 0;
+    const int* masks_ = nullptr;
+    int maskCount_ = 0;
+};
+
+}  // namespace
+
+void generatePlacements(Program& program) {
+    SolverTables& t = *program.solver;
+    // Clear the table: entries above a piece's high-water mark are already 0.
+    for (int k = 1; k <= kPieceCount; ++k) {
+        std::memset(t.placements[k], 0, sizeof(t.placements[k][0]) * (t.placementHighWater[k] + 1u));
+        t.placementHighWater[k] = 0;
+    }
+    Generator generator(t, program.state);
+    for (int k = 1; k <= kPieceCount; ++k) {
+        int buffer[12];
+        const int count = readMasks(kPieceData[k - 1], buffer);
+        generator.piece(k, buffer, count == kMaskCounts[k - 1] ? count : 0);
+    }
+}
+
+}  // namespace kaldo
