@@ -397,18 +397,53 @@ P("Plus", "A plus sign three cubes thick.", "..#.. ..#.. ##### ..#.. ..#..", lib
 H("Castle yard", "Castle walls round a yard, three towers.", "3223 2002 2002 3222", lib="NOSOL")
 H("Lighthouse", "A lighthouse on its rock: the tower is | too thin to be built.", "232 292 232", lib="NOSOL")
 H("Twin towers", "Two towers joined by a low hall.", "41114 41114 11111", lib="NOSOL")
+P("Thick H", "The letter H, three cubes thick.", "#.# #.# ### #.#", lib="NOSOL")
+P("Thick T", "The letter T, three cubes thick.", "##### ..#.. ..#.. ..#.. ..#..", lib="NOSOL")
+H("Small cube", "The 2x2x2 cube: no two pieces make it.", "22 22", lib="NOSOL")
+H("Ring", "A square ring two cubes high.", "222 202 222", lib="NOSOL")
+H("Small pyramid", "A pyramid on a 4x4 base.", "1111 1221 1221 1111", lib="NOSOL")
+H("Block 2x2x6", "A long block of 24 cubes.", "222222 222222", lib="NOSOL")
 N("Slab", "A wall 3 high, 9 long, 1 thick: the twisted | and corner pieces cannot lie flat.", """
 ######### ######### #########
 """)
 
 # --------------------------------------------------------------------------------------------
-# Smaller figures (fewer pieces).
+# Smaller figures (fewer pieces): numbered after the 27-cube figures, smallest first.
 
+H("Tricube", "The three-cube piece standing up.", "21")
+H("Corner piece", "Four cubes round a corner.", "21 10")
+H("Little T", "A T of four cubes standing up.", "121")
+H("Hook", "A hook of four cubes.", "31")
+H("Notched box", "A 2x2x2 box with a corner gone.", "22 21")
+H("Post", "A post on a foot.", "322")
+H("Seat", "A seat with a back.", "332")
+H("Plinth", "A plinth with a pillar.", "431")
+H("Small dresser", "A box with one corner cut.", "222 221")
+H("Three posts", "Three posts of growing height.", "3332")
+H("Block 2x2x3", "A block of three pieces.", "222 222")
+H("Steps 2x3", "Three steps two cubes wide.", "123 123")
+H("L block", "A thick L, three cubes high.", "333 330")
+H("Long box", "A box with one corner cut.", "2222 2221")
+H("Block 2x2x4", "A block of four pieces.", "2222 2222")
+H("Tall step", "One tall step.", "3311 3311")
+H("Low steps", "Steps with a landing.", "3221 3221")
+H("Notched slab", "A 3x3 slab two high, one corner gone.", "222 222 220")
+H("Notched cube", "The cube with a 2x2x2 corner gone.", "333 311 311")
+H("Block 2x2x5", "A block of five pieces.", "22222 22222")
+H("Long steps", "Four steps two cubes wide.", "1234 1234")
+H("Stepped cube", "The cube with a 2x2 top corner gone.", "333 333 311")
+H("Open cube", "The cube with one edge column gone.", "333 333 330")
+H("Crossroads", "A plus sign two cubes high.", "0220 2222 2222 0220")
 F("Box 2x3x4", "A box of 24 cubes: the six four-cube pieces.", """
 ### ### ### ###
 ### ### ### ###
 """)
-
+F("Double L", "Two thick L shapes locked together.", """
+### ### ###
+#.. #.. #..
+#.. ### ###
+""")
+R("Fish", "A fish with a forked tail.", "2.22. 3333 2.22.")
 
 
 # --------------------------------------------------------------------------------------------
@@ -493,24 +528,79 @@ GLYPHS = [
 ]
 
 
+def _thicken(glyph):
+    """Stand a flat glyph upright, two cubes thick, and make just enough of its squares three
+    deep to reach 27 cubes: the first choice (in a fixed order) that can be built."""
+    words = glyph.split()
+    spots = [(k, c) for k, w in enumerate(words) for c, x in enumerate(w) if x == '#']
+    extra = 27 - 2 * len(spots)
+    if not 0 <= extra <= len(spots):
+        raise ValueError("glyph %r has %d cubes" % (glyph, len(spots)))
+    for deep in itertools.combinations(spots, extra):
+        rows = [list(w.replace('#', '2')) for w in words]
+        for k, c in deep:
+            rows[k][c] = '3'
+        cells = relief(" ".join("".join(r) for r in rows))
+        if _keep(cells):
+            return cells
+    return None
+
+
 def family_letters():
     """Letters and digits standing upright, two cubes thick, with a few cubes three deep."""
     for ch, glyph in GLYPHS:
-        words = glyph.split()
-        spots = [(k, c) for k, w in enumerate(words) for c, x in enumerate(w) if x == '#']
-        extra = 27 - 2 * len(spots)
-        if not 0 <= extra <= len(spots):
-            raise ValueError("glyph %s has %d cubes" % (ch, len(spots)))
-        for deep in itertools.combinations(spots, extra):
-            rows = [list(w.replace('#', '2')) for w in words]
-            for k, c in deep:
-                rows[k][c] = '3'
-            cells = relief(" ".join("".join(r) for r in rows))
-            if _keep(cells):
-                kind = "Digit" if ch.isdigit() else "Letter"
-                F("%s %s" % (kind, ch), "The %s %s, standing, two or three | cubes thick."
-                  % (kind.lower(), ch), cells)
-                break
+        cells = _thicken(glyph)
+        if cells:
+            kind = "Digit" if ch.isdigit() else "Letter"
+            F("%s %s" % (kind, ch), "The %s %s, standing, two or three | cubes thick."
+              % (kind.lower(), ch), cells)
+
+
+# Side views of animals and things, drawn flat ('#' a square, highest level first); they are
+# made two or three cubes thick like the letters.
+SILHOUETTES = [
+    ("Dog", "A dog with its tail up.", "#..## ##### #...#"),
+    ("Camel", "A camel with one hump.", "....## .#..#. #####. #...#."),
+    ("Giraffe", "A giraffe with a long neck.", "..## ..#. ..#. ###. #.#. #.#."),
+    ("Elephant", "An elephant with its trunk down.", "####. ##### #.#.#"),
+    ("Cat", "A cat sitting up.", "#.# ### ##. ### ###"),
+    ("Snake", "A coiled snake raising its head.", "...## ...#. ####. #.... #####"),
+    ("Turtle", "A turtle under its shell.", ".###. ##### #...#"),
+    ("Horse", "A horse holding its head high.", "...## ...#. ####. #..#. #..#."),
+    ("Bird", "A bird on a branch.", "..## .### ..#. ####"),
+    ("Whale", "A whale blowing.", "..#... .##### ######"),
+    ("Seal", "A seal with its nose in the air.", "#.... #.... ##... ####. #####"),
+    ("Crocodile", "A crocodile lying in wait.", "..#.#.. ####### #.#..##"),
+    ("Penguin", "A penguin standing tall.", ".#. ### ### ### #.#"),
+    ("Squirrel", "A squirrel with a bushy tail.", "##.. #..# #.## ####"),
+    ("Owl", "An owl with ear tufts.", "#.# ### ### ###"),
+    ("Cup", "A cup with a handle.", "#..#. #..## #..#. ####."),
+    ("Boat", "A sailing boat.", "..#.. ..##. ##### .###."),
+    ("Car", "A motor car.", ".###. ##### .#.#."),
+    ("Engine", "A steam engine.", "#.... ####. ##### #.#.#"),
+    ("Aeroplane", "An aeroplane seen from above.", "..#.. ##### ..#.. .###."),
+    ("Fir tree", "A fir tree.", "..#.. .###. ##### ..#.. ..#.."),
+    ("Mushroom", "A mushroom.", ".###. ##### ..#.. .###."),
+    ("Heart", "A heart.", "##.## ##### .###. ..#.."),
+    ("Arrow", "An arrow pointing left.", "..#.. .##.. ##### .##.. ..#.."),
+    ("Crown", "A crown.", "#.#.# ##### #####"),
+    ("Anchor", "An anchor.", ".#. ### .#. #.# ###"),
+    ("Key", "A key.", "##.... ###### ##..#."),
+    ("Hammer", "A hammer.", "##### .##.. .#... .#... .#..."),
+    ("Bell", "A bell.", "..#.. .###. .###. ##### ..#.."),
+    ("Umbrella", "An umbrella.", ".###. ##### ..#.. ..#.. .##.."),
+    ("Star", "A star.", "..#.. ##### .###. .#.#."),
+    ("Bottle", "A bottle.", ".#. .#. ### ### ###"),
+    ("Battlement", "A wall with battlements.", "#.#.# ##### ##.##"),
+    ("Cottage", "A cottage with a pointed roof.", "..#.. .###. ##### ##.##"),
+]
+
+
+def family_silhouettes():
+    for name, desc, glyph in SILHOUETTES:
+        cells = _thicken(glyph)
+        if cells:
+            F(name, desc, cells)
 
 
 def _plane_partitions(total, rows, cols, top):
@@ -590,10 +680,11 @@ def family_skylines(limit):
 
 def make_families():
     _mark_hand_designs()
-    family_letters()
-    family_skylines(12)
-    family_city_blocks(25)
     family_corner_stacks(25)
+    family_city_blocks(25)
+    family_skylines(12)
+    family_letters()
+    family_silhouettes()
     family_moved_cube(45)
 
 
