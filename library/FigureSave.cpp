@@ -39,8 +39,8 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-// Shows why nothing was saved, in light red from kFailureRow, each line cut into pieces that fit
-// the work area, then waits for a key so the message is read before the frame comes back.
+// Shows why nothing was saved, in light red from kFailureRow (a long name is shortened to fit the
+// line), then waits for a key so that the message is read before the frame comes back.
 void showFailure(Console& console, const std::string& target, const std::string& reason,
                  const std::string& extra = {}) {
     static const std::string blanks(kWorkWidth, ' ');
@@ -48,23 +48,24 @@ void showFailure(Console& console, const std::string& target, const std::string&
         console.locate(row, 1);
         console.print(blanks);
     }
-    console.locate(kFailureRow, 1);
-    console.color(12);
+    const std::string lead = "Cannot save to ";
+    const std::size_t room = kWorkWidth - lead.size() - 1;
+    const std::string name = target.size() <= room ? target : target.substr(0, room - 3) + "...";
     int row = kFailureRow;
-    auto say = [&](const std::string& text) {
-        std::size_t from = 0;
-        do {
-            if (row > kLastWorkRow) return;
+    auto say = [&](const std::string& text, std::size_t lines) {
+        for (std::size_t from = 0; lines-- > 0 && row < kLastWorkRow; from += kWorkWidth) {
             console.locate(row++, 1);
             console.print(text.substr(from, kWorkWidth));
-            from += kWorkWidth;
-        } while (from < text.size());
+            if (from + kWorkWidth >= text.size()) break;
+        }
     };
-    say("Cannot save to " + target + ":");
-    say(reason.empty() ? "unknown error" : reason);
-    say(extra.empty() ? "Nothing was saved." : extra);
+    console.color(12);
+    say(lead + name + ":", 1);
+    say(reason.empty() ? "unknown error" : reason, 1);
+    say(extra.empty() ? "Nothing was saved." : extra, 2);
+    console.locate(row, 1);
     console.color(11);
-    say("Press any key.");
+    console.print("Press any key.");
     console.waitKey();
 }
 

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "TestSupport.h"
+#include "library/FigureSave.h"
+#include "library/LibraryFormat.h"
+
+namespace kaldo {
+namespace {
+
+using test::ScratchFolder;
+using test::TestProgram;
+
+const std::string kLibrary = "head\r\n/SOMA1 cube\r\n/11/11\r\n/11/11\r\n---\r\n/SOMAEND\r\n";
+const std::string kHeadOfLib =
+    "Solutions to SOMA figures from LIB.HTM\r\n"
+    "Saved by KALDO, the SOMA cube solver.\r\n"
+    "\r\n";
+
+// A program whose open library is LIB.HTM in a scratch folder, holding a small figure.
+struct SaveRun {
+    explicit SaveRun(const std::string& keys, const std::string& library = kLibrary) : t(keys, dir.path()) {
+        dir.write("LIB.HTM", library);
+        t.program.state.libraryName = "LIB";
+        EXPECT_TRUE(t.console.files().openForReading(1, "LIB.HTM"));
+        t.program.state.figureNumber = "7";
+        // Level 1: ## / #. ; level 2: #. / ..
+        test::setFigure(t.program.state, {{"##", "#."}, {"#.", ".."}});
+        t.display.beforeEachKey = [this] {
+            auto it = checks.find(t.display.keysTyped());
+            if (it != checks.end()) it->second();
+        };
+    }
+    // Runs the save; true when it returned by itself.
+    bool run() {
+        try {
+            saveFigure(t.program);
+        } catch (const ProgramEnd&) {
+            return false;
+        }
+        return true;
+    }
+    void at(std::size_t typed, std::function<void()> check) { checks[typed] = std::move(check); }
+    bool anyFileOpen() {
+        for (int n = 1; n <= 3; ++n)
+            if (t.console.files().isOpen(n)) return true;
+        return false;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    ScratchFolder dir;
+    TestProgram t;
+    std::map<std::size_t, std::function<void()>> checks;
+};
+
+const std::string kBlock7 = "/SOMA7\r\n/1./11\r\n/../1.\r\n---\r\n";
+
+TEST(FigureSave, DialogTextsRowsAndColours) {
+    SaveRun s("{Enter}{Enter}");
+    s.at(0, [&] {
+        const char* warning[] = {"When appending to an existing file, the", "appended data will end at the bottom.",
+                                 "This means that if you append to a figure", "file, YOU must manually edit the file, to",
+                                 "move the figures to the right position.", "",
+                                 "I suggest you save new figures in a new file."};
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(s.t.trimmedRow(14 + i), warning[i]);
+            if (i != 5) {
+                EXPECT_EQ(s.t.colourAt(14 + i, 1), 12);
+            }
+        }
+        EXPECT_EQ(s.t.trimmedRow(5), "Type [Q][Enter] to Exit.");
+        EXPECT_EQ(s.t.trimmedRow(6), "Saving to an existing file will append the data");
+        EXPECT_EQ(s.t.trimmedRow(7), "Type [Enter] to use LIB.HTM");
+        for (int row = 5; row <= 7; ++row) EXPECT_EQ(s.t.colourAt(row, 1), 3);
+        EXPECT_EQ(s.t.colourAt(7, 21), 11);
+        EXPECT_EQ(s.t.row(8).substr(0, 38), "Enter Filename to use (No extension): ");
+        EXPECT_EQ(s.t.colourAt(8, 1), 11);
+        EXPECT_EQ(s.t.row(1).substr(52, 11), "KALDO V1.00");  // the frame came first
+    });
+    s.at(1, [&] {
+        EXPECT_EQ(s.t.trimmedRow(9), "");
+        EXPECT_EQ(s.t.trimmedRow(10), "Type [Q][Enter] to Exit.");
+        EXPECT_EQ(s.t.trimmedRow(11), "Type [Enter] to use the name 7");
+        EXPECT_EQ(s.t.colourAt(10, 1), 3);
+        EXPECT_EQ(s.t.colourAt(11, 1), 3);
+        EXPECT_EQ(s.t.colourAt(11, 30), 11);
+        EXPECT_EQ(s.t.row(12).substr(0, 19), "Enter Figure name: ");
+        EXPECT_EQ(s.t.colourAt(12, 1), 11);
+    });
+    EXPECT_TRUE(s.run());
+}
+
+TEST(FigureSave, EnterAtBothPromptsAppendsToTheOpenLibraryAndClosesEveryFile) {
+    SaveRun s("{Enter}{Enter}");
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary + kBlock7);
+    EXPECT_FALSE(s.anyFileOpen());
+    EXPECT_EQ(s.t.program.state.figureNumber, "7");
+}
+
+TEST(FigureSave, QuitAtTheFirstPromptWritesNothing) {
+    for (const char* keys : {"Q{Enter}", "q{Enter}"}) {
+        SaveRun s(keys);
+        EXPECT_TRUE(s.run());
+        EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
+        EXPECT_EQ(s.names(), std::vector<std::string>{"LIB.HTM"});
+        EXPECT_TRUE(s.t.console.files().isOpen(1));  // the library stays open
+    }
+}
+
+TEST(FigureSave, NameWithDotIsAskedAgainBelow) {
+    SaveRun s("new.htm{Enter}NEW{Enter}{Enter}");
+    s.at(8, [&] {
+        EXPECT_EQ(s.t.trimmedRow(9), "Type [Q][Enter] to Exit.");
+        EXPECT_EQ(s.t.trimmedRow(11), "Type [Enter] to use LIB.HTM");
+        EXPECT_EQ(s.t.row(12).substr(0, 38), "Enter Filename to use (No extension): ");
+    });
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(s.dir.read("NEW.HTM"), kHeadOfLib + kBlock7);
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "new.htm.HTM"));
+}
+
+TEST(FigureSave, NewFileGetsTheHeadOnceThenOnlyBlocks) {
+    SaveRun s("OUT{Enter}{Enter}");
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(s.dir.read("OUT.HTM"), kHeadOfLib + kBlock7);
+    EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
+
+    TestProgram again("out{Enter}second{Enter}", s.dir.path());  // the existing name, typed in lower case
+    again.program.state = s.t.program.state;
+    saveFigure(again.program);
+    EXPECT_EQ(again.program.state.figureNumber, "SECOND");
+    EXPECT_EQ(s.dir.read("OUT.HTM"), kHeadOfLib + kBlock7 + "/SOMASECOND\r\n/1./11\r\n/../1.\r\n---\r\n");
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "out.HTM"));
+}
+
+TEST(FigureSave, QuitAtTheFigureNamePromptKeepsTheNewHeadOnly) {
+    SaveRun s("FRESH{Enter}q{Enter}");
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(s.dir.read("FRESH.HTM"), kHeadOfLib);
+    EXPECT_TRUE(s.t.console.files().isOpen(2));
+    EXPECT_EQ(s.t.program.state.figureNumber, "7");
+}
+
+TEST(FigureSave, EmptyFigureWritesTagAndEndLineOnly) {
+    SaveRun s("{Enter}EMPTY{Enter}");
+    s.t.program.state.grid.clear();
+    s.t.program.state.levelCount = s.t.program.state.rowCount = s.t.program.state.columnCount = 0;
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary + "/SOMAEMPTY\r\n---\r\n");
+}
+
+TEST(FigureSave, PieceNumbersAreWrittenAsTheyStand) {
+    SaveRun s("{Enter}{Enter}");
+    test::setFigure(s.t.program.state, {{"1234", "5677"}});
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary + "/SOMA7\r\n/1234\r\n/5677\r\n---\r\n");
+}
+
+TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
+    SaveRun s("BACK{Enter}ab12{Enter}");
+    SharedState& state = s.t.program.state;
+    test::setFigure(state, {{"###", "#.#", "..."}, {"9..", "...", "..3"}, {"...", ".5.", "..."}});
+    const SharedState saved = state;
+    EXPECT_TRUE(s.run());
+
+    TestProgram reader("", s.dir.path());
+    ASSERT_TRUE(reader.console.files().openForReading(1, "BACK.HTM"));
+    std::string line;
+    while (reader.console.files().readLine(1, line) && line.find("/SOMA") == std::string::npos) {
+    }
+    ASSERT_EQ(line, "/SOMAAB12");
+    loadFigureBlock(reader.program, line);
+    const SharedState& back = reader.program.state;
+    EXPECT_EQ(back.figureNumber, "AB12");
+    EXPECT_EQ(back.levelCount, 3);
+    EXPECT_EQ(back.rowCount, 3);
+    EXPECT_EQ(back.columnCount, 3);
+    EXPECT_EQ(0, std::memcmp(&back.grid, &saved.grid, sizeof saved.grid));
+}
+
+TEST(FigureSave, LastLineWithoutLineEndIsEndedBeforeTheBlock) {
+    SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n---");
+    EXPECT_TRUE(s.run());
+    EXPECT_EQ(s.dir.read("LIB.HTM"), "head\r\n/SOMA1\r\n/11/11\r\n---\r\n" + kBlock7);
+}
+
+// ---- Targets that cannot take the block ------------------------------------------------------
+
+// Runs a save to `name` that must fail: checks the message, that the program goes on, that no
+// file is left open, and that the folder holds the same files with the same bytes as before.
+void expectRefused(SaveRun& s, const std::string& fragment) {
+    std::map<std::string, std::string> before;
+    for (const std::string& n : s.names())
+        if (std::filesystem::is_regular_file(s.dir / n)) before[n] = s.dir.read(n);
+    bool shown = false;
+    s.t.display.beforeEachKey = [&] {
+        // The message waits for a key: check it while it is on the screen.
+        for (int row = 22; row <= 26; ++row) {
+            const std::string text = s.t.trimmedRow(row);
+            if (text.find("Cannot save to ") == 0 && s.t.colourAt(row, 1) == 12) {
+                std::string all;
+                for (int r = row; r <= 26; ++r) all += s.t.trimmedRow(r) + "\n";
+                EXPECT_NE(all.find(fragment), std::string::npos) << all;
+                shown = true;
+            }
+        }
+    };
+    EXPECT_TRUE(s.run());
+    EXPECT_TRUE(shown) << "no failure message";
+    EXPECT_FALSE(s.anyFileOpen());
+    for (const auto& [n, bytes] : before) EXPECT_EQ(s.dir.read(n), bytes) << n;
+    std::vector<std::string> after;
+    for (const std::string& n : s.names())
+        if (std::filesystem::is_regular_file(s.dir / n)) after.push_back(n);
+    std::vector<std::string> expected;
+    for (const auto& [n, bytes] : before) expected.push_back(n);
+    EXPECT_EQ(after, expected);
+}
+
+TEST(FigureSave, TargetThatIsADirectoryIsRefusedWithAMessage) {
+    SaveRun s("ADIR{Enter}{Enter}");
+    std::filesystem::create_directory(s.dir / "ADIR.HTM");
+    expectRefused(s, "ADIR.HTM:\nIs a directory");
+}
+
+TEST(FigureSave, NameTooLongForTheFileSystemIsRefused) {
+    const std::string name(300, 'N');
+    SaveRun s(name + "{Enter}{Enter}");
+    expectRefused(s, "name too long");
+}
+
+TEST(FigureSave, NameLeadingOutOfTheFolderIsRefused) {
+    SaveRun s("sub/X{Enter}{Enter}");
+    expectRefused(s, "sub/X.HTM:");
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "sub"));
+}
+
+TEST(FigureSave, FullDiskLeavesNothingBehind) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    SaveRun s("FULL{Enter}{Enter}{Enter}");
+    std::filesystem::create_symlink("/dev/full", s.dir / "FULL.HTM");
+    expectRefused(s, "No space left on device");
+    EXPECT_TRUE(std::filesystem::is_symlink(s.dir / "FULL.HTM"));
+}
+
+// Whether files can be made in a folder the owner may not write to (root ignores the mode).
+bool modeStopsWriting(const std::filesystem::path& folder) {
+    std::ofstream probe(folder / "probe");
+    if (!probe) return true;
+    probe.close();
+    std::filesystem::remove(folder / "probe");
+    return false;
+}
+
+TEST(FigureSave, ReadOnlyFolderIsRefused) {
+    SaveRun s("NEWONE{Enter}{Enter}");
+    std::filesystem::permissions(s.dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (!modeStopsWriting(s.dir.path())) {
+        std::filesystem::permissions(s.dir.path(), std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "running as root: a read-only folder does not stop writing (the other failures are tested)";
+    }
+    expectRefused(s, "Permission denied");
+    std::filesystem::permissions(s.dir.path(), std::filesystem::perms::owner_all);
+}
+
+// Lets a test make writes fail past a file size, as a full disk does in the middle of a write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(FigureSave, AppendFailingMidwayPutsTheLibraryBack) {
+    SaveRun s("{Enter}{Enter}{Enter}");
+    test::setBox(s.t.program.state, 16, 16, 16);  // a block far larger than the room left
+    {
+        FileSizeLimit limit(kLibrary.size() + 40);
+        expectRefused(s, "File too large");
+    }
+    EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
+}
+
+TEST(FigureSave, NewFileFailingMidwayIsRemoved) {
+    SaveRun s("BIG{Enter}{Enter}{Enter}");
+    test::setBox(s.t.program.state, 16, 16, 16);
+    {
+        FileSizeLimit limit(kHeadOfLib.size() + 40);  // the head fits, the block does not
+        expectRefused(s, "File too large");
+    }
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "BIG.HTM"));
+}
+
+TEST(FigureSave, NewFileWhoseHeadCannotBeWrittenIsRemovedAtOnce) {
+    SaveRun s("TINY{Enter}{Enter}");
+    {
+        FileSizeLimit limit(10);
+        expectRefused(s, "File too large");
+    }
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "TINY.HTM"));
+}
+
+TEST(FigureSave, ExistingFileThatCannotBeReadIsNotEmptied) {
+    SaveRun s("LOCKED{Enter}{Enter}");
+    s.dir.write("LOCKED.HTM", kLibrary);
+    std::filesystem::permissions(s.dir / "LOCKED.HTM", std::filesystem::perms::owner_write);
+    EXPECT_TRUE(s.run());
+    std::filesystem::permissions(s.dir / "LOCKED.HTM", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write);
+    EXPECT_EQ(s.dir.read("LOCKED.HTM"), kLibrary + kBlock7);
+}
+
+}  // namespace
+}  // namespace kaldo
