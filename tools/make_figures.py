@@ -3,6 +3,8 @@
 
     python3 tools/make_figures.py          write both libraries (refuses on any fault)
     python3 tools/make_figures.py --check  re-read both libraries and verify them
+                                           (optionally: --check DIR, libraries in DIR)
+    python3 tools/make_figures.py --draft  list every design with its count and state
 
 Figure designs
 --------------
@@ -20,8 +22,12 @@ right).  Designs are normalised when read (empty outer levels, rows and columns 
 every written figure has a cube in its lowest level, its first row and its first column.  The
 description may be one line, or two lines separated by " | ".
 
-Besides the hand-made figures there are a few families made by small functions (thick letters,
-prisms, the cube with one cube moved, ...).  Every figure is checked before anything is written:
+Besides the hand-made figures there are families made by small functions: corner stacks and
+city blocks (height maps), stepped walls, letters, digits and side views of animals and things
+(drawn flat and made two or three cubes thick), and the cube with one cube moved.  A family
+walks its candidates in a fixed order and keeps the buildable new shapes, so every run writes
+the same files.  Numbering: the 27-cube figures first (the cube is figure 1, then the hand-made
+figures, then the families), then the smaller figures, smallest first.  Every figure is checked before anything is written:
 cube count, checkerboard balance, distinct shape under all 48 rotations and mirror images,
 solvable with the seven pieces (an exact-cover search over all placements, made from the
 pieces' cube coordinates and the 24 proper rotations), and each piece's placement list short
@@ -1073,12 +1079,12 @@ def self_test(faults):
         faults.append("pieces 5 and 6 are not mirror images")
 
 
-def main_check():
+def main_check(figdir=FIGDIR):
     faults = []
     self_test(faults)
     shapes = {}
-    n1 = check_library(os.path.join(FIGDIR, "SFIGBASE.HTM"), True, faults, shapes)
-    n2 = check_library(os.path.join(FIGDIR, "NOSOL.HTM"), False, faults, shapes)
+    n1 = check_library(os.path.join(figdir, "SFIGBASE.HTM"), True, faults, shapes)
+    n2 = check_library(os.path.join(figdir, "NOSOL.HTM"), False, faults, shapes)
     for f in faults:
         print(f)
     if faults:
@@ -1090,7 +1096,7 @@ def main_check():
 
 if __name__ == "__main__":
     if len(sys.argv) > 1 and sys.argv[1] == "--check":
-        sys.exit(main_check())
+        sys.exit(main_check(*sys.argv[2:3]))
     if len(sys.argv) > 1 and sys.argv[1] == "--draft":
         sys.exit(main_draft())
     sys.exit(main_write())
