@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "library/FigureSave.h"
 #include "library/LibraryFormat.h"
+#include "shell/MainLoop.h"
 
 namespace kaldo {
 namespace {
@@ -197,6 +198,30 @@ TEST(FigureSave, LastLineWithoutLineEndIsEndedBeforeTheBlock) {
     SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n---");
     EXPECT_TRUE(s.run());
     EXPECT_EQ(s.dir.read("LIB.HTM"), "head\r\n/SOMA1\r\n/11/11\r\n---\r\n" + kBlock7);
+}
+
+TEST(FigureSave, F9FromTheMenuSavesClosesTheLibraryAndDrawsTheFrame) {
+    ScratchFolder dir;
+    dir.write("SFIGBASE.HTM", kLibrary);
+    // Choose the library, load figure 1, save it to a new file; then next figure finds the library
+    // closed (as at its end) and the one after loads the first figure again.
+    TestProgram t("{Enter}{F1}1{Enter}{F9}KEEP{Enter}{Enter}{Shot saved}{F7}{Shot next}{F7}", dir.path());
+    try {
+        runProgram(t.program);
+    } catch (const ProgramEnd&) {
+    }
+    EXPECT_EQ(dir.read("KEEP.HTM"),
+              "Solutions to SOMA figures from SFIGBASE.HTM\r\n"
+              "Saved by KALDO, the SOMA cube solver.\r\n\r\n"
+              "/SOMA1\r\n/11/11\r\n/11/11\r\n---\r\n");
+    EXPECT_EQ(dir.read("SFIGBASE.HTM"), kLibrary);
+    const std::string saved = test::trimmedLines(dir.read("saved.txt"));
+    EXPECT_EQ(saved.find("When appending"), std::string::npos) << saved;  // the frame is back
+    EXPECT_NE(saved.find("KALDO V1.00"), std::string::npos);
+    const std::string next = test::trimmedLines(dir.read("next.txt"));
+    EXPECT_NE(next.find("End Of File.\nNO Next figure is found."), std::string::npos) << next;
+    EXPECT_EQ(t.program.state.figureNumber, "1");
+    EXPECT_EQ(t.program.state.levelCount, 2);
 }
 
 // ---- Targets that cannot take the block ------------------------------------------------------
