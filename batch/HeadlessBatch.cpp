@@ -10,7 +10,6 @@
 
 #include "batch/BatchSolve.h"
 #include "platform/Cp437.h"
-#include "platform/NumberForms.h"
 #include "platform/ScriptDisplay.h"
 #include "shell/Program.h"
 
@@ -22,6 +21,12 @@ using SteadyClock = std::chrono::steady_clock;
 
 double secondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+std::string seconds(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f s", decimals, value);
+    return text;
 }
 
 // The figures the batch will meet: the tag lines before the "/SOMAEND" line, counted in a quick
@@ -78,7 +83,7 @@ private:
         const int filled = total > 0 ? done_ * kWidth / total : 0;
         out_ << '\r' << done_ << '/' << total << " [" << std::string(static_cast<std::size_t>(filled), '#')
              << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << unsolved_
-             << " without solution," << pictureForm(elapsed, "#####.#") << " s";
+             << " without solution, " << seconds(elapsed, 1);
         if (!current_.empty()) out_ << "  SOMA" << current_;
         out_ << "\x1b[K" << std::flush;
     }
@@ -142,8 +147,8 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
         return 1;
     }
     progress << "kaldo: " << result.reportName << " is ready: " << result.figures
-             << (result.figures == 1 ? " figure, " : " figures, ") << result.unsolved << " without solution,"
-             << pictureForm(secondsSince(start), "####.##") << " s\n";
+             << (result.figures == 1 ? " figure, " : " figures, ") << result.unsolved << " without solution, "
+             << seconds(secondsSince(start), 2) << "\n";
     return 0;
 }
 

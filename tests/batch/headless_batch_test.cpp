@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "TestSupport.h"
+#include "batch/HeadlessBatch.h"
+
+namespace kaldo {
+namespace {
+
+using test::ScratchFolder;
+
+// Runs `kaldo --batch NAME` in the folder; returns the exit code, stderr in `err`.
+int runBatch(const ScratchFolder& folder, const std::string& name, std::string& err) {
+    const std::string command = "cd '" + folder.path().string() + "' && '" KALDO_BINARY "' --batch '" + name +
+                                "' >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    err = folder.read("stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string kSmallLibrary =
+    "head\r\n/SOMA1 Cube\r\n; The cube.\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n"
+    "/SOMA2 Bad\r\n/111111./1111111\r\n---\r\n/SOMA3\r\n/111/111\r\n/1../1..\r\n---\r\n/SOMAEND\r\n/SOMA4\r\n";
+
+// The headless batch writes the report F6 writes, byte for byte.
+TEST(HeadlessBatch, WritesTheSameReportAsTheBatchKey) {
+    struct Case {
+        const char* name;
+        std::string library;
+    };
+    const Case cases[] = {
+        {"SFIGBASE", readFile(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM")},
+        {"NOSOL", readFile(KALDO_SOURCE_DIR "/figures/NOSOL.HTM")},
+        {"SMALL", kSmallLibrary},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.library.empty());
+        ScratchFolder headless, keyed;
+        headless.write(std::string(c.name) + ".HTM", c.library);
+        keyed.write(std::string(c.name) + ".HTM", c.library);
+        std::string err;
+        ASSERT_EQ(runBatch(headless, c.name, err), 0) << err;
+        EXPECT_TRUE(std::regex_match(err, std::regex("kaldo: " + std::string(c.name) +
+                                                     ".HTB is ready: [0-9]+ figures, [0-9]+ without solution, "
+                                                     "[0-9]+\\.[0-9][0-9] s\n")))
+            << err;
+        ASSERT_EQ(test::runKaldo(keyed.path(), std::string(c.name) + "{Enter}{F6}" + c.name + "{Enter}"), 0);
+        const std::string report = headless.read(std::string(c.name) + ".HTB");
+        EXPECT_GT(report.size(), c.library.size() / 2) << c.name;
+        EXPECT_EQ(report, keyed.read(std::string(c.name) + ".HTB")) << c.name;
+    }
+}
+
+TEST(HeadlessBatch, SummaryCountsFiguresAndUnsolved) {
+    ScratchFolder folder;
+    folder.write("LIB.HTM", kSmallLibrary);
+    std::string err;
+    ASSERT_EQ(runBatch(folder, "LIB", err), 0);
+    EXPECT_EQ(err.substr(0, 56), "kaldo: LIB.HTB is ready: 3 figures, 1 without solution, ");
+}
+
+TEST(HeadlessBatch, NameIsFoundRegardlessOfCaseAndMayCarryItsExtension) {
+    ScratchFolder folder;
+    folder.write("LIB.HTM", kSmallLibrary);
+    std::string err;
+    ASSERT_EQ(runBatch(folder, "lib.htm", err), 0) << err;
+    const std::string report = folder.read("lib.HTB");
+    EXPECT_EQ(report.substr(0, 47), " | BATCH Solutions to SOMA figures from lib.HTM");
+}
+
+TEST(HeadlessBatch, FailuresExitWithAMessage) {
+    struct Case {
+        const char* setup;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "kaldo: cannot read the library LIB.HTM: No such file or directory\n"},
+        {"library is a directory", "kaldo: cannot read the library LIB.HTM: Is a directory\n"},
+        {"report is a directory", "kaldo: cannot write the report LIB.HTB: Is a directory\n"},
+        {"full disk", "kaldo: cannot write the report LIB.HTB: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const std::string setup = c.setup;
+        if (setup == "library is a directory")
+            std::filesystem::create_directory(folder / "LIB.HTM");
+        else if (setup != "missing")
+            folder.write("LIB.HTM", kSmallLibrary);
+        if (setup == "report is a directory") std::filesystem::create_directory(folder / "LIB.HTB");
+        if (setup == "full disk") std::filesystem::create_symlink("/dev/full", folder / "LIB.HTB");
+        std::string err;
+        EXPECT_EQ(runBatch(folder, "LIB", err), 1) << setup;
+        EXPECT_EQ(err, c.message) << setup;
+        if (setup == "missing") {
+            EXPECT_FALSE(std::filesystem::exists(folder / "LIB.HTB"));
+        }
+    }
+}
+
+// In-process runs read the current folder.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+TEST(HeadlessBatch, ProgressBarOnlyOnATerminal) {
+    ScratchFolder folder;
+    folder.write("LIB.HTM", kSmallLibrary);
+    const InFolder in(folder.path());
+
+    std::ostringstream plain;
+    ASSERT_EQ(runHeadlessBatch("LIB", plain, false), 0);
+    const std::string summaryOnly = plain.str();
+    EXPECT_EQ(summaryOnly.find('\r'), std::string::npos);
+    EXPECT_EQ(std::count(summaryOnly.begin(), summaryOnly.end(), '\n'), 1);
+
+    std::ostringstream live;
+    ASSERT_EQ(runHeadlessBatch("LIB", live, true), 0);
+    // The figures before "/SOMAEND" are counted first; the bar is taken off before the summary.
+    const std::string text = live.str();
+    EXPECT_EQ(text.substr(0, 51), "\r0/3 [....................] 0 without solution, 0.0");
+    const std::string summary = "\r\x1b[Kkaldo: LIB.HTB is ready: 3 figures, 1 without solution, ";
+    EXPECT_NE(text.find(summary), std::string::npos) << text;
+    // A stream that is not the terminal's never gets the bar.
+    std::ostringstream other;
+    ASSERT_EQ(runHeadlessBatch("LIB", other), 0);
+    EXPECT_EQ(other.str().find('\r'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kaldo
