@@ -1,0 +1,159 @@
+// libFuzzer target for the library reader: the input is a figure library. A fresh program on a
+// headless display lists its head, then loads every block with next figure, then asks for figure
+// 1 by number. Every loaded figure must lie inside the grid, and every figure that counts as
+// loaded must read back the same after its rows have been written.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "library/FigureSelection.h"
+#include "library/LibraryFormat.h"
+#include "platform/Console.h"
+#include "platform/KeyScript.h"
+#include "platform/ScriptDisplay.h"
+#include "shell/Frame.h"
+#include "shell/Program.h"
+
+namespace {
+
+using namespace kaldo;
+
+const std::filesystem::path& scratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kaldo-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) abort();
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+void removeScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchFolder(), ec);
+}
+
+void require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// A fresh program on a headless display that types `keys`, its files in the scratch folder.
+struct Headless {
+    explicit Headless(const std::string& keys)
+        : display(script(keys), scratchFolder()), console(display, scratchFolder()),
+          program(std::make_unique<Program>(console)) {
+        console.setGraphicsMode();
+        console.setWindow(-519, -299, 120, 180);
+    }
+    static KeyScript script(const std::string& keys) {
+        ScriptError error;
+        auto parsed = parseKeyScript(keys, error);
+        require(parsed.has_value());
+        return *parsed;
+    }
+    ScriptDisplay display;
+    Console console;
+    std::unique_ptr<Program> program;
+};
+
+void checkInsideTheGrid(const SharedState& s) {
+    require(s.levelCount >= 0 && s.levelCount <= kGridMax);
+    require(s.rowCount >= 0 && s.rowCount <= kGridMax);
+    require(s.columnCount >= 0 && s.columnCount <= kGridMax);
+    require(s.figureNumber.size() <= 7);
+    for (int a = 0; a < kGridSize; ++a)
+        for (int b = 0; b < kGridSize; ++b)
+            for (int edge : {0, kGridSize - 1}) {
+                require(s.grid.at(edge, a, b) == 0);
+                require(s.grid.at(a, edge, b) == 0);
+                require(s.grid.at(a, b, edge) == 0);
+            }
+}
+
+// Writes the loaded figure as a block of its own and reads it back in a second program.
+void checkRoundTrip(Program& program) {
+    const SharedState& s = program.state;
+    NumberedFiles& files = program.console.files();
+    require(files.create(kSaveFile, "ROUND.HTM"));
+    files.writeLine(kSaveFile, "/SOMAR");
+    require(writeRows(program, kSaveFile, false));
+    files.writeLine(kSaveFile, "---");
+    require(files.close(kSaveFile));
+
+    Headless back("");
+    back.program->state.libraryName = "ROUND";
+    require(back.console.files().openForReading(kLibraryFile, "ROUND.HTM"));
+    figureSearch(*back.program, "");
+    const SharedState& b = back.program->state;
+    require(b.notFound == 0);
+    require(b.levelCount == s.levelCount && b.rowCount == s.rowCount && b.columnCount == s.columnCount);
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c) {
+                const bool inside = l <= s.levelCount && r <= s.rowCount && c <= s.columnCount;
+                require(b.grid.at(l, r, c) == (inside ? s.grid.at(l, r, c) : 0));
+            }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    scratchFolder();
+    atexit(removeScratchFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(scratchFolder() / "FUZZ.HTM", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    Headless h("1{Enter}");
+    Program& program = *h.program;
+    SharedState& s = program.state;
+    s.libraryName = "FUZZ";
+    try {
+        require(h.console.files().openForReading(kLibraryFile, "FUZZ.HTM"));
+        drawFrame(h.console);
+        h.console.locate(3, 1);
+        headListing(program);
+        require(h.console.cursorRow() <= 23);
+
+        // Every block from the start: the first ones with next figure as the user sees them,
+        // the rest with the figure search alone (drawing each would only slow the fuzzer).
+        require(h.console.files().openForReading(kLibraryFile, "FUZZ.HTM"));
+        int roundTrips = 0;
+        for (std::size_t steps = 0;; ++steps) {
+            require(steps <= size + 1);  // each figure takes at least one line
+            if (steps < 2) {
+                nextFigure(program);
+            } else {
+                s.notFound = 0;
+                figureSearch(program, "");
+                if (s.notFound == 1) nextFigure(program);  // the end: messages, library reopened
+            }
+            checkInsideTheGrid(s);
+            if (s.notFound == 2) break;
+            require(s.notFound == 0);
+            if (s.figureLoaded() && roundTrips < 4) {
+                ++roundTrips;
+                checkRoundTrip(program);
+            }
+        }
+        // Past the end the library starts again: the first figure follows.
+        nextFigure(program);
+        checkInsideTheGrid(s);
+
+        newFigure(program);
+        checkInsideTheGrid(s);
+        require(s.notFound == 0 || s.notFound == 1);
+    } catch (const ProgramEnd&) {
+        __builtin_trap();  // nothing here waits for more keys than the script has
+    }
+    return 0;
+}
