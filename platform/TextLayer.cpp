@@ -1,6 +1,7 @@
 #include "platform/TextLayer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Font8x16.h"
 
@@ -51,7 +52,27 @@ void TextLayer::scroll() {
     std::fill(cells_.end() - kTextColumns, cells_.end(), Cell{});
 }
 
+namespace {
+
+// For each glyph row byte, eight bytes that are 0xFF where the glyph has a pixel (leftmost first).
+const std::array<std::uint64_t, 256>& rowMasks() {
+    static const std::array<std::uint64_t, 256> masks = [] {
+        std::array<std::uint64_t, 256> m{};
+        for (unsigned bits = 0; bits < 256; ++bits) {
+            std::uint8_t bytes[8];
+            for (int x = 0; x < 8; ++x) bytes[x] = (bits & (0x80u >> x)) ? 0xFF : 0x00;
+            std::memcpy(&m[bits], bytes, 8);
+        }
+        return m;
+    }();
+    return masks;
+}
+
+}  // namespace
+
 void TextLayer::render() {
+    if (dirtyCount_ == 0) return;
+    const auto& masks = rowMasks();
     for (std::size_t k = 0; k < dirtyCount_; ++k) {
         const std::size_t i = dirty_[k];
         isDirty_[i] = false;
@@ -59,11 +80,11 @@ void TextLayer::render() {
         const int x0 = static_cast<int>(i % kTextColumns) * 8;
         const int y0 = static_cast<int>(i / kTextColumns) * 16;
         const unsigned char* glyph = kFont8x16[c.ch];
-        std::uint8_t* base = frame_.data() + y0 * kScreenWidth + x0;
-        for (int y = 0; y < 16; ++y) {
-            const unsigned bits = glyph[y];
-            std::uint8_t* p = base + y * kScreenWidth;
-            for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80u >> x)) ? c.colour : 0;
+        const std::uint64_t ink = 0x0101010101010101ull * c.colour;
+        std::uint8_t* p = frame_.data() + y0 * kScreenWidth + x0;
+        for (int y = 0; y < 16; ++y, p += kScreenWidth) {
+            const std::uint64_t row = masks[glyph[y]] & ink;
+            std::memcpy(p, &row, 8);
         }
     }
     dirtyCount_ = 0;
