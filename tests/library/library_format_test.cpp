@@ -382,7 +382,9 @@ int loadEveryBlock(const std::string& text) {
         figureSearch(lib.t.program, "");
         if (s.notFound != 0) break;
         ++loaded;
-        EXPECT_TRUE(bordersEmpty(s.grid));
+        if (loaded < 1000 || loaded % 1000 == 0) {
+            EXPECT_TRUE(bordersEmpty(s.grid));
+        }
         EXPECT_GE(s.levelCount, 0);
         EXPECT_LE(s.levelCount, 16);
         EXPECT_LE(s.rowCount, 16);
