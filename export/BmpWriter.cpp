@@ -130,7 +130,11 @@ ImageWrite writeImage(Program& program, const std::string& fileName) {
     std::array<std::uint8_t, kBmpRowSize> row{};
     row.front() = 255;
     row.back() = 255;
+    // The pixels as the screen shows them, text included. The count written below lies left of the
+    // view rectangle, so one rendering serves every row.
+    const std::uint8_t* screen = console.renderedFrame().data();
     const int left = console.pixelColumn(kViewLeft);
+    static_assert(14 * 8 <= 519 + kViewLeft, "the count's 14 columns end left of pixel column 414");
     for (int y = kViewBottom; ok && y <= kViewTop; ++y) {
         if (console.pollKey().isChar(keys::kEsc)) {
             drawFrame(console);
@@ -138,8 +142,7 @@ ImageWrite writeImage(Program& program, const std::string& fileName) {
         }
         console.locate(15, 1);
         console.printLine("Writing: " + integerForm(kViewTop - y));
-        const std::uint8_t* pixels = console.renderedFrame().data() +
-                                     static_cast<std::ptrdiff_t>(console.pixelRow(y)) * kScreenWidth + left;
+        const std::uint8_t* pixels = screen + static_cast<std::ptrdiff_t>(console.pixelRow(y)) * kScreenWidth + left;
         for (int x = 0; x < kImageWidth; ++x) row[static_cast<std::size_t>(x) + 1] = paletteIndex(pixels[x]);
         ok = files.write(kSaveFile, bytesOf(row.data(), row.size()));
     }

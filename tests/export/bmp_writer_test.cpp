@@ -124,6 +124,19 @@ TEST(BmpWriter, OneCubeFigureByteForByte) {
     EXPECT_EQ(work(d.t, 15), "");
 }
 
+TEST(BmpWriter, TextOverTheViewIsSavedAsShown) {
+    ScratchFolder folder;
+    TestProgram t("pic{Enter}", folder.path());
+    t.console.locate(10, 60);  // pixel columns 472-479, rows 144-159
+    t.console.color(14);
+    t.console.print("\xDB");   // a full block, not rendered yet
+    saveImage(t.program);
+    const std::string file = folder.read("pic.BMP");
+    ASSERT_EQ(file.size(), 59902u);
+    EXPECT_EQ(imageByte(file, 472 - 519, 180 - 150), 251);
+    EXPECT_EQ(imageByte(file, 471 - 519, 180 - 150), 0);
+}
+
 TEST(BmpWriter, HeaderIsTheSameForEveryFigure) {
     ScratchFolder folder;
     Drawn a("one{Enter}", folder, {{"#"}});
