@@ -1,0 +1,347 @@
+// The real window end to end: the kaldo binary under a virtual X server (Xvfb), driven by
+// xdotool, its window grabbed with ImageMagick's import and compared pixel by pixel with the
+// same screen rendered headless. Skipped when those tools are missing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/Palette.h"
+#include "shell/MainLoop.h"
+
+namespace kaldo {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool haveTool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A child process, stopped (SIGTERM, then SIGKILL) when it goes out of scope.
+class Child {
+public:
+    struct Options {
+        std::filesystem::path folder = ".";
+        std::filesystem::path output = "/dev/null";  // stdout and stderr
+        std::vector<std::pair<std::string, std::string>> setEnv;
+        std::vector<std::string> unsetEnv;
+        int keepFd = -1;  // a descriptor the child inherits
+    };
+
+    Child(const std::vector<std::string>& argv, const Options& options) {
+        pid_ = fork();
+        if (pid_ != 0) return;
+        // The child: its folder, its output, its environment, then the program.
+        if (chdir(options.folder.c_str()) != 0) _exit(126);
+        const int out = open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0) _exit(126);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        const int in = open("/dev/null", O_RDONLY);
+        if (in >= 0) dup2(in, STDIN_FILENO);
+        if (options.keepFd >= 0) fcntl(options.keepFd, F_SETFD, 0);
+        for (const auto& [name, value] : options.setEnv) setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& name : options.unsetEnv) unsetenv(name.c_str());
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    ~Child() { stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    bool running() { return pid_ > 0 && !reap(WNOHANG); }
+
+    // The exit code (-1 when killed by a signal), or nothing when it has not ended in time.
+    std::optional<int> waitExit(Clock::duration limit) {
+        const auto deadline = Clock::now() + limit;
+        while (pid_ > 0 && !reap(WNOHANG)) {
+            if (Clock::now() > deadline) return std::nullopt;
+            std::this_thread::sleep_for(20ms);
+        }
+        return status_;
+    }
+
+    void stop() {
+        if (pid_ <= 0 || reap(WNOHANG)) return;
+        kill(pid_, SIGTERM);
+        if (waitExit(2s)) return;
+        kill(pid_, SIGKILL);
+        reap(0);
+    }
+
+private:
+    bool reap(int flags) {
+        if (status_) return true;
+        int status = 0;
+        const pid_t got = waitpid(pid_, &status, flags);
+        if (got != pid_) return false;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Output of a shell command, or nothing when it fails.
+std::optional<std::string> capture(const std::string& command) {
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    return pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
+}
+
+// A virtual X server on a display number it picks itself (free even when tests run in parallel).
+class VirtualScreen {
+public:
+    explicit VirtualScreen(const std::filesystem::path& log) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        Child::Options options;
+        options.output = log;
+        options.keepFd = fds[1];
+        server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                                 "1600x1200x24", "-nolisten", "tcp", "-noreset"},
+                        options);
+        close(fds[1]);
+        std::string number;
+        const auto deadline = Clock::now() + 10s;
+        pollfd p{fds[0], POLLIN, 0};
+        while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1) break;
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
+    }
+    // Empty when the server did not come up.
+    const std::string& display() const { return display_; }
+    // Runs an X client tool against this server.
+    std::optional<std::string> run(const std::string& command) const {
+        return capture("DISPLAY=" + display_ + " " + command);
+    }
+
+private:
+    std::optional<Child> server_;
+    std::string display_;
+};
+
+// A picture as 8-bit red, green, blue.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// Reads a binary PPM (P6, maxval 255).
+std::optional<Picture> readPpm(const std::string& bytes) {
+    std::size_t pos = 0;
+    auto token = [&]() -> std::string {
+        for (;;) {
+            while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+            if (pos < bytes.size() && bytes[pos] == '#') {
+                while (pos < bytes.size() && bytes[pos] != '\n') ++pos;
+                continue;
+            }
+            break;
+        }
+        std::string t;
+        while (pos < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[pos]))) t += bytes[pos++];
+        return t;
+    };
+    if (token() != "P6") return std::nullopt;
+    Picture p;
+    p.width = std::atoi(token().c_str());
+    p.height = std::atoi(token().c_str());
+    if (token() != "255" || p.width <= 0 || p.height <= 0) return std::nullopt;
+    ++pos;  // the single blank after the header
+    const std::size_t size = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3;
+    if (bytes.size() < pos + size) return std::nullopt;
+    p.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(pos + size));
+    return p;
+}
+
+// The screen the program shows after Enter at the library prompt, rendered headless.
+std::vector<std::uint8_t> headlessScreenAfterEnter(const std::filesystem::path& folder) {
+    ScriptDisplay display(test::script("{Enter}"), folder);
+    Console console(display, folder);
+    Program program(console);
+    try {
+        runProgram(program);
+    } catch (const ProgramEnd&) {
+    }
+    console.files().closeAll();
+    const Framebuffer& frame = console.renderedFrame();
+    return {frame.data(), frame.data() + kScreenWidth * kScreenHeight};
+}
+
+// Compares a grab of the window with the expected screen drawn `scale` times at (left, top) in
+// the VGA palette, black around it. Empty when every pixel matches.
+std::string differences(const Picture& shot, const std::vector<std::uint8_t>& screen, int width, int height,
+                        int scale, int left, int top) {
+    if (shot.width != width || shot.height != height)
+        return "window is " + std::to_string(shot.width) + "x" + std::to_string(shot.height) + ", expected " +
+               std::to_string(width) + "x" + std::to_string(height);
+    long wrong = 0;
+    std::string first;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::array<std::uint8_t, 3> want{0, 0, 0};
+            const int column = (x - left) / scale, row = (y - top) / scale;
+            if (x >= left && y >= top && column < kScreenWidth && row < kScreenHeight)
+                want = kVgaPalette[screen[static_cast<std::size_t>(row * kScreenWidth + column)]];
+            const std::uint8_t* got = &shot.rgb[static_cast<std::size_t>(y * width + x) * 3];
+            if (got[0] == want[0] && got[1] == want[1] && got[2] == want[2]) continue;
+            if (wrong++ == 0) {
+                char text[128];
+                std::snprintf(text, sizeof text, "first at (%d,%d): got %02X%02X%02X, want %02X%02X%02X", x, y,
+                              got[0], got[1], got[2], want[0], want[1], want[2]);
+                first = text;
+            }
+        }
+    }
+    return wrong ? std::to_string(wrong) + " pixels differ, " + first : std::string();
+}
+
+TEST(Window, WithoutADisplayItSaysSoInOneLineAndFails) {
+    test::ScratchFolder folder;
+    Child kaldo({KALDO_BINARY}, {.folder = folder.path(),
+                                 .output = folder / "out.txt",
+                                 .setEnv = {},
+                                 .unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"},
+                                 .keepFd = -1});
+    const auto code = kaldo.waitExit(20s);
+    ASSERT_TRUE(code) << "the program waited without a display";
+    EXPECT_NE(*code, 0);
+    const std::string out = readAll(folder / "out.txt");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("window"), std::string::npos) << out;
+    EXPECT_NE(out.find("--script"), std::string::npos) << out;
+}
+
+TEST(Window, ShowsTheFrameScaledAndLetterboxedAndEndsAtTheQuitPrompt) {
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+        if (!haveTool(tool))
+            GTEST_SKIP() << tool << " is missing: the window test needs Xvfb, xdotool and ImageMagick "
+                         << "(tools/install-deps.sh --test installs them)";
+
+    test::ScratchFolder folder;
+    std::filesystem::copy_file(std::filesystem::path(KALDO_SOURCE_DIR) / "figures" / "SFIGBASE.HTM",
+                               folder / "SFIGBASE.HTM");
+    const std::vector<std::uint8_t> screen = headlessScreenAfterEnter(folder.path());
+
+    VirtualScreen x(folder / "xvfb.log");
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start: " << readAll(folder / "xvfb.log");
+
+    // Libraries of the X stack keep a few allocations for the life of the process: a leak
+    // check would report those, not ours.
+    Child kaldo({KALDO_BINARY}, {.folder = folder.path(),
+                                 .output = folder / "kaldo.txt",
+                                 .setEnv = {{"DISPLAY", x.display()}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                 .unsetEnv = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                                 .keepFd = -1});
+    ASSERT_TRUE(kaldo.started());
+
+    std::string window;
+    for (const auto deadline = Clock::now() + 10s; window.empty() && Clock::now() < deadline;) {
+        if (!kaldo.running()) {
+            const std::string out = readAll(folder / "kaldo.txt");
+            if (out.find("built without a window") != std::string::npos)
+                GTEST_SKIP() << "kaldo was built without its window (KALDO_WINDOW=OFF)";
+            FAIL() << "kaldo ended before its window appeared: " << out;
+        }
+        if (auto found = x.run("xdotool search --onlyvisible --name '^KALDO V1.00$'")) window = found->substr(0, found->find('\n'));
+        if (window.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(window.empty()) << "no window titled \"KALDO V1.00\" appeared";
+
+    const std::string shotFile = (folder / "shot.ppm").string();
+    auto grab = [&]() -> std::optional<Picture> {
+        if (!x.run("import -window " + window + " -depth 8 ppm:" + shotFile)) return std::nullopt;
+        return readPpm(readAll(shotFile));
+    };
+    // Keys sent before the program shows its first picture could reach a window not yet ready
+    // for them: wait for the library prompt to be drawn.
+    bool drawn = false;
+    for (const auto deadline = Clock::now() + 5s; !drawn && Clock::now() < deadline;) {
+        if (auto shot = grab()) drawn = std::any_of(shot->rgb.begin(), shot->rgb.end(), [](auto v) { return v != 0; });
+        if (!drawn) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(drawn) << "the window stayed black";
+
+    // Grabs the window until it shows the expected picture; the last differences otherwise.
+    auto expectShown = [&](int width, int height, int scale, int left, int top) {
+        std::string problem = "no grab";
+        for (const auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
+            if (auto shot = grab()) {
+                problem = differences(*shot, screen, width, height, scale, left, top);
+                if (problem.empty()) return problem;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        std::filesystem::copy_file(shotFile, "window_test_failed.ppm",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return problem + " (grab kept as window_test_failed.ppm)";
+    };
+
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " Return"));
+    // The desktop has room for twice the picture, so the window opens at 1280 x 960.
+    EXPECT_EQ(expectShown(1280, 960, 2, 0, 0), "");
+    // Resized, the picture keeps the largest whole factor that fits, centred on black. (The
+    // window goes to the corner first so that a grab of it is not cut by the screen's edge.)
+    ASSERT_TRUE(x.run("xdotool windowmove --sync " + window + " 0 0"));
+    ASSERT_TRUE(x.run("xdotool windowsize --sync " + window + " 1500 1100"));
+    EXPECT_EQ(expectShown(1500, 1100, 2, 110, 70), "");
+    ASSERT_TRUE(x.run("xdotool windowsize --sync " + window + " 1000 800"));
+    EXPECT_EQ(expectShown(1000, 800, 1, 180, 160), "");
+
+    // Esc opens the quit prompt; "y" (typed text) and Enter end the program by itself.
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " Escape"));
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " y"));
+    // The program may end (and its window go) between the press of Enter and its release, which
+    // xdotool then reports as a failure: the exit code below is what counts.
+    x.run("xdotool key --window " + window + " Return");
+    const auto code = kaldo.waitExit(5s);
+    ASSERT_TRUE(code) << "kaldo did not end after Esc, y, Enter";
+    EXPECT_EQ(*code, 0) << readAll(folder / "kaldo.txt");
+}
+
+}  // namespace
+}  // namespace kaldo
