@@ -351,5 +351,37 @@ TEST(FigureEditor, F5FromTheMenuEditsTheFigure) {
     EXPECT_FALSE(t.console.files().isOpen(1));
 }
 
+TEST(FigureEditor, FigureTypedInTheEditorIsSolvedWithF2) {
+    ScratchFolder dir;
+    dir.write("SFIGBASE.HTM", "head\r\n/SOMAEND\r\n");
+    // A 2 x 2 x 2 cube without one corner: seven cubes, the three-cube piece and one other.
+    TestProgram t("{Enter}{F5}y{Enter}{Ins}{Right}{Ins}{Down}{Ins}{Left}{Ins}"
+                  "{PgUp}{Ins}{Up}{Ins}{Right}{Ins}{Esc}{F2}",
+                  dir.path());
+    try {
+        runProgram(t.program);
+    } catch (const ProgramEnd&) {
+    }
+    const SharedState& s = t.program.state;
+    ASSERT_EQ(s.solved, 1);
+    EXPECT_EQ(s.levelCount, 2);
+    EXPECT_EQ(s.rowCount, 2);
+    EXPECT_EQ(s.columnCount, 2);
+    EXPECT_EQ(s.grid.at(2, 2, 2), 0);
+    int perPiece[8] = {};
+    for (int l = 1; l <= 2; ++l)
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 2; ++c) {
+                const int v = s.grid.at(l, r, c);
+                if (l == 2 && r == 2 && c == 2) continue;
+                ASSERT_TRUE(v >= 1 && v <= 7) << l << r << c << " holds " << v;
+                ++perPiece[v];
+            }
+    EXPECT_EQ(perPiece[1], 3);
+    int others = 0;
+    for (int p = 2; p <= 7; ++p) others += perPiece[p] == 4;
+    EXPECT_EQ(others, 1);
+}
+
 }  // namespace
 }  // namespace kaldo

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "TestSupport.h"
 #include "library/FigureSave.h"
@@ -222,6 +223,41 @@ TEST(FigureSave, F9FromTheMenuSavesClosesTheLibraryAndDrawsTheFrame) {
     EXPECT_NE(next.find("End Of File.\nNO Next figure is found."), std::string::npos) << next;
     EXPECT_EQ(t.program.state.figureNumber, "1");
     EXPECT_EQ(t.program.state.levelCount, 2);
+}
+
+TEST(FigureSave, SavingAfterASolveWritesThePieceNumbers) {
+    ScratchFolder dir;
+    dir.write("SFIGBASE.HTM", "head\r\n/SOMA1 cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n");
+    TestProgram t("{Enter}{F1}1{Enter}{F2}{F9}SOLVED{Enter}{Enter}", dir.path());
+    try {
+        runProgram(t.program);
+    } catch (const ProgramEnd&) {
+    }
+    ASSERT_EQ(t.program.state.solved, 1);
+    const std::string text = dir.read("SOLVED.HTM");
+    const std::size_t start = text.find("\r\n\r\n/SOMA1\r\n");  // behind the head's empty line
+    ASSERT_NE(start, std::string::npos) << text;
+    const std::string block = text.substr(start + 4);
+    // Three row lines of three levels; every cell a piece number, piece 1 three times, the others four.
+    int perPiece[10] = {};
+    std::istringstream lines(block.substr(8));
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line) && line != "---\r") {
+        ++rows;
+        ASSERT_EQ(line.size(), 13u) << line;
+        for (std::size_t i = 0; i < 12; ++i) {
+            if (i % 4 == 0) {
+                EXPECT_EQ(line[i], '/');
+            } else {
+                ASSERT_TRUE(line[i] >= '1' && line[i] <= '7') << line;
+                ++perPiece[line[i] - '0'];
+            }
+        }
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(perPiece[1], 3);
+    for (int p = 2; p <= 7; ++p) EXPECT_EQ(perPiece[p], 4) << p;
 }
 
 // ---- Targets that cannot take the block ------------------------------------------------------
