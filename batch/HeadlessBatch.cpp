@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <ostream>
 
@@ -29,24 +30,43 @@ std::string seconds(double value, int decimals) {
     return text;
 }
 
-// The figures the batch will meet: the tag lines before the "/SOMAEND" line, counted in a quick
-// pass over the file (lines end at CR, LF or CR LF as the reader takes them).
+// The figures the batch will meet: the lines that hold "/SOMA" before the one that holds
+// "/SOMAEND", counted in a quick pass over the file (a line ends at CR or LF, as the reader takes
+// them). The last eight bytes of the line are kept in one word, so any line length costs nothing.
 int countFigures(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    constexpr auto pack = [](std::string_view text) {
+        std::uint64_t word = 0;
+        for (char ch : text) word = word << 8 | static_cast<unsigned char>(ch);
+        return word;
+    };
+    constexpr std::uint64_t kTag = pack("/SOMA"), kTagMask = (std::uint64_t{1} << 40) - 1;
+    constexpr std::uint64_t kEnd = pack("/SOMAEND");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
     int count = 0;
-    std::string chunk;
-    while (std::getline(in, chunk)) {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = chunk.find('\r', start);
-            const std::string_view line = std::string_view(chunk).substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (line.find("/SOMAEND") != std::string_view::npos) return count;
-            if (line.find("/SOMA") != std::string_view::npos) ++count;
-            if (end == std::string::npos) break;
-            start = end + 1;
+    bool tag = false;
+    std::uint64_t last = 0;
+    std::array<char, 1 << 16> chunk;
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+        for (std::size_t i = 0; i < got; ++i) {
+            const char ch = chunk[i];
+            if (ch == '\r' || ch == '\n') {
+                count += tag;
+                tag = false;
+                last = 0;
+                continue;
+            }
+            last = last << 8 | static_cast<unsigned char>(ch);
+            if (last == kEnd) {
+                std::fclose(file);
+                return count;
+            }
+            tag = tag || (last & kTagMask) == kTag;
         }
     }
-    return count;
+    std::fclose(file);
+    return count + tag;
 }
 
 // Figures done of the total, figures without solution, elapsed time, the figure being solved.
@@ -122,8 +142,16 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     console.setGraphicsMode();
     console.setWindow(-519, -299, 120, 180);
     program.state.libraryName = name;
-    if (!console.files().openForReading(kLibraryFile, name + ".HTM")) {
-        progress << "kaldo: cannot read the library " << name << ".HTM: " << console.files().lastError() << "\n";
+    NumberedFiles& files = console.files();
+    if (!files.openForReading(kLibraryFile, name + ".HTM")) {
+        progress << "kaldo: cannot read the library " << name << ".HTM: " << files.lastError() << "\n";
+        return 1;
+    }
+    // A device or a pipe might never end; a library is a file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(files.path(kLibraryFile), ec)) {
+        files.closeAll();
+        progress << "kaldo: cannot read the library " << name << ".HTM: not a regular file\n";
         return 1;
     }
 

@@ -88,16 +88,18 @@ TEST(HeadlessBatch, FailuresExitWithAMessage) {
         {"library is a directory", "kaldo: cannot read the library LIB.HTM: Is a directory\n"},
         {"report is a directory", "kaldo: cannot write the report LIB.HTB: Is a directory\n"},
         {"full disk", "kaldo: cannot write the report LIB.HTB: No space left on device\n"},
+        {"library is a device", "kaldo: cannot read the library LIB.HTM: not a regular file\n"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
         const std::string setup = c.setup;
         if (setup == "library is a directory")
             std::filesystem::create_directory(folder / "LIB.HTM");
-        else if (setup != "missing")
+        else if (setup != "missing" && setup != "library is a device")
             folder.write("LIB.HTM", kSmallLibrary);
         if (setup == "report is a directory") std::filesystem::create_directory(folder / "LIB.HTB");
         if (setup == "full disk") std::filesystem::create_symlink("/dev/full", folder / "LIB.HTB");
+        if (setup == "library is a device") std::filesystem::create_symlink("/dev/zero", folder / "LIB.HTM");
         std::string err;
         EXPECT_EQ(runBatch(folder, "LIB", err), 1) << setup;
         EXPECT_EQ(err, c.message) << setup;
@@ -140,6 +142,22 @@ TEST(HeadlessBatch, ProgressBarOnlyOnATerminal) {
     const std::string summary = "\r\x1b[Kkaldo: LIB.HTB is ready: 3 figures, 1 without solution, ";
     EXPECT_NE(text.find(summary), std::string::npos) << text;
     // A stream that is not the terminal's never gets the bar.
+    // The total: lines with a tag before the "/SOMAEND" line, whatever their line ends.
+    struct Count {
+        std::string library;
+        const char* start;
+    };
+    const Count counts[] = {
+        {"no tag at all\r\n", "\r0/0 ["},
+        {"/SOMA1\r/1/1\r---\r/SOMA2\n/1/1\n---\n/SOMA3\r\n/1/1", "\r0/3 ["},
+        {"/SOMA1\r\n/1/1\r\n\r\nx /SOMA2 /SOMAEND\r\n/SOMA3\r\n", "\r0/1 ["},
+    };
+    for (const Count& c : counts) {
+        folder.write("COUNT.HTM", c.library);
+        std::ostringstream bar;
+        ASSERT_EQ(runHeadlessBatch("COUNT", bar, true), 0);
+        EXPECT_EQ(bar.str().substr(0, std::string(c.start).size()), c.start) << c.library;
+    }
     std::ostringstream other;
     ASSERT_EQ(runHeadlessBatch("LIB", other), 0);
     EXPECT_EQ(other.str().find('\r'), std::string::npos);
