@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -230,6 +231,18 @@ TEST(BatchSolve, ReportThatCannotBeWrittenStopsTheBatch) {
         EXPECT_EQ(u.program.state.batch, 0);
         EXPECT_FALSE(u.console.files().isOpen(kReportFile));
     }
+}
+
+TEST(BatchSolve, ReadOnlyFolderIsReported) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    ScratchFolder folder;
+    folder.write("LIB.HTM", crlf(kLibrary));
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    TestProgram t("LIB{Enter}", folder.path());
+    batchSolve(t.program);
+    EXPECT_EQ(work(t, 10), "Cannot create the report LIB.HTB:");
+    EXPECT_EQ(work(t, 11), "Permission denied.");
+    EXPECT_EQ(t.program.state.batch, 0);
 }
 
 }  // namespace

@@ -295,6 +295,20 @@ TEST(BmpWriter, CountsTheRowsDownAtRowFifteen) {
     EXPECT_EQ(folder.read("pic.BMP").size(), 59902u);
 }
 
+TEST(BmpWriter, BatchCountsInWhite) {
+    ScratchFolder folder;
+    folder.write("LIB.HTM", "/SOMA1\r\n/1/1\r\n---\r\n");
+    Watched w("A\n", 0, folder);
+    w.program.state.libraryName = "LIB";
+    ASSERT_TRUE(w.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+    nextFigure(w.program);
+    saveImage(w.program);
+    EXPECT_EQ(w.display.polls, 1 + 258);
+    EXPECT_EQ(trimmed(w.display.row15[258]), "Writing:  1");
+    EXPECT_EQ(w.display.colour15, 15);
+    EXPECT_EQ(folder.read("1.BMP").size(), 59902u);
+}
+
 TEST(BmpWriter, EscBetweenRowsLeavesAPartialFileOpen) {
     struct Case {
         int escAtPoll;
