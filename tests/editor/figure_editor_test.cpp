@@ -38,11 +38,10 @@ struct EditorRun {
     }
     // The work area part of a row (columns 1 to 50) without trailing blanks.
     std::string workText(int row) const {
-        std::string text = e_row(row);
+        std::string text = t.row(row).substr(0, 50);
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
-    std::string e_row(int row) const { return t.row(row).substr(0, 50); }
     std::uint8_t ch(int row, int column) const { return t.console.textLayer().cell(row, column).ch; }
     int colour(int row, int column) const { return t.colourAt(row, column); }
     // The map cell (r, c) of the shown level: its character and colour.

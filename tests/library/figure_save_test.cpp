@@ -388,6 +388,7 @@ TEST(FigureSave, NewFileWhoseHeadCannotBeWrittenIsRemovedAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(s.dir / "TINY.HTM"));
 }
 
+// (As root the file stays readable, and the test only shows that appending works.)
 TEST(FigureSave, ExistingFileThatCannotBeReadIsNotEmptied) {
     SaveRun s("LOCKED{Enter}{Enter}");
     s.dir.write("LOCKED.HTM", kLibrary);
