@@ -270,11 +270,13 @@ TEST(Window, ShowsTheFrameScaledAndLetterboxedAndEndsAtTheQuitPrompt) {
     VirtualScreen x(folder / "xvfb.log");
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start: " << readAll(folder / "xvfb.log");
 
-    // Libraries of the X stack keep a few allocations for the life of the process: a leak
-    // check would report those, not ours.
+    // The desktop libraries under SDL (D-Bus, the GL driver) keep a few allocations for the life
+    // of the process: a leak check would report those, not ours.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     Child kaldo({KALDO_BINARY}, {.folder = folder.path(),
                                  .output = folder / "kaldo.txt",
-                                 .setEnv = {{"DISPLAY", x.display()}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                 .setEnv = {{"DISPLAY", x.display()}, {"ASAN_OPTIONS", asanOptions}},
                                  .unsetEnv = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
                                  .keepFd = -1});
     ASSERT_TRUE(kaldo.started());
