@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kTitle = "KALDO V1.00";
 // A frame is presented at least this often while the program works (about 30 per second).
 constexpr std::uint64_t kFrameMs = 33;
+constexpr std::uint64_t kPumpMs = 2;
 // How long one wait for an event may sleep before it looks again.
 constexpr int kWaitMs = 100;
 // Keys typed ahead beyond this many are dropped, as a keyboard buffer would.
@@ -129,6 +130,7 @@ struct SdlDisplay::Impl {
     SDL_Texture* texture = nullptr;
     std::deque<Key> keys;
     std::uint64_t lastPresent = 0;
+    std::uint64_t lastPump = 0;
     bool needsRedraw = false;
 
     ~Impl() {
@@ -217,6 +219,7 @@ struct SdlDisplay::Impl {
     }
 
     void pumpEvents() {
+        lastPump = SDL_GetTicks64();
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
     }
@@ -264,6 +267,9 @@ struct SdlDisplay::Impl {
     }
 
     bool stale() const { return SDL_GetTicks64() - lastPresent >= kFrameMs; }
+    // Asking the window system for events costs far more than a poll from a busy loop should:
+    // between two pumps a poll only looks at the keys already queued.
+    bool pumpDue() const { return SDL_GetTicks64() - lastPump >= kPumpMs; }
 
     Key takeKey() {
         const Key key = keys.front();
@@ -325,7 +331,7 @@ Key SdlDisplay::waitKey(ScreenSource& screen) {
 
 Key SdlDisplay::pollKey(ScreenSource& screen) {
     Impl& d = *impl_;
-    d.pumpEvents();
+    if (d.keys.empty() && d.pumpDue()) d.pumpEvents();
     if (d.needsRedraw || d.stale()) d.present(screen);
     return d.keys.empty() ? Key::none() : d.takeKey();
 }
