@@ -53,9 +53,13 @@ int readMasks(const char* line, int (&buffer)[12]) {
     return count;
 }
 
+// Distances between neighbouring cells of the grid along each axis, in storage order.
+constexpr int kStride[3] = {kGridSize * kGridSize, kGridSize, 1};
+
 class Generator {
 public:
-    Generator(SolverTables& tables, const SharedState& state) : t_(tables), numbers_(tables.cellNumbers) {
+    Generator(SolverTables& tables, const SharedState& state)
+        : t_(tables), cells_(&tables.cellNumbers.cells[0][0][0]) {
         counts_[kLevel] = state.levelCount;
         counts_[kRow] = state.rowCount;
         counts_[kColumn] = state.columnCount;
@@ -71,7 +75,13 @@ public:
         } else if (k <= 4) {
             for (const Layout& layout : kRectangleLayouts) planar(layout, 3);
         } else {
-            cubeWindow();
+            int offsets[8];
+            int bit = 0;
+            for (int u = 0; u < 2; ++u)
+                for (int v = 0; v < 2; ++v)
+                    for (int w = 0; w < 2; ++w) offsets[bit++] = u * kStride[kLevel] + v * kStride[kRow] + w;
+            const int extent[3] = {2, 2, 2};
+            window(extent, offsets, 8);
         }
         if (count_ > t_.placementHighWater[k]) t_.placementHighWater[k] = static_cast<std::int16_t>(count_);
     }
@@ -82,47 +92,34 @@ private:
         int extent[3] = {1, 1, 1};
         extent[layout.first] = 2;
         extent[layout.second] = length;
-        int step[3] = {0, 0, 0};
+        int offsets[6];
+        int bit = 0;
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < length; ++j) offsets[bit++] = i * kStride[layout.first] + j * kStride[layout.second];
+        window(extent, offsets, 2 * length);
+    }
+
+    // Lays the window over every position inside the figure's box, level outermost.
+    void window(const int (&extent)[3], const int* offsets, int bits) {
         const int lastLevel = counts_[kLevel] - extent[kLevel] + 1;
         const int lastRow = counts_[kRow] - extent[kRow] + 1;
         const int lastColumn = counts_[kColumn] - extent[kColumn] + 1;
         for (int p = 1; p <= lastLevel; ++p)
             for (int q = 1; q <= lastRow; ++q)
                 for (int r = 1; r <= lastColumn; ++r) {
-                    std::int16_t cells[6];
-                    int bit = 0;
-                    for (int i = 0; i < 2; ++i)
-                        for (int j = 0; j < length; ++j) {
-                            step[0] = step[1] = step[2] = 0;
-                            step[layout.first] += i;
-                            step[layout.second] += j;
-                            cells[bit++] = numbers_.cells[p + step[kLevel]][q + step[kRow]][r + step[kColumn]];
-                        }
-                    store(cells, 2 * length);
-                }
-    }
-
-    void cubeWindow() {
-        const int lastLevel = counts_[kLevel] - 1;
-        const int lastRow = counts_[kRow] - 1;
-        const int lastColumn = counts_[kColumn] - 1;
-        for (int p = 1; p <= lastLevel; ++p)
-            for (int q = 1; q <= lastRow; ++q)
-                for (int r = 1; r <= lastColumn; ++r) {
+                    const std::int16_t* origin = cells_ + p * kStride[kLevel] + q * kStride[kRow] + r;
                     std::int16_t cells[8];
-                    int bit = 0;
-                    for (int u = 0; u < 2; ++u)
-                        for (int v = 0; v < 2; ++v)
-                            for (int w = 0; w < 2; ++w) cells[bit++] = numbers_.cells[p + u][q + v][r + w];
-                    store(cells, 8);
+                    int occupancy = 0;
+                    for (int b = 0; b < bits; ++b) {
+                        cells[b] = origin[offsets[b]];
+                        if (cells[b] != 0) occupancy |= 1 << b;
+                    }
+                    if (occupancy != 0) store(cells, bits, occupancy);
                 }
     }
 
     // The window's cells in ascending bit order: records every mask that the cubes cover.
-    void store(const std::int16_t* cells, int bits) {
-        int occupancy = 0;
-        for (int b = 0; b < bits; ++b)
-            if (cells[b] != 0) occupancy += 1 << b;
+    void store(const std::int16_t* cells, int bits, int occupancy) {
         for (int i = 0; i < maskCount_; ++i) {
             const int m = masks_[i];
             if ((m & occupancy) != m) continue;
@@ -136,7 +133,7 @@ private:
     }
 
     SolverTables& t_;
-    const Grid& numbers_;
+    const std::int16_t* cells_;  // the cell-number grid in storage order
     int counts_[3];
     int k_ = 0;
     int count_ = 0;

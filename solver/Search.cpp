@@ -1,6 +1,8 @@
 #include "solver/Search.h"
 
 #include <bit>
+#include <cstring>
+#include <utility>
 #include <string_view>
 
 #include "shell/Program.h"
@@ -10,150 +12,400 @@ namespace kaldo {
 
 namespace {
 
-constexpr std::uint8_t kVirtualPlacement = 1;  // no region check
-constexpr std::uint8_t kColourRejected = 2;    // the colour check rejects it (level 1)
-
-std::uint32_t bitOf(int cell) { return cell > 0 ? std::uint32_t{1} << (cell - 1) : 0; }
-
-// The search's working form of the tables: placements as cell masks by search level, and the
-// neighbours as masks.
-void buildSearchTables(SolverTables& t) {
-    const int n = t.cubeCount;
-    t.figureMask = n >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << n) - 1;
-    for (int e = 0; e <= kCellCount; ++e) {
-        std::uint32_t m = 0;
-        for (int d = 2; d <= 7; ++d) m |= bitOf(t.neighbours[d][e]);
-        t.neighbourMasks[e] = m;
-    }
-    for (int level = 1; level <= kPieceCount; ++level) {
-        const int k = kLevelPiece[level];
-        const auto& list = t.placements[k];
-        int j = 1;
-        for (; j <= kPlacementSlots && list[j][1] != 0; ++j) {
-            std::uint32_t mask = 0;
-            for (int c = 1; c <= 4; ++c) mask |= bitOf(list[j][c]);
-            std::uint8_t flags = 0;
-            if (list[j][1] > n) flags |= kVirtualPlacement;
-            if (level == 1 && n == kCellCount &&
-                t.cellColours[list[j][1]] + t.cellColours[list[j][2]] + t.cellColours[list[j][3]] !=
-                    t.colourTarget)
-                flags |= kColourRejected;
-            t.levelMasks[level][j] = mask;
-            t.levelFlags[level][j] = flags;
-        }
-        t.levelMasks[level][j] = 0;  // the end of the list
-        t.levelLength[level] = static_cast<std::int16_t>(j - 1);
-    }
+// Cubes in a set modulo 4 (the count of bits, without relying on a popcount instruction).
+int countMod4(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56) & 3;
 }
 
-// " p " then IDX(p) in integer form: at most 9 characters.
-std::string_view progressText(char (&buffer)[12], int piece, int index) {
-    buffer[0] = ' ';
-    buffer[1] = static_cast<char>('0' + piece);
-    buffer[2] = ' ';
-    buffer[3] = ' ';
-    int pos = 4;
-    if (index >= 100) buffer[pos++] = static_cast<char>('0' + index / 100);
-    if (index >= 10) buffer[pos++] = static_cast<char>('0' + index / 10 % 10);
-    buffer[pos++] = static_cast<char>('0' + index % 10);
-    buffer[pos++] = ' ';
-    return {buffer, static_cast<std::size_t>(pos)};
+// The face neighbours of a set of cells, and the region check on them. The free cubes always
+// total a multiple of 4 when the search checks them (the figure's N cubes less 3 for piece 1 when
+// it is in the figure, less 4 for every other piece placed in it), so the size of the last region
+// follows from the others: the check fails exactly when any region's size is not a multiple of 4,
+// and the regions may be taken in any order.
+template <int RowShift, int LevelShift>  // 0: taken from the tables
+struct ShiftBoard {
+    explicit ShiftBoard(const SolverTables& t)
+        : rowShift(RowShift != 0 ? RowShift : t.rowShift), levelShift(LevelShift != 0 ? LevelShift : t.levelShift),
+          notFirstColumn(t.notFirstColumn), notLastColumn(t.notLastColumn), notFirstRow(t.notFirstRow),
+          notLastRow(t.notLastRow), levelMove(t.levelMove), centre(t.centreMask) {}
+
+    // The cells next to a set: the set shifted one cell along each axis both ways.
+    std::uint64_t spread(std::uint64_t x) const {
+        const int rs = RowShift != 0 ? RowShift : rowShift;
+        const int ls = LevelShift != 0 ? LevelShift : levelShift;
+        return ((x << 1) & notFirstColumn) | ((x >> 1) & notLastColumn) | ((x << rs) & notFirstRow) |
+               ((x >> rs) & notLastRow) | ((x << ls) & levelMove) | ((x >> ls) & levelMove);
+    }
+
+    // True when a cube of the set has no neighbour in it: a region of one cube.
+    bool isolates(std::uint64_t freeCubes) const { return (freeCubes & ~spread(freeCubes)) != 0; }
+
+    // The region check without the test for single cubes.
+    bool regionsFillable(std::uint64_t freeCubes) const {
+        std::uint64_t rest = freeCubes;
+        // Start near the middle of the figure: the region grows a layer per step.
+        std::uint64_t seed = rest & centre;
+        if (seed == 0) seed = rest;
+        seed &= ~seed + 1;
+        while (rest != 0) {
+            std::uint64_t region = seed;
+            for (;;) {
+                const std::uint64_t grown = (region | spread(region)) & rest;
+                if (grown == region) break;
+                region = grown;
+            }
+            rest &= ~region;
+            if (rest == 0) return true;
+            if (countMod4(region) != 0) return false;
+            seed = rest & (~rest + 1);
+        }
+        return true;
+    }
+
+    bool fillable(std::uint64_t freeCubes) const { return !isolates(freeCubes) && regionsFillable(freeCubes); }
+
+    // A single cube cut off is the commonest reason to reject a candidate. Every candidate of a
+    // level is tested against the same free cells, so they are all tested for it at once when the
+    // level is entered (without a branch per candidate); the rest of the check follows one by one.
+    void dropIsolating(std::uint64_t* candidates, int words, const std::uint64_t* masks, std::uint64_t figure,
+                       std::uint64_t freeBefore) const {
+        for (int w = 0; w < words; ++w) {
+            std::uint64_t bits = candidates[w];
+            std::uint64_t keep = bits;
+            while (bits != 0) {
+                const int b = std::countr_zero(bits);
+                bits &= bits - 1;
+                const std::uint64_t m = masks[(w << 6) + b];
+                const bool drop = (m & figure) != 0 && isolates(freeBefore & ~m);
+                keep &= ~(static_cast<std::uint64_t>(drop) << b);
+            }
+            candidates[w] = keep;
+        }
+    }
+
+    int rowShift, levelShift;
+    std::uint64_t notFirstColumn, notLastColumn, notFirstRow, notLastRow, levelMove, centre;
+};
+
+// The same for a figure too large for the shifts: the region grows a cell at a time from a
+// neighbour mask per cell.
+struct CellBoard {
+    explicit CellBoard(const SolverTables& t) : neighbours(t.neighbourMasks) {}
+
+    bool fillable(std::uint64_t freeCubes) const {
+        std::uint64_t rest = freeCubes;
+        while (rest != 0) {
+            std::uint64_t region = rest & (~rest + 1);
+            std::uint64_t frontier = region;
+            while (frontier != 0) {
+                const int b = std::countr_zero(frontier);
+                frontier &= frontier - 1;
+                const std::uint64_t grown = neighbours[b] & rest & ~region;
+                region |= grown;
+                frontier |= grown;
+            }
+            rest &= ~region;
+            if (rest == 0) return true;
+            if (countMod4(region) != 0) return false;
+        }
+        return true;
+    }
+
+    void dropIsolating(std::uint64_t*, int, const std::uint64_t*, std::uint64_t, std::uint64_t) const {}
+    bool regionsFillable(std::uint64_t freeCubes) const { return fillable(freeCubes); }
+
+    const std::uint64_t* neighbours;
+};
+
+// The progress lines. A line is " p " and IDX(p) in integer form on row p + 2, written over
+// what the row held; a shorter line leaves the end of a longer one standing. The row is therefore
+// fully determined by the last line of each length (one, two or three digits) written to it, in
+// the order they were written, and the search keeps just those and writes them to the screen
+// every so often (before the display is given a chance to present it) and at its end. What the
+// screen shows whenever it is shown is exactly what a line at every accepted placement would give.
+class ProgressLines {
+public:
+    explicit ProgressLines(Console& console) : console_(console) {}
+
+    void record(int piece, int index) {
+        const int width = index >= 100 ? 2 : (index >= 10 ? 1 : 0);
+        last_[piece][width] = index;
+        stamp_[piece][width] = ++clock_;
+        pending_ |= 1u << piece;
+    }
+
+    void flush() {
+        // At most three lines per piece, written in the order they were recorded.
+        struct Line {
+            unsigned stamp;
+            int piece;
+            int index;
+        } lines[kPieceCount * 3];
+        int count = 0;
+        for (int p = 1; p <= kPieceCount; ++p) {
+            if ((pending_ & (1u << p)) == 0) continue;
+            for (int w = 0; w < 3; ++w)
+                if (stamp_[p][w] > flushed_) lines[count++] = {stamp_[p][w], p, last_[p][w]};
+        }
+        for (int i = 1; i < count; ++i)
+            for (int k = i; k > 0 && lines[k - 1].stamp > lines[k].stamp; --k) std::swap(lines[k - 1], lines[k]);
+        for (int i = 0; i < count; ++i) write(lines[i].piece, lines[i].index);
+        pending_ = 0;
+        flushed_ = clock_;
+    }
+
+private:
+    void write(int piece, int index) {
+        char buffer[12];
+        buffer[0] = ' ';
+        buffer[1] = static_cast<char>('0' + piece);
+        buffer[2] = ' ';
+        buffer[3] = ' ';
+        int pos = 4;
+        if (index >= 100) buffer[pos++] = static_cast<char>('0' + index / 100);
+        if (index >= 10) buffer[pos++] = static_cast<char>('0' + index / 10 % 10);
+        buffer[pos++] = static_cast<char>('0' + index % 10);
+        buffer[pos++] = ' ';
+        console_.locate(piece + 2, 1);
+        console_.printLine(std::string_view(buffer, static_cast<std::size_t>(pos)));
+    }
+
+    Console& console_;
+    int last_[kPieceCount + 1][3] = {};
+    unsigned stamp_[kPieceCount + 1][3] = {};
+    unsigned clock_ = 0;
+    unsigned flushed_ = 0;
+    unsigned pending_ = 0;
+};
+
+// Accepted placements between two updates of the screen.
+constexpr long kScreenInterval = 128;
+
+// The first entry after j in a set of entries, or 0.
+int nextEntry(const std::uint64_t* words, int wordCount, int j) {
+    int w = (j + 1) >> 6;
+    if (w >= wordCount) return 0;
+    std::uint64_t bits = words[w] & (~std::uint64_t{0} << ((j + 1) & 63));
+    while (bits == 0) {
+        if (++w >= wordCount) return 0;
+        bits = words[w];
+    }
+    return (w << 6) + std::countr_zero(bits);
+}
+
+struct Outcome {
+    bool solved;
+    int index[kPieceCount + 2];       // by search level
+    int lastPlaced[kPieceCount + 2];  // by search level: the entry its piece last held
+    std::uint64_t held;               // the cells held at the end
+    long accepted;
+};
+
+// The candidates still open at every deeper level, by search depth: free[d][level] is the set of
+// entries of that level whose cells are all free once the pieces of levels 1 to d - 1 are placed.
+using OpenEntries = std::uint64_t[kPieceCount + 2][kPieceCount + 1][kEntryWords];
+
+template <class Board>
+void run(Program& program, Outcome& out, OpenEntries& open) {
+    SolverTables& t = *program.solver;
+    const Board board(t);
+    const std::uint64_t figure = t.figureMask;
+    const bool output = t.progressOutput;
+    ProgressLines progress(program.console);
+    std::uint64_t occupied[kPieceCount + 2] = {};
+    long accepted = 0;
+
+    for (int l = 1; l <= kPieceCount; ++l)
+        for (int w = 0; w < t.levelWords[l]; ++w) open[1][l][w] = t.levelEntries[l][w];
+
+    board.dropIsolating(open[1][1], t.levelWords[1], t.levelMasks[1], figure, figure);
+    int level = 1;
+    for (;;) {
+        const std::uint64_t* masks = t.levelMasks[level];
+        const std::uint64_t* candidates = open[level][level];
+        const int words = t.levelWords[level];
+        const std::uint64_t taken = occupied[level];
+        int j = out.index[level];
+        std::uint64_t m = 0;
+        // The overlap test is done: every entry left in the set has all its cells free.
+        while ((j = nextEntry(candidates, words, j)) != 0) {
+            m = masks[j];
+            // Virtual placements (no cube of the figure) and the last level need no region check.
+            if (level == kPieceCount || (m & figure) == 0 || board.regionsFillable(figure & ~(taken | m))) break;
+        }
+        if (j == 0) {
+            if (level == 1) {
+                out.index[1] = t.levelLength[1] + 1;  // the empty entry that ended the list
+                out.solved = false;
+                out.held = 0;
+                break;
+            }
+            // Take back the piece of the level before: its cells are free again below it.
+            out.index[level] = 0;
+            --level;
+            continue;
+        }
+        out.index[level] = j;
+        out.lastPlaced[level] = j;
+        occupied[level + 1] = taken | m;
+        ++accepted;
+        const int piece = kLevelPiece[level];
+        if (output) progress.record(piece, j);
+        if (accepted % kScreenInterval == 0) {
+            if (output) progress.flush();
+            program.console.keepAlive();
+        }
+        if (level == kPieceCount) {
+            out.solved = true;
+            out.held = occupied[kPieceCount + 1];
+            break;
+        }
+        // The entries of the deeper levels that the new piece's cells close.
+        const std::uint8_t* bits = t.levelCellBits[level][j];
+        for (int l = level + 1; l <= kPieceCount; ++l) {
+            const auto& with = t.entriesWithBit[l];
+            const std::uint64_t* from = open[level][l];
+            std::uint64_t* to = open[level + 1][l];
+            for (int w = 0; w < t.levelWords[l]; ++w)
+                to[w] = from[w] & ~(with[w][bits[0]] | with[w][bits[1]] | with[w][bits[2]] | with[w][bits[3]]);
+        }
+        ++level;
+        out.index[level] = 0;
+        if (level < kPieceCount)
+            board.dropIsolating(open[level][level], t.levelWords[level], t.levelMasks[level], figure,
+                                figure & ~occupied[level]);
+    }
+    if (output) progress.flush();
+    out.accepted = accepted;
 }
 
 }  // namespace
 
-bool freeRegionsFillable(const SolverTables& t, std::uint32_t freeCubes) {
-    std::uint32_t rest = freeCubes;
-    while (rest != 0) {
-        // Grow the region of the lowest free cube.
-        std::uint32_t region = rest & (~rest + 1);
-        std::uint32_t frontier = region;
-        while (frontier != 0) {
-            const int b = std::countr_zero(frontier);
-            frontier &= frontier - 1;
-            const std::uint32_t grown = t.neighbourMasks[b + 1] & rest & ~region;
-            region |= grown;
-            frontier |= grown;
-        }
-        rest &= ~region;
-        if (rest == 0) return true;  // the last region is not tested
-        if ((std::popcount(region) & 3) != 0) return false;
+void buildSearchTables(Program& program) {
+    SolverTables& t = *program.solver;
+    const SharedState& s = program.state;
+    const Grid& g = t.cellNumbers;
+    const int n = t.cubeCount;
+    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
+    const int boxCells = levels * rows * columns;
+
+    // The layout of the cells in the bits: a frame of 4 x 4 x 4 (constant shifts) when the box
+    // fits in it, the box itself when it has at most 64 cells, else one bit per cell number.
+    if (levels <= 4 && rows <= 4 && columns <= 4) {
+        t.board = SolverTables::Board::SmallFrame;
+        t.rowShift = 4;
+        t.levelShift = 16;
+    } else if (boxCells <= 64) {
+        t.board = SolverTables::Board::Box;
+        t.rowShift = columns;
+        t.levelShift = levels >= 2 ? rows * columns : 0;
+    } else {
+        t.board = SolverTables::Board::Cells;
     }
-    return true;
+    t.geometric = t.board != SolverTables::Board::Cells;
+    for (auto& b : t.cellBits) b = 0;
+    if (t.geometric) {
+        t.levelMove = levels >= 2 ? ~std::uint64_t{0} : 0;
+        t.notFirstColumn = t.notLastColumn = t.notFirstRow = t.notLastRow = t.centreMask = 0;
+        std::uint64_t used = 0;
+        for (int a = 1; a <= levels; ++a)
+            for (int b = 1; b <= rows; ++b)
+                for (int c = 1; c <= columns; ++c) {
+                    const std::uint64_t mask = std::uint64_t{1} << ((a - 1) * t.levelShift + (b - 1) * t.rowShift + c - 1);
+                    if (c != 1) t.notFirstColumn |= mask;
+                    if (c != columns) t.notLastColumn |= mask;
+                    if (b != 1) t.notFirstRow |= mask;
+                    if (b != rows) t.notLastRow |= mask;
+                    if (2 * a >= levels && 2 * a <= levels + 2 && 2 * b >= rows && 2 * b <= rows + 2 &&
+                        2 * c >= columns && 2 * c <= columns + 2)
+                        t.centreMask |= mask;
+                    const int e = g.cells[a][b][c];
+                    if (e != 0) {
+                        t.cellBits[e] = mask;
+                        used |= mask;
+                    }
+                }
+        // Virtual cells take bits that hold no cube (there are at least 64 - N of them); no set
+        // that the region check looks at ever holds them.
+        int bit = 63;
+        for (int e = n + 1; e <= kCellCount; ++e) {
+            while ((used >> bit) & 1) --bit;
+            t.cellBits[e] = std::uint64_t{1} << bit;
+            used |= t.cellBits[e];
+        }
+    } else {
+        for (int e = 1; e <= kCellCount; ++e) t.cellBits[e] = std::uint64_t{1} << (e - 1);
+        for (int e = 1; e <= kCellCount; ++e) {
+            std::uint64_t m = 0;
+            for (int d = 2; d <= 7; ++d) m |= t.cellBits[t.neighbours[d][e]];
+            t.neighbourMasks[e - 1] = m;
+        }
+    }
+    t.figureMask = 0;
+    for (int e = 1; e <= n; ++e) t.figureMask |= t.cellBits[e];
+
+    for (int level = 1; level <= kPieceCount; ++level) {
+        const int k = kLevelPiece[level];
+        const auto& list = t.placements[k];
+        int length = 0;
+        while (length < kPlacementSlots && list[length + 1][1] != 0) ++length;
+        const int words = (length + 1 + 63) / 64;
+        t.levelLength[level] = static_cast<std::int16_t>(length);
+        t.levelWords[level] = words;
+        std::memset(t.entriesWithBit[level], 0, sizeof(t.entriesWithBit[level][0]) * static_cast<unsigned>(words));
+        for (int w = 0; w < words; ++w) t.levelEntries[level][w] = 0;
+        for (int j = 1; j <= length; ++j) {
+            const std::int16_t* entry = list[j];
+            std::uint64_t mask = 0;
+            std::uint8_t* bits = t.levelCellBits[level][j];
+            for (int c = 0; c < 4; ++c) {
+                const std::uint64_t b = t.cellBits[entry[c + 1]];
+                mask |= b;
+                bits[c] = static_cast<std::uint8_t>(b != 0 ? std::countr_zero(b) : 64);
+                t.entriesWithBit[level][j >> 6][bits[c]] |= std::uint64_t{1} << (j & 63);
+            }
+            t.levelMasks[level][j] = mask;
+            const bool colourRejected =
+                level == 1 && n == kCellCount &&
+                t.cellColours[entry[1]] + t.cellColours[entry[2]] + t.cellColours[entry[3]] != t.colourTarget;
+            if (!colourRejected) t.levelEntries[level][j >> 6] |= std::uint64_t{1} << (j & 63);
+        }
+        // Bit 64 stands for no cell; its set must stay empty.
+        for (int w = 0; w < words; ++w) t.entriesWithBit[level][w][64] = 0;
+    }
+}
+
+bool freeRegionsFillable(const SolverTables& t, std::uint64_t freeCubes) {
+    return t.geometric ? ShiftBoard<0, 0>(t).fillable(freeCubes) : CellBoard(t).fillable(freeCubes);
 }
 
 void search(Program& program) {
     SolverTables& t = *program.solver;
-    Console& console = program.console;
-    buildSearchTables(t);
-
-    const std::uint32_t figure = t.figureMask;
-    const bool output = t.progressOutput;
-    std::uint32_t occupied[kPieceCount + 2] = {};
-    int index[kPieceCount + 2] = {};       // by search level
-    int lastPlaced[kPieceCount + 2] = {};  // by search level: the entry its piece last held
-    long accepted = 0;
-    bool solved = false;
-    char buffer[12];
-
-    int level = 1;
-    for (;;) {
-        const std::uint32_t* masks = t.levelMasks[level];
-        const std::uint8_t* flags = t.levelFlags[level];
-        const std::uint32_t taken = occupied[level];
-        int j = index[level];
-        std::uint32_t m;
-        for (;;) {
-            m = masks[++j];
-            if (m == 0) break;
-            if ((m & taken) != 0) continue;
-            const std::uint8_t f = flags[j];
-            if ((f & kColourRejected) != 0) continue;
-            if (level < kPieceCount && (f & kVirtualPlacement) == 0 &&
-                !freeRegionsFillable(t, figure & ~(taken | m)))
-                continue;
-            break;
-        }
-        if (m == 0) {
-            if (level == 1) {
-                index[1] = j;
-                break;
-            }
-            index[level] = 0;
-            --level;  // its piece is taken back: its cells are free again below occupied[level + 1]
-            continue;
-        }
-        index[level] = j;
-        lastPlaced[level] = j;
-        occupied[level + 1] = taken | m;
-        ++accepted;
-        const int piece = kLevelPiece[level];
-        if (output) {
-            console.locate(piece + 2, 1);
-            console.printLine(progressText(buffer, piece, j));
-        }
-        console.keepAlive();
-        if (level == kPieceCount) {
-            solved = true;
-            break;
-        }
-        ++level;
-        index[level] = 0;
+    buildSearchTables(program);
+    Outcome out{};
+    OpenEntries open;
+    switch (t.board) {
+        case SolverTables::Board::SmallFrame: run<ShiftBoard<4, 16>>(program, out, open); break;
+        case SolverTables::Board::Box: run<ShiftBoard<0, 0>>(program, out, open); break;
+        case SolverTables::Board::Cells: run<CellBoard>(program, out, open); break;
     }
 
     // Leave the tables as the search's own steps would: the placement indices, the solution
-    // record (each piece's last placement) and the free cells.
-    t.acceptedPlacements = accepted;
+    // record (each piece's last placement, never cleared on taking it back) and the free cells.
+    t.acceptedPlacements = out.accepted;
     for (int l = 1; l <= kPieceCount; ++l) {
         const int k = kLevelPiece[l];
-        t.placementIndex[k] = static_cast<std::int16_t>(index[l]);
-        for (int c = 1; c <= 4; ++c) t.solution[k][c] = lastPlaced[l] != 0 ? t.placements[k][lastPlaced[l]][c] : 0;
+        t.placementIndex[k] = static_cast<std::int16_t>(out.index[l]);
+        for (int c = 1; c <= 4; ++c)
+            t.solution[k][c] = out.lastPlaced[l] != 0 ? t.placements[k][out.lastPlaced[l]][c] : std::int16_t{0};
     }
-    const std::uint32_t held = solved ? occupied[kPieceCount + 1] : 0;
     t.freeCells[0] = 0;
-    for (int e = 1; e <= kCellCount; ++e) t.freeCells[e] = (held & bitOf(e)) != 0 ? 0 : 1;
+    for (int e = 1; e <= kCellCount; ++e) t.freeCells[e] = (out.held & t.cellBits[e]) != 0 ? 0 : 1;
 
-    if (solved) {
+    if (out.solved) {
         successReport(program);
     } else {
         failureReport(program);

@@ -1,12 +1,27 @@
 #include "solver/SolutionReport.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/NumberForms.h"
 #include "shell/Program.h"
 #include "solver/SolveDriver.h"
 
 namespace kaldo {
+
+namespace {
+
+// A cell number with the picture "####": right-aligned in four positions (cell numbers have at
+// most two digits).
+std::string_view fourPositions(char (&buffer)[4], int value) {
+    buffer[0] = ' ';
+    buffer[1] = ' ';
+    buffer[2] = value >= 10 ? static_cast<char>('0' + value / 10 % 10) : ' ';
+    buffer[3] = static_cast<char>('0' + value % 10);
+    return {buffer, 4};
+}
+
+}  // namespace
 
 void successReport(Program& program) {
     Console& console = program.console;
@@ -23,8 +38,9 @@ void successReport(Program& program) {
             console.printLine("    ");
             continue;
         }
+        char buffer[4];
         for (int c = 1; c <= 4; ++c)
-            if (t.solution[k][c] != 0) console.print(pictureForm(t.solution[k][c], "####"));
+            if (t.solution[k][c] != 0) console.print(fourPositions(buffer, t.solution[k][c]));
         console.printLine();
     }
     program.state.solved = 1;

@@ -24,6 +24,9 @@ inline constexpr int kMaxOwnPlacements = 576;
 // A list holds a piece's own placements behind up to six virtual ones, so nothing ever falls off.
 inline constexpr int kPlacementSlots = kMaxOwnPlacements + kMaxVirtualBlocks;
 
+// Words of a set of placement entries (bit j for entry j).
+inline constexpr int kEntryWords = (kPlacementSlots + 1 + 63) / 64;
+
 // Search level 1 to 7 places these pieces.
 inline constexpr int kLevelPiece[kPieceCount + 1] = {0, 1, 7, 3, 4, 5, 6, 2};
 
@@ -60,14 +63,31 @@ struct SolverTables {
     std::int16_t placementIndex[kPieceCount + 1]{};
     std::int16_t solution[kPieceCount + 1][5]{};
 
-    // The search's working form of the tables: cell e is bit e - 1.
-    std::uint32_t neighbourMasks[kCellCount + 1]{};  // by cell number: its face neighbours
-    std::uint32_t figureMask = 0;                    // the cubes of the figure (cells 1 to N)
-    std::uint32_t levelMasks[kPieceCount + 1][kPlacementSlots + 2]{};  // by search level
-    // Per entry of a search level: 1 when the candidate needs no region check (a virtual
-    // placement), 2 when the level-1 colour check rejects it.
-    std::uint8_t levelFlags[kPieceCount + 1][kPlacementSlots + 2]{};
+    // The search's working form of the tables: sets of cells as bit masks. When the figure's box
+    // fits a frame of 4 x 4 x 4, or has at most 64 cells, cell (l, r, c) is bit
+    // (l - 1) levelShift + (r - 1) rowShift + c - 1, so that the face neighbours of a whole set are
+    // a few shifts of it; otherwise cell e is bit e - 1 and the neighbours come from a mask per bit.
+    enum class Board : std::uint8_t { SmallFrame, Box, Cells };
+    Board board = Board::Cells;
+    std::uint64_t cellBits[kCellCount + 1]{};  // by cell number; 0 for index 0
+    std::uint64_t figureMask = 0;              // the cubes of the figure (cells 1 to N)
+    bool geometric = false;
+    int rowShift = 0;
+    int levelShift = 0;
+    std::uint64_t notFirstColumn = 0, notLastColumn = 0, notFirstRow = 0, notLastRow = 0, levelMove = 0;
+    std::uint64_t centreMask = 0;  // the middle cells of the box (one or two along each axis)
+    std::uint64_t neighbourMasks[64]{};  // by bit, when not geometric
+    // Placements by search level (levelMasks[level][j] is entry j of the level's piece, as a set),
+    // with the bit numbers of their cells (64 where a piece has no fourth cube).
+    std::uint64_t levelMasks[kPieceCount + 1][kPlacementSlots + 2]{};
+    std::uint8_t levelCellBits[kPieceCount + 1][kPlacementSlots + 2][4]{};
     std::int16_t levelLength[kPieceCount + 1]{};
+    int levelWords[kPieceCount + 1]{};  // words of the entry sets in use
+    // Sets of entries, bit j for entry j: entriesWithBit[level][w][b] is word w of the set of the
+    // level's entries that hold cell bit b (b = 64 stays empty); levelEntries holds every entry of
+    // a level that may be tried (level 1 without the placements the colour check rejects).
+    std::uint64_t entriesWithBit[kPieceCount + 1][kEntryWords][65]{};
+    std::uint64_t levelEntries[kPieceCount + 1][kEntryWords]{};
 
     // Accepted placements (progress lines) of the last search.
     long acceptedPlacements = 0;
