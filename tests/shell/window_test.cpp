@@ -345,5 +345,57 @@ TEST(Window, ShowsTheFrameScaledAndLetterboxedAndEndsAtTheQuitPrompt) {
     EXPECT_EQ(*code, 0) << readAll(folder / "kaldo.txt");
 }
 
+TEST(Window, KeysTypedInTheWindowWriteTheSameImageAsHeadless) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!haveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/install-deps.sh --test installs it)";
+
+    const auto library = std::filesystem::path(KALDO_SOURCE_DIR) / "figures" / "SFIGBASE.HTM";
+    // The same keys typed headless: Enter, F7, F2, F3, F8, Enter, Esc, y, Enter.
+    test::ScratchFolder headless;
+    std::filesystem::copy_file(library, headless / "SFIGBASE.HTM");
+    ASSERT_EQ(test::runKaldo(headless.path(), "{Enter}{F7}{F2}{F3}{F8}{Enter}{Esc}y{Enter}"), 0);
+    const std::string expected = headless.read("1.BMP");
+    ASSERT_EQ(expected.size(), 59902u);
+
+    test::ScratchFolder folder;
+    std::filesystem::copy_file(library, folder / "SFIGBASE.HTM");
+    VirtualScreen x(folder / "xvfb.log");
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start: " << readAll(folder / "xvfb.log");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    Child kaldo({KALDO_BINARY}, {.folder = folder.path(),
+                                 .output = folder / "kaldo.txt",
+                                 .setEnv = {{"DISPLAY", x.display()}, {"ASAN_OPTIONS", asanOptions}},
+                                 .unsetEnv = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                                 .keepFd = -1});
+    ASSERT_TRUE(kaldo.started());
+    std::string window;
+    for (const auto deadline = Clock::now() + 10s; window.empty() && Clock::now() < deadline;) {
+        if (!kaldo.running()) {
+            const std::string out = readAll(folder / "kaldo.txt");
+            if (out.find("built without a window") != std::string::npos)
+                GTEST_SKIP() << "kaldo was built without its window (KALDO_WINDOW=OFF)";
+            FAIL() << "kaldo ended before its window appeared: " << out;
+        }
+        if (auto found = x.run("xdotool search --onlyvisible --name '^KALDO V1.00$'"))
+            window = found->substr(0, found->find('\n'));
+        if (window.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(window.empty()) << "no window titled \"KALDO V1.00\" appeared";
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " --delay 50 Return F7 F2 F3 F8 Return"));
+    // Esc is read between the rows of the image: send it only once the image is written.
+    std::error_code ec;
+    for (const auto deadline = Clock::now() + 10s;
+         Clock::now() < deadline && std::filesystem::file_size(folder / "1.BMP", ec) != expected.size();)
+        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(200ms);
+    x.run("xdotool key --window " + window + " --delay 50 Escape y Return");
+    const auto code = kaldo.waitExit(5s);
+    ASSERT_TRUE(code) << "kaldo did not end after Esc, y, Enter";
+    EXPECT_EQ(*code, 0) << readAll(folder / "kaldo.txt");
+    EXPECT_TRUE(folder.read("1.BMP") == expected) << "the window wrote another image than the headless run";
+}
+
 }  // namespace
 }  // namespace kaldo
