@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes the pictures of the README's tour with the headless mode: docs/*.png.
+#   tools/make_docs.sh [path/to/kaldo]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kaldo=${1:-build/kaldo}
+[[ -x "$kaldo" ]] || { echo "build kaldo first (cmake --build build), or name it: $0 path/to/kaldo" >&2; exit 1; }
+kaldo=$(realpath "$kaldo")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp figures/SFIGBASE.HTM figures/NOSOL.HTM "$work"/
+mkdir -p docs
+
+shoot() {  # name, keys: runs the keys in a fresh copy of the libraries and keeps the last screen
+  local name=$1 keys=$2 dir="$work/$1"
+  mkdir -p "$dir" && cp "$work"/*.HTM "$dir"/
+  printf '%s' "$keys" > "$dir/keys.txt"
+  (cd "$dir" && "$kaldo" --script keys.txt --screenshot shot.png >/dev/null)
+  if command -v convert >/dev/null 2>&1; then
+    convert "$dir/shot.png" -define png:compression-level=9 "docs/tour-$name.png"
+  else
+    cp "$dir/shot.png" "docs/tour-$name.png"
+  fi
+  echo "docs/tour-$name.png"
+}
+
+shoot library-prompt ''
+shoot figure-list '{Enter}{F1}'
+shoot loaded '{Enter}{F1}13{Enter}'
+shoot solved '{Enter}{F1}13{Enter}{F2}'
+shoot solved-colour '{Enter}{F1}13{Enter}{F2}{F3}'
+shoot turned '{Enter}{F1}13{Enter}{F2}{F3}{Home}'
+shoot text-view '{Enter}{F1}13{Enter}{F2}{F4}'
+shoot editor '{Enter}{F5}n{Enter}{Ins}{Right}{Ins}{Right}{Ins}{Down}{Ins}{PgUp}{Ins}{Left}{Ins}'
+shoot batch-end '{Enter}{F6}NOSOL{Enter}'
