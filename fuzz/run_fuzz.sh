@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 target=${1:?usage: fuzz/run_fuzz.sh TARGET [SECONDS] [libFuzzer options...]}
 seconds=${2:-30}
 shift $(( $# >= 2 ? 2 : 1 ))
-build=${KALDO_FUZZ_BUILD:-build-fuzz}/$target
+build=$(realpath -m "${KALDO_FUZZ_BUILD:-build-fuzz}/$target")
 jobs=${KALDO_FUZZ_JOBS:-1}
 max_len=${KALDO_FUZZ_MAX_LEN:-4096}
 
@@ -26,7 +26,7 @@ if [[ -f fuzz/$target.coverage ]]; then
   # A copy in the build folder: a changed list rebuilds everything (the compiler reads it).
   cmp -s "fuzz/$target.coverage" "$build/coverage.txt" || rebuild=1
   cp "fuzz/$target.coverage" "$build/coverage.txt"
-  flags+=" -fsanitize-coverage-allowlist=$PWD/$build/coverage.txt"
+  flags+=" -fsanitize-coverage-allowlist=$build/coverage.txt"
 fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKALDO_FUZZ=ON -DKALDO_WINDOW=OFF -DCMAKE_CXX_FLAGS="$flags" >/dev/null
@@ -42,7 +42,7 @@ artifacts=$build/artifacts/
 mkdir -p "$work" "$artifacts"
 
 echo "== $target for ${seconds}s (seeds $seeds, corpus $work)"
-options=(-max_total_time="$seconds" -max_len="$max_len" -artifact_prefix="$artifacts" -print_final_stats=1)
+options=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -artifact_prefix="$artifacts" -print_final_stats=1)
 if (( jobs > 1 )); then
   options+=(-fork="$jobs")
 fi
