@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -23,6 +24,7 @@
 #include "solver/SearchPreparation.h"
 #include "solver/SolveDriver.h"
 #include "solver/SymmetryCut.h"
+#include "solver/CellNumbering.h"
 
 namespace kaldo::test {
 

@@ -1,0 +1,177 @@
+// The figure check with the numbering before it: messages on row 2, the extents, the counts,
+// and a figure that does not start in the corner.
+#include <gtest/gtest.h>
+
+#include "SolverTestSupport.h"
+#include "shell/MainLoop.h"
+
+namespace kaldo {
+namespace {
+
+// Cubes of a 3 x 3 x 3 block taken in storage order, the first `n` of them, or a chosen set.
+test::Figure firstCubes(int n, int columns = 3, int rows = 3) {
+    test::Figure f;
+    for (int l = 1; static_cast<int>(f.size()) < n; ++l)
+        for (int r = 1; r <= rows && static_cast<int>(f.size()) < n; ++r)
+            for (int c = 1; c <= columns && static_cast<int>(f.size()) < n; ++c) f.insert({l, r, c});
+    return f;
+}
+
+// n cubes with `odd` of them on cells whose level + row + column is odd (in one level of a wide
+// enough slab, taking odd and even cells as needed).
+test::Figure withColours(int odd, int even) {
+    test::Figure f;
+    for (int r = 1; r <= 16 && (odd > 0 || even > 0); ++r)
+        for (int c = 1; c <= 16 && (odd > 0 || even > 0); ++c) {
+            const bool isOdd = (1 + r + c) % 2 == 1;
+            if (isOdd && odd > 0) {
+                f.insert({1, r, c});
+                --odd;
+            } else if (!isOdd && even > 0) {
+                f.insert({1, r, c});
+                --even;
+            }
+        }
+    return f;
+}
+
+struct CheckCase {
+    const char* name;
+    test::Figure figure;
+    const char* message;  // on row 2; "" when the check passes
+};
+
+class FigureCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(FigureCheck, RejectsWithItsMessageOnRowTwo) {
+    const CheckCase& c = GetParam();
+    test::TestProgram t;
+    test::putFigure(t.program.state, c.figure);
+    t.program.state.solved = 1;
+    solveKey(t.program);
+    EXPECT_EQ(t.trimmedRow(1).substr(0, 23), "Now computing positions");
+    const std::string row2 = t.row(2).substr(0, 50);
+    EXPECT_EQ(row2.substr(0, std::string(c.message).size()), c.message);
+    const bool passed = std::string(c.message).empty();
+    EXPECT_EQ(t.program.solver->checkFailed, passed ? 0 : 1);
+    if (!passed) {
+        EXPECT_EQ(t.colourAt(2, 1), 15);
+        EXPECT_EQ(t.program.state.solved, 0);
+        // Nothing else of the solve runs: no symmetry lines, no report, no times.
+        for (int r = 3; r <= 21; ++r) EXPECT_EQ(t.trimmedRow(r).substr(0, 1), "") << r;
+    } else {
+        EXPECT_EQ(row2.find_first_not_of(' '), std::string::npos);
+        EXPECT_EQ(t.trimmedRow(20).substr(0, 11), "Solve time:");
+    }
+}
+
+const CheckCase kChecks[] = {
+    {"cube_27", firstCubes(27), ""},
+    {"cubes_28", firstCubes(28, 4), "ERROR ON CUBE COUNT"},
+    {"cubes_26", firstCubes(26), "ERROR ON CUBE COUNT"},
+    {"cubes_25", firstCubes(25), "ERROR ON CUBE COUNT"},
+    {"cubes_24", firstCubes(24), ""},
+    {"cubes_3", firstCubes(3), ""},
+    {"cubes_2", firstCubes(2), "ERROR ON CUBE COUNT"},
+    {"imbalance_7", withColours(17, 10), "PARITY ERROR; NO SOL'N EXISTS"},
+    {"imbalance_5", withColours(16, 11), ""},
+    {"imbalance_6_of_24", withColours(15, 9), "PARITY ERROR; NO SOL'N EXISTS"},
+    // 13 cubes, all odd: the count is tested before the colours.
+    {"count_before_parity", withColours(13, 0), "ERROR ON CUBE COUNT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Solver, FigureCheck, ::testing::ValuesIn(kChecks),
+                         [](const auto& checkInfo) { return std::string(checkInfo.param.name); });
+
+TEST(FigureCheck, CubeCountsAndColoursOfTheCube) {
+    test::TestProgram t;
+    test::setBox(t.program.state, 3, 3, 3);
+    test::runPhases(t.program, test::Phase::Check);
+    const SolverTables& s = *t.program.solver;
+    EXPECT_EQ(s.cubeCount, 27);
+    EXPECT_EQ(s.fourPieceCount, 6);
+    EXPECT_EQ(s.countRemainder, 3);
+    EXPECT_EQ(s.checkFailed, 0);
+    // Cell numbers run 1 to 27 in storage order.
+    EXPECT_EQ(s.cellNumbers.at(1, 1, 1), 1);
+    EXPECT_EQ(s.cellNumbers.at(1, 2, 1), 4);
+    EXPECT_EQ(s.cellNumbers.at(2, 1, 1), 10);
+    EXPECT_EQ(s.cellNumbers.at(3, 3, 3), 27);
+    EXPECT_EQ(s.cellNumbers.at(0, 0, 0), 0);
+    EXPECT_EQ(s.cellNumbers.at(4, 1, 1), 0);
+}
+
+TEST(FigureCheck, EmptyFigureHasExtentsOfMinusFifteen) {
+    test::TestProgram t;
+    t.program.state.levelCount = t.program.state.rowCount = t.program.state.columnCount = 2;
+    solveKey(t.program);
+    EXPECT_EQ(t.program.state.levelCount, -15);
+    EXPECT_EQ(t.program.state.rowCount, -15);
+    EXPECT_EQ(t.program.state.columnCount, -15);
+    EXPECT_EQ(t.program.solver->cubeCount, 0);
+    EXPECT_EQ(t.trimmedRow(2).substr(0, 19), "ERROR ON CUBE COUNT");
+}
+
+TEST(FigureCheck, ExtentsAreMeasuredFromTheCubes) {
+    test::TestProgram t;
+    test::setFigure(t.program.state, {{"##.", "#.."}, {"...", "..."}});
+    t.program.state.levelCount = 9;  // as a reader could have left them
+    t.program.state.columnCount = 7;
+    solveKey(t.program);
+    EXPECT_EQ(t.program.state.levelCount, 1);
+    EXPECT_EQ(t.program.state.rowCount, 2);
+    EXPECT_EQ(t.program.state.columnCount, 2);
+    EXPECT_EQ(t.program.state.solved, 1);
+}
+
+// A library figure whose lowest level, first row or first column is empty is moved into the
+// corner before its cells are numbered, and then solves as the same figure in the corner does.
+TEST(FigureCheck, FigureAwayFromTheCornerSolvesAsInTheCorner) {
+    const int shifts[][3] = {{1, 0, 0}, {0, 2, 0}, {0, 0, 3}, {4, 5, 6}, {13, 13, 13}};
+    test::TestProgram corner;
+    test::setBox(corner.program.state, 3, 3, 3);
+    solveKey(corner.program);
+    ASSERT_EQ(corner.program.state.solved, 1);
+    for (const auto& d : shifts) {
+        test::TestProgram t;
+        SharedState& s = t.program.state;
+        for (int l = 1; l <= 3; ++l)
+            for (int r = 1; r <= 3; ++r)
+                for (int c = 1; c <= 3; ++c) s.grid.at(l + d[0], r + d[1], c + d[2]) = 1;
+        s.levelCount = static_cast<std::int16_t>(3 + d[0]);  // the reader's counts
+        s.rowCount = static_cast<std::int16_t>(3 + d[1]);
+        s.columnCount = static_cast<std::int16_t>(3 + d[2]);
+        solveKey(t.program);
+        EXPECT_EQ(t.program.solver->cubeCount, 27);
+        EXPECT_EQ(s.solved, 1);
+        EXPECT_EQ(s.levelCount, 3);
+        EXPECT_EQ(s.rowCount, 3);
+        EXPECT_EQ(s.columnCount, 3);
+        EXPECT_EQ(std::memcmp(&s.grid, &corner.program.state.grid, sizeof s.grid), 0) << d[0] << d[1] << d[2];
+        for (int r = 1; r <= 19; ++r) EXPECT_EQ(t.row(r).substr(0, 50), corner.row(r).substr(0, 50)) << r;
+    }
+}
+
+TEST(FigureCheck, MovingToTheCornerKeepsValuesAndLeavesACornerFigureAlone) {
+    Grid g;
+    g.at(2, 3, 4) = 5;
+    g.at(3, 3, 5) = 9;
+    g.at(2, 16, 16) = 1;
+    EXPECT_TRUE(moveFigureToCorner(g));
+    EXPECT_EQ(g.at(1, 1, 1), 5);
+    EXPECT_EQ(g.at(2, 1, 2), 9);
+    EXPECT_EQ(g.at(1, 14, 13), 1);
+    int cubes = 0;
+    for (int l = 0; l < kGridSize; ++l)
+        for (int r = 0; r < kGridSize; ++r)
+            for (int c = 0; c < kGridSize; ++c) cubes += g.at(l, r, c) != 0;
+    EXPECT_EQ(cubes, 3);
+    const Grid before = g;
+    EXPECT_FALSE(moveFigureToCorner(g));
+    EXPECT_EQ(std::memcmp(&before, &g, sizeof g), 0);
+    Grid empty;
+    EXPECT_FALSE(moveFigureToCorner(empty));
+}
+
+}  // namespace
+}  // namespace kaldo
