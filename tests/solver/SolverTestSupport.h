@@ -319,7 +319,8 @@ inline std::vector<std::string> progressRows(const std::vector<std::pair<int, in
     return rows;
 }
 
-// A random face-connected figure of n cubes inside a box of the given size, placed anywhere in it.
+// A random face-connected figure of n cubes inside a box of the given size (of at least n cells),
+// placed anywhere in it.
 inline Figure randomFigure(std::mt19937& rng, int n, int boxLevels, int boxRows, int boxColumns) {
     auto pick = [&](int limit) { return static_cast<int>(rng() % static_cast<unsigned>(limit)) + 1; };
     Figure f;

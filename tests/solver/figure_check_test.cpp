@@ -41,6 +41,8 @@ struct CheckCase {
     const char* message;  // on row 2; "" when the check passes
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
 class FigureCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(FigureCheck, RejectsWithItsMessageOnRowTwo) {

@@ -73,6 +73,8 @@ const WorkedFigure kFigures[] = {
      {}},
 };
 
+void PrintTo(const WorkedFigure& f, std::ostream* os) { *os << f.name; }
+
 class WorkedFigures : public ::testing::TestWithParam<WorkedFigure> {};
 
 TEST_P(WorkedFigures, SolveKeyShowsAndLeavesTheDefinedResult) {
