@@ -12,6 +12,7 @@ void Framebuffer::horizontal(int a, int b, int row, std::uint8_t colour) {
     b = std::min(b, kScreenWidth - 1);
     if (a > b) return;
     std::memset(pixels_.data() + row * kScreenWidth + a, colour, static_cast<std::size_t>(b - a + 1));
+    for (std::size_t cell = cellOf(a, row), last = cellOf(b, row); cell <= last; ++cell) touched_[cell] = true;
 }
 
 void Framebuffer::scrollUp(int rows) {
@@ -20,6 +21,7 @@ void Framebuffer::scrollUp(int rows) {
     const auto kept = static_cast<std::size_t>((kScreenHeight - rows) * kScreenWidth);
     std::memmove(pixels_.data(), pixels_.data() + rows * kScreenWidth, kept);
     std::memset(pixels_.data() + kept, 0, pixels_.size() - kept);
+    touched_.fill(true);
 }
 
 }  // namespace kaldo

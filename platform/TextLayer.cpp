@@ -24,7 +24,13 @@ void TextLayer::locate(int row, int column) {
 void TextLayer::putChar(std::uint8_t ch) {
     if (column_ > kTextColumns) endLine();
     const std::size_t i = index(row_, column_);
-    cells_[i] = Cell{ch, colour_, true};
+    Cell& cell = cells_[i];
+    if (cell.written && cell.ch == ch && cell.colour == colour_ && !frame_.touched(i)) {
+        // Already on the screen as it is (or about to be): nothing to draw again.
+        ++column_;
+        return;
+    }
+    cell = Cell{ch, colour_, true};
     if (!isDirty_[i]) {
         isDirty_[i] = true;
         dirty_[dirtyCount_++] = static_cast<std::uint16_t>(i);
@@ -76,6 +82,7 @@ void TextLayer::render() {
     for (std::size_t k = 0; k < dirtyCount_; ++k) {
         const std::size_t i = dirty_[k];
         isDirty_[i] = false;
+        frame_.untouch(i);
         const Cell& c = cells_[i];
         const int x0 = static_cast<int>(i % kTextColumns) * 8;
         const int y0 = static_cast<int>(i / kTextColumns) * 16;
