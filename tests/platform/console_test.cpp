@@ -132,6 +132,16 @@ TEST(Graphics, PixelUnderCharacterIsTextColourOrBlack) {
     t.console.print("\xDB");
     t.console.pset(-519, 180, 2);
     EXPECT_EQ(t.console.point(-519, 180), 2);
+    // The same character written again over the graphics shows again.
+    t.console.locate(1, 1);
+    t.console.print("\xDB");
+    EXPECT_EQ(t.console.point(-519, 180), 14);
+    // So it does after a horizontal line through its cell and after a clear of the picture.
+    t.console.horizontalLine(-530, -500, 180, 5);
+    t.console.locate(1, 1);
+    t.console.print("\xDB");
+    EXPECT_EQ(t.console.point(-519, 180), 14);
+    EXPECT_EQ(t.console.point(-519 + 9, 180), 5);
 }
 
 }  // namespace
