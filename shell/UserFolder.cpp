@@ -5,6 +5,16 @@
 
 namespace kaldo {
 
+std::filesystem::path bundledFolder(const std::filesystem::path& fallback) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto beside = self.parent_path().parent_path() / "share" / "kaldo" / "figures";
+        if (std::filesystem::is_directory(beside, ec)) return beside;
+    }
+    return fallback;
+}
+
 std::filesystem::path userFolder() {
     if (const char* own = std::getenv("KALDO_HOME"); own && *own) return own;
     const char* home = std::getenv("HOME");

@@ -6,6 +6,9 @@
 
 namespace kaldo {
 
+// Where the installed libraries are: share/kaldo/figures beside the program's own bin folder,
+// else `fallback` (the folder the build was configured to install them to).
+std::filesystem::path bundledFolder(const std::filesystem::path& fallback);
 // $KALDO_HOME if set, else ~/KALDO.
 std::filesystem::path userFolder();
 // Creates `folder` when missing and copies every "*.HTM" of `bundled` that it lacks into it.

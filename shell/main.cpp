@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     if (inUserFolder) {
         std::string error;
         const std::filesystem::path folder = kaldo::userFolder();
-        if (!kaldo::prepareUserFolder(folder, KALDO_DATA_DIR, error)) {
+        if (!kaldo::prepareUserFolder(folder, kaldo::bundledFolder(KALDO_DATA_DIR), error)) {
             std::cerr << "kaldo: " << error << "\n";
             return 1;
         }
