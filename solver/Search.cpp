@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/Program.h"
+#include "solver/ProgressLines.h"
 #include "solver/SolutionReport.h"
 
 namespace kaldo {
@@ -118,67 +119,6 @@ struct CellBoard {
     bool regionsFillable(std::uint64_t freeCubes) const { return fillable(freeCubes); }
 
     const std::uint64_t* neighbours;
-};
-
-// The progress lines. A line is " p " and IDX(p) in integer form on row p + 2, written over
-// what the row held; a shorter line leaves the end of a longer one standing. The row is therefore
-// fully determined by the last line of each length (one, two or three digits) written to it, in
-// the order they were written, and the search keeps just those and writes them to the screen
-// every so often (before the display is given a chance to present it) and at its end. What the
-// screen shows whenever it is shown is exactly what a line at every accepted placement would give.
-class ProgressLines {
-public:
-    explicit ProgressLines(Console& console) : console_(console) {}
-
-    void record(int piece, int index) {
-        const int width = index >= 100 ? 2 : (index >= 10 ? 1 : 0);
-        last_[piece][width] = index;
-        stamp_[piece][width] = ++clock_;
-        pending_ |= 1u << piece;
-    }
-
-    void flush() {
-        // At most three lines per piece, written in the order they were recorded.
-        struct Line {
-            unsigned stamp;
-            int piece;
-            int index;
-        } lines[kPieceCount * 3];
-        int count = 0;
-        for (int p = 1; p <= kPieceCount; ++p) {
-            if ((pending_ & (1u << p)) == 0) continue;
-            for (int w = 0; w < 3; ++w)
-                if (stamp_[p][w] > flushed_) lines[count++] = {stamp_[p][w], p, last_[p][w]};
-        }
-        for (int i = 1; i < count; ++i)
-            for (int k = i; k > 0 && lines[k - 1].stamp > lines[k].stamp; --k) std::swap(lines[k - 1], lines[k]);
-        for (int i = 0; i < count; ++i) write(lines[i].piece, lines[i].index);
-        pending_ = 0;
-        flushed_ = clock_;
-    }
-
-private:
-    void write(int piece, int index) {
-        char buffer[12];
-        buffer[0] = ' ';
-        buffer[1] = static_cast<char>('0' + piece);
-        buffer[2] = ' ';
-        buffer[3] = ' ';
-        int pos = 4;
-        if (index >= 100) buffer[pos++] = static_cast<char>('0' + index / 100);
-        if (index >= 10) buffer[pos++] = static_cast<char>('0' + index / 10 % 10);
-        buffer[pos++] = static_cast<char>('0' + index % 10);
-        buffer[pos++] = ' ';
-        console_.locate(piece + 2, 1);
-        console_.printLine(std::string_view(buffer, static_cast<std::size_t>(pos)));
-    }
-
-    Console& console_;
-    int last_[kPieceCount + 1][3] = {};
-    unsigned stamp_[kPieceCount + 1][3] = {};
-    unsigned clock_ = 0;
-    unsigned flushed_ = 0;
-    unsigned pending_ = 0;
 };
 
 // Accepted placements between two updates of the screen.
