@@ -77,31 +77,43 @@ bool decodeUtf8(std::string_view text, std::size_t& pos, char32_t& cp) {
     if (pos >= text.size()) return false;
     const auto b0 = static_cast<unsigned char>(text[pos]);
     int extra = 0;
+    char32_t smallest = 0;
     if (b0 < 0x80) {
         cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
+        ++pos;
+        return true;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
         cp = b0 & 0x1F;
         extra = 1;
+        smallest = 0x80;
     } else if ((b0 & 0xF0) == 0xE0) {
         cp = b0 & 0x0F;
         extra = 2;
+        smallest = 0x800;
     } else if ((b0 & 0xF8) == 0xF0) {
         cp = b0 & 0x07;
         extra = 3;
-    } else {
+        smallest = 0x10000;
+    }
+    // A bad sequence (a stray continuation byte, a cut or overlong form, a surrogate, a value
+    // past U+10FFFF) becomes U+FFFD and costs only its first byte.
+    std::size_t next = pos + 1;
+    bool good = extra > 0;
+    for (int k = 0; good && k < extra; ++k, ++next) {
+        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
+            good = false;
+            break;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
+    }
+    if (good && (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) good = false;
+    if (!good) {
         cp = 0xFFFD;
         ++pos;
         return true;
     }
-    ++pos;
-    for (int k = 0; k < extra; ++k) {
-        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-            cp = 0xFFFD;
-            return true;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[pos]) & 0x3F);
-        ++pos;
-    }
+    pos = next;
     return true;
 }
 

@@ -44,6 +44,17 @@ TEST(KeyScript, CharactersBracesLineEndsBusyAndShots) {
     EXPECT_EQ(items[6].key, Key::character('z'));
 }
 
+TEST(KeyScript, BadUtf8IsNoKeyAndNoLineEnd) {
+    // An overlong form of a line end, a stray continuation byte, a cut sequence, a surrogate.
+    const auto items = parse("a\xC0\x8A" "b\x80" "c\xE2\x94" "d\xED\xA0\x80" "e");
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[1].key, Key::character('b'));
+    EXPECT_EQ(items[4].key, Key::character('e'));
+    ScriptError error;
+    EXPECT_FALSE(parseKeyScript("a\xC0\x8A{Bogus}", error));
+    EXPECT_EQ(error.line, 1);
+}
+
 TEST(KeyScript, ErrorsNameTheProblemAndLine) {
     struct Case {
         const char* text;
