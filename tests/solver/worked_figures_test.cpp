@@ -106,6 +106,7 @@ TEST_P(WorkedFigures, SolveKeyShowsAndLeavesTheDefinedResult) {
     const bool solved = !f.solutionRows.empty();
     EXPECT_EQ(t.program.state.solved, solved ? 1 : 0);
     EXPECT_EQ(plain.solved, solved);
+    EXPECT_EQ(test::ExactCover(figure).solvable(), solved);
 
     // Progress lines: as many as the plain search accepts, and the indices it ends with.
     EXPECT_EQ(s.acceptedPlacements, static_cast<long>(plain.lines.size()));
@@ -181,6 +182,13 @@ TEST_P(WorkedFigures, SolveKeyShowsAndLeavesTheDefinedResult) {
     }
     // The box-3 marker.
     EXPECT_EQ(t.row(27).substr(0, 56 * 3).find("▄"), 17u);
+}
+
+// The timing lines keep their pictures: a value too wide is written in full after "%".
+TEST(SolveDriver, TimingPictures) {
+    EXPECT_EQ(pictureForm(0.0f, "Solve time: ##.## Sec."), "Solve time:  0.00 Sec.");
+    EXPECT_EQ(pictureForm(3.14159f, "Sym proces: ##.## Sec."), "Sym proces:  3.14 Sec.");
+    EXPECT_EQ(pictureForm(123.4f, "Solve time: ##.## Sec."), "Solve time: %123.40 Sec.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Solver, WorkedFigures, ::testing::ValuesIn(kFigures),
