@@ -2,6 +2,8 @@
 // the screen and without them, and the time per accepted placement.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,53 @@ const Drawing kNoSolution = {{"###", "###", "###", "..."},
                              {"#.#", "##.", "###", ".#."},
                              {"###", "###", "###", "..."},
                              {"...", ".#.", "...", "..."}};
+
+// The figures of a library file (rows highest level first), as drawings.
+std::vector<Drawing> libraryFigures(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<Drawing> figures;
+    std::string line;
+    bool inRows = false;
+    std::vector<std::string> rows;
+    auto finish = [&]() {
+        if (rows.empty()) return;
+        Drawing d;
+        for (const std::string& row : rows) {
+            std::vector<std::string> segments;
+            std::string current;
+            for (std::size_t i = row.find('/') + 1; i <= row.size(); ++i) {
+                if (i == row.size() || row[i] == '/') {
+                    segments.push_back(current);
+                    current.clear();
+                } else if (row[i] != '\r') {
+                    current += row[i] >= '1' && row[i] <= '9' ? '#' : '.';
+                }
+            }
+            if (d.empty()) d.resize(segments.size());
+            for (std::size_t l = 0; l < segments.size() && l < d.size(); ++l)
+                d[d.size() - 1 - l].push_back(segments[l]);
+        }
+        figures.push_back(d);
+        rows.clear();
+    };
+    while (std::getline(in, line)) {
+        if (line.find("/SOMAEND") != std::string::npos) break;
+        if (line.find("/SOMA") != std::string::npos) {
+            finish();
+            inRows = true;
+            continue;
+        }
+        if (!inRows || line.find(';') != std::string::npos) continue;
+        if (line.find('/') == std::string::npos) {
+            finish();
+            inRows = false;
+            continue;
+        }
+        rows.push_back(line);
+    }
+    finish();
+    return figures;
+}
 
 struct Bench {
     explicit Bench(const Drawing& drawing, bool output) : display(KeyScript{}), console(display), program(console) {
@@ -68,6 +117,30 @@ void runSolve(benchmark::State& state, const Drawing& drawing, bool output) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Every figure of a shipped library, one solve each.
+void runLibrary(benchmark::State& state, const char* name, bool output) {
+    const std::vector<Drawing> figures = libraryFigures(std::string(KALDO_SOURCE_DIR) + "/figures/" + name);
+    std::vector<std::unique_ptr<Bench>> benches;
+    for (const Drawing& d : figures) benches.push_back(std::make_unique<Bench>(d, output));
+    long placements = 0;
+    for (auto _ : state) {
+        placements = 0;
+        for (auto& b : benches) {
+            b->solveOnce();
+            placements += b->program.solver->acceptedPlacements;
+        }
+    }
+    state.counters["figures"] = static_cast<double>(figures.size());
+    state.counters["placements"] = static_cast<double>(placements);
+    state.counters["per_placement"] =
+        benchmark::Counter(static_cast<double>(placements) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_LibrarySfigbase(benchmark::State& s) { runLibrary(s, "SFIGBASE.HTM", true); }
+void BM_LibraryNosol(benchmark::State& s) { runLibrary(s, "NOSOL.HTM", true); }
+void BM_LibraryNosolQuiet(benchmark::State& s) { runLibrary(s, "NOSOL.HTM", false); }
+
 void BM_Cube(benchmark::State& s) { runSolve(s, box(3, 3, 3), true); }
 void BM_CubeQuiet(benchmark::State& s) { runSolve(s, box(3, 3, 3), false); }
 void BM_Box2x3x4(benchmark::State& s) { runSolve(s, box(2, 3, 4), true); }
@@ -81,6 +154,9 @@ BENCHMARK(BM_Box2x3x4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Slab1x3x9)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoSolution27)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoSolution27Quiet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibrarySfigbase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryNosol)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryNosolQuiet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kaldo

@@ -70,6 +70,13 @@ public:
         count_ = 0;
         masks_ = masks;
         maskCount_ = maskCount;
+        // The window bits of each mask, ascending.
+        for (int i = 0; i < maskCount; ++i) {
+            int c = 0;
+            for (int b = 0; b < 8; ++b)
+                if (masks[i] & (1 << b)) maskBits_[i][c++] = static_cast<std::uint8_t>(b);
+            maskCubes_[i] = c;
+        }
         if (k == 1) {
             for (const Layout& layout : kSquareLayouts) planar(layout, 2);
         } else if (k <= 4) {
@@ -114,21 +121,19 @@ private:
                         cells[b] = origin[offsets[b]];
                         if (cells[b] != 0) occupancy |= 1 << b;
                     }
-                    if (occupancy != 0) store(cells, bits, occupancy);
+                    if (occupancy != 0) store(cells, occupancy);
                 }
     }
 
     // The window's cells in ascending bit order: records every mask that the cubes cover.
-    void store(const std::int16_t* cells, int bits, int occupancy) {
+    void store(const std::int16_t* cells, int occupancy) {
         for (int i = 0; i < maskCount_; ++i) {
             const int m = masks_[i];
             if ((m & occupancy) != m) continue;
             if (count_ >= kMaxOwnPlacements) return;  // cannot happen: see kMaxPiecePlacements
             ++count_;
             std::int16_t* entry = t_.placements[k_][count_];
-            int c = 1;
-            for (int b = 0; b < bits; ++b)
-                if (m & (1 << b)) entry[c++] = cells[b];
+            for (int c = 0; c < maskCubes_[i]; ++c) entry[c + 1] = cells[maskBits_[i][c]];
         }
     }
 
@@ -139,6 +144,8 @@ private:
     int count_ = 0;
     const int* masks_ = nullptr;
     int maskCount_ = 0;
+    std::uint8_t maskBits_[12][4] = {};
+    int maskCubes_[12] = {};
 };
 
 }  // namespace

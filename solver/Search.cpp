@@ -1,5 +1,6 @@
 #include "solver/Search.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -121,6 +122,78 @@ struct CellBoard {
     const std::uint64_t* neighbours;
 };
 
+// A box of up to 128 cells: the search keeps one bit per cell number; the region check spreads a
+// set over the box in two words (bytes of the set looked up) and grows it by shifts.
+__extension__ typedef unsigned __int128 Wide;
+
+inline Wide wideOf(const std::uint64_t (&w)[2]) { return (static_cast<Wide>(w[1]) << 64) | w[0]; }
+
+struct WideBoard {
+    explicit WideBoard(const SolverTables& t)
+        : bytes(t.wideOfByte), rowShift(t.rowShift), levelShift(t.levelShift),
+          notFirstColumn(wideOf(t.wideNotFirstColumn)), notLastColumn(wideOf(t.wideNotLastColumn)),
+          notFirstRow(wideOf(t.wideNotFirstRow)), notLastRow(wideOf(t.wideNotLastRow)),
+          levelMove(wideOf(t.wideLevelMove)), centre(wideOf(t.wideCentre)) {}
+
+    Wide widen(std::uint64_t cells) const {
+        Wide w = 0;
+        for (int b = 0; b < 4; ++b) w |= wideOf(bytes[b][(cells >> (8 * b)) & 255]);
+        return w;
+    }
+    Wide spread(Wide x) const {
+        return ((x << 1) & notFirstColumn) | ((x >> 1) & notLastColumn) | ((x << rowShift) & notFirstRow) |
+               ((x >> rowShift) & notLastRow) | ((x << levelShift) & levelMove) | ((x >> levelShift) & levelMove);
+    }
+    static int mod4(Wide x) {
+        return (countMod4(static_cast<std::uint64_t>(x)) + countMod4(static_cast<std::uint64_t>(x >> 64))) & 3;
+    }
+
+    bool isolates(std::uint64_t freeCubes) const {
+        const Wide w = widen(freeCubes);
+        return (w & ~spread(w)) != 0;
+    }
+    bool regionsFillable(std::uint64_t freeCubes) const {
+        Wide rest = widen(freeCubes);
+        Wide seed = rest & centre;
+        if (seed == 0) seed = rest;
+        seed &= ~seed + 1;
+        while (rest != 0) {
+            Wide region = seed;
+            for (;;) {
+                const Wide grown = (region | spread(region)) & rest;
+                if (grown == region) break;
+                region = grown;
+            }
+            rest &= ~region;
+            if (rest == 0) return true;
+            if (mod4(region) != 0) return false;
+            seed = rest & (~rest + 1);
+        }
+        return true;
+    }
+    bool fillable(std::uint64_t freeCubes) const { return !isolates(freeCubes) && regionsFillable(freeCubes); }
+
+    void dropIsolating(std::uint64_t* candidates, int words, const std::uint64_t* masks, std::uint64_t figure,
+                       std::uint64_t freeBefore) const {
+        for (int w = 0; w < words; ++w) {
+            std::uint64_t bits = candidates[w];
+            std::uint64_t keep = bits;
+            while (bits != 0) {
+                const int b = std::countr_zero(bits);
+                bits &= bits - 1;
+                const std::uint64_t m = masks[(w << 6) + b];
+                const bool drop = (m & figure) != 0 && isolates(freeBefore & ~m);
+                keep &= ~(static_cast<std::uint64_t>(drop) << b);
+            }
+            candidates[w] = keep;
+        }
+    }
+
+    const std::uint64_t (*bytes)[256][2];
+    int rowShift, levelShift;
+    Wide notFirstColumn, notLastColumn, notFirstRow, notLastRow, levelMove, centre;
+};
+
 // Accepted placements between two updates of the screen.
 constexpr long kScreenInterval = 128;
 
@@ -222,6 +295,41 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
     out.accepted = accepted;
 }
 
+void setWide(std::uint64_t (&w)[2], int position) { w[position >> 6] |= std::uint64_t{1} << (position & 63); }
+
+void buildWideTables(SolverTables& t, const Grid& g, int levels, int rows, int columns) {
+    for (auto* m : {&t.wideNotFirstColumn, &t.wideNotLastColumn, &t.wideNotFirstRow, &t.wideNotLastRow,
+                    &t.wideLevelMove, &t.wideCentre})
+        (*m)[0] = (*m)[1] = 0;
+    std::uint64_t at[kCellCount + 1][2] = {};  // the box position of each cell number
+    for (int a = 1; a <= levels; ++a)
+        for (int b = 1; b <= rows; ++b)
+            for (int c = 1; c <= columns; ++c) {
+                const int position = ((a - 1) * rows + b - 1) * columns + c - 1;
+                if (c != 1) setWide(t.wideNotFirstColumn, position);
+                if (c != columns) setWide(t.wideNotLastColumn, position);
+                if (b != 1) setWide(t.wideNotFirstRow, position);
+                if (b != rows) setWide(t.wideNotLastRow, position);
+                if (levels >= 2) setWide(t.wideLevelMove, position);
+                if (2 * a >= levels && 2 * a <= levels + 2 && 2 * b >= rows && 2 * b <= rows + 2 &&
+                    2 * c >= columns && 2 * c <= columns + 2)
+                    setWide(t.wideCentre, position);
+                const int e = g.cells[a][b][c];
+                if (e != 0) setWide(at[e], position);
+            }
+    // Byte b of a set holds the cells 8b + 1 to 8b + 8.
+    for (int b = 0; b < 4; ++b) {
+        t.wideOfByte[b][0][0] = t.wideOfByte[b][0][1] = 0;
+        for (int v = 1; v < 256; ++v) {
+            const int low = std::countr_zero(static_cast<unsigned>(v));
+            const int e = 8 * b + low + 1;
+            const int rest = v & (v - 1);
+            for (int w = 0; w < 2; ++w)
+                t.wideOfByte[b][v][w] = t.wideOfByte[b][rest][w] | (e <= kCellCount ? at[e][w] : 0);
+        }
+    }
+}
+
 }  // namespace
 
 void buildSearchTables(Program& program) {
@@ -242,10 +350,14 @@ void buildSearchTables(Program& program) {
         t.board = SolverTables::Board::Box;
         t.rowShift = columns;
         t.levelShift = levels >= 2 ? rows * columns : 0;
+    } else if (boxCells <= 128) {
+        t.board = SolverTables::Board::Wide;
+        t.rowShift = columns;
+        t.levelShift = levels >= 2 ? rows * columns : 0;
     } else {
         t.board = SolverTables::Board::Cells;
     }
-    t.geometric = t.board != SolverTables::Board::Cells;
+    t.geometric = t.board == SolverTables::Board::SmallFrame || t.board == SolverTables::Board::Box;
     for (auto& b : t.cellBits) b = 0;
     if (t.geometric) {
         t.levelMove = levels >= 2 ? ~std::uint64_t{0} : 0;
@@ -283,10 +395,14 @@ void buildSearchTables(Program& program) {
             for (int d = 2; d <= 7; ++d) m |= t.cellBits[t.neighbours[d][e]];
             t.neighbourMasks[e - 1] = m;
         }
+        if (t.board == SolverTables::Board::Wide) buildWideTables(t, g, levels, rows, columns);
     }
     t.figureMask = 0;
     for (int e = 1; e <= n; ++e) t.figureMask |= t.cellBits[e];
 
+    std::uint8_t bitIndex[kCellCount + 1];
+    for (int e = 0; e <= kCellCount; ++e)
+        bitIndex[e] = static_cast<std::uint8_t>(t.cellBits[e] != 0 ? std::countr_zero(t.cellBits[e]) : 64);
     for (int level = 1; level <= kPieceCount; ++level) {
         const int k = kLevelPiece[level];
         const auto& list = t.placements[k];
@@ -295,31 +411,39 @@ void buildSearchTables(Program& program) {
         const int words = (length + 1 + 63) / 64;
         t.levelLength[level] = static_cast<std::int16_t>(length);
         t.levelWords[level] = words;
-        std::memset(t.entriesWithBit[level], 0, sizeof(t.entriesWithBit[level][0]) * static_cast<unsigned>(words));
-        for (int w = 0; w < words; ++w) t.levelEntries[level][w] = 0;
-        for (int j = 1; j <= length; ++j) {
-            const std::int16_t* entry = list[j];
-            std::uint64_t mask = 0;
-            std::uint8_t* bits = t.levelCellBits[level][j];
-            for (int c = 0; c < 4; ++c) {
-                const std::uint64_t b = t.cellBits[entry[c + 1]];
-                mask |= b;
-                bits[c] = static_cast<std::uint8_t>(b != 0 ? std::countr_zero(b) : 64);
-                t.entriesWithBit[level][j >> 6][bits[c]] |= std::uint64_t{1} << (j & 63);
+        for (int w = 0; w < words; ++w) {
+            // The sets of this word of entries, built locally and then stored whole.
+            std::uint64_t with[65] = {};
+            std::uint64_t tried = 0;
+            const int last = std::min(length, 64 * w + 63);
+            for (int j = std::max(1, 64 * w); j <= last; ++j) {
+                // Read the entry whole before writing anything (the writes may not be taken for
+                // writes into the entry).
+                const int e1 = list[j][1], e2 = list[j][2], e3 = list[j][3], e4 = list[j][4];
+                const std::uint8_t bits[4] = {bitIndex[e1], bitIndex[e2], bitIndex[e3], bitIndex[e4]};
+                const std::uint64_t bit = std::uint64_t{1} << (j & 63);
+                for (int c = 0; c < 4; ++c) with[bits[c]] |= bit;
+                std::memcpy(t.levelCellBits[level][j], bits, sizeof bits);
+                t.levelMasks[level][j] = t.cellBits[e1] | t.cellBits[e2] | t.cellBits[e3] | t.cellBits[e4];
+                const bool colourRejected = level == 1 && n == kCellCount &&
+                                            t.cellColours[e1] + t.cellColours[e2] + t.cellColours[e3] != t.colourTarget;
+                if (!colourRejected) tried |= bit;
             }
-            t.levelMasks[level][j] = mask;
-            const bool colourRejected =
-                level == 1 && n == kCellCount &&
-                t.cellColours[entry[1]] + t.cellColours[entry[2]] + t.cellColours[entry[3]] != t.colourTarget;
-            if (!colourRejected) t.levelEntries[level][j >> 6] |= std::uint64_t{1} << (j & 63);
+            with[64] = 0;  // bit 64 stands for no cell: its set stays empty
+            std::memcpy(t.entriesWithBit[level][w], with, sizeof with);
+            t.levelEntries[level][w] = tried;
         }
-        // Bit 64 stands for no cell; its set must stay empty.
-        for (int w = 0; w < words; ++w) t.entriesWithBit[level][w][64] = 0;
     }
 }
 
 bool freeRegionsFillable(const SolverTables& t, std::uint64_t freeCubes) {
-    return t.geometric ? ShiftBoard<0, 0>(t).fillable(freeCubes) : CellBoard(t).fillable(freeCubes);
+    switch (t.board) {
+        case SolverTables::Board::SmallFrame:
+        case SolverTables::Board::Box: return ShiftBoard<0, 0>(t).fillable(freeCubes);
+        case SolverTables::Board::Wide: return WideBoard(t).fillable(freeCubes);
+        case SolverTables::Board::Cells: break;
+    }
+    return CellBoard(t).fillable(freeCubes);
 }
 
 void search(Program& program) {
@@ -330,6 +454,7 @@ void search(Program& program) {
     switch (t.board) {
         case SolverTables::Board::SmallFrame: run<ShiftBoard<4, 16>>(program, out, open); break;
         case SolverTables::Board::Box: run<ShiftBoard<0, 0>>(program, out, open); break;
+        case SolverTables::Board::Wide: run<WideBoard>(program, out, open); break;
         case SolverTables::Board::Cells: run<CellBoard>(program, out, open); break;
     }
 

@@ -67,7 +67,9 @@ struct SolverTables {
     // fits a frame of 4 x 4 x 4, or has at most 64 cells, cell (l, r, c) is bit
     // (l - 1) levelShift + (r - 1) rowShift + c - 1, so that the face neighbours of a whole set are
     // a few shifts of it; otherwise cell e is bit e - 1 and the neighbours come from a mask per bit.
-    enum class Board : std::uint8_t { SmallFrame, Box, Cells };
+    // A box of up to 128 cells (Wide) keeps one bit per cell number in the search and spreads a set
+    // over the box in two words for the region check.
+    enum class Board : std::uint8_t { SmallFrame, Box, Wide, Cells };
     Board board = Board::Cells;
     std::uint64_t cellBits[kCellCount + 1]{};  // by cell number; 0 for index 0
     std::uint64_t figureMask = 0;              // the cubes of the figure (cells 1 to N)
@@ -77,6 +79,11 @@ struct SolverTables {
     std::uint64_t notFirstColumn = 0, notLastColumn = 0, notFirstRow = 0, notLastRow = 0, levelMove = 0;
     std::uint64_t centreMask = 0;  // the middle cells of the box (one or two along each axis)
     std::uint64_t neighbourMasks[64]{};  // by bit, when not geometric
+    // Wide: the box positions (low word, high word) of the cells of each byte of a set, and the
+    // masks of the shifts as for the geometric layouts.
+    std::uint64_t wideOfByte[4][256][2]{};
+    std::uint64_t wideNotFirstColumn[2]{}, wideNotLastColumn[2]{}, wideNotFirstRow[2]{}, wideNotLastRow[2]{},
+        wideLevelMove[2]{}, wideCentre[2]{};
     // Placements by search level (levelMasks[level][j] is entry j of the level's piece, as a set),
     // with the bit numbers of their cells (64 where a piece has no fourth cube).
     std::uint64_t levelMasks[kPieceCount + 1][kPlacementSlots + 2]{};
