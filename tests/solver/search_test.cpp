@@ -57,7 +57,31 @@ TEST(RegionCheck, RejectsRegionsThatAreNoMultipleOfFour) {
     EXPECT_TRUE(freeRegionsFillable(s, 0));
 }
 
-// Figures whose box needs more than 64 bits take the cell-by-cell region check.
+// A box of more than 64 cells takes the two-word form of the region check.
+TEST(RegionCheck, TwoWordFormForBoxesOfUpTo128Cells) {
+    // Two full levels of 4 x 3 less one cube, and a tower of four cubes: a box of 6 x 4 x 3.
+    Figure f;
+    for (int l = 1; l <= 2; ++l)
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 3; ++c) f.insert({l, r, c});
+    f.erase({2, 4, 3});
+    for (int l = 3; l <= 6; ++l) f.insert({l, 1, 1});
+    test::TestProgram t;
+    test::putFigure(t.program.state, f);
+    test::runPhases(t.program, test::Phase::Preparation);
+    buildSearchTables(t.program);
+    const SolverTables& s = *t.program.solver;
+    ASSERT_EQ(s.board, SolverTables::Board::Wide);
+    auto cell = [&](int l, int r, int c) { return static_cast<int>(s.cellNumbers.at(l, r, c)); };
+    EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {cell(4, 1, 1), cell(5, 1, 1), cell(6, 1, 1)})));
+    EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {cell(3, 1, 1), cell(4, 1, 1), cell(5, 1, 1)})));
+    // The tower split: (3, 1, 1) alone and the top two cubes.
+    EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {cell(4, 1, 1), cell(2, 1, 1), cell(2, 1, 2)})));
+    // Cutting off the tower with three more cubes below it: a region of 4 and one of 20.
+    EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {cell(2, 1, 1), cell(2, 1, 2), cell(2, 2, 1)})));
+}
+
+// Figures whose box needs more than 128 bits take the cell-by-cell region check.
 TEST(RegionCheck, LargeBoxesUseTheCellByCellForm) {
     test::TestProgram t;
     test::putFigure(t.program.state, corridor(8));
