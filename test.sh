@@ -16,3 +16,10 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALDO_SANITIZE=
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== short fuzz runs (libFuzzer, clang): the library reader and the key-script reader"
+for target in fuzz_library fuzz_key_script; do
+  fuzz/run_fuzz.sh "$target" 20 >"build-fuzz-$target.log" 2>&1 || { tail -n 40 "build-fuzz-$target.log"; exit 1; }
+  grep -E '^Done [0-9]+ runs|stat::number_of_executed_units' "build-fuzz-$target.log" | tail -n 1
+done
+echo "fuzz: no crash"
