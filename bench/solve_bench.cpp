@@ -117,17 +117,22 @@ void runSolve(benchmark::State& state, const Drawing& drawing, bool output) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Every figure of a shipped library, one solve each.
+// Every figure of a shipped library solved in turn by one program, as the batch solve does.
 void runLibrary(benchmark::State& state, const char* name, bool output) {
     const std::vector<Drawing> figures = libraryFigures(std::string(KALDO_SOURCE_DIR) + "/figures/" + name);
-    std::vector<std::unique_ptr<Bench>> benches;
-    for (const Drawing& d : figures) benches.push_back(std::make_unique<Bench>(d, output));
+    std::vector<SharedState> loaded;
+    for (const Drawing& d : figures) loaded.push_back(Bench(d, output).program.state);
+    Bench b(box(1, 1, 1), output);
     long placements = 0;
     for (auto _ : state) {
         placements = 0;
-        for (auto& b : benches) {
-            b->solveOnce();
-            placements += b->program.solver->acceptedPlacements;
+        for (const SharedState& figure : loaded) {
+            b.program.state.grid = figure.grid;
+            b.program.state.levelCount = figure.levelCount;
+            b.program.state.rowCount = figure.rowCount;
+            b.program.state.columnCount = figure.columnCount;
+            b.solveOnce();
+            placements += b.program.solver->acceptedPlacements;
         }
     }
     state.counters["figures"] = static_cast<double>(figures.size());

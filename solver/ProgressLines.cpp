@@ -25,6 +25,8 @@ void ProgressLines::flush() {
     flushed_ = clock_;
 }
 
+static_assert(kPlacementSlots + 1 < 1000, "placement indices have at most three digits");
+
 void ProgressLines::write(Console& console, int piece, int index) {
     char buffer[12];
     buffer[0] = ' ';
