@@ -193,8 +193,9 @@ struct WideBoard {
     Wide notFirstColumn, notLastColumn, notFirstRow, notLastRow, levelMove, centre;
 };
 
-// Accepted placements between two updates of the screen.
-constexpr long kScreenInterval = 128;
+// Accepted placements between two updates of the screen. The console passes every 256th call on to
+// the display, so the display is offered the screen every 65,536 placements: some 10 ms of search.
+constexpr long kScreenInterval = 256;
 
 // The first entry after j in a set of entries, or 0.
 int nextEntry(const std::uint64_t* words, int wordCount, int j) {
