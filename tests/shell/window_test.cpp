@@ -240,6 +240,47 @@ std::string differences(const Picture& shot, const std::vector<std::uint8_t>& sc
     return wrong ? std::to_string(wrong) + " pixels differ, " + first : std::string();
 }
 
+// The options that start kaldo in `folder` on the virtual screen. The desktop libraries under SDL
+// (D-Bus, the GL driver) keep a few allocations for the life of the process: a leak check would
+// report those, not ours.
+Child::Options windowOptions(const VirtualScreen& x, const test::ScratchFolder& folder) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    return {.folder = folder.path(),
+            .output = folder / "kaldo.txt",
+            .setEnv = {{"DISPLAY", x.display()}, {"ASAN_OPTIONS", asanOptions}},
+            .unsetEnv = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+            .keepFd = -1};
+}
+
+// Waits for the window of `kaldo`; its id, or empty with the reason in `why` ("skip: ..." when
+// kaldo was built without its window).
+std::string waitForWindow(const VirtualScreen& x, Child& kaldo, const test::ScratchFolder& folder, std::string& why) {
+    for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+        if (!kaldo.running()) {
+            const std::string out = readAll(folder / "kaldo.txt");
+            why = out.find("built without a window") != std::string::npos
+                      ? "skip: kaldo was built without its window (KALDO_WINDOW=OFF)"
+                      : "kaldo ended before its window appeared: " + out;
+            return {};
+        }
+        if (auto found = x.run("xdotool search --onlyvisible --name '^KALDO V1.00$'"))
+            return found->substr(0, found->find('\n'));
+        std::this_thread::sleep_for(100ms);
+    }
+    why = "no window titled \"KALDO V1.00\" appeared";
+    return {};
+}
+
+#define KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder)                  \
+    std::string window;                                                  \
+    {                                                                    \
+        std::string why;                                                 \
+        window = waitForWindow(x, kaldo, folder, why);                   \
+        if (window.empty() && why.rfind("skip: ", 0) == 0) GTEST_SKIP() << why.substr(6); \
+        ASSERT_FALSE(window.empty()) << why;                             \
+    }
+
 TEST(Window, WithoutADisplayItSaysSoInOneLineAndFails) {
     test::ScratchFolder folder;
     Child kaldo({KALDO_BINARY}, {.folder = folder.path(),
@@ -270,29 +311,9 @@ TEST(Window, ShowsTheFrameScaledAndLetterboxedAndEndsAtTheQuitPrompt) {
     VirtualScreen x(folder / "xvfb.log");
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start: " << readAll(folder / "xvfb.log");
 
-    // The desktop libraries under SDL (D-Bus, the GL driver) keep a few allocations for the life
-    // of the process: a leak check would report those, not ours.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    Child kaldo({KALDO_BINARY}, {.folder = folder.path(),
-                                 .output = folder / "kaldo.txt",
-                                 .setEnv = {{"DISPLAY", x.display()}, {"ASAN_OPTIONS", asanOptions}},
-                                 .unsetEnv = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
-                                 .keepFd = -1});
+    Child kaldo({KALDO_BINARY}, windowOptions(x, folder));
     ASSERT_TRUE(kaldo.started());
-
-    std::string window;
-    for (const auto deadline = Clock::now() + 10s; window.empty() && Clock::now() < deadline;) {
-        if (!kaldo.running()) {
-            const std::string out = readAll(folder / "kaldo.txt");
-            if (out.find("built without a window") != std::string::npos)
-                GTEST_SKIP() << "kaldo was built without its window (KALDO_WINDOW=OFF)";
-            FAIL() << "kaldo ended before its window appeared: " << out;
-        }
-        if (auto found = x.run("xdotool search --onlyvisible --name '^KALDO V1.00$'")) window = found->substr(0, found->find('\n'));
-        if (window.empty()) std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_FALSE(window.empty()) << "no window titled \"KALDO V1.00\" appeared";
+    KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder);
 
     const std::string shotFile = (folder / "shot.ppm").string();
     auto grab = [&]() -> std::optional<Picture> {
@@ -361,27 +382,9 @@ TEST(Window, KeysTypedInTheWindowWriteTheSameImageAsHeadless) {
     std::filesystem::copy_file(library, folder / "SFIGBASE.HTM");
     VirtualScreen x(folder / "xvfb.log");
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start: " << readAll(folder / "xvfb.log");
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    Child kaldo({KALDO_BINARY}, {.folder = folder.path(),
-                                 .output = folder / "kaldo.txt",
-                                 .setEnv = {{"DISPLAY", x.display()}, {"ASAN_OPTIONS", asanOptions}},
-                                 .unsetEnv = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
-                                 .keepFd = -1});
+    Child kaldo({KALDO_BINARY}, windowOptions(x, folder));
     ASSERT_TRUE(kaldo.started());
-    std::string window;
-    for (const auto deadline = Clock::now() + 10s; window.empty() && Clock::now() < deadline;) {
-        if (!kaldo.running()) {
-            const std::string out = readAll(folder / "kaldo.txt");
-            if (out.find("built without a window") != std::string::npos)
-                GTEST_SKIP() << "kaldo was built without its window (KALDO_WINDOW=OFF)";
-            FAIL() << "kaldo ended before its window appeared: " << out;
-        }
-        if (auto found = x.run("xdotool search --onlyvisible --name '^KALDO V1.00$'"))
-            window = found->substr(0, found->find('\n'));
-        if (window.empty()) std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_FALSE(window.empty()) << "no window titled \"KALDO V1.00\" appeared";
+    KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder);
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(x.run("xdotool key --window " + window + " --delay 50 Return F7 F2 F3 F8 Return"));
     // Esc is read between the rows of the image: send it only once the image is written.
