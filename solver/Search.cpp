@@ -21,6 +21,56 @@ int countMod4(std::uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101ull) >> 56) & 3;
 }
 
+__extension__ typedef unsigned __int128 Wide;
+
+int countMod4(Wide x) {
+    return (countMod4(static_cast<std::uint64_t>(x)) + countMod4(static_cast<std::uint64_t>(x >> 64))) & 3;
+}
+
+// The region check on a set of free cubes given as a word of the board's own form: grows each
+// region from a seed by spreading it until it stops, and fails at the first region whose size is
+// not a multiple of 4. Seeds are taken near the middle of the figure first: a region grows a layer
+// per step.
+template <class Word, class Board>
+bool regionsFillableOn(const Board& board, Word rest, Word centre) {
+    Word seed = rest & centre;
+    if (seed == 0) seed = rest;
+    seed &= ~seed + 1;
+    while (rest != 0) {
+        Word region = seed;
+        for (;;) {
+            const Word grown = (region | board.spread(region)) & rest;
+            if (grown == region) break;
+            region = grown;
+        }
+        rest &= ~region;
+        if (rest == 0) return true;
+        if (countMod4(region) != 0) return false;
+        seed = rest & (~rest + 1);
+    }
+    return true;
+}
+
+// A single cube cut off is the commonest reason to reject a candidate. Every candidate of a level
+// is tested against the same free cells, so they are all tested for it at once when the level is
+// entered (without a branch per candidate); the rest of the check follows one by one.
+template <class Board>
+void dropIsolatingOn(const Board& board, std::uint64_t* candidates, int words, const std::uint64_t* masks,
+                     std::uint64_t figure, std::uint64_t freeBefore) {
+    for (int w = 0; w < words; ++w) {
+        std::uint64_t bits = candidates[w];
+        std::uint64_t keep = bits;
+        while (bits != 0) {
+            const int b = std::countr_zero(bits);
+            bits &= bits - 1;
+            const std::uint64_t m = masks[(w << 6) + b];
+            const bool drop = (m & figure) != 0 && board.isolates(freeBefore & ~m);
+            keep &= ~(static_cast<std::uint64_t>(drop) << b);
+        }
+        candidates[w] = keep;
+    }
+}
+
 // The face neighbours of a set of cells, and the region check on them. The free cubes always
 // total a multiple of 4 when the search checks them (the figure's N cubes less 3 for piece 1 when
 // it is in the figure, less 4 for every other piece placed in it), so the size of the last region
@@ -45,46 +95,13 @@ struct ShiftBoard {
     bool isolates(std::uint64_t freeCubes) const { return (freeCubes & ~spread(freeCubes)) != 0; }
 
     // The region check without the test for single cubes.
-    bool regionsFillable(std::uint64_t freeCubes) const {
-        std::uint64_t rest = freeCubes;
-        // Start near the middle of the figure: the region grows a layer per step.
-        std::uint64_t seed = rest & centre;
-        if (seed == 0) seed = rest;
-        seed &= ~seed + 1;
-        while (rest != 0) {
-            std::uint64_t region = seed;
-            for (;;) {
-                const std::uint64_t grown = (region | spread(region)) & rest;
-                if (grown == region) break;
-                region = grown;
-            }
-            rest &= ~region;
-            if (rest == 0) return true;
-            if (countMod4(region) != 0) return false;
-            seed = rest & (~rest + 1);
-        }
-        return true;
-    }
+    bool regionsFillable(std::uint64_t freeCubes) const { return regionsFillableOn(*this, freeCubes, centre); }
 
     bool fillable(std::uint64_t freeCubes) const { return !isolates(freeCubes) && regionsFillable(freeCubes); }
 
-    // A single cube cut off is the commonest reason to reject a candidate. Every candidate of a
-    // level is tested against the same free cells, so they are all tested for it at once when the
-    // level is entered (without a branch per candidate); the rest of the check follows one by one.
     void dropIsolating(std::uint64_t* candidates, int words, const std::uint64_t* masks, std::uint64_t figure,
                        std::uint64_t freeBefore) const {
-        for (int w = 0; w < words; ++w) {
-            std::uint64_t bits = candidates[w];
-            std::uint64_t keep = bits;
-            while (bits != 0) {
-                const int b = std::countr_zero(bits);
-                bits &= bits - 1;
-                const std::uint64_t m = masks[(w << 6) + b];
-                const bool drop = (m & figure) != 0 && isolates(freeBefore & ~m);
-                keep &= ~(static_cast<std::uint64_t>(drop) << b);
-            }
-            candidates[w] = keep;
-        }
+        dropIsolatingOn(*this, candidates, words, masks, figure, freeBefore);
     }
 
     int rowShift, levelShift;
@@ -123,8 +140,6 @@ struct CellBoard {
 
 // A box of up to 128 cells: the search keeps one bit per cell number; the region check spreads a
 // set over the box in two words (bytes of the set looked up) and grows it by shifts.
-__extension__ typedef unsigned __int128 Wide;
-
 inline Wide wideOf(const std::uint64_t (&w)[2]) { return (static_cast<Wide>(w[1]) << 64) | w[0]; }
 
 struct WideBoard {
@@ -143,49 +158,16 @@ struct WideBoard {
         return ((x << 1) & notFirstColumn) | ((x >> 1) & notLastColumn) | ((x << rowShift) & notFirstRow) |
                ((x >> rowShift) & notLastRow) | ((x << levelShift) & levelMove) | ((x >> levelShift) & levelMove);
     }
-    static int mod4(Wide x) {
-        return (countMod4(static_cast<std::uint64_t>(x)) + countMod4(static_cast<std::uint64_t>(x >> 64))) & 3;
-    }
-
     bool isolates(std::uint64_t freeCubes) const {
         const Wide w = widen(freeCubes);
         return (w & ~spread(w)) != 0;
     }
-    bool regionsFillable(std::uint64_t freeCubes) const {
-        Wide rest = widen(freeCubes);
-        Wide seed = rest & centre;
-        if (seed == 0) seed = rest;
-        seed &= ~seed + 1;
-        while (rest != 0) {
-            Wide region = seed;
-            for (;;) {
-                const Wide grown = (region | spread(region)) & rest;
-                if (grown == region) break;
-                region = grown;
-            }
-            rest &= ~region;
-            if (rest == 0) return true;
-            if (mod4(region) != 0) return false;
-            seed = rest & (~rest + 1);
-        }
-        return true;
-    }
+    bool regionsFillable(std::uint64_t freeCubes) const { return regionsFillableOn(*this, widen(freeCubes), centre); }
     bool fillable(std::uint64_t freeCubes) const { return !isolates(freeCubes) && regionsFillable(freeCubes); }
 
     void dropIsolating(std::uint64_t* candidates, int words, const std::uint64_t* masks, std::uint64_t figure,
                        std::uint64_t freeBefore) const {
-        for (int w = 0; w < words; ++w) {
-            std::uint64_t bits = candidates[w];
-            std::uint64_t keep = bits;
-            while (bits != 0) {
-                const int b = std::countr_zero(bits);
-                bits &= bits - 1;
-                const std::uint64_t m = masks[(w << 6) + b];
-                const bool drop = (m & figure) != 0 && isolates(freeBefore & ~m);
-                keep &= ~(static_cast<std::uint64_t>(drop) << b);
-            }
-            candidates[w] = keep;
-        }
+        dropIsolatingOn(*this, candidates, words, masks, figure, freeBefore);
     }
 
     const std::uint64_t (*bytes)[256][2];
