@@ -61,7 +61,7 @@ TEST(ProgramEnd, ABatchStoppedAtItsPromptLeavesAReadableReport) {
     // The key is seen at the first key test, before any figure: the report holds its head, whole.
     EXPECT_EQ(report.rfind(" | BATCH Solutions to SOMA figures from SFIGBASE.HTM\r\n | ", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 3) << report;
-    EXPECT_EQ(report.substr(report.size() - 9), " +------\r\n");
+    EXPECT_EQ(report.substr(report.size() - 10), " +------\r\n");
 }
 
 TEST(ProgramEnd, ANewSaveTargetStoppedAtTheNamePromptKeepsItsHead) {
