@@ -400,5 +400,43 @@ TEST(Window, KeysTypedInTheWindowWriteTheSameImageAsHeadless) {
     EXPECT_TRUE(folder.read("1.BMP") == expected) << "the window wrote another image than the headless run";
 }
 
+TEST(Window, ClosedDuringABatchTheReportSoFarIsKept) {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+    std::string library = "many boxes\r\n";
+    for (int i = 1; i <= 30000; ++i) library += "/SOMA" + std::to_string(i) + "\r\n/1111/1111\r\n/1111/1111\r\n/1111/1111\r\n---\r\n";
+    test::ScratchFolder whole;
+    whole.write("MANY.HTM", library);
+    ASSERT_EQ(std::system(("cd '" + whole.path().string() + "' && '" KALDO_BINARY "' --batch MANY 2>/dev/null").c_str()), 0);
+    const std::string complete = whole.read("MANY.HTB");
+
+    test::ScratchFolder folder;
+    folder.write("MANY.HTM", library);
+    VirtualScreen x(folder / "xvfb.log");
+    ASSERT_FALSE(x.display().empty());
+    Child kaldo({KALDO_BINARY}, windowOptions(x, folder));
+    ASSERT_TRUE(kaldo.started());
+    KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.run("xdotool type --window " + window + " --delay 30 MANY"));
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " --delay 50 Return F6"));
+    ASSERT_TRUE(x.run("xdotool type --window " + window + " --delay 30 MANY"));
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " Return"));
+    std::error_code ec;
+    for (const auto deadline = Clock::now() + 20s;
+         Clock::now() < deadline && std::filesystem::file_size(folder / "MANY.HTB", ec) < 200000;)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_GE(std::filesystem::file_size(folder / "MANY.HTB", ec), 200000u) << "the batch did not start";
+    // Closing the window (the window system's close, as SIGTERM gives it) ends the program at once.
+    kill(kaldo.pid(), SIGTERM);
+    const auto code = kaldo.waitExit(5s);
+    ASSERT_TRUE(code) << "kaldo did not end when its window was closed";
+    EXPECT_EQ(*code, 0);
+    const std::string partial = folder.read("MANY.HTB");
+    EXPECT_LT(partial.size(), complete.size()) << "the batch had ended before the close";
+    EXPECT_TRUE(complete.compare(0, partial.size(), partial) == 0) << "the report so far differs from the complete one";
+    EXPECT_EQ(partial.substr(partial.size() - 4), "\r\n\r\n") << "the report stops inside a figure";
+    EXPECT_EQ(folder.read("MANY.HTM"), library);
+}
+
 }  // namespace
 }  // namespace kaldo
