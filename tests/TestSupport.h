@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "platform/Console.h"
 #include "platform/Cp437.h"
 #include "platform/KeyScript.h"
@@ -57,6 +62,58 @@ inline std::string trimmedLines(const std::string& dump) {
     }
     return out;
 }
+
+// Makes a folder read-only for the life of the object. The mode alone does not stop root, so for
+// root the folder is also made immutable (where the file system allows it). reason() is the
+// error the system then gives for creating a file there; empty when nothing could stop writing.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        if (!writable()) {
+            reason_ = "Permission denied";
+            return;
+        }
+        const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable_ = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) close(fd);
+        if (immutable_ && !writable()) reason_ = "Operation not permitted";
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) {
+            const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0) close(fd);
+        }
+        std::error_code ec;
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    const std::string& reason() const { return reason_; }
+
+private:
+    bool writable() const {
+        const auto probe = folder_ / ".probe";
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return false;
+        close(fd);
+        unlink(probe.c_str());
+        return true;
+    }
+
+    std::filesystem::path folder_;
+    bool immutable_ = false;
+    std::string reason_;
+};
 
 inline KeyScript script(const std::string& utf8) {
     ScriptError error;

@@ -234,14 +234,14 @@ TEST(BatchSolve, ReportThatCannotBeWrittenStopsTheBatch) {
 }
 
 TEST(BatchSolve, ReadOnlyFolderIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ScratchFolder folder;
     folder.write("LIB.HTM", crlf(kLibrary));
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const test::ReadOnlyFolder readOnly(folder.path());
+    if (readOnly.reason().empty()) GTEST_SKIP() << "nothing here stops writing into a read-only folder";
     TestProgram t("LIB{Enter}", folder.path());
     batchSolve(t.program);
     EXPECT_EQ(work(t, 10), "Cannot create the report LIB.HTB:");
-    EXPECT_EQ(work(t, 11), "Permission denied.");
+    EXPECT_EQ(work(t, 11), readOnly.reason() + ".");
     EXPECT_EQ(t.program.state.batch, 0);
 }
 

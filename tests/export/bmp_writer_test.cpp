@@ -411,13 +411,13 @@ TEST(BmpWriter, FilesThatCannotBeWrittenAreReported) {
 }
 
 TEST(BmpWriter, ReadOnlyFolderIsReported) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ScratchFolder folder;
     Drawn d("pic{Enter}", folder, {{"#"}});
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const test::ReadOnlyFolder readOnly(folder.path());
+    if (readOnly.reason().empty()) GTEST_SKIP() << "nothing here stops writing into a read-only folder";
     saveImage(d.t.program);
     EXPECT_EQ(work(d.t, 10), "Cannot write the image pic.BMP:");
-    EXPECT_EQ(work(d.t, 11), "Permission denied.");
+    EXPECT_EQ(work(d.t, 11), readOnly.reason() + ".");
 }
 
 TEST(BmpWriter, BatchStopsAtAFileThatCannotBeWritten) {

@@ -319,24 +319,11 @@ TEST(FigureSave, FullDiskLeavesNothingBehind) {
     EXPECT_TRUE(std::filesystem::is_symlink(s.dir / "FULL.HTM"));
 }
 
-// Whether files can be made in a folder the owner may not write to (root ignores the mode).
-bool modeStopsWriting(const std::filesystem::path& folder) {
-    std::ofstream probe(folder / "probe");
-    if (!probe) return true;
-    probe.close();
-    std::filesystem::remove(folder / "probe");
-    return false;
-}
-
 TEST(FigureSave, ReadOnlyFolderIsRefused) {
     SaveRun s("NEWONE{Enter}{Enter}");
-    std::filesystem::permissions(s.dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (!modeStopsWriting(s.dir.path())) {
-        std::filesystem::permissions(s.dir.path(), std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "running as root: a read-only folder does not stop writing (the other failures are tested)";
-    }
-    expectRefused(s, "Permission denied");
-    std::filesystem::permissions(s.dir.path(), std::filesystem::perms::owner_all);
+    const test::ReadOnlyFolder readOnly(s.dir.path());
+    if (readOnly.reason().empty()) GTEST_SKIP() << "nothing here stops writing into a read-only folder";
+    expectRefused(s, readOnly.reason());
 }
 
 // Lets a test make writes fail past a file size, as a full disk does in the middle of a write.
