@@ -244,11 +244,11 @@ def N(name, desc, grid):
     F(name, desc, grid, lib="NOSOL")
 
 
-def heights(spec):
+def heights(layout):
     """A figure without overhangs, written as a map of column heights: one word per row,
     one digit per column (the stack of cubes standing on that square)."""
     cells = set()
-    for r, word in enumerate(spec.split(), 1):
+    for r, word in enumerate(layout.split(), 1):
         for c, ch in enumerate(word, 1):
             for lv in range(1, int(ch, 36) + 1):
                 cells.add((lv, r, c))
@@ -287,8 +287,8 @@ def R(name, desc, pattern, lib="SFIGBASE"):
     F(name, desc, relief(pattern), lib)
 
 
-def H(name, desc, spec, lib="SFIGBASE"):
-    F(name, desc, heights(spec), lib)
+def H(name, desc, layout, lib="SFIGBASE"):
+    F(name, desc, heights(layout), lib)
 
 
 def P(name, desc, pattern, lib="SFIGBASE", depth=3):
@@ -644,11 +644,11 @@ def family_corner_stacks(limit):
     for m in maps[::step]:
         if count >= limit:
             break
-        spec = " ".join("".join(str(h) for h in row) for row in m if any(row))
-        cells = heights(spec)
+        layout = " ".join("".join(str(h) for h in row) for row in m if any(row))
+        cells = heights(layout)
         if _keep(cells):
             count += 1
-            F("Corner stack %d" % count, "Cubes piled into a corner: heights | %s." % spec,
+            F("Corner stack %d" % count, "Cubes piled into a corner: heights | %s." % layout,
               cells)
 
 
@@ -659,13 +659,13 @@ def family_city_blocks(limit):
         # rows a b a / c d c / e f e
         if 2 * a + b + 2 * c + d + 2 * e + f != 27 or count >= limit:
             continue
-        spec = "%d%d%d %d%d%d %d%d%d" % (a, b, a, c, d, c, e, f, e)
-        if len(set(spec.replace(" ", ""))) < 3:
+        layout = "%d%d%d %d%d%d %d%d%d" % (a, b, a, c, d, c, e, f, e)
+        if len(set(layout.replace(" ", ""))) < 3:
             continue
-        cells = heights(spec)
+        cells = heights(layout)
         if _keep(cells):
             count += 1
-            F("City block %d" % count, "Towers on a 3x3 square: heights | %s." % spec, cells)
+            F("City block %d" % count, "Towers on a 3x3 square: heights | %s." % layout, cells)
 
 
 def family_skylines(limit):
