@@ -55,16 +55,17 @@ bool regionsFillableOn(const Board& board, Word rest, Word centre) {
 // is tested against the same free cells, so they are all tested for it at once when the level is
 // entered (without a branch per candidate); the rest of the check follows one by one.
 template <class Board>
-void dropIsolatingOn(const Board& board, std::uint64_t* candidates, int words, const std::uint64_t* masks,
-                     std::uint64_t figure, std::uint64_t freeBefore) {
+void dropIsolatingOn(const Board& board, std::uint64_t* candidates, int words, int level, const std::uint64_t* masks,
+                     std::uint64_t figure, typename Board::Set freeBefore) {
     for (int w = 0; w < words; ++w) {
         std::uint64_t bits = candidates[w];
         std::uint64_t keep = bits;
         while (bits != 0) {
             const int b = std::countr_zero(bits);
             bits &= bits - 1;
-            const std::uint64_t m = masks[(w << 6) + b];
-            const bool drop = (m & figure) != 0 && board.isolates(freeBefore & ~m);
+            const int j = (w << 6) + b;
+            const std::uint64_t m = masks[j];
+            const bool drop = (m & figure) != 0 && board.isolatesSet(board.without(freeBefore, level, j, m));
             keep &= ~(static_cast<std::uint64_t>(drop) << b);
         }
         candidates[w] = keep;
@@ -91,17 +92,22 @@ struct ShiftBoard {
                ((x >> rs) & notLastRow) | ((x << ls) & levelMove) | ((x >> ls) & levelMove);
     }
 
+    // A set of cells in the form the checks work on, and the set less a placement entry.
+    using Set = std::uint64_t;
+    Set set(std::uint64_t cells) const { return cells; }
+    Set without(Set x, int, int, std::uint64_t m) const { return x & ~m; }
+
     // True when a cube of the set has no neighbour in it: a region of one cube.
-    bool isolates(std::uint64_t freeCubes) const { return (freeCubes & ~spread(freeCubes)) != 0; }
+    bool isolatesSet(Set freeCubes) const { return (freeCubes & ~spread(freeCubes)) != 0; }
 
     // The region check without the test for single cubes.
-    bool regionsFillable(std::uint64_t freeCubes) const { return regionsFillableOn(*this, freeCubes, centre); }
+    bool regionsFillableSet(Set freeCubes) const { return regionsFillableOn(*this, freeCubes, centre); }
 
-    bool fillable(std::uint64_t freeCubes) const { return !isolates(freeCubes) && regionsFillable(freeCubes); }
+    bool fillable(std::uint64_t freeCubes) const { return !isolatesSet(freeCubes) && regionsFillableSet(freeCubes); }
 
-    void dropIsolating(std::uint64_t* candidates, int words, const std::uint64_t* masks, std::uint64_t figure,
-                       std::uint64_t freeBefore) const {
-        dropIsolatingOn(*this, candidates, words, masks, figure, freeBefore);
+    void dropIsolating(std::uint64_t* candidates, int words, int level, const std::uint64_t* masks,
+                       std::uint64_t figure, Set freeBefore) const {
+        dropIsolatingOn(*this, candidates, words, level, masks, figure, freeBefore);
     }
 
     int rowShift, levelShift;
@@ -132,8 +138,11 @@ struct CellBoard {
         return true;
     }
 
-    void dropIsolating(std::uint64_t*, int, const std::uint64_t*, std::uint64_t, std::uint64_t) const {}
-    bool regionsFillable(std::uint64_t freeCubes) const { return fillable(freeCubes); }
+    using Set = std::uint64_t;
+    Set set(std::uint64_t cells) const { return cells; }
+    Set without(Set x, int, int, std::uint64_t m) const { return x & ~m; }
+    void dropIsolating(std::uint64_t*, int, int, const std::uint64_t*, std::uint64_t, Set) const {}
+    bool regionsFillableSet(Set freeCubes) const { return fillable(freeCubes); }
 
     const std::uint64_t* neighbours;
 };
@@ -144,7 +153,7 @@ inline Wide wideOf(const std::uint64_t (&w)[2]) { return (static_cast<Wide>(w[1]
 
 struct WideBoard {
     explicit WideBoard(const SolverTables& t)
-        : bytes(t.wideOfByte), rowShift(t.rowShift), levelShift(t.levelShift),
+        : bytes(t.wideOfByte), entries(t.wideLevelMasks), rowShift(t.rowShift), levelShift(t.levelShift),
           notFirstColumn(wideOf(t.wideNotFirstColumn)), notLastColumn(wideOf(t.wideNotLastColumn)),
           notFirstRow(wideOf(t.wideNotFirstRow)), notLastRow(wideOf(t.wideNotLastRow)),
           levelMove(wideOf(t.wideLevelMove)), centre(wideOf(t.wideCentre)) {}
@@ -158,19 +167,25 @@ struct WideBoard {
         return ((x << 1) & notFirstColumn) | ((x >> 1) & notLastColumn) | ((x << rowShift) & notFirstRow) |
                ((x >> rowShift) & notLastRow) | ((x << levelShift) & levelMove) | ((x >> levelShift) & levelMove);
     }
-    bool isolates(std::uint64_t freeCubes) const {
-        const Wide w = widen(freeCubes);
-        return (w & ~spread(w)) != 0;
-    }
-    bool regionsFillable(std::uint64_t freeCubes) const { return regionsFillableOn(*this, widen(freeCubes), centre); }
-    bool fillable(std::uint64_t freeCubes) const { return !isolates(freeCubes) && regionsFillable(freeCubes); }
+    using Set = Wide;
+    Set set(std::uint64_t cellSet) const { return widen(cellSet); }
+    // An entry's cells are taken from its box positions, worked out once per solve.
+    Set without(Set x, int level, int j, std::uint64_t) const { return x & ~wideOf(entries[level][j]); }
 
-    void dropIsolating(std::uint64_t* candidates, int words, const std::uint64_t* masks, std::uint64_t figure,
-                       std::uint64_t freeBefore) const {
-        dropIsolatingOn(*this, candidates, words, masks, figure, freeBefore);
+    bool isolatesSet(Set w) const { return (w & ~spread(w)) != 0; }
+    bool regionsFillableSet(Set w) const { return regionsFillableOn(*this, w, centre); }
+    bool fillable(std::uint64_t freeCubes) const {
+        const Wide w = widen(freeCubes);
+        return !isolatesSet(w) && regionsFillableSet(w);
+    }
+
+    void dropIsolating(std::uint64_t* candidates, int words, int level, const std::uint64_t* masks,
+                       std::uint64_t figure, Set freeBefore) const {
+        dropIsolatingOn(*this, candidates, words, level, masks, figure, freeBefore);
     }
 
     const std::uint64_t (*bytes)[256][2];
+    const std::uint64_t (*entries)[kPlacementSlots + 2][2];
     int rowShift, levelShift;
     Wide notFirstColumn, notLastColumn, notFirstRow, notLastRow, levelMove, centre;
 };
@@ -216,7 +231,7 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
     for (int l = 1; l <= kPieceCount; ++l)
         for (int w = 0; w < t.levelWords[l]; ++w) open[1][l][w] = t.levelEntries[l][w];
 
-    board.dropIsolating(open[1][1], t.levelWords[1], t.levelMasks[1], figure, figure);
+    board.dropIsolating(open[1][1], t.levelWords[1], 1, t.levelMasks[1], figure, board.set(figure));
     int level = 1;
     for (;;) {
         const std::uint64_t* masks = t.levelMasks[level];
@@ -225,11 +240,14 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         const std::uint64_t taken = occupied[level];
         int j = out.index[level];
         std::uint64_t m = 0;
+        const typename Board::Set freeCubes = board.set(figure & ~taken);
         // The overlap test is done: every entry left in the set has all its cells free.
         while ((j = nextEntry(candidates, words, j)) != 0) {
             m = masks[j];
             // Virtual placements (no cube of the figure) and the last level need no region check.
-            if (level == kPieceCount || (m & figure) == 0 || board.regionsFillable(figure & ~(taken | m))) break;
+            if (level == kPieceCount || (m & figure) == 0 ||
+                board.regionsFillableSet(board.without(freeCubes, level, j, m)))
+                break;
         }
         if (j == 0) {
             if (level == 1) {
@@ -270,8 +288,8 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         ++level;
         out.index[level] = 0;
         if (level < kPieceCount)
-            board.dropIsolating(open[level][level], t.levelWords[level], t.levelMasks[level], figure,
-                                figure & ~occupied[level]);
+            board.dropIsolating(open[level][level], t.levelWords[level], level, t.levelMasks[level], figure,
+                                board.set(figure & ~occupied[level]));
     }
     if (output) progress.flush();
     out.accepted = accepted;
@@ -283,7 +301,8 @@ void buildWideTables(SolverTables& t, const Grid& g, int levels, int rows, int c
     for (auto* m : {&t.wideNotFirstColumn, &t.wideNotLastColumn, &t.wideNotFirstRow, &t.wideNotLastRow,
                     &t.wideLevelMove, &t.wideCentre})
         (*m)[0] = (*m)[1] = 0;
-    std::uint64_t at[kCellCount + 1][2] = {};  // the box position of each cell number
+    auto& at = t.wideCellBits;  // the box position of each cell number
+    for (auto& a : at) a[0] = a[1] = 0;
     for (int a = 1; a <= levels; ++a)
         for (int b = 1; b <= rows; ++b)
             for (int c = 1; c <= columns; ++c) {
@@ -382,6 +401,7 @@ void buildSearchTables(Program& program) {
     t.figureMask = 0;
     for (int e = 1; e <= n; ++e) t.figureMask |= t.cellBits[e];
 
+    const bool wide = t.board == SolverTables::Board::Wide;
     std::uint8_t bitIndex[kCellCount + 1];
     for (int e = 0; e <= kCellCount; ++e)
         bitIndex[e] = static_cast<std::uint8_t>(t.cellBits[e] != 0 ? std::countr_zero(t.cellBits[e]) : 64);
@@ -407,6 +427,10 @@ void buildSearchTables(Program& program) {
                 for (int c = 0; c < 4; ++c) with[bits[c]] |= bit;
                 std::memcpy(t.levelCellBits[level][j], bits, sizeof bits);
                 t.levelMasks[level][j] = t.cellBits[e1] | t.cellBits[e2] | t.cellBits[e3] | t.cellBits[e4];
+                if (wide)
+                    for (int h = 0; h < 2; ++h)
+                        t.wideLevelMasks[level][j][h] = t.wideCellBits[e1][h] | t.wideCellBits[e2][h] |
+                                                        t.wideCellBits[e3][h] | t.wideCellBits[e4][h];
                 const bool colourRejected = level == 1 && n == kCellCount &&
                                             t.cellColours[e1] + t.cellColours[e2] + t.cellColours[e3] != t.colourTarget;
                 if (!colourRejected) tried |= bit;

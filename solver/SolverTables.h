@@ -82,6 +82,10 @@ struct SolverTables {
     // Wide: the box positions (low word, high word) of the cells of each byte of a set, and the
     // masks of the shifts as for the geometric layouts.
     std::uint64_t wideOfByte[4][256][2]{};
+    // The box positions of each cell number (0 for virtual cells), and of every placement entry by
+    // search level, so that the search never spreads a set over the box itself.
+    std::uint64_t wideCellBits[kCellCount + 1][2]{};
+    std::uint64_t wideLevelMasks[kPieceCount + 1][kPlacementSlots + 2][2]{};
     std::uint64_t wideNotFirstColumn[2]{}, wideNotLastColumn[2]{}, wideNotFirstRow[2]{}, wideNotLastRow[2]{},
         wideLevelMove[2]{}, wideCentre[2]{};
     // Placements by search level (levelMasks[level][j] is entry j of the level's piece, as a set),
