@@ -51,6 +51,29 @@ bool regionsFillableOn(const Board& board, Word rest, Word centre) {
     return true;
 }
 
+// The same check when every region of the free cubes before the candidate holds a multiple of 4
+// cubes, as it does once a piece has been placed on the figure with the check passed: only the
+// region that the candidate's cubes (`piece`, four of them) take from matters, and its remains are
+// each next to the candidate. They are grown from the candidate's free neighbours, and the check
+// passes as soon as one grown part reaches all the neighbours not yet accounted for: it is then the
+// last part, and its size follows from the others.
+template <class Word, class Board>
+bool regionsFillableAroundOn(const Board& board, Word rest, Word piece) {
+    Word next = board.spread(piece) & rest;
+    while (next != 0) {
+        Word region = next & (~next + 1);
+        for (;;) {
+            const Word grown = (region | board.spread(region)) & rest;
+            if ((next & ~grown) == 0) return true;
+            if (grown == region) break;
+            region = grown;
+        }
+        next &= ~region;
+        if (countMod4(region) != 0) return false;
+    }
+    return true;
+}
+
 // A single cube cut off is the commonest reason to reject a candidate. Every candidate of a level
 // is tested against the same free cells, so they are all tested for it at once when the level is
 // entered (without a branch per candidate); the rest of the check follows one by one.
@@ -102,6 +125,10 @@ struct ShiftBoard {
 
     // The region check without the test for single cubes.
     bool regionsFillableSet(Set freeCubes) const { return regionsFillableOn(*this, freeCubes, centre); }
+    Set entry(int, int, std::uint64_t m) const { return m; }
+    bool regionsFillableAround(Set freeCubes, Set piece) const {
+        return regionsFillableAroundOn(*this, freeCubes, piece);
+    }
 
     bool fillable(std::uint64_t freeCubes) const { return !isolatesSet(freeCubes) && regionsFillableSet(freeCubes); }
 
@@ -143,6 +170,8 @@ struct CellBoard {
     Set without(Set x, int, int, std::uint64_t m) const { return x & ~m; }
     void dropIsolating(std::uint64_t*, int, int, const std::uint64_t*, std::uint64_t, Set) const {}
     bool regionsFillableSet(Set freeCubes) const { return fillable(freeCubes); }
+    Set entry(int, int, std::uint64_t m) const { return m; }
+    bool regionsFillableAround(Set freeCubes, Set) const { return fillable(freeCubes); }
 
     const std::uint64_t* neighbours;
 };
@@ -174,6 +203,8 @@ struct WideBoard {
 
     bool isolatesSet(Set w) const { return (w & ~spread(w)) != 0; }
     bool regionsFillableSet(Set w) const { return regionsFillableOn(*this, w, centre); }
+    Set entry(int level, int j, std::uint64_t) const { return wideOf(entries[level][j]); }
+    bool regionsFillableAround(Set w, Set piece) const { return regionsFillableAroundOn(*this, w, piece); }
     bool fillable(std::uint64_t freeCubes) const {
         const Wide w = widen(freeCubes);
         return !isolatesSet(w) && regionsFillableSet(w);
@@ -226,6 +257,11 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
     const bool output = t.progressOutput;
     ProgressLines progress(program.console);
     std::uint64_t occupied[kPieceCount + 2] = {};
+    // settled[level]: every region of the free cubes at that level holds a multiple of 4 cubes.
+    // That holds after any piece placed on the figure (its check passed); before that, only when
+    // the figure's own regions do (piece 1 left out).
+    bool settled[kPieceCount + 2] = {};
+    settled[1] = t.cubeCount % 4 == 0 && board.regionsFillableSet(board.set(figure));
     long accepted = 0;
 
     for (int l = 1; l <= kPieceCount; ++l)
@@ -241,12 +277,14 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         int j = out.index[level];
         std::uint64_t m = 0;
         const typename Board::Set freeCubes = board.set(figure & ~taken);
+        const bool around = settled[level] && level > 1;
         // The overlap test is done: every entry left in the set has all its cells free.
         while ((j = nextEntry(candidates, words, j)) != 0) {
             m = masks[j];
             // Virtual placements (no cube of the figure) and the last level need no region check.
-            if (level == kPieceCount || (m & figure) == 0 ||
-                board.regionsFillableSet(board.without(freeCubes, level, j, m)))
+            if (level == kPieceCount || (m & figure) == 0) break;
+            const typename Board::Set rest = board.without(freeCubes, level, j, m);
+            if (around ? board.regionsFillableAround(rest, board.entry(level, j, m)) : board.regionsFillableSet(rest))
                 break;
         }
         if (j == 0) {
@@ -264,6 +302,7 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         out.index[level] = j;
         out.lastPlaced[level] = j;
         occupied[level + 1] = taken | m;
+        settled[level + 1] = (m & figure) != 0 || settled[level];
         ++accepted;
         const int piece = kLevelPiece[level];
         if (output) progress.record(piece, j);
