@@ -453,8 +453,10 @@ void buildSearchTables(Program& program) {
         t.levelLength[level] = static_cast<std::int16_t>(length);
         t.levelWords[level] = words;
         for (int w = 0; w < words; ++w) {
-            // The sets of this word of entries, built locally and then stored whole.
-            std::uint64_t with[65] = {};
+            // The sets of this word of entries. The search only looks up the bits of cell numbers
+            // (and bit 64, no cell), so only those are cleared.
+            std::uint64_t* with = t.entriesWithBit[level][w];
+            for (int e = 0; e <= kCellCount; ++e) with[bitIndex[e]] = 0;
             std::uint64_t tried = 0;
             const int last = std::min(length, 64 * w + 63);
             for (int j = std::max(1, 64 * w); j <= last; ++j) {
@@ -475,7 +477,6 @@ void buildSearchTables(Program& program) {
                 if (!colourRejected) tried |= bit;
             }
             with[64] = 0;  // bit 64 stands for no cell: its set stays empty
-            std::memcpy(t.entriesWithBit[level][w], with, sizeof with);
             t.levelEntries[level][w] = tried;
         }
     }
