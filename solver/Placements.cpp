@@ -1,5 +1,6 @@
 #include "solver/Placements.h"
 
+#include <bit>
 #include <cstring>
 
 #include "shell/Program.h"
@@ -65,6 +66,28 @@ public:
         counts_[kColumn] = state.columnCount;
     }
 
+    // Lays the windows of the shape that pieces `first` to `last` share over the figure once, and
+    // generates the placements of each of those pieces from the windows that hold enough cubes.
+    void shape(int first, int last, const int (*masks)[12], const int* maskCounts) {
+        windowCount_ = 0;
+        minCubes_ = first == 1 ? 3 : 4;
+        if (first == 1) {
+            for (const Layout& layout : kSquareLayouts) planar(layout, 2);
+        } else if (first <= 4) {
+            for (const Layout& layout : kRectangleLayouts) planar(layout, 3);
+        } else {
+            int offsets[8];
+            int bit = 0;
+            for (int u = 0; u < 2; ++u)
+                for (int v = 0; v < 2; ++v)
+                    for (int w = 0; w < 2; ++w) offsets[bit++] = u * kStride[kLevel] + v * kStride[kRow] + w;
+            const int extent[3] = {2, 2, 2};
+            window(extent, offsets, 8);
+        }
+        for (int k = first; k <= last; ++k) piece(k, masks[k - 1], maskCounts[k - 1]);
+    }
+
+private:
     void piece(int k, const int* masks, int maskCount) {
         k_ = k;
         count_ = 0;
@@ -77,23 +100,10 @@ public:
                 if (masks[i] & (1 << b)) maskBits_[i][c++] = static_cast<std::uint8_t>(b);
             maskCubes_[i] = c;
         }
-        if (k == 1) {
-            for (const Layout& layout : kSquareLayouts) planar(layout, 2);
-        } else if (k <= 4) {
-            for (const Layout& layout : kRectangleLayouts) planar(layout, 3);
-        } else {
-            int offsets[8];
-            int bit = 0;
-            for (int u = 0; u < 2; ++u)
-                for (int v = 0; v < 2; ++v)
-                    for (int w = 0; w < 2; ++w) offsets[bit++] = u * kStride[kLevel] + v * kStride[kRow] + w;
-            const int extent[3] = {2, 2, 2};
-            window(extent, offsets, 8);
-        }
+        for (int i = 0; i < windowCount_; ++i) store(windows_[i].cells, windows_[i].occupancy);
         if (count_ > t_.placementHighWater[k]) t_.placementHighWater[k] = static_cast<std::int16_t>(count_);
     }
 
-private:
     // The 2 x 2 square or the 2 x 3 rectangle: first side 2 cells, second side `length` cells.
     void planar(const Layout& layout, int length) {
         int extent[3] = {1, 1, 1};
@@ -121,7 +131,12 @@ private:
                         cells[b] = origin[offsets[b]];
                         if (cells[b] != 0) occupancy |= 1 << b;
                     }
-                    if (occupancy != 0) store(cells, occupancy);
+                    // Fewer cubes than a piece has: no mask can fit.
+                    if (std::popcount(static_cast<unsigned>(occupancy)) < minCubes_) continue;
+                    if (windowCount_ >= kMaxWindows) continue;  // cannot happen: see kMaxWindows
+                    Window& kept = windows_[windowCount_++];
+                    kept.occupancy = occupancy;
+                    std::memcpy(kept.cells, cells, sizeof cells);
                 }
     }
 
@@ -137,7 +152,19 @@ private:
         }
     }
 
+    // A window position holding cubes, with its cells in ascending bit order. A cube lies in at
+    // most 6 positions of a layout's window (4 of the square's, 8 of the cube's), so a figure of at
+    // most 27 cubes has at most 27 x 6 x 6 windows of the rectangle that hold a cube.
+    struct Window {
+        int occupancy;
+        std::int16_t cells[8];
+    };
+    static constexpr int kMaxWindows = kCellCount * 6 * 6;
+
     SolverTables& t_;
+    Window windows_[kMaxWindows];
+    int windowCount_ = 0;
+    int minCubes_ = 0;
     const std::int16_t* cells_;  // the cell-number grid in storage order
     int counts_[3];
     int k_ = 0;
@@ -158,11 +185,16 @@ void generatePlacements(Program& program) {
         t.placementHighWater[k] = 0;
     }
     Generator generator(t, program.state);
+    int masks[kPieceCount][12];
+    int counts[kPieceCount];
     for (int k = 1; k <= kPieceCount; ++k) {
-        int buffer[12];
-        const int count = readMasks(kPieceData[k - 1], buffer);
-        generator.piece(k, buffer, count == kMaskCounts[k - 1] ? count : 0);
+        const int count = readMasks(kPieceData[k - 1], masks[k - 1]);
+        counts[k - 1] = count == kMaskCounts[k - 1] ? count : 0;
     }
+    // Piece 1 has the square window, pieces 2 to 4 the rectangle, pieces 5 to 7 the cube.
+    generator.shape(1, 1, masks, counts);
+    generator.shape(2, 4, masks, counts);
+    generator.shape(5, 7, masks, counts);
 }
 
 }  // namespace kaldo
