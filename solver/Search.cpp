@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "shell/Program.h"
 #include "solver/ProgressLines.h"
@@ -177,19 +178,21 @@ struct CellBoard {
 };
 
 // A box of up to 128 cells: the search keeps one bit per cell number; the region check spreads a
-// set over the box in two words (bytes of the set looked up) and grows it by shifts.
+// set over the box in two words (the box position of each cell looked up) and grows it by shifts.
+// The search keeps its own sets in the box form, made of the placement entries' box positions.
 inline Wide wideOf(const std::uint64_t (&w)[2]) { return (static_cast<Wide>(w[1]) << 64) | w[0]; }
 
 struct WideBoard {
     explicit WideBoard(const SolverTables& t)
-        : bytes(t.wideOfByte), entries(t.wideLevelMasks), rowShift(t.rowShift), levelShift(t.levelShift),
+        : cells(t.wideCellBits), entries(t.wideLevelMasks), rowShift(t.rowShift), levelShift(t.levelShift),
           notFirstColumn(wideOf(t.wideNotFirstColumn)), notLastColumn(wideOf(t.wideNotLastColumn)),
           notFirstRow(wideOf(t.wideNotFirstRow)), notLastRow(wideOf(t.wideNotLastRow)),
           levelMove(wideOf(t.wideLevelMove)), centre(wideOf(t.wideCentre)) {}
 
-    Wide widen(std::uint64_t cells) const {
+    // Cell e is bit e - 1 of a set of cells.
+    Wide widen(std::uint64_t cellSet) const {
         Wide w = 0;
-        for (int b = 0; b < 4; ++b) w |= wideOf(bytes[b][(cells >> (8 * b)) & 255]);
+        for (; cellSet != 0; cellSet &= cellSet - 1) w |= wideOf(cells[std::countr_zero(cellSet) + 1]);
         return w;
     }
     Wide spread(Wide x) const {
@@ -215,7 +218,7 @@ struct WideBoard {
         dropIsolatingOn(*this, candidates, words, level, masks, figure, freeBefore);
     }
 
-    const std::uint64_t (*bytes)[256][2];
+    const std::uint64_t (*cells)[2];
     const std::uint64_t (*entries)[kPlacementSlots + 2][2];
     int rowShift, levelShift;
     Wide notFirstColumn, notLastColumn, notFirstRow, notLastRow, levelMove, centre;
@@ -257,17 +260,30 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
     const bool output = t.progressOutput;
     ProgressLines progress(program.console);
     std::uint64_t occupied[kPieceCount + 2] = {};
+    // The free cubes in the board's form: made from the cells where that costs nothing, else kept
+    // from the box positions of the pieces placed.
+    using Set = typename Board::Set;
+    constexpr bool plain = std::is_same_v<Set, std::uint64_t>;
+    const Set figureSet = board.set(figure);
+    Set occupiedSet[kPieceCount + 2] = {};
+    auto freeAt = [&](int l) -> Set {
+        if constexpr (plain) {
+            return figure & ~occupied[l];
+        } else {
+            return figureSet & ~occupiedSet[l];
+        }
+    };
     // settled[level]: every region of the free cubes at that level holds a multiple of 4 cubes.
     // That holds after any piece placed on the figure (its check passed); before that, only when
     // the figure's own regions do (piece 1 left out).
     bool settled[kPieceCount + 2] = {};
-    settled[1] = t.cubeCount % 4 == 0 && board.regionsFillableSet(board.set(figure));
+    settled[1] = t.cubeCount % 4 == 0 && board.regionsFillableSet(figureSet);
     long accepted = 0;
 
     for (int l = 1; l <= kPieceCount; ++l)
         for (int w = 0; w < t.levelWords[l]; ++w) open[1][l][w] = t.levelEntries[l][w];
 
-    board.dropIsolating(open[1][1], t.levelWords[1], 1, t.levelMasks[1], figure, board.set(figure));
+    board.dropIsolating(open[1][1], t.levelWords[1], 1, t.levelMasks[1], figure, figureSet);
     int level = 1;
     for (;;) {
         const std::uint64_t* masks = t.levelMasks[level];
@@ -276,7 +292,7 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         const std::uint64_t taken = occupied[level];
         int j = out.index[level];
         std::uint64_t m = 0;
-        const typename Board::Set freeCubes = board.set(figure & ~taken);
+        const Set freeCubes = freeAt(level);
         const bool around = settled[level] && level > 1;
         // The overlap test is done: every entry left in the set has all its cells free.
         while ((j = nextEntry(candidates, words, j)) != 0) {
@@ -302,6 +318,7 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         out.index[level] = j;
         out.lastPlaced[level] = j;
         occupied[level + 1] = taken | m;
+        if constexpr (!plain) occupiedSet[level + 1] = occupiedSet[level] | board.entry(level, j, m);
         settled[level + 1] = (m & figure) != 0 || settled[level];
         ++accepted;
         const int piece = kLevelPiece[level];
@@ -328,7 +345,7 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         out.index[level] = 0;
         if (level < kPieceCount)
             board.dropIsolating(open[level][level], t.levelWords[level], level, t.levelMasks[level], figure,
-                                board.set(figure & ~occupied[level]));
+                                freeAt(level));
     }
     if (output) progress.flush();
     out.accepted = accepted;
@@ -357,17 +374,6 @@ void buildWideTables(SolverTables& t, const Grid& g, int levels, int rows, int c
                 const int e = g.cells[a][b][c];
                 if (e != 0) setWide(at[e], position);
             }
-    // Byte b of a set holds the cells 8b + 1 to 8b + 8.
-    for (int b = 0; b < 4; ++b) {
-        t.wideOfByte[b][0][0] = t.wideOfByte[b][0][1] = 0;
-        for (int v = 1; v < 256; ++v) {
-            const int low = std::countr_zero(static_cast<unsigned>(v));
-            const int e = 8 * b + low + 1;
-            const int rest = v & (v - 1);
-            for (int w = 0; w < 2; ++w)
-                t.wideOfByte[b][v][w] = t.wideOfByte[b][rest][w] | (e <= kCellCount ? at[e][w] : 0);
-        }
-    }
 }
 
 }  // namespace

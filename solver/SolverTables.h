@@ -79,9 +79,7 @@ struct SolverTables {
     std::uint64_t notFirstColumn = 0, notLastColumn = 0, notFirstRow = 0, notLastRow = 0, levelMove = 0;
     std::uint64_t centreMask = 0;  // the middle cells of the box (one or two along each axis)
     std::uint64_t neighbourMasks[64]{};  // by bit, when not geometric
-    // Wide: the box positions (low word, high word) of the cells of each byte of a set, and the
-    // masks of the shifts as for the geometric layouts.
-    std::uint64_t wideOfByte[4][256][2]{};
+    // Wide: the masks of the shifts as for the geometric layouts (low word, high word).
     // The box positions of each cell number (0 for virtual cells), and of every placement entry by
     // search level, so that the search never spreads a set over the box itself.
     std::uint64_t wideCellBits[kCellCount + 1][2]{};
