@@ -251,10 +251,8 @@ void BM_BatchInProcess(benchmark::State& state) {
     state.counters["figures/s"] = benchmark::Counter(kFigures, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_WriteImage(benchmark::State& state) {
-    ScriptDisplay display{KeyScript{}};
-    Console console(display, benchFolder());
-    Program program(console);
+// The screen set up and a 3 x 3 x 3 figure of piece numbers in the grid.
+void showColouredCube(Console& console, Program& program) {
     console.setGraphicsMode();
     console.setWindow(-519, -299, 120, 180);
     SharedState& s = program.state;
@@ -262,6 +260,13 @@ void BM_WriteImage(benchmark::State& state) {
         for (int r = 1; r <= 3; ++r)
             for (int c = 1; c <= 3; ++c) s.grid.at(l, r, c) = static_cast<std::int16_t>(1 + (l + r + c) % 7);
     s.levelCount = s.rowCount = s.columnCount = 3;
+}
+
+void BM_WriteImage(benchmark::State& state) {
+    ScriptDisplay display{KeyScript{}};
+    Console console(display, benchFolder());
+    Program program(console);
+    showColouredCube(console, program);
     drawFigure(program);
     for (auto _ : state)
         if (writeImage(program, "BENCH.BMP") != ImageWrite::Written) state.SkipWithError("the image was not written");
@@ -274,13 +279,7 @@ void BM_DrawFigure(benchmark::State& state) {
     ScriptDisplay display{KeyScript{}};
     Console console(display, benchFolder());
     Program program(console);
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
-    SharedState& s = program.state;
-    for (int l = 1; l <= 3; ++l)
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c) s.grid.at(l, r, c) = static_cast<std::int16_t>(1 + (l + r + c) % 7);
-    s.levelCount = s.rowCount = s.columnCount = 3;
+    showColouredCube(console, program);
     const bool withFrame = state.range(0) != 0;
     for (auto _ : state) {
         if (withFrame) drawFrame(console);

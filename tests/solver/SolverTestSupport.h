@@ -350,4 +350,22 @@ inline std::vector<Cell> cellCoordinates(const Grid& numbers) {
     return at;
 }
 
+// n cubes with `odd` of them on cells whose level + row + column is odd (in one level of a wide
+// enough slab, taking odd and even cells as needed).
+inline Figure withColours(int odd, int even) {
+    Figure f;
+    for (int r = 1; r <= 16 && (odd > 0 || even > 0); ++r)
+        for (int c = 1; c <= 16 && (odd > 0 || even > 0); ++c) {
+            const bool isOdd = (1 + r + c) % 2 == 1;
+            if (isOdd && odd > 0) {
+                f.insert({1, r, c});
+                --odd;
+            } else if (!isOdd && even > 0) {
+                f.insert({1, r, c});
+                --even;
+            }
+        }
+    return f;
+}
+
 }  // namespace kaldo::test

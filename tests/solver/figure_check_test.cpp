@@ -17,24 +17,6 @@ test::Figure firstCubes(int n, int columns = 3, int rows = 3) {
     return f;
 }
 
-// n cubes with `odd` of them on cells whose level + row + column is odd (in one level of a wide
-// enough slab, taking odd and even cells as needed).
-test::Figure withColours(int odd, int even) {
-    test::Figure f;
-    for (int r = 1; r <= 16 && (odd > 0 || even > 0); ++r)
-        for (int c = 1; c <= 16 && (odd > 0 || even > 0); ++c) {
-            const bool isOdd = (1 + r + c) % 2 == 1;
-            if (isOdd && odd > 0) {
-                f.insert({1, r, c});
-                --odd;
-            } else if (!isOdd && even > 0) {
-                f.insert({1, r, c});
-                --even;
-            }
-        }
-    return f;
-}
-
 struct CheckCase {
     const char* name;
     test::Figure figure;
@@ -75,11 +57,11 @@ const CheckCase kChecks[] = {
     {"cubes_24", firstCubes(24), ""},
     {"cubes_3", firstCubes(3), ""},
     {"cubes_2", firstCubes(2), "ERROR ON CUBE COUNT"},
-    {"imbalance_7", withColours(17, 10), "PARITY ERROR; NO SOL'N EXISTS"},
-    {"imbalance_5", withColours(16, 11), ""},
-    {"imbalance_6_of_24", withColours(15, 9), "PARITY ERROR; NO SOL'N EXISTS"},
+    {"imbalance_7", test::withColours(17, 10), "PARITY ERROR; NO SOL'N EXISTS"},
+    {"imbalance_5", test::withColours(16, 11), ""},
+    {"imbalance_6_of_24", test::withColours(15, 9), "PARITY ERROR; NO SOL'N EXISTS"},
     // 13 cubes, all odd: the count is tested before the colours.
-    {"count_before_parity", withColours(13, 0), "ERROR ON CUBE COUNT"},
+    {"count_before_parity", test::withColours(13, 0), "ERROR ON CUBE COUNT"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Solver, FigureCheck, ::testing::ValuesIn(kChecks),

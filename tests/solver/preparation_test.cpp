@@ -51,22 +51,7 @@ TEST(SearchPreparation, NeighboursByCellNumber) {
 }
 
 // 27-cube figures with `odd` cubes on odd cells, in one level of a slab.
-Figure withOddCells(int odd) {
-    Figure f;
-    int even = 27 - odd;
-    for (int r = 1; r <= 16; ++r)
-        for (int c = 1; c <= 16; ++c) {
-            const bool isOdd = (1 + r + c) % 2 == 1;
-            if (isOdd && odd > 0) {
-                f.insert({1, r, c});
-                --odd;
-            } else if (!isOdd && even > 0) {
-                f.insert({1, r, c});
-                --even;
-            }
-        }
-    return f;
-}
+Figure withOddCells(int odd) { return test::withColours(odd, 27 - odd); }
 
 TEST(SearchPreparation, ColourTargetFollowsTheColourSum) {
     struct Case {
