@@ -44,7 +44,7 @@ TEST(Frame, MarkersBlockTheirBoxesOnly) {
     drawFrame(t.console);
     for (const Case& c : cases) {
         writeMarker(t.console, c.marker);
-        EXPECT_EQ(t.row(27).substr(0, 56 * 3).substr(0, std::string(c.expected).size()), c.expected);
+        EXPECT_EQ(t.row(27).substr(0, std::string(c.expected).size()), c.expected);
         EXPECT_EQ(t.colourAt(27, 10), 10);
     }
 }
