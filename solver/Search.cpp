@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <string_view>
-#include <type_traits>
 
 #include "shell/Program.h"
 #include "solver/ProgressLines.h"
@@ -22,25 +20,18 @@ int countMod4(std::uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101ull) >> 56) & 3;
 }
 
-__extension__ typedef unsigned __int128 Wide;
-
-int countMod4(Wide x) {
-    return (countMod4(static_cast<std::uint64_t>(x)) + countMod4(static_cast<std::uint64_t>(x >> 64))) & 3;
-}
-
-// The region check on a set of free cubes given as a word of the board's own form: grows each
-// region from a seed by spreading it until it stops, and fails at the first region whose size is
-// not a multiple of 4. Seeds are taken near the middle of the figure first: a region grows a layer
-// per step.
-template <class Word, class Board>
-bool regionsFillableOn(const Board& board, Word rest, Word centre) {
-    Word seed = rest & centre;
+// The region check on a set of free cubes: grows each region from a seed by spreading it until it
+// stops, and fails at the first region whose size is not a multiple of 4. Seeds are taken near the
+// middle of the figure first: a region grows a layer per step.
+template <class Board>
+bool regionsFillableOn(const Board& board, std::uint64_t rest, std::uint64_t centre) {
+    std::uint64_t seed = rest & centre;
     if (seed == 0) seed = rest;
     seed &= ~seed + 1;
     while (rest != 0) {
-        Word region = seed;
+        std::uint64_t region = seed;
         for (;;) {
-            const Word grown = (region | board.spread(region)) & rest;
+            const std::uint64_t grown = (region | board.spread(region)) & rest;
             if (grown == region) break;
             region = grown;
         }
@@ -58,13 +49,13 @@ bool regionsFillableOn(const Board& board, Word rest, Word centre) {
 // each next to the candidate. They are grown from the candidate's free neighbours, and the check
 // passes as soon as one grown part reaches all the neighbours not yet accounted for: it is then the
 // last part, and its size follows from the others.
-template <class Word, class Board>
-bool regionsFillableAroundOn(const Board& board, Word rest, Word piece) {
-    Word next = board.spread(piece) & rest;
+template <class Board>
+bool regionsFillableAroundOn(const Board& board, std::uint64_t rest, std::uint64_t piece) {
+    std::uint64_t next = board.spread(piece) & rest;
     while (next != 0) {
-        Word region = next & (~next + 1);
+        std::uint64_t region = next & (~next + 1);
         for (;;) {
-            const Word grown = (region | board.spread(region)) & rest;
+            const std::uint64_t grown = (region | board.spread(region)) & rest;
             if ((next & ~grown) == 0) return true;
             if (grown == region) break;
             region = grown;
@@ -79,17 +70,16 @@ bool regionsFillableAroundOn(const Board& board, Word rest, Word piece) {
 // is tested against the same free cells, so they are all tested for it at once when the level is
 // entered (without a branch per candidate); the rest of the check follows one by one.
 template <class Board>
-void dropIsolatingOn(const Board& board, std::uint64_t* candidates, int words, int level, const std::uint64_t* masks,
-                     std::uint64_t figure, typename Board::Set freeBefore) {
+void dropIsolatingOn(const Board& board, std::uint64_t* candidates, int words, const std::uint64_t* masks,
+                     std::uint64_t figure, std::uint64_t freeBefore) {
     for (int w = 0; w < words; ++w) {
         std::uint64_t bits = candidates[w];
         std::uint64_t keep = bits;
         while (bits != 0) {
             const int b = std::countr_zero(bits);
             bits &= bits - 1;
-            const int j = (w << 6) + b;
-            const std::uint64_t m = masks[j];
-            const bool drop = (m & figure) != 0 && board.isolatesSet(board.without(freeBefore, level, j, m));
+            const std::uint64_t m = masks[(w << 6) + b];
+            const bool drop = (m & figure) != 0 && board.isolatesSet(freeBefore & ~m);
             keep &= ~(static_cast<std::uint64_t>(drop) << b);
         }
         candidates[w] = keep;
@@ -101,49 +91,51 @@ void dropIsolatingOn(const Board& board, std::uint64_t* candidates, int words, i
 // it is in the figure, less 4 for every other piece placed in it), so the size of the last region
 // follows from the others: the check fails exactly when any region's size is not a multiple of 4,
 // and the regions may be taken in any order.
-template <int RowShift, int LevelShift>  // 0: taken from the tables
+//
+// A cube's neighbour along an axis lies one stride of that axis further round the word (see the
+// tables), so the neighbours of a whole set are six rotations of it, each kept to the cubes whose
+// neighbour the other way is a cube.
+template <bool Frame>  // true: the 4 x 4 x 4 frame, with its strides fixed
 struct ShiftBoard {
     explicit ShiftBoard(const SolverTables& t)
-        : rowShift(RowShift != 0 ? RowShift : t.rowShift), levelShift(LevelShift != 0 ? LevelShift : t.levelShift),
-          notFirstColumn(t.notFirstColumn), notLastColumn(t.notLastColumn), notFirstRow(t.notFirstRow),
-          notLastRow(t.notLastRow), levelMove(t.levelMove), centre(t.centreMask) {}
-
-    // The cells next to a set: the set shifted one cell along each axis both ways.
-    std::uint64_t spread(std::uint64_t x) const {
-        const int rs = RowShift != 0 ? RowShift : rowShift;
-        const int ls = LevelShift != 0 ? LevelShift : levelShift;
-        return ((x << 1) & notFirstColumn) | ((x >> 1) & notLastColumn) | ((x << rs) & notFirstRow) |
-               ((x >> rs) & notLastRow) | ((x << ls) & levelMove) | ((x >> ls) & levelMove);
+        : columnStride(t.strides[0]), rowStride(t.strides[1]), levelStride(t.strides[2]), centre(t.centreMask) {
+        for (int a = 0; a < 3; ++a) {
+            up[a] = t.reachedUp[a];
+            down[a] = t.reachedDown[a];
+        }
     }
 
-    // A set of cells in the form the checks work on, and the set less a placement entry.
-    using Set = std::uint64_t;
-    Set set(std::uint64_t cells) const { return cells; }
-    Set without(Set x, int, int, std::uint64_t m) const { return x & ~m; }
+    // The cubes next to a set of cubes.
+    std::uint64_t spread(std::uint64_t x) const {
+        const int cs = Frame ? 1 : columnStride;
+        const int rs = Frame ? 4 : rowStride;
+        const int ls = Frame ? 16 : levelStride;
+        return (std::rotl(x, cs) & up[0]) | (std::rotr(x, cs) & down[0]) | (std::rotl(x, rs) & up[1]) |
+               (std::rotr(x, rs) & down[1]) | (std::rotl(x, ls) & up[2]) | (std::rotr(x, ls) & down[2]);
+    }
 
     // True when a cube of the set has no neighbour in it: a region of one cube.
-    bool isolatesSet(Set freeCubes) const { return (freeCubes & ~spread(freeCubes)) != 0; }
+    bool isolatesSet(std::uint64_t freeCubes) const { return (freeCubes & ~spread(freeCubes)) != 0; }
 
     // The region check without the test for single cubes.
-    bool regionsFillableSet(Set freeCubes) const { return regionsFillableOn(*this, freeCubes, centre); }
-    Set entry(int, int, std::uint64_t m) const { return m; }
-    bool regionsFillableAround(Set freeCubes, Set piece) const {
+    bool regionsFillableSet(std::uint64_t freeCubes) const { return regionsFillableOn(*this, freeCubes, centre); }
+    bool regionsFillableAround(std::uint64_t freeCubes, std::uint64_t piece) const {
         return regionsFillableAroundOn(*this, freeCubes, piece);
     }
 
     bool fillable(std::uint64_t freeCubes) const { return !isolatesSet(freeCubes) && regionsFillableSet(freeCubes); }
 
-    void dropIsolating(std::uint64_t* candidates, int words, int level, const std::uint64_t* masks,
-                       std::uint64_t figure, Set freeBefore) const {
-        dropIsolatingOn(*this, candidates, words, level, masks, figure, freeBefore);
+    void dropIsolating(std::uint64_t* candidates, int words, const std::uint64_t* masks, std::uint64_t figure,
+                       std::uint64_t freeBefore) const {
+        dropIsolatingOn(*this, candidates, words, masks, figure, freeBefore);
     }
 
-    int rowShift, levelShift;
-    std::uint64_t notFirstColumn, notLastColumn, notFirstRow, notLastRow, levelMove, centre;
+    int columnStride, rowStride, levelStride;
+    std::uint64_t up[3], down[3], centre;
 };
 
-// The same for a figure too large for the shifts: the region grows a cell at a time from a
-// neighbour mask per cell.
+// The same for a figure whose cubes no strides keep apart: the region grows a cell at a time from
+// a neighbour mask per cell.
 struct CellBoard {
     explicit CellBoard(const SolverTables& t) : neighbours(t.neighbourMasks) {}
 
@@ -166,62 +158,11 @@ struct CellBoard {
         return true;
     }
 
-    using Set = std::uint64_t;
-    Set set(std::uint64_t cells) const { return cells; }
-    Set without(Set x, int, int, std::uint64_t m) const { return x & ~m; }
-    void dropIsolating(std::uint64_t*, int, int, const std::uint64_t*, std::uint64_t, Set) const {}
-    bool regionsFillableSet(Set freeCubes) const { return fillable(freeCubes); }
-    Set entry(int, int, std::uint64_t m) const { return m; }
-    bool regionsFillableAround(Set freeCubes, Set) const { return fillable(freeCubes); }
+    void dropIsolating(std::uint64_t*, int, const std::uint64_t*, std::uint64_t, std::uint64_t) const {}
+    bool regionsFillableSet(std::uint64_t freeCubes) const { return fillable(freeCubes); }
+    bool regionsFillableAround(std::uint64_t freeCubes, std::uint64_t) const { return fillable(freeCubes); }
 
     const std::uint64_t* neighbours;
-};
-
-// A box of up to 128 cells: the search keeps one bit per cell number; the region check spreads a
-// set over the box in two words (the box position of each cell looked up) and grows it by shifts.
-// The search keeps its own sets in the box form, made of the placement entries' box positions.
-inline Wide wideOf(const std::uint64_t (&w)[2]) { return (static_cast<Wide>(w[1]) << 64) | w[0]; }
-
-struct WideBoard {
-    explicit WideBoard(const SolverTables& t)
-        : cells(t.wideCellBits), entries(t.wideLevelMasks), rowShift(t.rowShift), levelShift(t.levelShift),
-          notFirstColumn(wideOf(t.wideNotFirstColumn)), notLastColumn(wideOf(t.wideNotLastColumn)),
-          notFirstRow(wideOf(t.wideNotFirstRow)), notLastRow(wideOf(t.wideNotLastRow)),
-          levelMove(wideOf(t.wideLevelMove)), centre(wideOf(t.wideCentre)) {}
-
-    // Cell e is bit e - 1 of a set of cells.
-    Wide widen(std::uint64_t cellSet) const {
-        Wide w = 0;
-        for (; cellSet != 0; cellSet &= cellSet - 1) w |= wideOf(cells[std::countr_zero(cellSet) + 1]);
-        return w;
-    }
-    Wide spread(Wide x) const {
-        return ((x << 1) & notFirstColumn) | ((x >> 1) & notLastColumn) | ((x << rowShift) & notFirstRow) |
-               ((x >> rowShift) & notLastRow) | ((x << levelShift) & levelMove) | ((x >> levelShift) & levelMove);
-    }
-    using Set = Wide;
-    Set set(std::uint64_t cellSet) const { return widen(cellSet); }
-    // An entry's cells are taken from its box positions, worked out once per solve.
-    Set without(Set x, int level, int j, std::uint64_t) const { return x & ~wideOf(entries[level][j]); }
-
-    bool isolatesSet(Set w) const { return (w & ~spread(w)) != 0; }
-    bool regionsFillableSet(Set w) const { return regionsFillableOn(*this, w, centre); }
-    Set entry(int level, int j, std::uint64_t) const { return wideOf(entries[level][j]); }
-    bool regionsFillableAround(Set w, Set piece) const { return regionsFillableAroundOn(*this, w, piece); }
-    bool fillable(std::uint64_t freeCubes) const {
-        const Wide w = widen(freeCubes);
-        return !isolatesSet(w) && regionsFillableSet(w);
-    }
-
-    void dropIsolating(std::uint64_t* candidates, int words, int level, const std::uint64_t* masks,
-                       std::uint64_t figure, Set freeBefore) const {
-        dropIsolatingOn(*this, candidates, words, level, masks, figure, freeBefore);
-    }
-
-    const std::uint64_t (*cells)[2];
-    const std::uint64_t (*entries)[kPlacementSlots + 2][2];
-    int rowShift, levelShift;
-    Wide notFirstColumn, notLastColumn, notFirstRow, notLastRow, levelMove, centre;
 };
 
 // Accepted placements between two updates of the screen. The console passes every 256th call on to
@@ -260,30 +201,18 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
     const bool output = t.progressOutput;
     ProgressLines progress(program.console);
     std::uint64_t occupied[kPieceCount + 2] = {};
-    // The free cubes in the board's form: made from the cells where that costs nothing, else kept
-    // from the box positions of the pieces placed.
-    using Set = typename Board::Set;
-    constexpr bool plain = std::is_same_v<Set, std::uint64_t>;
-    const Set figureSet = board.set(figure);
-    Set occupiedSet[kPieceCount + 2] = {};
-    auto freeAt = [&](int l) -> Set {
-        if constexpr (plain) {
-            return figure & ~occupied[l];
-        } else {
-            return figureSet & ~occupiedSet[l];
-        }
-    };
+    auto freeAt = [&](int l) { return figure & ~occupied[l]; };
     // settled[level]: every region of the free cubes at that level holds a multiple of 4 cubes.
     // That holds after any piece placed on the figure (its check passed); before that, only when
     // the figure's own regions do (piece 1 left out).
     bool settled[kPieceCount + 2] = {};
-    settled[1] = t.cubeCount % 4 == 0 && board.regionsFillableSet(figureSet);
+    settled[1] = t.cubeCount % 4 == 0 && board.regionsFillableSet(figure);
     long accepted = 0;
 
     for (int l = 1; l <= kPieceCount; ++l)
         for (int w = 0; w < t.levelWords[l]; ++w) open[1][l][w] = t.levelEntries[l][w];
 
-    board.dropIsolating(open[1][1], t.levelWords[1], 1, t.levelMasks[1], figure, figureSet);
+    board.dropIsolating(open[1][1], t.levelWords[1], t.levelMasks[1], figure, figure);
     int level = 1;
     for (;;) {
         const std::uint64_t* masks = t.levelMasks[level];
@@ -292,15 +221,15 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         const std::uint64_t taken = occupied[level];
         int j = out.index[level];
         std::uint64_t m = 0;
-        const Set freeCubes = freeAt(level);
+        const std::uint64_t freeCubes = freeAt(level);
         const bool around = settled[level] && level > 1;
         // The overlap test is done: every entry left in the set has all its cells free.
         while ((j = nextEntry(candidates, words, j)) != 0) {
             m = masks[j];
             // Virtual placements (no cube of the figure) and the last level need no region check.
             if (level == kPieceCount || (m & figure) == 0) break;
-            const typename Board::Set rest = board.without(freeCubes, level, j, m);
-            if (around ? board.regionsFillableAround(rest, board.entry(level, j, m)) : board.regionsFillableSet(rest))
+            const std::uint64_t rest = freeCubes & ~m;
+            if (around ? board.regionsFillableAround(rest, m) : board.regionsFillableSet(rest))
                 break;
         }
         if (j == 0) {
@@ -318,7 +247,6 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         out.index[level] = j;
         out.lastPlaced[level] = j;
         occupied[level + 1] = taken | m;
-        if constexpr (!plain) occupiedSet[level + 1] = occupiedSet[level] | board.entry(level, j, m);
         settled[level + 1] = (m & figure) != 0 || settled[level];
         ++accepted;
         const int piece = kLevelPiece[level];
@@ -344,36 +272,10 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         ++level;
         out.index[level] = 0;
         if (level < kPieceCount)
-            board.dropIsolating(open[level][level], t.levelWords[level], level, t.levelMasks[level], figure,
-                                freeAt(level));
+            board.dropIsolating(open[level][level], t.levelWords[level], t.levelMasks[level], figure, freeAt(level));
     }
     if (output) progress.flush();
     out.accepted = accepted;
-}
-
-void setWide(std::uint64_t (&w)[2], int position) { w[position >> 6] |= std::uint64_t{1} << (position & 63); }
-
-void buildWideTables(SolverTables& t, const Grid& g, int levels, int rows, int columns) {
-    for (auto* m : {&t.wideNotFirstColumn, &t.wideNotLastColumn, &t.wideNotFirstRow, &t.wideNotLastRow,
-                    &t.wideLevelMove, &t.wideCentre})
-        (*m)[0] = (*m)[1] = 0;
-    auto& at = t.wideCellBits;  // the box position of each cell number
-    for (auto& a : at) a[0] = a[1] = 0;
-    for (int a = 1; a <= levels; ++a)
-        for (int b = 1; b <= rows; ++b)
-            for (int c = 1; c <= columns; ++c) {
-                const int position = ((a - 1) * rows + b - 1) * columns + c - 1;
-                if (c != 1) setWide(t.wideNotFirstColumn, position);
-                if (c != columns) setWide(t.wideNotLastColumn, position);
-                if (b != 1) setWide(t.wideNotFirstRow, position);
-                if (b != rows) setWide(t.wideNotLastRow, position);
-                if (levels >= 2) setWide(t.wideLevelMove, position);
-                if (2 * a >= levels && 2 * a <= levels + 2 && 2 * b >= rows && 2 * b <= rows + 2 &&
-                    2 * c >= columns && 2 * c <= columns + 2)
-                    setWide(t.wideCentre, position);
-                const int e = g.cells[a][b][c];
-                if (e != 0) setWide(at[e], position);
-            }
 }
 
 }  // namespace
@@ -386,46 +288,88 @@ void buildSearchTables(Program& program) {
     const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
     const int boxCells = levels * rows * columns;
 
-    // The layout of the cells in the bits: a frame of 4 x 4 x 4 (constant shifts) when the box
-    // fits in it, the box itself when it has at most 64 cells, else one bit per cell number.
+    // The layout of the cells in the bits (see SolverTables): the frame of 4 x 4 x 4 when the box
+    // fits in it, the box itself when it has at most 64 cells, else strides found to keep the
+    // cubes apart, else one bit per cell number.
+    struct Place {
+        int level, row, column;
+    };
+    Place cubes[kCellCount + 1] = {};
+    for (int a = 1; a <= levels; ++a)
+        for (int b = 1; b <= rows; ++b)
+            for (int c = 1; c <= columns; ++c)
+                if (const int e = g.cells[a][b][c]; e != 0 && e <= n) cubes[e] = {a - 1, b - 1, c - 1};
+    auto bitOf = [&](const Place& p, int cs, int rs, int ls) { return (p.level * ls + p.row * rs + p.column * cs) & 63; };
+    auto keepsApart = [&](int cs, int rs, int ls) {
+        std::uint64_t used = 0;
+        for (int e = 1; e <= n; ++e) {
+            const std::uint64_t bit = std::uint64_t{1} << bitOf(cubes[e], cs, rs, ls);
+            if ((used & bit) != 0) return false;
+            used |= bit;
+        }
+        return true;
+    };
+    auto findStrides = [&]() {
+        // The box laid out in each order of its axes, then any row and level strides.
+        const int extent[3] = {columns, rows, levels};
+        static constexpr int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+        for (const auto& order : kOrders) {
+            int stride[3];
+            stride[order[0]] = 1;
+            stride[order[1]] = extent[order[0]];
+            stride[order[2]] = extent[order[0]] * extent[order[1]];
+            if (keepsApart(stride[0], stride[1], stride[2])) {
+                for (int i = 0; i < 3; ++i) t.strides[i] = stride[i];
+                return true;
+            }
+        }
+        for (int rs = 1; rs < 64; ++rs)
+            for (int ls = 1; ls < 64; ++ls)
+                if (keepsApart(1, rs, ls)) {
+                    t.strides[0] = 1;
+                    t.strides[1] = rs;
+                    t.strides[2] = ls;
+                    return true;
+                }
+        return false;
+    };
     if (levels <= 4 && rows <= 4 && columns <= 4) {
         t.board = SolverTables::Board::SmallFrame;
-        t.rowShift = 4;
-        t.levelShift = 16;
+        t.strides[0] = 1;
+        t.strides[1] = 4;
+        t.strides[2] = 16;
     } else if (boxCells <= 64) {
         t.board = SolverTables::Board::Box;
-        t.rowShift = columns;
-        t.levelShift = levels >= 2 ? rows * columns : 0;
-    } else if (boxCells <= 128) {
-        t.board = SolverTables::Board::Wide;
-        t.rowShift = columns;
-        t.levelShift = levels >= 2 ? rows * columns : 0;
+        t.strides[0] = 1;
+        t.strides[1] = columns;
+        t.strides[2] = rows * columns;
+    } else if (t.foldLargeBoxes && findStrides()) {
+        t.board = SolverTables::Board::Folded;
     } else {
         t.board = SolverTables::Board::Cells;
     }
-    t.geometric = t.board == SolverTables::Board::SmallFrame || t.board == SolverTables::Board::Box;
     for (auto& b : t.cellBits) b = 0;
-    if (t.geometric) {
-        t.levelMove = levels >= 2 ? ~std::uint64_t{0} : 0;
-        t.notFirstColumn = t.notLastColumn = t.notFirstRow = t.notLastRow = t.centreMask = 0;
+    if (t.board != SolverTables::Board::Cells) {
         std::uint64_t used = 0;
-        for (int a = 1; a <= levels; ++a)
-            for (int b = 1; b <= rows; ++b)
-                for (int c = 1; c <= columns; ++c) {
-                    const std::uint64_t mask = std::uint64_t{1} << ((a - 1) * t.levelShift + (b - 1) * t.rowShift + c - 1);
-                    if (c != 1) t.notFirstColumn |= mask;
-                    if (c != columns) t.notLastColumn |= mask;
-                    if (b != 1) t.notFirstRow |= mask;
-                    if (b != rows) t.notLastRow |= mask;
-                    if (2 * a >= levels && 2 * a <= levels + 2 && 2 * b >= rows && 2 * b <= rows + 2 &&
-                        2 * c >= columns && 2 * c <= columns + 2)
-                        t.centreMask |= mask;
-                    const int e = g.cells[a][b][c];
-                    if (e != 0) {
-                        t.cellBits[e] = mask;
-                        used |= mask;
-                    }
-                }
+        for (int e = 1; e <= n; ++e) {
+            t.cellBits[e] = std::uint64_t{1} << bitOf(cubes[e], t.strides[0], t.strides[1], t.strides[2]);
+            used |= t.cellBits[e];
+        }
+        // A neighbour along an axis is a stride further round the word; the masks keep the bits
+        // of the cubes that have a cube next to them on the side a set is moved from.
+        for (int a = 0; a < 3; ++a) t.reachedUp[a] = t.reachedDown[a] = 0;
+        t.centreMask = 0;
+        for (int e = 1; e <= n; ++e) {
+            const std::uint64_t bit = t.cellBits[e];
+            for (int a = 0; a < 3; ++a) {
+                if (t.neighbours[2 + 2 * a][e] != 0) t.reachedUp[a] |= bit;
+                if (t.neighbours[3 + 2 * a][e] != 0) t.reachedDown[a] |= bit;
+            }
+            const Place& p = cubes[e];
+            if (2 * p.level + 2 >= levels && 2 * p.level <= levels && 2 * p.row + 2 >= rows && 2 * p.row <= rows &&
+                2 * p.column + 2 >= columns && 2 * p.column <= columns)
+                t.centreMask |= bit;
+        }
         // Virtual cells take bits that hold no cube (there are at least 64 - N of them); no set
         // that the region check looks at ever holds them.
         int bit = 63;
@@ -441,12 +385,10 @@ void buildSearchTables(Program& program) {
             for (int d = 2; d <= 7; ++d) m |= t.cellBits[t.neighbours[d][e]];
             t.neighbourMasks[e - 1] = m;
         }
-        if (t.board == SolverTables::Board::Wide) buildWideTables(t, g, levels, rows, columns);
     }
     t.figureMask = 0;
     for (int e = 1; e <= n; ++e) t.figureMask |= t.cellBits[e];
 
-    const bool wide = t.board == SolverTables::Board::Wide;
     std::uint8_t bitIndex[kCellCount + 1];
     for (int e = 0; e <= kCellCount; ++e)
         bitIndex[e] = static_cast<std::uint8_t>(t.cellBits[e] != 0 ? std::countr_zero(t.cellBits[e]) : 64);
@@ -474,10 +416,6 @@ void buildSearchTables(Program& program) {
                 for (int c = 0; c < 4; ++c) with[bits[c]] |= bit;
                 std::memcpy(t.levelCellBits[level][j], bits, sizeof bits);
                 t.levelMasks[level][j] = t.cellBits[e1] | t.cellBits[e2] | t.cellBits[e3] | t.cellBits[e4];
-                if (wide)
-                    for (int h = 0; h < 2; ++h)
-                        t.wideLevelMasks[level][j][h] = t.wideCellBits[e1][h] | t.wideCellBits[e2][h] |
-                                                        t.wideCellBits[e3][h] | t.wideCellBits[e4][h];
                 const bool colourRejected = level == 1 && n == kCellCount &&
                                             t.cellColours[e1] + t.cellColours[e2] + t.cellColours[e3] != t.colourTarget;
                 if (!colourRejected) tried |= bit;
@@ -490,9 +428,9 @@ void buildSearchTables(Program& program) {
 
 bool freeRegionsFillable(const SolverTables& t, std::uint64_t freeCubes) {
     switch (t.board) {
-        case SolverTables::Board::SmallFrame:
-        case SolverTables::Board::Box: return ShiftBoard<0, 0>(t).fillable(freeCubes);
-        case SolverTables::Board::Wide: return WideBoard(t).fillable(freeCubes);
+        case SolverTables::Board::SmallFrame: return ShiftBoard<true>(t).fillable(freeCubes);
+        case SolverTables::Board::Box:
+        case SolverTables::Board::Folded: return ShiftBoard<false>(t).fillable(freeCubes);
         case SolverTables::Board::Cells: break;
     }
     return CellBoard(t).fillable(freeCubes);
@@ -504,9 +442,9 @@ void search(Program& program) {
     Outcome out{};
     OpenEntries open;
     switch (t.board) {
-        case SolverTables::Board::SmallFrame: run<ShiftBoard<4, 16>>(program, out, open); break;
-        case SolverTables::Board::Box: run<ShiftBoard<0, 0>>(program, out, open); break;
-        case SolverTables::Board::Wide: run<WideBoard>(program, out, open); break;
+        case SolverTables::Board::SmallFrame: run<ShiftBoard<true>>(program, out, open); break;
+        case SolverTables::Board::Box:
+        case SolverTables::Board::Folded: run<ShiftBoard<false>>(program, out, open); break;
         case SolverTables::Board::Cells: run<CellBoard>(program, out, open); break;
     }
 

@@ -63,29 +63,24 @@ struct SolverTables {
     std::int16_t placementIndex[kPieceCount + 1]{};
     std::int16_t solution[kPieceCount + 1][5]{};
 
-    // The search's working form of the tables: sets of cells as bit masks. When the figure's box
-    // fits a frame of 4 x 4 x 4, or has at most 64 cells, cell (l, r, c) is bit
-    // (l - 1) levelShift + (r - 1) rowShift + c - 1, so that the face neighbours of a whole set are
-    // a few shifts of it; otherwise cell e is bit e - 1 and the neighbours come from a mask per bit.
-    // A box of up to 128 cells (Wide) keeps one bit per cell number in the search and spreads a set
-    // over the box in two words for the region check.
-    enum class Board : std::uint8_t { SmallFrame, Box, Wide, Cells };
+    // The search's working form of the tables: sets of cells as bit masks. Cube (l, r, c) of the
+    // figure is bit ((l - 1) strides[2] + (r - 1) strides[1] + (c - 1) strides[0]) mod 64, with
+    // strides that give the cubes distinct bits: those of the frame of 4 x 4 x 4 when the box fits
+    // in it (SmallFrame), of the box itself when it has at most 64 cells (Box), else found by trying
+    // (Folded, where cells of the box outside the figure may share bits with cubes). A cube's face
+    // neighbours are then one stride further round the word either way, so the neighbours of a
+    // whole set are a few rotations of it. When no strides keep the cubes apart (Cells), cube e is
+    // bit e - 1 and the neighbours come from a mask per bit.
+    enum class Board : std::uint8_t { SmallFrame, Box, Folded, Cells };
     Board board = Board::Cells;
     std::uint64_t cellBits[kCellCount + 1]{};  // by cell number; 0 for index 0
     std::uint64_t figureMask = 0;              // the cubes of the figure (cells 1 to N)
-    bool geometric = false;
-    int rowShift = 0;
-    int levelShift = 0;
-    std::uint64_t notFirstColumn = 0, notLastColumn = 0, notFirstRow = 0, notLastRow = 0, levelMove = 0;
-    std::uint64_t centreMask = 0;  // the middle cells of the box (one or two along each axis)
-    std::uint64_t neighbourMasks[64]{};  // by bit, when not geometric
-    // Wide: the masks of the shifts as for the geometric layouts (low word, high word).
-    // The box positions of each cell number (0 for virtual cells), and of every placement entry by
-    // search level, so that the search never spreads a set over the box itself.
-    std::uint64_t wideCellBits[kCellCount + 1][2]{};
-    std::uint64_t wideLevelMasks[kPieceCount + 1][kPlacementSlots + 2][2]{};
-    std::uint64_t wideNotFirstColumn[2]{}, wideNotLastColumn[2]{}, wideNotFirstRow[2]{}, wideNotLastRow[2]{},
-        wideLevelMove[2]{}, wideCentre[2]{};
+    int strides[3] = {};                       // column, row, level
+    // reachedUp[a]: the cubes whose neighbour one lower along axis a (column, row, level) is a
+    // cube; reachedDown[a] likewise one higher.
+    std::uint64_t reachedUp[3]{}, reachedDown[3]{};
+    std::uint64_t centreMask = 0;        // the middle cubes of the box (one or two along each axis)
+    std::uint64_t neighbourMasks[64]{};  // by bit, for Cells
     // Placements by search level (levelMasks[level][j] is entry j of the level's piece, as a set),
     // with the bit numbers of their cells (64 where a piece has no fourth cube).
     std::uint64_t levelMasks[kPieceCount + 1][kPlacementSlots + 2]{};
@@ -102,6 +97,9 @@ struct SolverTables {
     long acceptedPlacements = 0;
     // The search writes its progress lines when true; benchmarks switch it off to measure them.
     bool progressOutput = true;
+    // Boxes of more than 64 cells are folded into one word when true; tests switch it off to run
+    // the cell-by-cell region check on any figure.
+    bool foldLargeBoxes = true;
 };
 
 }  // namespace kaldo

@@ -2,6 +2,8 @@
 // step-by-step search and an exact-cover search on many figures.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "SolverTestSupport.h"
 #include "shell/MainLoop.h"
 #include "solver/ProgressLines.h"
@@ -57,37 +59,58 @@ TEST(RegionCheck, RejectsRegionsThatAreNoMultipleOfFour) {
     EXPECT_TRUE(freeRegionsFillable(s, 0));
 }
 
-// A box of more than 64 cells takes the two-word form of the region check.
-TEST(RegionCheck, TwoWordFormForBoxesOfUpTo128Cells) {
-    // Two full levels of 4 x 3 less one cube, and a tower of four cubes: a box of 6 x 4 x 3.
+// A box of more than 64 cells is folded into one word: strides are found that keep the cubes on
+// distinct bits, though other cells of the box share them.
+TEST(RegionCheck, LargerBoxesFoldIntoOneWord) {
+    // Two full levels of 4 x 3 less one cube, and a tower of four cubes: a box of 6 x 4 x 3, whose
+    // top cube would share a bit with (1, 3, 1) were the box laid out level by level.
     Figure f;
     for (int l = 1; l <= 2; ++l)
         for (int r = 1; r <= 4; ++r)
             for (int c = 1; c <= 3; ++c) f.insert({l, r, c});
     f.erase({2, 4, 3});
-    for (int l = 3; l <= 6; ++l) f.insert({l, 1, 1});
+    for (int l = 3; l <= 6; ++l) f.insert({l, 4, 2});
     test::TestProgram t;
     test::putFigure(t.program.state, f);
     test::runPhases(t.program, test::Phase::Preparation);
     buildSearchTables(t.program);
     const SolverTables& s = *t.program.solver;
-    ASSERT_EQ(s.board, SolverTables::Board::Wide);
+    ASSERT_EQ(s.board, SolverTables::Board::Folded);
+    EXPECT_EQ(std::popcount(s.figureMask), 27);
     auto cell = [&](int l, int r, int c) { return static_cast<int>(s.cellNumbers.at(l, r, c)); };
-    EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {cell(4, 1, 1), cell(5, 1, 1), cell(6, 1, 1)})));
-    EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {cell(3, 1, 1), cell(4, 1, 1), cell(5, 1, 1)})));
-    // The tower split: (3, 1, 1) alone and the top two cubes.
-    EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {cell(4, 1, 1), cell(2, 1, 1), cell(2, 1, 2)})));
-    // Cutting off the tower with three more cubes below it: a region of 4 and one of 20.
-    EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {cell(2, 1, 1), cell(2, 1, 2), cell(2, 2, 1)})));
+    EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {cell(4, 4, 2), cell(5, 4, 2), cell(6, 4, 2)})));
+    // The top cube cut off.
+    EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {cell(3, 4, 2), cell(4, 4, 2), cell(5, 4, 2)})));
+    // The tower split: its lowest cube stays with the levels, the top two are a region of 2.
+    EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {cell(4, 4, 2), cell(2, 1, 1), cell(2, 1, 2)})));
+    // Cutting off the tower with three cubes below it: a region of 4 and one of 20.
+    EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {cell(2, 4, 2), cell(2, 3, 2), cell(2, 4, 1)})));
 }
 
-// Figures whose box needs more than 128 bits take the cell-by-cell region check.
-TEST(RegionCheck, LargeBoxesUseTheCellByCellForm) {
+// 27 cubes scattered over a box of 16 x 16 x 16 that no strides tried keep apart take the
+// cell-by-cell region check; a path over a box of 1 x 16 x 16 is folded.
+TEST(RegionCheck, LayoutsByBoxAndFigure) {
+    static constexpr int kScattered[27][3] = {
+        {0, 5, 6},   {0, 8, 10},  {0, 8, 13},  {1, 13, 1}, {2, 7, 10},  {2, 13, 1},  {3, 12, 10},
+        {4, 10, 0},  {5, 2, 3},   {6, 10, 14}, {7, 10, 12}, {7, 11, 3}, {8, 4, 7},   {8, 11, 13},
+        {8, 12, 0},  {9, 0, 7},   {9, 2, 2},   {10, 4, 6}, {10, 8, 6},  {12, 0, 12}, {12, 9, 9},
+        {12, 12, 6}, {13, 10, 5}, {13, 11, 3}, {14, 0, 12}, {14, 7, 14}, {15, 9, 11}};
+    Figure scattered;
+    for (const auto& c : kScattered) scattered.insert({c[0] + 1, c[1] + 1, c[2] + 1});
     test::TestProgram t;
-    test::putFigure(t.program.state, corridor(8));
+    test::putFigure(t.program.state, scattered);
     test::runPhases(t.program, test::Phase::Preparation);
     buildSearchTables(t.program);
-    EXPECT_EQ(t.program.solver->board, SolverTables::Board::Cells);
+    const SolverTables& s = *t.program.solver;
+    ASSERT_EQ(s.board, SolverTables::Board::Cells);
+    EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {1, 2, 3})));  // every cube on its own
+    EXPECT_TRUE(freeRegionsFillable(s, 0));
+
+    test::TestProgram w;
+    test::putFigure(w.program.state, corridor(8));
+    test::runPhases(w.program, test::Phase::Preparation);
+    buildSearchTables(w.program);
+    EXPECT_EQ(w.program.solver->board, SolverTables::Board::Folded);
     test::TestProgram u;
     test::setBox(u.program.state, 3, 3, 3);
     test::runPhases(u.program, test::Phase::Preparation);
@@ -205,6 +228,32 @@ void expectTiling(const SolverTables& s, const Figure& figure) {
     EXPECT_EQ(leftOut, 7 - (n % 4 == 3 ? 1 : 0) - n / 4);
 }
 
+// n cubes along a random walk in a box: figures that spread out further than grown ones.
+Figure randomWalk(std::mt19937& rng, int n, int levels, int rows, int columns) {
+    const int limit[3] = {levels, rows, columns};
+    Cell at{1 + static_cast<int>(rng() % static_cast<unsigned>(levels)),
+            1 + static_cast<int>(rng() % static_cast<unsigned>(rows)),
+            1 + static_cast<int>(rng() % static_cast<unsigned>(columns))};
+    Figure f{at};
+    std::size_t axis = 0;
+    int step = 1;
+    while (static_cast<int>(f.size()) < n) {
+        // Mostly straight on, sometimes a turn.
+        if (rng() % 3 == 0) {
+            axis = static_cast<std::size_t>(rng() % 3);
+            step = (rng() % 2) != 0 ? 1 : -1;
+        }
+        const int moved = at[axis] + step;
+        if (moved < 1 || moved > limit[axis]) {
+            step = -step;
+            continue;
+        }
+        at[axis] = moved;
+        f.insert(at);
+    }
+    return f;
+}
+
 // Many figures: the search against the plain search (same first solution, same progress lines,
 // same tables left behind), every solution a true tiling, and figures without solution confirmed
 // by the exact-cover search.
@@ -212,15 +261,18 @@ TEST(Search, AgreesWithThePlainSearchOnManyFigures) {
     std::mt19937 rng(2024);
     const int sizes[] = {3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24, 27};
     int solved = 0, unsolved = 0;
-    for (int i = 0; i < 320; ++i) {
+    int boards[4] = {};
+    for (int i = 0; i < 480; ++i) {
         const int n = sizes[i % 13];
         int l, r, c;
+        // Half the figures grow in boxes of up to 8 x 8 x 9, so that many need more than 64 cells.
+        const bool large = i % 4 >= 2;
         do {
-            l = 1 + static_cast<int>(rng() % 4);
-            r = 1 + static_cast<int>(rng() % 5);
-            c = 1 + static_cast<int>(rng() % (i % 5 == 0 ? 9 : 5));
+            l = 1 + static_cast<int>(rng() % (large ? 8 : 4));
+            r = 1 + static_cast<int>(rng() % (large ? 8 : 5));
+            c = 1 + static_cast<int>(rng() % (i % 5 == 0 || large ? 9 : 5));
         } while (l * r * c < n + n / 3);
-        const Figure given = test::randomFigure(rng, n, l, r, c);
+        const Figure given = large ? randomWalk(rng, n, l, r, c) : test::randomFigure(rng, n, l, r, c);
         test::TestProgram t;
         test::putFigure(t.program.state, given);
         test::runPhases(t.program, test::Phase::Preparation);
@@ -229,7 +281,10 @@ TEST(Search, AgreesWithThePlainSearchOnManyFigures) {
         const Figure figure = test::figureOf(t.program.state.grid);
         SCOPED_TRACE(::testing::Message() << "figure " << i << " of " << n << " cubes");
         const test::PlainSearch plain(s, n);
+        // Every fourth figure with the cell-by-cell region check, whatever its box.
+        s.foldLargeBoxes = i % 4 != 3;
         search(t.program);
+        ++boards[static_cast<int>(s.board)];
 
         ASSERT_EQ(t.program.state.solved, plain.solved ? 1 : 0);
         EXPECT_EQ(s.acceptedPlacements, static_cast<long>(plain.lines.size()));
@@ -263,6 +318,7 @@ TEST(Search, AgreesWithThePlainSearchOnManyFigures) {
     }
     EXPECT_GT(solved, 200);
     EXPECT_GT(unsolved, 50);
+    for (int b = 0; b < 4; ++b) EXPECT_GT(boards[b], 20) << "layout " << b;
 }
 
 TEST(Search, SolvingASolvedFigureAgainGivesTheSameSolution) {
