@@ -169,18 +169,6 @@ struct CellBoard {
 // the display, so the display is offered the screen every 65,536 placements: some 10 ms of search.
 constexpr long kScreenInterval = 256;
 
-// The first entry after j in a set of entries, or 0.
-int nextEntry(const std::uint64_t* words, int wordCount, int j) {
-    int w = (j + 1) >> 6;
-    if (w >= wordCount) return 0;
-    std::uint64_t bits = words[w] & (~std::uint64_t{0} << ((j + 1) & 63));
-    while (bits == 0) {
-        if (++w >= wordCount) return 0;
-        bits = words[w];
-    }
-    return (w << 6) + std::countr_zero(bits);
-}
-
 struct Outcome {
     bool solved;
     int index[kPieceCount + 2];       // by search level
@@ -212,26 +200,41 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
     for (int l = 1; l <= kPieceCount; ++l)
         for (int w = 0; w < t.levelWords[l]; ++w) open[1][l][w] = t.levelEntries[l][w];
 
-    board.dropIsolating(open[1][1], t.levelWords[1], t.levelMasks[1], figure, figure);
+    // cursor[level]: the word of the level's candidates being gone through. The candidates are
+    // taken out of the set as they are tried, and each word is cleared of the candidates that cut
+    // off a single cube when the search first comes to it.
+    int cursor[kPieceCount + 2] = {};
+    board.dropIsolating(open[1][1], 1, t.levelMasks[1], figure, figure);
     int level = 1;
     for (;;) {
         const std::uint64_t* masks = t.levelMasks[level];
-        const std::uint64_t* candidates = open[level][level];
+        std::uint64_t* candidates = open[level][level];
         const int words = t.levelWords[level];
         const std::uint64_t taken = occupied[level];
-        int j = out.index[level];
-        std::uint64_t m = 0;
         const std::uint64_t freeCubes = freeAt(level);
         const bool around = settled[level] && level > 1;
+        const bool last = level == kPieceCount;
+        int w = cursor[level];
+        int j = 0;
+        std::uint64_t m = 0;
         // The overlap test is done: every entry left in the set has all its cells free.
-        while ((j = nextEntry(candidates, words, j)) != 0) {
+        for (;;) {
+            const std::uint64_t bits = candidates[w];
+            if (bits == 0) {
+                if (++w >= words) break;
+                if (!last) board.dropIsolating(candidates + w, 1, masks + 64 * w, figure, freeCubes);
+                continue;
+            }
+            candidates[w] = bits & (bits - 1);
+            j = (w << 6) + std::countr_zero(bits);
             m = masks[j];
             // Virtual placements (no cube of the figure) and the last level need no region check.
-            if (level == kPieceCount || (m & figure) == 0) break;
+            if (last || (m & figure) == 0) break;
             const std::uint64_t rest = freeCubes & ~m;
-            if (around ? board.regionsFillableAround(rest, m) : board.regionsFillableSet(rest))
-                break;
+            if (around ? board.regionsFillableAround(rest, m) : board.regionsFillableSet(rest)) break;
+            j = 0;
         }
+        cursor[level] = w;
         if (j == 0) {
             if (level == 1) {
                 out.index[1] = t.levelLength[1] + 1;  // the empty entry that ended the list
@@ -266,13 +269,13 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
             const auto& with = t.entriesWithBit[l];
             const std::uint64_t* from = open[level][l];
             std::uint64_t* to = open[level + 1][l];
-            for (int w = 0; w < t.levelWords[l]; ++w)
-                to[w] = from[w] & ~(with[w][bits[0]] | with[w][bits[1]] | with[w][bits[2]] | with[w][bits[3]]);
+            for (int v = 0; v < t.levelWords[l]; ++v)
+                to[v] = from[v] & ~(with[v][bits[0]] | with[v][bits[1]] | with[v][bits[2]] | with[v][bits[3]]);
         }
         ++level;
         out.index[level] = 0;
-        if (level < kPieceCount)
-            board.dropIsolating(open[level][level], t.levelWords[level], t.levelMasks[level], figure, freeAt(level));
+        cursor[level] = 0;
+        if (level < kPieceCount) board.dropIsolating(open[level][level], 1, t.levelMasks[level], figure, freeAt(level));
     }
     if (output) progress.flush();
     out.accepted = accepted;
@@ -411,10 +414,17 @@ void buildSearchTables(Program& program) {
                 // Read the entry whole before writing anything (the writes may not be taken for
                 // writes into the entry).
                 const int e1 = list[j][1], e2 = list[j][2], e3 = list[j][3], e4 = list[j][4];
-                const std::uint8_t bits[4] = {bitIndex[e1], bitIndex[e2], bitIndex[e3], bitIndex[e4]};
+                const int b1 = bitIndex[e1], b2 = bitIndex[e2], b3 = bitIndex[e3], b4 = bitIndex[e4];
                 const std::uint64_t bit = std::uint64_t{1} << (j & 63);
-                for (int c = 0; c < 4; ++c) with[bits[c]] |= bit;
-                std::memcpy(t.levelCellBits[level][j], bits, sizeof bits);
+                with[b1] |= bit;
+                with[b2] |= bit;
+                with[b3] |= bit;
+                with[b4] |= bit;
+                std::uint8_t* cellBits = t.levelCellBits[level][j];
+                cellBits[0] = static_cast<std::uint8_t>(b1);
+                cellBits[1] = static_cast<std::uint8_t>(b2);
+                cellBits[2] = static_cast<std::uint8_t>(b3);
+                cellBits[3] = static_cast<std::uint8_t>(b4);
                 t.levelMasks[level][j] = t.cellBits[e1] | t.cellBits[e2] | t.cellBits[e3] | t.cellBits[e4];
                 const bool colourRejected = level == 1 && n == kCellCount &&
                                             t.cellColours[e1] + t.cellColours[e2] + t.cellColours[e3] != t.colourTarget;
