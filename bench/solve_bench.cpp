@@ -2,6 +2,7 @@
 // the screen and without them, and the time per accepted placement.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -141,6 +142,49 @@ void runLibrary(benchmark::State& state, const char* name, bool output) {
         benchmark::Counter(static_cast<double>(placements) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// The cost of a solve as a fixed part and a part per accepted placement: every figure of both
+// libraries solved in turn by one program, each solve timed, and a least-squares line through the
+// mean times against the figures' placements.
+void BM_CostPerPlacement(benchmark::State& state) {
+    std::vector<SharedState> loaded;
+    for (const char* name : {"SFIGBASE.HTM", "NOSOL.HTM"})
+        for (const Drawing& d : libraryFigures(std::string(KALDO_SOURCE_DIR) + "/figures/" + name))
+            loaded.push_back(Bench(d, true).program.state);
+    Bench b(box(1, 1, 1), true);
+    std::vector<double> seconds(loaded.size(), 0.0);
+    std::vector<double> placements(loaded.size(), 0.0);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            const SharedState& figure = loaded[i];
+            b.program.state.grid = figure.grid;
+            b.program.state.levelCount = figure.levelCount;
+            b.program.state.rowCount = figure.rowCount;
+            b.program.state.columnCount = figure.columnCount;
+            const auto start = std::chrono::steady_clock::now();
+            b.solveOnce();
+            seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            placements[i] = static_cast<double>(b.program.solver->acceptedPlacements);
+        }
+    }
+    const double n = static_cast<double>(loaded.size());
+    double meanX = 0, meanY = 0;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        meanX += placements[i] / n;
+        meanY += seconds[i] / static_cast<double>(state.iterations()) / n;
+    }
+    double sxy = 0, sxx = 0;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        const double dx = placements[i] - meanX;
+        sxy += dx * (seconds[i] / static_cast<double>(state.iterations()) - meanY);
+        sxx += dx * dx;
+    }
+    const double slope = sxy / sxx;
+    state.counters["figures"] = n;
+    state.counters["ns_per_placement"] = slope * 1e9;
+    state.counters["fixed_us"] = (meanY - slope * meanX) * 1e6;
+}
+BENCHMARK(BM_CostPerPlacement)->Unit(benchmark::kMillisecond);
 
 void BM_LibrarySfigbase(benchmark::State& s) { runLibrary(s, "SFIGBASE.HTM", true); }
 void BM_LibraryNosol(benchmark::State& s) { runLibrary(s, "NOSOL.HTM", true); }
