@@ -1,6 +1,5 @@
 #include "solver/Placements.h"
 
-#include <bit>
 #include <cstring>
 
 #include "shell/Program.h"
@@ -93,12 +92,13 @@ private:
         count_ = 0;
         masks_ = masks;
         maskCount_ = maskCount;
-        // The window bits of each mask, ascending.
+        // The window bits of each mask, ascending; a piece of three cubes reads its fourth from
+        // the window's empty slot.
         for (int i = 0; i < maskCount; ++i) {
             int c = 0;
             for (int b = 0; b < 8; ++b)
                 if (masks[i] & (1 << b)) maskBits_[i][c++] = static_cast<std::uint8_t>(b);
-            maskCubes_[i] = c;
+            while (c < 4) maskBits_[i][c++] = kEmptySlot;
         }
         for (int i = 0; i < windowCount_; ++i) store(windows_[i].cells, windows_[i].occupancy);
         if (count_ > t_.placementHighWater[k]) t_.placementHighWater[k] = static_cast<std::int16_t>(count_);
@@ -125,14 +125,17 @@ private:
             for (int q = 1; q <= lastRow; ++q)
                 for (int r = 1; r <= lastColumn; ++r) {
                     const std::int16_t* origin = cells_ + p * kStride[kLevel] + q * kStride[kRow] + r;
-                    std::int16_t cells[8];
+                    std::int16_t cells[kEmptySlot + 1] = {};
                     int occupancy = 0;
+                    int cubes = 0;
                     for (int b = 0; b < bits; ++b) {
                         cells[b] = origin[offsets[b]];
-                        if (cells[b] != 0) occupancy |= 1 << b;
+                        const bool cube = cells[b] != 0;
+                        occupancy |= static_cast<int>(cube) << b;
+                        cubes += static_cast<int>(cube);
                     }
                     // Fewer cubes than a piece has: no mask can fit.
-                    if (std::popcount(static_cast<unsigned>(occupancy)) < minCubes_) continue;
+                    if (cubes < minCubes_) continue;
                     if (windowCount_ >= kMaxWindows) continue;  // cannot happen: see kMaxWindows
                     Window& kept = windows_[windowCount_++];
                     kept.occupancy = occupancy;
@@ -148,16 +151,21 @@ private:
             if (count_ >= kMaxOwnPlacements) return;  // cannot happen: see kMaxPiecePlacements
             ++count_;
             std::int16_t* entry = t_.placements[k_][count_];
-            for (int c = 0; c < maskCubes_[i]; ++c) entry[c + 1] = cells[maskBits_[i][c]];
+            const std::uint8_t* bits = maskBits_[i];
+            entry[1] = cells[bits[0]];
+            entry[2] = cells[bits[1]];
+            entry[3] = cells[bits[2]];
+            entry[4] = cells[bits[3]];
         }
     }
 
     // A window position holding cubes, with its cells in ascending bit order. A cube lies in at
     // most 6 positions of a layout's window (4 of the square's, 8 of the cube's), so a figure of at
     // most 27 cubes has at most 27 x 6 x 6 windows of the rectangle that hold a cube.
+    static constexpr std::uint8_t kEmptySlot = 8;  // a window slot that never holds a cube
     struct Window {
         int occupancy;
-        std::int16_t cells[8];
+        std::int16_t cells[kEmptySlot + 1];
     };
     static constexpr int kMaxWindows = kCellCount * 6 * 6;
 
@@ -172,7 +180,6 @@ private:
     const int* masks_ = nullptr;
     int maskCount_ = 0;
     std::uint8_t maskBits_[12][4] = {};
-    int maskCubes_[12] = {};
 };
 
 }  // namespace

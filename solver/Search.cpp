@@ -420,11 +420,9 @@ void buildSearchTables(Program& program) {
                 with[b2] |= bit;
                 with[b3] |= bit;
                 with[b4] |= bit;
-                std::uint8_t* cellBits = t.levelCellBits[level][j];
-                cellBits[0] = static_cast<std::uint8_t>(b1);
-                cellBits[1] = static_cast<std::uint8_t>(b2);
-                cellBits[2] = static_cast<std::uint8_t>(b3);
-                cellBits[3] = static_cast<std::uint8_t>(b4);
+                const std::uint8_t cellBits[4] = {static_cast<std::uint8_t>(b1), static_cast<std::uint8_t>(b2),
+                                                  static_cast<std::uint8_t>(b3), static_cast<std::uint8_t>(b4)};
+                std::memcpy(t.levelCellBits[level][j], cellBits, sizeof cellBits);
                 t.levelMasks[level][j] = t.cellBits[e1] | t.cellBits[e2] | t.cellBits[e3] | t.cellBits[e4];
                 const bool colourRejected = level == 1 && n == kCellCount &&
                                             t.cellColours[e1] + t.cellColours[e2] + t.cellColours[e3] != t.colourTarget;
