@@ -46,7 +46,8 @@ void numberCells(Program& program) {
         for (int r = 1; r <= kGridMax; ++r) {
             std::int16_t* out = &numbers.cells[l][r][1];
             if (gridRowEmpty(figure, l, r)) {
-                std::fill(out, out + kGridMax, std::int16_t{0});
+                // Rows are mostly empty already: reading them costs less than writing them.
+                if (!gridRowEmpty(numbers, l, r)) std::fill(out, out + kGridMax, std::int16_t{0});
                 continue;
             }
             const std::int16_t* in = &figure.cells[l][r][1];

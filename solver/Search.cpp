@@ -264,13 +264,14 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
             break;
         }
         // The entries of the deeper levels that the new piece's cells close.
-        const std::uint8_t* bits = t.levelCellBits[level][j];
+        const std::int16_t* cells = t.placements[kLevelPiece[level]][j];
+        const int c1 = cells[1], c2 = cells[2], c3 = cells[3], c4 = cells[4];
         for (int l = level + 1; l <= kPieceCount; ++l) {
-            const auto& with = t.entriesWithBit[l];
+            const auto& with = t.entriesWithCell[l];
             const std::uint64_t* from = open[level][l];
             std::uint64_t* to = open[level + 1][l];
             for (int v = 0; v < t.levelWords[l]; ++v)
-                to[v] = from[v] & ~(with[v][bits[0]] | with[v][bits[1]] | with[v][bits[2]] | with[v][bits[3]]);
+                to[v] = from[v] & ~(with[v][c1] | with[v][c2] | with[v][c3] | with[v][c4]);
         }
         ++level;
         out.index[level] = 0;
@@ -392,9 +393,6 @@ void buildSearchTables(Program& program) {
     t.figureMask = 0;
     for (int e = 1; e <= n; ++e) t.figureMask |= t.cellBits[e];
 
-    std::uint8_t bitIndex[kCellCount + 1];
-    for (int e = 0; e <= kCellCount; ++e)
-        bitIndex[e] = static_cast<std::uint8_t>(t.cellBits[e] != 0 ? std::countr_zero(t.cellBits[e]) : 64);
     for (int level = 1; level <= kPieceCount; ++level) {
         const int k = kLevelPiece[level];
         const auto& list = t.placements[k];
@@ -404,31 +402,24 @@ void buildSearchTables(Program& program) {
         t.levelLength[level] = static_cast<std::int16_t>(length);
         t.levelWords[level] = words;
         for (int w = 0; w < words; ++w) {
-            // The sets of this word of entries. The search only looks up the bits of cell numbers
-            // (and bit 64, no cell), so only those are cleared.
-            std::uint64_t* with = t.entriesWithBit[level][w];
-            for (int e = 0; e <= kCellCount; ++e) with[bitIndex[e]] = 0;
+            // The sets of this word of entries, by cell number (cell 0, no cell, stays empty).
+            std::uint64_t* with = t.entriesWithCell[level][w];
+            std::fill(with, with + kCellCount + 1, std::uint64_t{0});
             std::uint64_t tried = 0;
             const int last = std::min(length, 64 * w + 63);
             for (int j = std::max(1, 64 * w); j <= last; ++j) {
-                // Read the entry whole before writing anything (the writes may not be taken for
-                // writes into the entry).
                 const int e1 = list[j][1], e2 = list[j][2], e3 = list[j][3], e4 = list[j][4];
-                const int b1 = bitIndex[e1], b2 = bitIndex[e2], b3 = bitIndex[e3], b4 = bitIndex[e4];
                 const std::uint64_t bit = std::uint64_t{1} << (j & 63);
-                with[b1] |= bit;
-                with[b2] |= bit;
-                with[b3] |= bit;
-                with[b4] |= bit;
-                const std::uint8_t cellBits[4] = {static_cast<std::uint8_t>(b1), static_cast<std::uint8_t>(b2),
-                                                  static_cast<std::uint8_t>(b3), static_cast<std::uint8_t>(b4)};
-                std::memcpy(t.levelCellBits[level][j], cellBits, sizeof cellBits);
+                with[e1] |= bit;
+                with[e2] |= bit;
+                with[e3] |= bit;
+                with[e4] |= bit;
                 t.levelMasks[level][j] = t.cellBits[e1] | t.cellBits[e2] | t.cellBits[e3] | t.cellBits[e4];
                 const bool colourRejected = level == 1 && n == kCellCount &&
                                             t.cellColours[e1] + t.cellColours[e2] + t.cellColours[e3] != t.colourTarget;
                 if (!colourRejected) tried |= bit;
             }
-            with[64] = 0;  // bit 64 stands for no cell: its set stays empty
+            with[0] = 0;  // no cell
             t.levelEntries[level][w] = tried;
         }
     }

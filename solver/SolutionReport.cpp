@@ -1,5 +1,6 @@
 #include "solver/SolutionReport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -72,8 +73,11 @@ void writeBack(Program& program) {
                 std::int16_t& e = numbers.cells[a][b][c];
                 if (e > 0 && e <= kCellCount && owner[e] != 0) e = owner[e];
             }
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
+    // Both grids are empty outside the figure's box (the figure was moved into the corner and
+    // measured before it was numbered), so only the box's rows are copied.
+    const int levels = std::min<int>(s.levelCount, kGridMax), rows = std::min<int>(s.rowCount, kGridMax);
+    for (int l = 1; l <= levels; ++l)
+        for (int r = 1; r <= rows; ++r)
             std::memcpy(&s.grid.cells[l][r][1], &numbers.cells[l][r][1], sizeof(std::int16_t) * kGridMax);
 }
 

@@ -81,16 +81,14 @@ struct SolverTables {
     std::uint64_t reachedUp[3]{}, reachedDown[3]{};
     std::uint64_t centreMask = 0;        // the middle cubes of the box (one or two along each axis)
     std::uint64_t neighbourMasks[64]{};  // by bit, for Cells
-    // Placements by search level (levelMasks[level][j] is entry j of the level's piece, as a set),
-    // with the bit numbers of their cells (64 where a piece has no fourth cube).
+    // Placements by search level: levelMasks[level][j] is entry j of the level's piece, as a set.
     std::uint64_t levelMasks[kPieceCount + 1][kPlacementSlots + 2]{};
-    std::uint8_t levelCellBits[kPieceCount + 1][kPlacementSlots + 2][4]{};
     std::int16_t levelLength[kPieceCount + 1]{};
     int levelWords[kPieceCount + 1]{};  // words of the entry sets in use
-    // Sets of entries, bit j for entry j: entriesWithBit[level][w][b] is word w of the set of the
-    // level's entries that hold cell bit b (b = 64 stays empty); levelEntries holds every entry of
-    // a level that may be tried (level 1 without the placements the colour check rejects).
-    std::uint64_t entriesWithBit[kPieceCount + 1][kEntryWords][65]{};
+    // Sets of entries, bit j for entry j: entriesWithCell[level][w][e] is word w of the set of the
+    // level's entries that hold cell e (e = 0 stays empty); levelEntries holds every entry of a
+    // level that may be tried (level 1 without the placements the colour check rejects).
+    std::uint64_t entriesWithCell[kPieceCount + 1][kEntryWords][kCellCount + 1]{};
     std::uint64_t levelEntries[kPieceCount + 1][kEntryWords]{};
 
     // Accepted placements (progress lines) of the last search.
