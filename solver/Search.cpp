@@ -96,8 +96,8 @@ void dropIsolatingOn(const Board& board, std::uint64_t* candidates, int words, c
 // tables), so the neighbours of a whole set are six rotations of it, each kept to the cubes whose
 // neighbour the other way is a cube.
 template <bool Frame>  // true: the 4 x 4 x 4 frame, with its strides fixed
-struct ShiftBoard {
-    explicit ShiftBoard(const SolverTables& t)
+struct StrideBoard {
+    explicit StrideBoard(const SolverTables& t)
         : columnStride(t.strides[0]), rowStride(t.strides[1]), levelStride(t.strides[2]), centre(t.centreMask) {
         for (int a = 0; a < 3; ++a) {
             up[a] = t.reachedUp[a];
@@ -427,9 +427,9 @@ void buildSearchTables(Program& program) {
 
 bool freeRegionsFillable(const SolverTables& t, std::uint64_t freeCubes) {
     switch (t.board) {
-        case SolverTables::Board::SmallFrame: return ShiftBoard<true>(t).fillable(freeCubes);
+        case SolverTables::Board::SmallFrame: return StrideBoard<true>(t).fillable(freeCubes);
         case SolverTables::Board::Box:
-        case SolverTables::Board::Folded: return ShiftBoard<false>(t).fillable(freeCubes);
+        case SolverTables::Board::Folded: return StrideBoard<false>(t).fillable(freeCubes);
         case SolverTables::Board::Cells: break;
     }
     return CellBoard(t).fillable(freeCubes);
@@ -441,9 +441,9 @@ void search(Program& program) {
     Outcome out{};
     OpenEntries open;
     switch (t.board) {
-        case SolverTables::Board::SmallFrame: run<ShiftBoard<true>>(program, out, open); break;
+        case SolverTables::Board::SmallFrame: run<StrideBoard<true>>(program, out, open); break;
         case SolverTables::Board::Box:
-        case SolverTables::Board::Folded: run<ShiftBoard<false>>(program, out, open); break;
+        case SolverTables::Board::Folded: run<StrideBoard<false>>(program, out, open); break;
         case SolverTables::Board::Cells: run<CellBoard>(program, out, open); break;
     }
 
