@@ -75,6 +75,7 @@ TEST(RegionCheck, LargerBoxesFoldIntoOneWord) {
     test::runPhases(t.program, test::Phase::Preparation);
     buildSearchTables(t.program);
     const SolverTables& s = *t.program.solver;
+    ASSERT_EQ(s.checkFailed, 0);
     ASSERT_EQ(s.board, SolverTables::Board::Folded);
     EXPECT_EQ(std::popcount(s.figureMask), 27);
     auto cell = [&](int l, int r, int c) { return static_cast<int>(s.cellNumbers.at(l, r, c)); };
@@ -102,6 +103,7 @@ TEST(RegionCheck, LayoutsByBoxAndFigure) {
     test::runPhases(t.program, test::Phase::Preparation);
     buildSearchTables(t.program);
     const SolverTables& s = *t.program.solver;
+    ASSERT_EQ(s.checkFailed, 0);
     ASSERT_EQ(s.board, SolverTables::Board::Cells);
     EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {1, 2, 3})));  // every cube on its own
     EXPECT_TRUE(freeRegionsFillable(s, 0));
