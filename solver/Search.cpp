@@ -98,16 +98,16 @@ void dropIsolatingOn(const Board& board, std::uint64_t* candidates, int words, c
 template <bool Frame>  // true: the 4 x 4 x 4 frame, with its strides fixed
 struct StrideBoard {
     explicit StrideBoard(const SolverTables& t)
-        : columnStride(t.strides[0]), rowStride(t.strides[1]), levelStride(t.strides[2]), centre(t.centreMask) {
+        : rowStride(t.strides[1]), levelStride(t.strides[2]), centre(t.centreMask) {
         for (int a = 0; a < 3; ++a) {
             up[a] = t.reachedUp[a];
             down[a] = t.reachedDown[a];
         }
     }
 
-    // The cubes next to a set of cubes.
+    // The cubes next to a set of cubes (columns are always one bit apart).
     std::uint64_t spread(std::uint64_t x) const {
-        const int cs = Frame ? 1 : columnStride;
+        constexpr int cs = 1;
         const int rs = Frame ? 4 : rowStride;
         const int ls = Frame ? 16 : levelStride;
         return (std::rotl(x, cs) & up[0]) | (std::rotr(x, cs) & down[0]) | (std::rotl(x, rs) & up[1]) |
@@ -130,7 +130,7 @@ struct StrideBoard {
         dropIsolatingOn(*this, candidates, words, masks, figure, freeBefore);
     }
 
-    int columnStride, rowStride, levelStride;
+    int rowStride, levelStride;
     std::uint64_t up[3], down[3], centre;
 };
 
@@ -303,33 +303,30 @@ void buildSearchTables(Program& program) {
         for (int b = 1; b <= rows; ++b)
             for (int c = 1; c <= columns; ++c)
                 if (const int e = g.cells[a][b][c]; e != 0 && e <= n) cubes[e] = {a - 1, b - 1, c - 1};
-    auto bitOf = [&](const Place& p, int cs, int rs, int ls) { return (p.level * ls + p.row * rs + p.column * cs) & 63; };
-    auto keepsApart = [&](int cs, int rs, int ls) {
+    auto bitOf = [&](const Place& p, int rs, int ls) { return (p.level * ls + p.row * rs + p.column) & 63; };
+    auto keepsApart = [&](int rs, int ls) {
         std::uint64_t used = 0;
         for (int e = 1; e <= n; ++e) {
-            const std::uint64_t bit = std::uint64_t{1} << bitOf(cubes[e], cs, rs, ls);
+            const std::uint64_t bit = std::uint64_t{1} << bitOf(cubes[e], rs, ls);
             if ((used & bit) != 0) return false;
             used |= bit;
         }
         return true;
     };
     auto findStrides = [&]() {
-        // The box laid out in each order of its axes, then any row and level strides.
-        const int extent[3] = {columns, rows, levels};
-        static constexpr int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-        for (const auto& order : kOrders) {
-            int stride[3];
-            stride[order[0]] = 1;
-            stride[order[1]] = extent[order[0]];
-            stride[order[2]] = extent[order[0]] * extent[order[1]];
-            if (keepsApart(stride[0], stride[1], stride[2])) {
-                for (int i = 0; i < 3; ++i) t.strides[i] = stride[i];
+        // The box laid out with its columns innermost, rows or levels next, then any row and
+        // level strides.
+        const int planes[2][2] = {{columns, rows * columns}, {levels * columns, columns}};
+        for (const auto& plane : planes)
+            if (keepsApart(plane[0], plane[1])) {
+                t.strides[0] = 1;
+                t.strides[1] = plane[0];
+                t.strides[2] = plane[1];
                 return true;
             }
-        }
         for (int rs = 1; rs < 64; ++rs)
             for (int ls = 1; ls < 64; ++ls)
-                if (keepsApart(1, rs, ls)) {
+                if (keepsApart(rs, ls)) {
                     t.strides[0] = 1;
                     t.strides[1] = rs;
                     t.strides[2] = ls;
@@ -356,7 +353,7 @@ void buildSearchTables(Program& program) {
     if (t.board != SolverTables::Board::Cells) {
         std::uint64_t used = 0;
         for (int e = 1; e <= n; ++e) {
-            t.cellBits[e] = std::uint64_t{1} << bitOf(cubes[e], t.strides[0], t.strides[1], t.strides[2]);
+            t.cellBits[e] = std::uint64_t{1} << bitOf(cubes[e], t.strides[1], t.strides[2]);
             used |= t.cellBits[e];
         }
         // A neighbour along an axis is a stride further round the word; the masks keep the bits

@@ -64,13 +64,13 @@ struct SolverTables {
     std::int16_t solution[kPieceCount + 1][5]{};
 
     // The search's working form of the tables: sets of cells as bit masks. Cube (l, r, c) of the
-    // figure is bit ((l - 1) strides[2] + (r - 1) strides[1] + (c - 1) strides[0]) mod 64, with
-    // strides that give the cubes distinct bits: those of the frame of 4 x 4 x 4 when the box fits
-    // in it (SmallFrame), of the box itself when it has at most 64 cells (Box), else found by trying
-    // (Folded, where cells of the box outside the figure may share bits with cubes). A cube's face
-    // neighbours are then one stride further round the word either way, so the neighbours of a
-    // whole set are a few rotations of it. When no strides keep the cubes apart (Cells), cube e is
-    // bit e - 1 and the neighbours come from a mask per bit.
+    // figure is bit ((l - 1) strides[2] + (r - 1) strides[1] + c - 1) mod 64 (strides[0], the
+    // columns', is always 1), with strides that give the cubes distinct bits: those of the frame
+    // of 4 x 4 x 4 when the box fits in it (SmallFrame), of the box itself when it has at most 64
+    // cells (Box), else found by trying (Folded, where cells of the box outside the figure may
+    // share bits with cubes). A cube's face neighbours are then one stride further round the word
+    // either way, so the neighbours of a whole set are a few rotations of it. When no strides keep
+    // the cubes apart (Cells), cube e is bit e - 1 and the neighbours come from a mask per bit.
     enum class Board : std::uint8_t { SmallFrame, Box, Folded, Cells };
     Board board = Board::Cells;
     std::uint64_t cellBits[kCellCount + 1]{};  // by cell number; 0 for index 0
