@@ -314,8 +314,8 @@ void buildSearchTables(Program& program) {
         return true;
     };
     auto findStrides = [&]() {
-        // The box laid out with its columns innermost, rows or levels next, then any row and
-        // level strides.
+        // The box laid out with its columns innermost, rows or levels next, then every row and
+        // level stride.
         const int planes[2][2] = {{columns, rows * columns}, {levels * columns, columns}};
         for (const auto& plane : planes)
             if (keepsApart(plane[0], plane[1])) {
@@ -324,7 +324,8 @@ void buildSearchTables(Program& program) {
                 t.strides[2] = plane[1];
                 return true;
             }
-        for (int rs = 1; rs < 64; ++rs)
+        for (int i = 0; i < 63; ++i) {
+            const int rs = (columns - 1 + i) % 63 + 1;  // from the column count on: rows rarely overlap
             for (int ls = 1; ls < 64; ++ls)
                 if (keepsApart(rs, ls)) {
                     t.strides[0] = 1;
@@ -332,6 +333,7 @@ void buildSearchTables(Program& program) {
                     t.strides[2] = ls;
                     return true;
                 }
+        }
         return false;
     };
     if (levels <= 4 && rows <= 4 && columns <= 4) {
@@ -399,12 +401,25 @@ void buildSearchTables(Program& program) {
         t.levelLength[level] = static_cast<std::int16_t>(length);
         t.levelWords[level] = words;
         for (int w = 0; w < words; ++w) {
+            std::uint64_t tried = 0;
+            const int first = std::max(1, 64 * w), last = std::min(length, 64 * w + 63);
+            if (level == 1) {
+                // Nothing is placed before the first level, so its entries are never looked up by
+                // cell; the colour check picks those that may be tried.
+                for (int j = first; j <= last; ++j) {
+                    const int e1 = list[j][1], e2 = list[j][2], e3 = list[j][3], e4 = list[j][4];
+                    t.levelMasks[level][j] = t.cellBits[e1] | t.cellBits[e2] | t.cellBits[e3] | t.cellBits[e4];
+                    const bool colourRejected =
+                        n == kCellCount && t.cellColours[e1] + t.cellColours[e2] + t.cellColours[e3] != t.colourTarget;
+                    if (!colourRejected) tried |= std::uint64_t{1} << (j & 63);
+                }
+                t.levelEntries[level][w] = tried;
+                continue;
+            }
             // The sets of this word of entries, by cell number (cell 0, no cell, stays empty).
             std::uint64_t* with = t.entriesWithCell[level][w];
             std::fill(with, with + kCellCount + 1, std::uint64_t{0});
-            std::uint64_t tried = 0;
-            const int last = std::min(length, 64 * w + 63);
-            for (int j = std::max(1, 64 * w); j <= last; ++j) {
+            for (int j = first; j <= last; ++j) {
                 const int e1 = list[j][1], e2 = list[j][2], e3 = list[j][3], e4 = list[j][4];
                 const std::uint64_t bit = std::uint64_t{1} << (j & 63);
                 with[e1] |= bit;
@@ -412,9 +427,7 @@ void buildSearchTables(Program& program) {
                 with[e3] |= bit;
                 with[e4] |= bit;
                 t.levelMasks[level][j] = t.cellBits[e1] | t.cellBits[e2] | t.cellBits[e3] | t.cellBits[e4];
-                const bool colourRejected = level == 1 && n == kCellCount &&
-                                            t.cellColours[e1] + t.cellColours[e2] + t.cellColours[e3] != t.colourTarget;
-                if (!colourRejected) tried |= bit;
+                tried |= bit;
             }
             with[0] = 0;  // no cell
             t.levelEntries[level][w] = tried;
