@@ -157,5 +157,37 @@ TEST(FigureCheck, MovingToTheCornerKeepsValuesAndLeavesACornerFigureAlone) {
     EXPECT_FALSE(moveFigureToCorner(empty));
 }
 
+// The cell-number grid also serves the quarter turns as scratch: numbering leaves nothing of
+// what was there but the figure's numbers, and after a solve the write-back leaves the figure's
+// grid with the pieces on its cubes and nothing else.
+TEST(FigureCheck, NumberingClearsWhatTheGridHeldAndTheWriteBackCopiesTheFigure) {
+    test::TestProgram t;
+    test::setBox(t.program.state, 3, 3, 3);
+    Grid& numbers = t.program.solver->cellNumbers;
+    for (int l = 1; l <= kGridMax; l += 3)
+        for (int r = 1; r <= kGridMax; r += 2) numbers.at(l, r, 1 + (l + r) % kGridMax) = 7;
+    numberCells(t.program);
+    int running = 0;
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c) {
+                const bool cube = l <= 3 && r <= 3 && c <= 3;
+                ASSERT_EQ(numbers.at(l, r, c), cube ? ++running : 0) << l << " " << r << " " << c;
+            }
+    solve(t.program);
+    ASSERT_EQ(t.program.state.solved, 1);
+    writeBack(t.program);
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c) {
+                const int v = t.program.state.grid.at(l, r, c);
+                if (l <= 3 && r <= 3 && c <= 3) {
+                    EXPECT_TRUE(v >= 1 && v <= 7) << l << " " << r << " " << c;
+                } else {
+                    ASSERT_EQ(v, 0) << l << " " << r << " " << c;
+                }
+            }
+}
+
 }  // namespace
 }  // namespace kaldo
