@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,12 +144,12 @@ void runLibrary(benchmark::State& state, const char* name, bool output) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The cost of a solve as a fixed part and a part per accepted placement: every figure of both
+// The cost of a solve as a fixed part and a part per accepted placement: every figure of the
 // libraries solved in turn by one program, each solve timed, and a least-squares line through the
 // mean times against the figures' placements.
-void BM_CostPerPlacement(benchmark::State& state) {
+void costPerPlacement(benchmark::State& state, std::initializer_list<const char*> libraries) {
     std::vector<SharedState> loaded;
-    for (const char* name : {"SFIGBASE.HTM", "NOSOL.HTM"})
+    for (const char* name : libraries)
         for (const Drawing& d : libraryFigures(std::string(KALDO_SOURCE_DIR) + "/figures/" + name))
             loaded.push_back(Bench(d, true).program.state);
     Bench b(box(1, 1, 1), true);
@@ -184,7 +185,12 @@ void BM_CostPerPlacement(benchmark::State& state) {
     state.counters["ns_per_placement"] = slope * 1e9;
     state.counters["fixed_us"] = (meanY - slope * meanX) * 1e6;
 }
+void BM_CostPerPlacement(benchmark::State& s) { costPerPlacement(s, {"SFIGBASE.HTM", "NOSOL.HTM"}); }
+void BM_CostPerPlacementSfigbase(benchmark::State& s) { costPerPlacement(s, {"SFIGBASE.HTM"}); }
+void BM_CostPerPlacementNosol(benchmark::State& s) { costPerPlacement(s, {"NOSOL.HTM"}); }
 BENCHMARK(BM_CostPerPlacement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostPerPlacementSfigbase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostPerPlacementNosol)->Unit(benchmark::kMillisecond);
 
 void BM_LibrarySfigbase(benchmark::State& s) { runLibrary(s, "SFIGBASE.HTM", true); }
 void BM_LibraryNosol(benchmark::State& s) { runLibrary(s, "NOSOL.HTM", true); }
