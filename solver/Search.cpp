@@ -54,11 +54,13 @@ bool regionsFillableAroundOn(const Board& board, std::uint64_t rest, std::uint64
     std::uint64_t next = board.spread(piece) & rest;
     while (next != 0) {
         std::uint64_t region = next & (~next + 1);
+        // Two layers a round: half the tests, at the cost of at most one layer too many.
         for (;;) {
-            const std::uint64_t grown = (region | board.spread(region)) & rest;
-            if ((next & ~grown) == 0) return true;
-            if (grown == region) break;
-            region = grown;
+            const std::uint64_t once = (region | board.spread(region)) & rest;
+            const std::uint64_t twice = (once | board.spread(once)) & rest;
+            if ((next & ~twice) == 0) return true;
+            region = twice;
+            if (twice == once) break;
         }
         next &= ~region;
         if (countMod4(region) != 0) return false;
