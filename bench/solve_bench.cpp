@@ -96,6 +96,13 @@ struct Bench {
         program.solver->progressOutput = output;
         drawFrame(console);
     }
+    // Puts a figure loaded earlier in place of the program's own, as loading it would.
+    void load(const SharedState& figure) {
+        program.state.grid = figure.grid;
+        program.state.levelCount = figure.levelCount;
+        program.state.rowCount = figure.rowCount;
+        program.state.columnCount = figure.columnCount;
+    }
     void solveOnce() {
         numberCells(program);
         solve(program);
@@ -129,10 +136,7 @@ void runLibrary(benchmark::State& state, const char* name, bool output) {
     for (auto _ : state) {
         placements = 0;
         for (const SharedState& figure : loaded) {
-            b.program.state.grid = figure.grid;
-            b.program.state.levelCount = figure.levelCount;
-            b.program.state.rowCount = figure.rowCount;
-            b.program.state.columnCount = figure.columnCount;
+            b.load(figure);
             b.solveOnce();
             placements += b.program.solver->acceptedPlacements;
         }
@@ -157,11 +161,7 @@ void costPerPlacement(benchmark::State& state, std::initializer_list<const char*
     std::vector<double> placements(loaded.size(), 0.0);
     for (auto _ : state) {
         for (std::size_t i = 0; i < loaded.size(); ++i) {
-            const SharedState& figure = loaded[i];
-            b.program.state.grid = figure.grid;
-            b.program.state.levelCount = figure.levelCount;
-            b.program.state.rowCount = figure.rowCount;
-            b.program.state.columnCount = figure.columnCount;
+            b.load(loaded[i]);
             const auto start = std::chrono::steady_clock::now();
             b.solveOnce();
             seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

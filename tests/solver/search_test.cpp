@@ -35,15 +35,24 @@ Figure corridor(int before) {
     return f;
 }
 
+// The search tables of the program's figure, built after the phases before the search.
+const SolverTables& searchTables(test::TestProgram& t) {
+    test::runPhases(t.program, test::Phase::Preparation);
+    buildSearchTables(t.program);
+    return *t.program.solver;
+}
+
+const SolverTables& searchTables(test::TestProgram& t, const Figure& figure) {
+    test::putFigure(t.program.state, figure);
+    return searchTables(t);
+}
+
 TEST(RegionCheck, RejectsRegionsThatAreNoMultipleOfFour) {
     // Regions of 5 and 19 cubes are rejected; of 8 and 16 accepted.
     for (const auto& [before, fillable] : {std::pair{5, false}, std::pair{8, true}}) {
         test::TestProgram t;
-        test::putFigure(t.program.state, corridor(before));
-        test::runPhases(t.program, test::Phase::Preparation);
-        const SolverTables& s = *t.program.solver;
+        const SolverTables& s = searchTables(t, corridor(before));
         ASSERT_EQ(s.cubeCount, 27);
-        buildSearchTables(t.program);
         const std::set<int> l = {before + 1, before + 2, before + 3};  // the L at the bend
         EXPECT_EQ(freeRegionsFillable(s, freeSet(s, l)), fillable) << before;
         EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {1, 2, 3})));
@@ -51,9 +60,7 @@ TEST(RegionCheck, RejectsRegionsThatAreNoMultipleOfFour) {
     // A corner cube whose only neighbours the candidate covers is cut off.
     test::TestProgram t;
     test::setBox(t.program.state, 1, 3, 9);
-    test::runPhases(t.program, test::Phase::Preparation);
-    buildSearchTables(t.program);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = searchTables(t);
     EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {2, 10, 11})));
     EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {1, 2, 10})));
     EXPECT_TRUE(freeRegionsFillable(s, 0));
@@ -71,10 +78,7 @@ TEST(RegionCheck, LargerBoxesFoldIntoOneWord) {
     f.erase({2, 4, 3});
     for (int l = 3; l <= 6; ++l) f.insert({l, 4, 2});
     test::TestProgram t;
-    test::putFigure(t.program.state, f);
-    test::runPhases(t.program, test::Phase::Preparation);
-    buildSearchTables(t.program);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = searchTables(t, f);
     ASSERT_EQ(s.checkFailed, 0);
     ASSERT_EQ(s.board, SolverTables::Board::Folded);
     EXPECT_EQ(std::popcount(s.figureMask), 27);
@@ -99,30 +103,20 @@ TEST(RegionCheck, LayoutsByBoxAndFigure) {
     Figure scattered;
     for (const auto& c : kScattered) scattered.insert({c[0] + 1, c[1] + 1, c[2] + 1});
     test::TestProgram t;
-    test::putFigure(t.program.state, scattered);
-    test::runPhases(t.program, test::Phase::Preparation);
-    buildSearchTables(t.program);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = searchTables(t, scattered);
     ASSERT_EQ(s.checkFailed, 0);
     ASSERT_EQ(s.board, SolverTables::Board::Cells);
     EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {1, 2, 3})));  // every cube on its own
     EXPECT_TRUE(freeRegionsFillable(s, 0));
 
     test::TestProgram w;
-    test::putFigure(w.program.state, corridor(8));
-    test::runPhases(w.program, test::Phase::Preparation);
-    buildSearchTables(w.program);
-    EXPECT_EQ(w.program.solver->board, SolverTables::Board::Folded);
+    EXPECT_EQ(searchTables(w, corridor(8)).board, SolverTables::Board::Folded);
     test::TestProgram u;
     test::setBox(u.program.state, 3, 3, 3);
-    test::runPhases(u.program, test::Phase::Preparation);
-    buildSearchTables(u.program);
-    EXPECT_EQ(u.program.solver->board, SolverTables::Board::SmallFrame);
+    EXPECT_EQ(searchTables(u).board, SolverTables::Board::SmallFrame);
     test::TestProgram v;
     test::setBox(v.program.state, 1, 3, 9);
-    test::runPhases(v.program, test::Phase::Preparation);
-    buildSearchTables(v.program);
-    EXPECT_EQ(v.program.solver->board, SolverTables::Board::Box);
+    EXPECT_EQ(searchTables(v).board, SolverTables::Board::Box);
 }
 
 TEST(Search, ColourCheckSkipsPieceOnePlacementsOffTheTarget) {
