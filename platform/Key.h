@@ -25,6 +25,13 @@ inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, 
                               kF8 = 66, kF9 = 67, kF10 = 68;
 inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
                               kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+// Keys the old program ignored, used only by the newer features: Shift+F1 to Shift+F10 as the
+// PC keyboard reports them (scan codes 84 to 93), and the control characters of Ctrl+Y and
+// Ctrl+Z. Ctrl+Shift+Z, redo as Ctrl+Y is, is delivered as Ctrl+Y.
+inline constexpr std::uint8_t kShiftF1 = 84, kShiftF2 = 85, kShiftF3 = 86, kShiftF4 = 87,
+                              kShiftF5 = 88, kShiftF6 = 89, kShiftF7 = 90, kShiftF8 = 91,
+                              kShiftF9 = 92, kShiftF10 = 93;
+inline constexpr std::uint8_t kCtrlY = 25, kCtrlZ = 26;
 }  // namespace keys
 
 // Thrown from inside any operation to end the program (the window was closed, the key script is

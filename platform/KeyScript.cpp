@@ -17,7 +17,7 @@ std::string lowered(std::string_view s) {
 }
 
 std::optional<Key> namedKey(std::string_view name) {
-    static const std::array<std::pair<const char*, Key>, 24> kNames = {{
+    static const std::array<std::pair<const char*, Key>, 37> kNames = {{
         {"enter", Key::character(keys::kEnter)},   {"esc", Key::character(keys::kEsc)},
         {"backspace", Key::character(keys::kBackspace)}, {"tab", Key::character(keys::kTab)},
         {"f1", Key::extended(keys::kF1)},          {"f2", Key::extended(keys::kF2)},
@@ -30,6 +30,13 @@ std::optional<Key> namedKey(std::string_view name) {
         {"left", Key::extended(keys::kLeft)},      {"right", Key::extended(keys::kRight)},
         {"pgup", Key::extended(keys::kPgUp)},      {"pgdn", Key::extended(keys::kPgDn)},
         {"ins", Key::extended(keys::kIns)},        {"del", Key::extended(keys::kDel)},
+        {"shift+f1", Key::extended(keys::kShiftF1)}, {"shift+f2", Key::extended(keys::kShiftF2)},
+        {"shift+f3", Key::extended(keys::kShiftF3)}, {"shift+f4", Key::extended(keys::kShiftF4)},
+        {"shift+f5", Key::extended(keys::kShiftF5)}, {"shift+f6", Key::extended(keys::kShiftF6)},
+        {"shift+f7", Key::extended(keys::kShiftF7)}, {"shift+f8", Key::extended(keys::kShiftF8)},
+        {"shift+f9", Key::extended(keys::kShiftF9)}, {"shift+f10", Key::extended(keys::kShiftF10)},
+        {"ctrl+y", Key::character(keys::kCtrlY)},  {"ctrl+z", Key::character(keys::kCtrlZ)},
+        {"ctrl+shift+z", Key::character(keys::kCtrlY)},
     }};
     const std::string key = lowered(name);
     for (const auto& [n, k] : kNames)

@@ -71,6 +71,9 @@ bool startVideo(std::string& error) {
 // The scan code of an extended key, or 0. Keypad keys count when NumLock is off (with NumLock on
 // they type digits through text input).
 std::uint8_t extendedScan(const SDL_Keysym& key) {
+    // Shift+F1 to Shift+F10 report scan codes of their own, as on the PC keyboard.
+    if ((key.mod & KMOD_SHIFT) && key.sym >= SDLK_F1 && key.sym <= SDLK_F10)
+        return static_cast<std::uint8_t>(keys::kShiftF1 + (key.sym - SDLK_F1));
     switch (key.sym) {
         case SDLK_F1: return keys::kF1;
         case SDLK_F2: return keys::kF2;
@@ -118,8 +121,14 @@ std::uint8_t controlCode(const SDL_Keysym& key) {
         case SDLK_KP_ENTER: return keys::kEnter;
         case SDLK_BACKSPACE: return keys::kBackspace;
         case SDLK_TAB: return keys::kTab;
-        default: return 0;
+        default: break;
     }
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo: their control characters.
+    if (key.mod & KMOD_CTRL) {
+        if (key.sym == SDLK_z) return (key.mod & KMOD_SHIFT) ? keys::kCtrlY : keys::kCtrlZ;
+        if (key.sym == SDLK_y) return keys::kCtrlY;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ TEST(KeyScript, EveryKeyName) {
         {"{Up}", Key::extended(72)},     {"{PgUp}", Key::extended(73)}, {"{Left}", Key::extended(75)},
         {"{Right}", Key::extended(77)},  {"{End}", Key::extended(79)},  {"{Down}", Key::extended(80)},
         {"{PgDn}", Key::extended(81)},   {"{Ins}", Key::extended(82)},  {"{Del}", Key::extended(83)},
+        {"{Shift+F1}", Key::extended(84)}, {"{shift+f2}", Key::extended(85)}, {"{Shift+F7}", Key::extended(90)},
+        {"{Shift+F10}", Key::extended(93)}, {"{Ctrl+Z}", Key::character(26)}, {"{Ctrl+Y}", Key::character(25)},
+        {"{Ctrl+Shift+Z}", Key::character(25)},
     };
     for (const auto& [text, key] : names) {
         const auto items = parse(text);
