@@ -6,7 +6,9 @@
 namespace kaldo {
 
 Console::Console(Display& display, std::filesystem::path folder)
-    : display_(display), files_(std::move(folder)) {}
+    : display_(display), files_(std::move(folder)) {
+    files_.afterWriting = [this] { display_.filesWritten(); };
+}
 
 void Console::setGraphicsMode() { clearScreen(); }
 

@@ -28,6 +28,9 @@ public:
     virtual Key pollKey(ScreenSource& screen) = 0;
     // Long work in progress: present the screen if the last presentation is older than a frame.
     virtual void keepAlive(ScreenSource& screen) = 0;
+    // A file the program wrote was closed. A display that keeps the folder elsewhere (the web
+    // page's browser storage) saves it now; the others have nothing to do.
+    virtual void filesWritten() {}
 };
 
 }  // namespace kaldo

@@ -139,7 +139,9 @@ bool NumberedFiles::close(int n) {
         ok = false;
         lastError_ = std::strerror(errno);
     }
+    const bool written = s.writing;
     s = Slot{};
+    if (written && afterWriting) afterWriting();
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     void closeAll();
 
     const std::string& lastError() const { return lastError_; }
+    // Called after a file opened for writing was closed.
+    std::function<void()> afterWriting;
     // Path of the file open under n (empty when none); the size it had when opened.
     const std::filesystem::path& path(int n) const { return slot(n).path; }
     std::uintmax_t sizeWhenOpened(int n) const { return slot(n).sizeWhenOpened; }

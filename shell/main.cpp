@@ -19,6 +19,9 @@
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebDisplay.h"
+#endif
 
 namespace {
 
@@ -133,7 +136,10 @@ int main(int argc, char** argv) {
         std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;
         return 2;
     }
-#ifdef KALDO_HAVE_SDL
+#if defined(__EMSCRIPTEN__)
+    kaldo::WebDisplay display;
+    return runWith(display);
+#elif defined(KALDO_HAVE_SDL)
     std::string error;
     auto display = kaldo::SdlDisplay::open(error);
     if (!display) {

@@ -1,0 +1,33 @@
+# The web page: the same program built with emscripten into build-web/site/ (./run.sh --web).
+# Included by the top-level CMakeLists.txt when the compiler is emscripten's; the subsystem
+# libraries are the same as for the desktop, the display is the page's.
+
+# The program ends by throwing ProgramEnd from deep inside: exceptions must work everywhere.
+# (CMAKE_CXX_FLAGS applies to every target of the folder, those made before this file too.)
+string(APPEND CMAKE_CXX_FLAGS " -fexceptions")
+
+set(KALDO_SITE_DIR ${CMAKE_CURRENT_BINARY_DIR}/site)
+set(KALDO_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
+file(MAKE_DIRECTORY ${KALDO_SITE_DIR})
+
+target_sources(kaldo PRIVATE ${KALDO_WEB_DIR}/WebDisplay.cpp)
+target_compile_definitions(kaldo PRIVATE KALDO_DATA_DIR="/bundle")
+set_target_properties(kaldo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KALDO_SITE_DIR})
+target_link_options(kaldo PRIVATE
+  -fexceptions
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['kaldo_page_wait_key','kaldo_page_yield']"
+  -sALLOW_MEMORY_GROWTH
+  -sINITIAL_MEMORY=33554432
+  -sFORCE_FILESYSTEM
+  -lidbfs.js
+  -sENVIRONMENT=web
+  "SHELL:--js-library ${KALDO_WEB_DIR}/kaldo_library.js"
+  "SHELL:--pre-js ${KALDO_WEB_DIR}/host.js"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM@/bundle/SFIGBASE.HTM"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM@/bundle/NOSOL.HTM")
+set_property(TARGET kaldo APPEND PROPERTY LINK_DEPENDS
+  ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM)
+add_custom_command(TARGET kaldo POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KALDO_WEB_DIR}/index.html ${KALDO_SITE_DIR}/index.html)

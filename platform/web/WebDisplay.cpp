@@ -1,0 +1,88 @@
+#include "platform/web/WebDisplay.h"
+
+#include <emscripten.h>
+
+#include <array>
+
+#include "platform/Cp437.h"
+#include "platform/Palette.h"
+
+// What the page provides (platform/web/kaldo_library.js). The waits are asynchronous: the
+// program's stack is put aside while the browser runs, and taken up again when they return.
+extern "C" {
+void kaldo_page_start(const std::uint8_t* rgbPalette);
+void kaldo_page_present(const std::uint8_t* pixels);
+int kaldo_page_take_key();      // the next key of the page, or -1
+void kaldo_page_wait_key();     // returns when the page has a key (asynchronous)
+void kaldo_page_yield();        // lets the browser show the picture and take keys (asynchronous)
+void kaldo_page_files_written();
+void kaldo_page_ended();
+}
+
+namespace kaldo {
+
+namespace {
+
+// While the program works a picture is shown this often (40 a second), so that the time the
+// browser takes between two of them still leaves more than 30 a second.
+constexpr double kFrameMs = 25.0;
+
+}  // namespace
+
+Key keyFromPage(int code) {
+    if (code >= kControlKey) {
+        const int c = code - kControlKey;
+        return c > 0 && c < 32 ? Key::character(static_cast<std::uint8_t>(c)) : Key::none();
+    }
+    if (code >= kExtendedKey) {
+        const int scan = code - kExtendedKey;
+        return scan > 0 && scan < 256 ? Key::extended(static_cast<std::uint8_t>(scan)) : Key::none();
+    }
+    if (code < 0) return Key::none();
+    // Codes below 32 are glyphs too, but typed they would act as Enter, Esc or Backspace.
+    const int c = cp437Of(static_cast<char32_t>(code));
+    return c >= 32 ? Key::character(static_cast<std::uint8_t>(c)) : Key::none();
+}
+
+WebDisplay::WebDisplay() {
+    std::array<std::uint8_t, 48> rgb{};
+    for (std::size_t i = 0; i < kVgaPalette.size(); ++i)
+        for (std::size_t k = 0; k < 3; ++k) rgb[i * 3 + k] = kVgaPalette[i][k];
+    kaldo_page_start(rgb.data());
+}
+
+WebDisplay::~WebDisplay() { kaldo_page_ended(); }
+
+void WebDisplay::present(ScreenSource& screen) {
+    kaldo_page_present(screen.renderedFrame().data());
+    lastPresentMs_ = emscripten_get_now();
+}
+
+bool WebDisplay::stale() const { return emscripten_get_now() - lastPresentMs_ >= kFrameMs; }
+
+Key WebDisplay::waitKey(ScreenSource& screen) {
+    present(screen);
+    for (;;) {
+        // Keys the page cannot type (a character outside code page 437) are passed over.
+        for (int code = kaldo_page_take_key(); code >= 0; code = kaldo_page_take_key())
+            if (const Key key = keyFromPage(code); !key.empty()) return key;
+        kaldo_page_wait_key();
+    }
+}
+
+Key WebDisplay::pollKey(ScreenSource& screen) {
+    if (stale()) keepAlive(screen);
+    for (int code = kaldo_page_take_key(); code >= 0; code = kaldo_page_take_key())
+        if (const Key key = keyFromPage(code); !key.empty()) return key;
+    return Key::none();
+}
+
+void WebDisplay::keepAlive(ScreenSource& screen) {
+    if (!stale()) return;
+    present(screen);
+    kaldo_page_yield();
+}
+
+void WebDisplay::filesWritten() { kaldo_page_files_written(); }
+
+}  // namespace kaldo

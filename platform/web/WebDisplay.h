@@ -1,0 +1,37 @@
+#pragma once
+// The web page: the picture goes to the page's canvas, keys come from its keyboard events, and
+// every wait hands control back to the browser (the program is built with Asyncify, so a wait
+// for a key sleeps until the page has one and costs no processor time meanwhile).
+#include <cstdint>
+
+#include "platform/Display.h"
+
+namespace kaldo {
+
+// How the page hands a key over: an extended key as kExtendedKey + its scan code, a control
+// key (Enter, Esc, Backspace, Tab, Ctrl+Z, Ctrl+Y) as kControlKey + its character, anything else
+// as the Unicode character typed.
+inline constexpr int kExtendedKey = 0x1000000;
+inline constexpr int kControlKey = 0x2000000;
+// The key a code of the page stands for; none for a character code page 437 lacks or for one
+// that would type a control character.
+Key keyFromPage(int code);
+
+class WebDisplay final : public Display {
+public:
+    WebDisplay();  // hands the palette to the page
+    ~WebDisplay() override;  // tells the page the program has ended
+
+    Key waitKey(ScreenSource& screen) override;
+    Key pollKey(ScreenSource& screen) override;
+    void keepAlive(ScreenSource& screen) override;
+    void filesWritten() override;
+
+private:
+    void present(ScreenSource& screen);
+    bool stale() const;
+
+    double lastPresentMs_ = 0;
+};
+
+}  // namespace kaldo

@@ -1,0 +1,290 @@
+// The page's side of KALDO, run before the program starts: the canvas, the keyboard, the folder
+// the program works in (kept in the browser's storage) and the bar above the picture.
+(function () {
+  'use strict';
+  const WIDTH = 640, HEIGHT = 480;
+  const FOLDER = '/kaldo';        // the program's current folder, kept in IndexedDB
+  const BUNDLE = '/bundle';       // the libraries that come with the page
+  const MAX_KEYS = 256;           // keys typed ahead beyond this many are dropped
+  // How a key is handed to the program (see platform/web/WebDisplay.h).
+  const EXTENDED = 0x1000000, CONTROL = 0x2000000;
+  const SCAN = {
+    Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80,
+    PageDown: 81, Insert: 82, Delete: 83,
+  };
+  const CONTROL_KEYS = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+
+  // The code the program gets for a key event, or null when the key is not one of its own (the
+  // browser then does with it what it always does).
+  function keyCodeOf(e) {
+    if (e.isComposing) return null;
+    const k = e.key;
+    const f = /^F([1-9]|10)$/.exec(k);
+    if (f) return EXTENDED + Number(f[1]) + (e.shiftKey ? 83 : 58);  // F1 59, Shift+F1 84
+    if (k in SCAN) return EXTENDED + SCAN[k];
+    if (k in CONTROL_KEYS) return CONTROL + CONTROL_KEYS[k];
+    if (e.ctrlKey && !e.altKey) {
+      // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; other Ctrl keys stay the browser's.
+      const l = k.toLowerCase();
+      if (l === 'z') return CONTROL + (e.shiftKey ? 25 : 26);
+      if (l === 'y') return CONTROL + 25;
+      return null;
+    }
+    if (e.metaKey) return null;
+    const chars = Array.from(k);
+    return chars.length === 1 ? chars[0].codePointAt(0) : null;
+  }
+
+  // The largest whole factor of device pixels that fits, so that every pixel of the picture is
+  // a square of whole device pixels; smaller than the picture itself, it shrinks keeping the
+  // aspect. Returns the size in CSS pixels.
+  function fitPicture(width, height, ratio) {
+    const factor = Math.floor(Math.min(width * ratio / WIDTH, height * ratio / HEIGHT));
+    if (factor >= 1) return { factor, width: WIDTH * factor / ratio, height: HEIGHT * factor / ratio };
+    const scale = Math.min(width / WIDTH, height / HEIGHT);
+    return { factor: 0, width: WIDTH * scale, height: HEIGHT * scale };
+  }
+
+  const keys = [];
+  let keyWaiter = null;
+  const soonQueue = [];
+  const channel = new MessageChannel();
+  channel.port1.onmessage = function () {
+    const wake = soonQueue.shift();
+    if (wake) wake();
+  };
+
+  const page = {
+    storage: 'loading',   // 'browser' (kept in IndexedDB), 'page' (until the page closes)
+    presents: 0,
+    firstPictureMs: null,
+    ended: false,
+    syncing: false,
+    syncAgain: false,
+    lastSyncError: null,
+  };
+  let canvas = null, context = null, image = null, pixels32 = null;
+  const palette32 = new Uint32Array(16);
+
+  function element(id) { return document.getElementById(id); }
+
+  function say(text) {
+    const note = element('note');
+    if (note) note.textContent = text;
+  }
+
+  function storageNote() {
+    if (page.ended) return say('KALDO has ended: reload the page to start it again.');
+    if (page.storage === 'browser') return say(page.lastSyncError
+      ? 'Could not keep the files in this browser: ' + page.lastSyncError
+      : 'Files are kept in this browser.');
+    if (page.storage === 'page') return say('Browser storage is blocked: files last until the page closes.');
+  }
+
+  function layout() {
+    if (!canvas) return;
+    const bar = element('bar');
+    const room = fitPicture(window.innerWidth, window.innerHeight - (bar ? bar.offsetHeight : 0),
+                            window.devicePixelRatio || 1);
+    canvas.style.width = room.width + 'px';
+    canvas.style.height = room.height + 'px';
+  }
+
+  function focusPicture() {
+    if (canvas) canvas.focus({ preventScroll: true });
+  }
+
+  function onKey(e) {
+    if (e.key === 'Enter' && e.altKey) {       // Alt+Enter: full screen on and off
+      e.preventDefault();
+      if (!e.repeat) {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(function () {});
+      }
+      return;
+    }
+    if (e.key === 'F11') { e.preventDefault(); return; }
+    const code = keyCodeOf(e);
+    if (code === null) return;
+    e.preventDefault();
+    if (page.ended) return;
+    if (keys.length < MAX_KEYS) keys.push(code);
+    if (keyWaiter) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake();
+    }
+  }
+
+  function folderFiles() {
+    try {
+      return FS.readdir(FOLDER).filter(function (name) {
+        return name !== '.' && name !== '..' && FS.isFile(FS.stat(FOLDER + '/' + name).mode);
+      }).sort();
+    } catch (e) {
+      return [];
+    }
+  }
+
+  function sync() {
+    if (page.storage !== 'browser') return;
+    if (page.syncing) { page.syncAgain = true; return; }
+    page.syncing = true;
+    FS.syncfs(false, function (err) {
+      page.syncing = false;
+      page.lastSyncError = err ? String(err.message || err) : null;
+      storageNote();
+      if (page.syncAgain) { page.syncAgain = false; sync(); }
+    });
+  }
+
+  function download(name) {
+    const bytes = FS.readFile(FOLDER + '/' + name);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+
+  function refreshDownloads() {
+    const list = element('download');
+    while (list.options.length > 1) list.remove(1);
+    folderFiles().forEach(function (name) { list.add(new Option(name, name)); });
+  }
+
+  // A file from the user's disk goes into the folder under its own name (the last part of it;
+  // characters a file name cannot hold become "_").
+  function upload(file) {
+    const name = file.name.replace(/^.*[\\/]/, '').replace(/[\x00-\x1f\\/:]/g, '_') || 'UPLOAD.HTM';
+    file.arrayBuffer().then(function (buffer) {
+      FS.writeFile(FOLDER + '/' + name, new Uint8Array(buffer));
+      sync();
+      say('Copied ' + name + ' into the folder' +
+          (/\.htm$/i.test(name) ? ': F10 lists it.' : ' (the library prompt lists only .HTM files).'));
+    }).catch(function (err) {
+      say('Could not read ' + name + ': ' + (err.message || err));
+    });
+  }
+
+  function setUpPage() {
+    canvas = element('screen');
+    canvas.width = WIDTH;
+    canvas.height = HEIGHT;
+    context = canvas.getContext('2d', { alpha: false });
+    image = context.createImageData(WIDTH, HEIGHT);
+    pixels32 = new Uint32Array(image.data.buffer);
+    canvas.addEventListener('keydown', onKey);
+    canvas.addEventListener('mousedown', function () { setTimeout(focusPicture, 0); });
+    window.addEventListener('resize', layout);
+    element('open').addEventListener('click', function () { element('file').click(); });
+    element('file').addEventListener('change', function () {
+      const input = element('file');
+      if (input.files && input.files[0]) upload(input.files[0]);
+      input.value = '';
+      focusPicture();
+    });
+    const list = element('download');
+    list.addEventListener('focus', refreshDownloads);
+    list.addEventListener('mousedown', refreshDownloads);
+    list.addEventListener('change', function () {
+      if (list.value) download(list.value);
+      list.selectedIndex = 0;
+      focusPicture();
+    });
+    layout();
+    focusPicture();
+  }
+
+  // The folder: what the browser kept from earlier visits, and the bundled libraries that are
+  // not there yet (a library the user changed is never overwritten).
+  function prepareFolder() {
+    FS.mkdir(FOLDER);
+    let persistent = false;
+    try {
+      if (typeof indexedDB !== 'undefined' && indexedDB) {
+        FS.mount(IDBFS, {}, FOLDER);
+        persistent = true;
+      }
+    } catch (e) {
+      persistent = false;
+    }
+    addRunDependency('kaldo-folder');
+    function ready() {
+      for (const name of FS.readdir(BUNDLE)) {
+        if (name === '.' || name === '..') continue;
+        const target = FOLDER + '/' + name;
+        if (!FS.analyzePath(target).exists) FS.writeFile(target, FS.readFile(BUNDLE + '/' + name));
+      }
+      FS.chdir(FOLDER);
+      page.storage = persistent ? 'browser' : 'page';
+      storageNote();
+      sync();
+      removeRunDependency('kaldo-folder');
+    }
+    if (!persistent) return ready();
+    try {
+      FS.syncfs(true, function (err) {
+        if (err) persistent = false;
+        ready();
+      });
+    } catch (e) {
+      persistent = false;
+      ready();
+    }
+  }
+
+  Module.preRun = (Module.preRun || []).concat([prepareFolder]);
+  Module.onAbort = function (what) { say('KALDO stopped: ' + what); };
+
+  // Called by the program (platform/web/kaldo_library.js).
+  Module.kaldoHost = {
+    start: function (rgb) {
+      for (let i = 0; i < 16; ++i)
+        palette32[i] = (0xff << 24 | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3]) >>> 0;
+    },
+    present: function (indices) {
+      for (let i = 0; i < WIDTH * HEIGHT; ++i) pixels32[i] = palette32[indices[i] & 15];
+      context.putImageData(image, 0, 0);
+      page.presents += 1;
+      if (page.firstPictureMs === null) page.firstPictureMs = performance.now();
+    },
+    takeKey: function () { return keys.length ? keys.shift() : -1; },
+    whenKey: function (wake) {
+      if (keys.length) wake();
+      else keyWaiter = wake;
+    },
+    soon: function (wake) {
+      soonQueue.push(wake);
+      channel.port2.postMessage(0);
+    },
+    filesWritten: sync,
+    ended: function () {
+      page.ended = true;
+      keyWaiter = null;
+      storageNote();
+    },
+  };
+
+  // For the page's tests and for anyone curious: what the page is doing.
+  window.kaldoStatus = function () {
+    return {
+      storage: page.storage,
+      presents: page.presents,
+      firstPictureMs: page.firstPictureMs,
+      waiting: keyWaiter !== null,
+      queued: keys.length,
+      ended: page.ended,
+      syncing: page.syncing || page.syncAgain,
+      files: folderFiles(),
+    };
+  };
+  window.kaldoFitPicture = fitPicture;
+  window.kaldoKeyCodeOf = keyCodeOf;
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', setUpPage);
+  else setUpPage();
+})();

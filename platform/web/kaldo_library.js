@@ -1,0 +1,29 @@
+// The functions WebDisplay.cpp calls, handed on to the page's side (host.js). The two waits are
+// asynchronous: Asyncify puts the program's stack aside until they wake it up again.
+mergeInto(LibraryManager.library, {
+  kaldo_page_start: function (palette) {
+    Module.kaldoHost.start(HEAPU8.slice(palette, palette + 48));
+  },
+  kaldo_page_present: function (pixels) {
+    Module.kaldoHost.present(HEAPU8.subarray(pixels, pixels + 640 * 480));
+  },
+  kaldo_page_take_key: function () {
+    return Module.kaldoHost.takeKey();
+  },
+  kaldo_page_wait_key: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.kaldoHost.whenKey(wakeUp);
+    });
+  },
+  kaldo_page_yield: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.kaldoHost.soon(wakeUp);
+    });
+  },
+  kaldo_page_files_written: function () {
+    Module.kaldoHost.filesWritten();
+  },
+  kaldo_page_ended: function () {
+    Module.kaldoHost.ended();
+  },
+});
