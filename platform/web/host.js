@@ -54,7 +54,14 @@
     if (wake) wake();
   };
 
+  function soon(wake) {
+    soonQueue.push(wake);
+    page.yields += 1;
+    channel.port2.postMessage(0);
+  }
+
   const page = {
+    yields: 0,          // times the program was handed back to after letting the browser run
     storage: 'loading',   // 'browser' (kept in IndexedDB), 'page' (until the page closes)
     presents: 0,
     firstPictureMs: null,
@@ -110,9 +117,10 @@
     if (page.ended) return;
     if (keys.length < MAX_KEYS) keys.push(code);
     if (keyWaiter) {
+      // The program takes the key up after this event is done, not inside it.
       const wake = keyWaiter;
       keyWaiter = null;
-      wake();
+      soon(wake);
     }
   }
 
@@ -199,11 +207,10 @@
     focusPicture();
   }
 
-  // The folder: what the browser kept from earlier visits, and the bundled libraries that are
-  // not there yet (a library the user changed is never overwritten).
+  // The folder: what the browser kept from earlier visits (read before the program starts) ...
+  let persistent = false;
   function prepareFolder() {
     FS.mkdir(FOLDER);
-    let persistent = false;
     try {
       if (typeof indexedDB !== 'undefined' && indexedDB) {
         FS.mount(IDBFS, {}, FOLDER);
@@ -212,32 +219,39 @@
     } catch (e) {
       persistent = false;
     }
+    if (!persistent) return;
     addRunDependency('kaldo-folder');
-    function ready() {
-      for (const name of FS.readdir(BUNDLE)) {
-        if (name === '.' || name === '..') continue;
-        const target = FOLDER + '/' + name;
-        if (!FS.analyzePath(target).exists) FS.writeFile(target, FS.readFile(BUNDLE + '/' + name));
-      }
-      FS.chdir(FOLDER);
-      page.storage = persistent ? 'browser' : 'page';
-      storageNote();
-      sync();
+    const done = function (err) {
+      if (err) persistent = false;
       removeRunDependency('kaldo-folder');
-    }
-    if (!persistent) return ready();
+    };
     try {
-      FS.syncfs(true, function (err) {
-        if (err) persistent = false;
-        ready();
-      });
+      FS.syncfs(true, done);
     } catch (e) {
-      persistent = false;
-      ready();
+      done(e);
     }
   }
 
+  // ... and the bundled libraries that are not there yet (a library the user changed is never
+  // overwritten); they are in place once every file of the page has arrived.
+  function fillFolder() {
+    for (const name of FS.readdir(BUNDLE)) {
+      if (name === '.' || name === '..') continue;
+      const target = FOLDER + '/' + name;
+      if (!FS.analyzePath(target).exists) FS.writeFile(target, FS.readFile(BUNDLE + '/' + name));
+    }
+    FS.chdir(FOLDER);
+    page.storage = persistent ? 'browser' : 'page';
+    storageNote();
+    sync();
+  }
+
   Module.preRun = (Module.preRun || []).concat([prepareFolder]);
+  Module.onRuntimeInitialized = fillFolder;
+  // index.html?batch=NAME solves NAME.HTM of the folder into NAME.HTB as `kaldo --batch NAME`
+  // does, without the screen, its lines in the browser's console: the solver's own speed.
+  const batch = new URLSearchParams(window.location.search).get('batch');
+  if (batch) Module.arguments = ['--batch', batch];
   Module.onAbort = function (what) { say('KALDO stopped: ' + what); };
 
   // Called by the program (platform/web/kaldo_library.js).
@@ -257,10 +271,7 @@
       if (keys.length) wake();
       else keyWaiter = wake;
     },
-    soon: function (wake) {
-      soonQueue.push(wake);
-      channel.port2.postMessage(0);
-    },
+    soon: soon,
     filesWritten: sync,
     ended: function () {
       page.ended = true;
@@ -274,6 +285,7 @@
     return {
       storage: page.storage,
       presents: page.presents,
+      yields: page.yields,
       firstPictureMs: page.firstPictureMs,
       waiting: keyWaiter !== null,
       queued: keys.length,

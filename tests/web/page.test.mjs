@@ -1,0 +1,242 @@
+// KALDO's web page in headless Chromium, held against the desktop program on the same keys:
+// the same pictures pixel for pixel, the same files byte for byte.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  canvasRgb, copyFigures, desktopBinary, downloadFromBar, openPage, pictureDifference, runDesktop,
+  scratchFolder, serveSite, startBrowser, typeKeys, waitIdle,
+} from './support.mjs';
+
+let site, browser;
+before(async () => {
+  assert.ok(fs.existsSync(desktopBinary), `the desktop program ${desktopBinary} is needed to compare with`);
+  site = await serveSite();
+  browser = await startBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+// The page and the desktop program, each typing `keys` on a fresh copy of the libraries.
+async function bothOn(keys, { prepare = () => {}, page: given } = {}) {
+  const desktop = scratchFolder('kaldo-desktop-');
+  copyFigures(desktop);
+  prepare(desktop);
+  const page = given || await openPage(browser, site);
+  await typeKeys(page, keys);
+  await waitIdle(page);
+  return { page, desktop, web: await canvasRgb(page), native: runDesktop(desktop, keys) };
+}
+
+function samePicture(web, native, what) {
+  assert.equal(pictureDifference(web, native), '', `${what}: the page's picture is not the desktop's`);
+}
+
+describe('the picture', () => {
+  test('Enter F7 F2 F3 F4 draws what the desktop draws, pixel for pixel', async () => {
+    const { page, web, native } = await bothOn('{Enter}{F7}{F2}{F3}{F4}');
+    samePicture(web, native, 'Enter F7 F2 F3 F4');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('typed characters, code page 437 ones too, and Backspace reach the program as on the desktop', async () => {
+    const keys = '{Enter}{F1}aZ9 x{Backspace}é£½ñÄ░';
+    const { web, native } = await bothOn(keys);
+    samePicture(web, native, keys);
+  });
+
+  test('the editor keys, the turns and the rest of the extended keys act as on the desktop', async () => {
+    const keys = '{Enter}{F7}{Home}{End}{End}{F5}{Right}{Right}{Down}{Ins}{PgUp}{Up}{Ins}{Left}{Del}{PgDn}{Tab}{Esc}';
+    const { web, native } = await bothOn(keys);
+    samePicture(web, native, keys);
+  });
+
+  test('each key becomes the code the program reads', async () => {
+    const page = await openPage(browser, site);
+    const EXT = 0x1000000, CTRL = 0x2000000;
+    const table = [
+      [{ key: 'F1' }, EXT + 59], [{ key: 'F10' }, EXT + 68],
+      [{ key: 'F1', shiftKey: true }, EXT + 84], [{ key: 'F10', shiftKey: true }, EXT + 93],
+      [{ key: 'Home' }, EXT + 71], [{ key: 'ArrowUp' }, EXT + 72], [{ key: 'PageUp' }, EXT + 73],
+      [{ key: 'ArrowLeft' }, EXT + 75], [{ key: 'ArrowRight' }, EXT + 77], [{ key: 'End' }, EXT + 79],
+      [{ key: 'ArrowDown' }, EXT + 80], [{ key: 'PageDown' }, EXT + 81], [{ key: 'Insert' }, EXT + 82],
+      [{ key: 'Delete' }, EXT + 83],
+      [{ key: 'Enter' }, CTRL + 13], [{ key: 'Escape' }, CTRL + 27], [{ key: 'Backspace' }, CTRL + 8],
+      [{ key: 'Tab' }, CTRL + 9],
+      [{ key: 'z', ctrlKey: true }, CTRL + 26], [{ key: 'Z', ctrlKey: true, shiftKey: true }, CTRL + 25],
+      [{ key: 'y', ctrlKey: true }, CTRL + 25],
+      [{ key: 'c', ctrlKey: true }, null], [{ key: 'v', metaKey: true }, null],
+      [{ key: 'a' }, 97], [{ key: 'Q', shiftKey: true }, 81], [{ key: 'é' }, 0xe9],
+      [{ key: '@', ctrlKey: true, altKey: true }, 64],   // AltGr on Windows is Ctrl+Alt
+      [{ key: 'Shift', shiftKey: true }, null], [{ key: 'F11' }, null], [{ key: 'F12' }, null],
+      [{ key: 'Dead' }, null], [{ key: 'a', isComposing: true }, null],
+    ];
+    const got = await page.evaluate((cases) => cases.map(([init]) => {
+      const e = new KeyboardEvent('keydown', init);
+      return window.kaldoKeyCodeOf(e);
+    }), table);
+    assert.deepEqual(got, table.map(([, code]) => code));
+  });
+});
+
+describe('the browser keeps out of the way', () => {
+  test('F1, F3, F5, Backspace and the other keys of the program neither reload nor leave the page', async () => {
+    const page = await openPage(browser, site);
+    await page.evaluate(() => {
+      window.kaldoStillHere = true;
+      window.kaldoPrevented = [];
+      window.addEventListener('keydown', (e) => window.kaldoPrevented.push([e.key, e.defaultPrevented]));
+    });
+    const url = page.url();
+    const keys = '{Enter}{F7}{F3}{F1}1{Backspace}{Backspace}2{Enter}{F5}{Esc}{F3}{Tab}{F6}q{Enter}{F10}{Esc}';
+    await typeKeys(page, keys + '{F11}{Shift+F5}{Ctrl+Z}{Ctrl+Y}');
+    await waitIdle(page);
+    assert.equal(await page.evaluate(() => window.kaldoStillHere), true, 'the page was reloaded');
+    assert.equal(page.url(), url);
+    const prevented = await page.evaluate(() => window.kaldoPrevented);
+    assert.ok(prevented.length >= 20);
+    for (const [key, was] of prevented) if (key !== 'Shift' && key !== 'Control') assert.equal(was, true, key);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    // And the program saw the keys: the same picture as on the desktop.
+    const desktop = scratchFolder('kaldo-desktop-');
+    copyFigures(desktop);
+    samePicture(await canvasRgb(page), runDesktop(desktop, keys + '{Shift+F5}{Ctrl+Z}{Ctrl+Y}'), keys);
+  });
+
+  test('the canvas has the focus on load and again after a click and after the bar', async () => {
+    const page = await openPage(browser, site);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.equal(await focused(), 'screen');
+    await page.click('#download');
+    await page.keyboard.press('Escape');
+    await page.click('#screen');
+    assert.equal(await focused(), 'screen');
+    const input = await page.$('#file');
+    const file = path.join(scratchFolder('kaldo-upload-'), 'X.HTM');
+    fs.writeFileSync(file, 'nothing\r\n');
+    await input.uploadFile(file);
+    await page.waitForFunction(() => window.kaldoStatus().files.includes('X.HTM'));
+    assert.equal(await focused(), 'screen');
+  });
+});
+
+describe('files', () => {
+  test('F6 on NOSOL writes the report kaldo --batch NOSOL writes, byte for byte', async () => {
+    const downloads = scratchFolder('kaldo-downloads-');
+    const page = await openPage(browser, site, downloads);
+    await typeKeys(page, '{Enter}{F6}NOSOL{Enter}');
+    await waitIdle(page);
+    const report = await downloadFromBar(page, downloads, 'NOSOL.HTB');
+    const desktop = scratchFolder('kaldo-desktop-');
+    copyFigures(desktop);
+    const run = spawnSync(desktopBinary, ['--batch', 'NOSOL'], { cwd: desktop });
+    assert.equal(run.status, 0, String(run.stderr));
+    assert.ok(report.equals(fs.readFileSync(path.join(desktop, 'NOSOL.HTB'))), 'the reports differ');
+  });
+
+  test('F8 writes the BMP image the desktop writes, byte for byte', async () => {
+    const downloads = scratchFolder('kaldo-downloads-');
+    const page = await openPage(browser, site, downloads);
+    const keys = '{Enter}{F7}{F7}{F2}{F3}{Home}{F8}{Enter}';
+    const { desktop } = await bothOn(keys, { page });
+    const image = await downloadFromBar(page, downloads, '2.BMP');
+    assert.equal(image.subarray(0, 2).toString(), 'BM');
+    assert.ok(image.equals(fs.readFileSync(path.join(desktop, '2.BMP'))), 'the images differ');
+  });
+
+  test('a figure saved by F9 is there after a reload and loads by F1', async () => {
+    const downloads = scratchFolder('kaldo-downloads-');
+    const save = '{Enter}{F7}{F2}{F9}MINE{Enter}{Enter}';
+    const { page, desktop } = await bothOn(save, { page: await openPage(browser, site, downloads) });
+    await page.reload();
+    await waitIdle(page);
+    assert.ok((await page.evaluate(() => window.kaldoStatus().files)).includes('MINE.HTM'));
+    const load = 'MINE{Enter}{F1}1{Enter}{F3}';
+    await typeKeys(page, load);
+    await waitIdle(page);
+    samePicture(await canvasRgb(page), runDesktop(desktop, load), 'the saved figure after a reload');
+    const saved = await downloadFromBar(page, downloads, 'MINE.HTM');
+    assert.ok(saved.equals(fs.readFileSync(path.join(desktop, 'MINE.HTM'))), 'the saved libraries differ');
+  });
+
+  test('a hostile library opened from the disk (every byte, a 1 MiB line) leaves the page running as the desktop', async () => {
+    let all = '';
+    for (let b = 0; b < 256; ++b) all += String.fromCharCode(b);
+    let long = '';
+    for (let i = 0; i < (1 << 20); ++i) long += String.fromCharCode(32 + (i % 224));
+    const cube = '/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n';
+    const bytes = Buffer.from(`${all}\r\n/SOMA1 ${all}\r\n;${long}\r\n${cube}/SOMA2 ${long}\r\n/1${all}/1\r\n/11\r\n${all}${long}`, 'latin1');
+    const file = path.join(scratchFolder('kaldo-upload-'), 'HOSTILE.HTM');
+    fs.writeFileSync(file, bytes);
+    const page = await openPage(browser, site);
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction(() => window.kaldoStatus().files.includes('HOSTILE.HTM'));
+    const keys = 'HOSTILE{Enter}{F1}1{Enter}{F2}{F3}{F7}{F2}{F7}{F4}';
+    const { web, native } = await bothOn(keys, { page, prepare: (dir) => fs.copyFileSync(file, path.join(dir, 'HOSTILE.HTM')) });
+    samePicture(web, native, 'the hostile library');
+    assert.deepEqual(page.errors, []);
+    assert.equal(await page.evaluate(() => window.kaldoStatus().ended), false);
+  });
+
+  test('with the browser storage blocked the page still runs, and the bar says the files last until it closes', async () => {
+    const page = await openPage(browser, site, null, { blockStorage: true });
+    assert.equal(await page.evaluate(() => window.kaldoStatus().storage), 'page');
+    assert.match(await page.$eval('#note', (e) => e.textContent), /files last until the page closes/);
+    const keys = '{Enter}{F7}{F2}{F9}MINE{Enter}{Enter}{F3}';
+    const { web, native } = await bothOn(keys, { page });
+    samePicture(web, native, 'storage blocked');
+    assert.ok((await page.evaluate(() => window.kaldoStatus().files)).includes('MINE.HTM'));
+    await page.reload();
+    await waitIdle(page);
+    assert.ok(!(await page.evaluate(() => window.kaldoStatus().files)).includes('MINE.HTM'));
+  });
+});
+
+describe('waiting and showing', () => {
+  test('a page waiting for a key does nothing: no picture and no turn of the program', async () => {
+    const page = await openPage(browser, site);
+    await typeKeys(page, '{Enter}{F7}');
+    await waitIdle(page);
+    const before = await page.evaluate(() => window.kaldoStatus());
+    await new Promise((r) => setTimeout(r, 1000));
+    const later = await page.evaluate(() => window.kaldoStatus());
+    assert.equal(later.presents, before.presents);
+    assert.equal(later.yields, before.yields);
+    assert.equal(later.waiting, true);
+  });
+
+  test('the picture is scaled by whole device pixels, centred under the bar', async () => {
+    const table = [
+      [800, 600, 1, 1], [1400, 1100, 1, 2], [1400, 1100, 2, 4], [1000, 800, 1.5, 2],
+      [1920, 1080, 1, 2], [1366, 768, 1.25, 2], [500, 400, 1, 0], [3840, 2160, 2, 9],
+    ];
+    const page = await openPage(browser, site);
+    const fits = await page.evaluate((cases) => cases.map(([w, h, r]) => window.kaldoFitPicture(w, h, r)), table);
+    table.forEach(([w, h, r, factor], i) => {
+      const got = fits[i];
+      assert.equal(got.factor, factor, `${w} x ${h} at ${r}`);
+      assert.ok(got.width <= w && got.height <= h, `${w} x ${h} at ${r} does not fit`);
+      if (factor) {
+        assert.equal(got.width * r, 640 * factor);
+        assert.equal(got.height * r, 480 * factor);
+      } else {
+        assert.equal(Math.round(got.width * 3), Math.round(got.height * 4));
+      }
+    });
+    await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 2 });
+    const box = await page.$eval('#screen', (c) => {
+      const r = c.getBoundingClientRect();
+      const bar = document.getElementById('bar').getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height, barBottom: bar.bottom, style: getComputedStyle(c).imageRendering };
+    });
+    assert.deepEqual([box.w * 2, box.h * 2], [640 * 4, 480 * 4]);
+    assert.ok(box.y >= box.barBottom, 'the bar covers the picture');
+    assert.equal(box.x, (1400 - box.w) / 2);
+    assert.equal(box.style, 'pixelated');
+  });
+});
