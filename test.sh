@@ -17,6 +17,10 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
+echo "== the web page (emscripten) in headless Chromium, against the Release build"
+tools/build-web.sh
+KALDO_BINARY="$PWD/build/kaldo" node --test --test-concurrency=1 tests/web/page.test.mjs
+
 echo "== short fuzz runs (libFuzzer, clang): the library reader and the key-script reader"
 for target in fuzz_library fuzz_key_script; do
   fuzz/run_fuzz.sh "$target" 20 >"build-fuzz-$target.log" 2>&1 || { tail -n 40 "build-fuzz-$target.log"; exit 1; }

@@ -29,5 +29,7 @@ target_link_options(kaldo PRIVATE
 set_property(TARGET kaldo APPEND PROPERTY LINK_DEPENDS
   ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js
   ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM)
-add_custom_command(TARGET kaldo POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KALDO_WEB_DIR}/index.html ${KALDO_SITE_DIR}/index.html)
+add_custom_command(OUTPUT ${KALDO_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${KALDO_WEB_DIR}/index.html ${KALDO_SITE_DIR}/index.html
+  DEPENDS ${KALDO_WEB_DIR}/index.html)
+add_custom_target(kaldo_page ALL DEPENDS ${KALDO_SITE_DIR}/index.html kaldo)
