@@ -9,20 +9,11 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  copyFigures, desktopBinary, openPage, scratchFolder, serveSite, siteDir, sourceDir, startBrowser, typeKeys, waitIdle,
+  copyFigures, desktopBinary, repeatedLibrary as repeated, openPage, scratchFolder, serveSite, siteDir, sourceDir, startBrowser, typeKeys, waitIdle,
 } from './support.mjs';
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
-
-// The figures of a library, `times` over, numbered anew.
-function repeated(name, times) {
-  const text = fs.readFileSync(path.join(sourceDir, 'figures', name), 'latin1');
-  const body = text.slice(text.search(/^\/SOMA\d/m), text.search(/^\/SOMAEND/m));
-  let out = `${name} ${times} times over\r\n`, n = 0;
-  for (let i = 0; i < times; ++i) out += body.replace(/^\/SOMA\d+/gm, () => `/SOMA${++n}`);
-  return { text: out + '/SOMAEND\r\n', figures: n };
-}
 
 function sizes() {
   let raw = 0, gzip = 0, brotli = 0;

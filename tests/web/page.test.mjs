@@ -7,8 +7,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasRgb, copyFigures, desktopBinary, downloadFromBar, openPage, pictureDifference, runDesktop,
-  scratchFolder, serveSite, startBrowser, typeKeys, waitIdle,
+  canvasRgb, copyFigures, desktopBinary, downloadFromBar, openPage, pictureDifference, repeatedLibrary,
+  runDesktop, scratchFolder, serveSite, startBrowser, typeKeys, waitIdle,
 } from './support.mjs';
 
 let site, browser;
@@ -198,6 +198,18 @@ describe('files', () => {
 });
 
 describe('waiting and showing', () => {
+  test('quitting ends the program, the bar says so, and a reload starts it again', async () => {
+    const page = await openPage(browser, site);
+    await typeKeys(page, '{Enter}{F7}{Esc}y{Enter}');
+    assert.equal(await page.evaluate(() => window.kaldoStatus().ended), true);
+    assert.match(await page.$eval('#note', (e) => e.textContent), /KALDO has ended/);
+    await page.reload();
+    await waitIdle(page);
+    assert.equal(await page.evaluate(() => window.kaldoStatus().ended), false);
+    const { web, native } = await bothOn('{Enter}{F7}', { page });
+    samePicture(web, native, 'after a reload');
+  });
+
   test('a page waiting for a key does nothing: no picture and no turn of the program', async () => {
     const page = await openPage(browser, site);
     await typeKeys(page, '{Enter}{F7}');
@@ -208,6 +220,29 @@ describe('waiting and showing', () => {
     assert.equal(later.presents, before.presents);
     assert.equal(later.yields, before.yields);
     assert.equal(later.waiting, true);
+  });
+
+  test('a long batch leaves the page alive: pictures while it runs, and a key asks to stop it as on the desktop', async () => {
+    const downloads = scratchFolder('kaldo-downloads-');
+    const file = path.join(scratchFolder('kaldo-upload-'), 'BIG.HTM');
+    const big = repeatedLibrary('SFIGBASE.HTM', 100);
+    fs.writeFileSync(file, big.text, 'latin1');
+    const page = await openPage(browser, site, downloads);
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction(() => window.kaldoStatus().files.includes('BIG.HTM'));
+    await typeKeys(page, '{Enter}{F6}BIG');
+    const start = await page.evaluate(() => window.kaldoStatus().presents);
+    await page.keyboard.press('Enter');
+    // The page answers while the batch works, and has shown more than one picture of it.
+    await page.waitForFunction((n) => window.kaldoStatus().presents >= n + 5, { polling: 10 }, start);
+    assert.equal(await page.evaluate(() => window.kaldoStatus().waiting), false, 'the batch ended too soon to be stopped');
+    await typeKeys(page, 'x');   // any key: "Quit Batch (Y/N) ?"
+    await typeKeys(page, 'y{Enter}');
+    const report = (await downloadFromBar(page, downloads, 'BIG.HTB')).toString('latin1');
+    assert.ok(report.startsWith(' | BATCH Solutions to SOMA figures from BIG.HTM'));
+    const blocks = report.split('/SOMA').length - 1;
+    assert.ok(blocks > 0 && blocks < big.figures, `${blocks} of ${big.figures} figures in the stopped report`);
+    assert.deepEqual(page.errors, []);
   });
 
   test('the picture is scaled by whole device pixels, centred under the bar', async () => {

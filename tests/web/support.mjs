@@ -148,6 +148,15 @@ export function runDesktop(folder, keys) {
   return decodePng(fs.readFileSync(shot)).rgb;
 }
 
+// The figures of a bundled library, `times` over, numbered anew.
+export function repeatedLibrary(name, times) {
+  const text = fs.readFileSync(path.join(sourceDir, 'figures', name), 'latin1');
+  const body = text.slice(text.search(/^\/SOMA\d/m), text.search(/^\/SOMAEND/m));
+  let out = `${name} ${times} times over\r\n`, n = 0;
+  for (let i = 0; i < times; ++i) out += body.replace(/^\/SOMA\d+/gm, () => `/SOMA${++n}`);
+  return { text: out + '/SOMAEND\r\n', figures: n };
+}
+
 export function copyFigures(folder) {
   for (const name of ['SFIGBASE.HTM', 'NOSOL.HTM'])
     fs.copyFileSync(path.join(sourceDir, 'figures', name), path.join(folder, name));
