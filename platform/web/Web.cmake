@@ -13,9 +13,13 @@ file(MAKE_DIRECTORY ${KALDO_SITE_DIR})
 target_sources(kaldo PRIVATE ${KALDO_WEB_DIR}/WebDisplay.cpp)
 target_compile_definitions(kaldo PRIVATE KALDO_DATA_DIR="/bundle")
 set_target_properties(kaldo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KALDO_SITE_DIR})
+# Asyncify lets the program's waits (WebDisplay.cpp) hand control to the browser and come back;
+# its stack holds the frames put aside, deep inside an editor prompt or a batch's search too.
+# The page's folder needs IndexedDB (IDBFS); the bundled libraries go into /bundle.
 target_link_options(kaldo PRIVATE
   -fexceptions
   -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['kaldo_page_wait_key','kaldo_page_yield']"
   -sALLOW_MEMORY_GROWTH
   -sINITIAL_MEMORY=33554432
