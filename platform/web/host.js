@@ -69,6 +69,7 @@
     syncing: false,
     syncAgain: false,
     lastSyncError: null,
+    batchLine: null,      // the last line of index.html?batch=NAME
   };
   let canvas = null, context = null, image = null, pixels32 = null;
   const palette32 = new Uint32Array(16);
@@ -81,6 +82,7 @@
   }
 
   function storageNote() {
+    if (page.batchLine) return say(page.batchLine);
     if (page.ended) return say('KALDO has ended: reload the page to start it again.');
     if (page.storage === 'browser') return say(page.lastSyncError
       ? 'Could not keep the files in this browser: ' + page.lastSyncError
@@ -251,7 +253,19 @@
   // index.html?batch=NAME solves NAME.HTM of the folder into NAME.HTB as `kaldo --batch NAME`
   // does, without the screen, its lines in the browser's console: the solver's own speed.
   const batch = new URLSearchParams(window.location.search).get('batch');
-  if (batch) Module.arguments = ['--batch', batch];
+  if (batch) {
+    Module.arguments = ['--batch', batch];
+    // Its last line (the summary, or why it could not run) goes to the bar too.
+    Module.printErr = function (text) {
+      console.warn(text);
+      const last = text.split('\r').pop().replace(/\x1b\[[0-9;]*[A-Za-z]/g, '').trim();
+      if (last) {
+        page.batchLine = last;
+        say(last);
+      }
+    };
+    Module.postRun = (Module.postRun || []).concat([sync]);
+  }
   Module.onAbort = function (what) { say('KALDO stopped: ' + what); };
 
   // Called by the program (platform/web/kaldo_library.js).

@@ -139,6 +139,24 @@ describe('files', () => {
     assert.ok(report.equals(fs.readFileSync(path.join(desktop, 'NOSOL.HTB'))), 'the reports differ');
   });
 
+  test('index.html?batch=NOSOL writes the report kaldo --batch NOSOL writes, and says why it cannot run', async () => {
+    const downloads = scratchFolder('kaldo-downloads-');
+    const page = await openPage(browser, site, downloads);
+    await page.goto(`${site.url}?batch=NOSOL`);
+    await page.waitForFunction(() => /NOSOL.HTB is ready: 19 figures, 19 without solution/.test(document.getElementById('note').textContent));
+    await page.waitForFunction(() => !window.kaldoStatus().syncing);
+    const desktop = scratchFolder('kaldo-desktop-');
+    copyFigures(desktop);
+    spawnSync(desktopBinary, ['--batch', 'NOSOL'], { cwd: desktop });
+    assert.ok((await downloadFromBar(page, downloads, 'NOSOL.HTB')).equals(fs.readFileSync(path.join(desktop, 'NOSOL.HTB'))));
+    await page.goto(`${site.url}?batch=MISSING`);
+    await page.waitForFunction(() => /cannot read the library MISSING.HTM/.test(document.getElementById('note').textContent));
+    // The report was kept: it is there for the page after a reload.
+    await page.goto(site.url);
+    await waitIdle(page);
+    assert.ok((await page.evaluate(() => window.kaldoStatus().files)).includes('NOSOL.HTB'));
+  });
+
   test('F8 writes the BMP image the desktop writes, byte for byte', async () => {
     const downloads = scratchFolder('kaldo-downloads-');
     const page = await openPage(browser, site, downloads);
