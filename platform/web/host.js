@@ -70,6 +70,7 @@
     syncAgain: false,
     lastSyncError: null,
     batchLine: null,      // the last line of index.html?batch=NAME
+    message: null,        // what the last action of the bar did
   };
   let canvas = null, context = null, image = null, pixels32 = null;
   const palette32 = new Uint32Array(16);
@@ -81,18 +82,26 @@
     if (note) note.textContent = text;
   }
 
+  // The note of the bar: what the last action did, then where the files are kept.
   function storageNote() {
-    if (page.batchLine) return say(page.batchLine);
-    if (page.ended) return say('KALDO has ended: reload the page to start it again.');
-    if (page.storage === 'browser') return say(page.lastSyncError
+    let where = '';
+    if (page.ended) where = 'KALDO has ended: reload the page to start it again.';
+    else if (page.storage === 'browser') where = page.lastSyncError
       ? 'Could not keep the files in this browser: ' + page.lastSyncError
-      : 'Files are kept in this browser.');
-    if (page.storage === 'page') return say('Browser storage is blocked: files last until the page closes.');
+      : 'Files are kept in this browser.';
+    else if (page.storage === 'page') where = 'Browser storage is blocked: files last until the page closes.';
+    say([page.batchLine || page.message, where].filter(Boolean).join(' '));
+  }
+
+  function tell(message) {
+    page.message = message;
+    storageNote();
   }
 
   function layout() {
     if (!canvas) return;
-    const bar = element('bar');
+    // Full screen shows the picture alone; otherwise the bar takes its height off the top.
+    const bar = document.fullscreenElement ? null : element('bar');
     const room = fitPicture(window.innerWidth, window.innerHeight - (bar ? bar.offsetHeight : 0),
                             window.devicePixelRatio || 1);
     canvas.style.width = room.width + 'px';
@@ -107,8 +116,9 @@
     if (e.key === 'Enter' && e.altKey) {       // Alt+Enter: full screen on and off
       e.preventDefault();
       if (!e.repeat) {
+        // The picture's room goes full screen, so that the picture keeps its whole factor.
         if (document.fullscreenElement) document.exitFullscreen();
-        else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(function () {});
+        else if (element('room').requestFullscreen) element('room').requestFullscreen().catch(function () {});
       }
       return;
     }
@@ -173,10 +183,11 @@
     file.arrayBuffer().then(function (buffer) {
       FS.writeFile(FOLDER + '/' + name, new Uint8Array(buffer));
       sync();
-      say('Copied ' + name + ' into the folder' +
-          (/\.htm$/i.test(name) ? ': F10 lists it.' : ' (the library prompt lists only .HTM files).'));
+      tell('Copied ' + name + ' into the folder' + (/\.htm$/i.test(name)
+        ? ': its name opens it at the library prompt (F10).'
+        : ', but the library prompt opens only .HTM files.'));
     }).catch(function (err) {
-      say('Could not read ' + name + ': ' + (err.message || err));
+      tell('Could not read ' + name + ': ' + (err.message || err) + '.');
     });
   }
 
@@ -190,6 +201,10 @@
     canvas.addEventListener('keydown', onKey);
     canvas.addEventListener('mousedown', function () { setTimeout(focusPicture, 0); });
     window.addEventListener('resize', layout);
+    document.addEventListener('fullscreenchange', function () {
+      layout();
+      focusPicture();
+    });
     element('open').addEventListener('click', function () { element('file').click(); });
     element('file').addEventListener('change', function () {
       const input = element('file');
@@ -261,12 +276,12 @@
       const last = text.split('\r').pop().replace(/\x1b\[[0-9;]*[A-Za-z]/g, '').trim();
       if (last) {
         page.batchLine = last;
-        say(last);
+        storageNote();
       }
     };
     Module.postRun = (Module.postRun || []).concat([sync]);
   }
-  Module.onAbort = function (what) { say('KALDO stopped: ' + what); };
+  Module.onAbort = function (what) { tell('KALDO stopped: ' + what + '.'); };
 
   // Called by the program (platform/web/kaldo_library.js).
   Module.kaldoHost = {

@@ -194,6 +194,9 @@ describe('files', () => {
     const page = await openPage(browser, site);
     await (await page.$('#file')).uploadFile(file);
     await page.waitForFunction(() => window.kaldoStatus().files.includes('HOSTILE.HTM'));
+    await page.waitForFunction(() => !window.kaldoStatus().syncing);
+    assert.match(await page.$eval('#note', (e) => e.textContent),
+      /^Copied HOSTILE.HTM into the folder: its name opens it at the library prompt \(F10\)\. Files are kept in this browser\.$/);
     const keys = 'HOSTILE{Enter}{F1}1{Enter}{F2}{F3}{F7}{F2}{F7}{F4}';
     const { web, native } = await bothOn(keys, { page, prepare: (dir) => fs.copyFileSync(file, path.join(dir, 'HOSTILE.HTM')) });
     samePicture(web, native, 'the hostile library');
