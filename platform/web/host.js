@@ -146,11 +146,56 @@
     }
   }
 
+  // Saving the folder puts into the browser's storage the files this page changed since it last
+  // saw them there, and nothing else: a second tab of KALDO never loses what the first saved (a
+  // whole-folder sync would delete the files it does not know of, or put back its older copies).
+  const seen = {};  // path -> modification time (ms) of the copy the storage holds, as last seen
+  function noteSeen(entries) {
+    for (const path of Object.keys(entries)) seen[path] = entries[path].timestamp.getTime();
+  }
+
+  function saveChanged(callback) {
+    const mount = FS.lookupPath(FOLDER).node.mount;
+    IDBFS.getLocalSet(mount, function (err, local) {
+      if (err) return callback(err);
+      const changed = Object.keys(local.entries).filter(function (path) {
+        return seen[path] !== local.entries[path].timestamp.getTime();
+      }).sort();
+      if (!changed.length) return callback(null);
+      IDBFS.getDB(mount.mountpoint, function (err2, db) {
+        if (err2) return callback(err2);
+        let failed = null;
+        try {
+          const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+          transaction.oncomplete = function () {
+            const saved = {};
+            for (const path of changed) saved[path] = local.entries[path];
+            noteSeen(saved);
+            callback(failed);
+          };
+          transaction.onerror = function (e) {
+            e.preventDefault();
+            callback(transaction.error || failed || new Error('the storage refused the files'));
+          };
+          for (const path of changed) {
+            IDBFS.loadLocalEntry(path, function (err3, entry) {
+              if (err3) { failed = failed || err3; return; }
+              IDBFS.storeRemoteEntry(store, path, entry, function (err4) { failed = failed || err4; });
+            });
+          }
+        } catch (e) {
+          callback(e);
+        }
+      });
+    });
+  }
+
   function sync() {
     if (page.storage !== 'browser') return;
     if (page.syncing) { page.syncAgain = true; return; }
     page.syncing = true;
-    FS.syncfs(false, function (err) {
+    saveChanged(function (err) {
       page.syncing = false;
       page.lastSyncError = err ? String(err.message || err) : null;
       storageNote();
@@ -240,6 +285,7 @@
     addRunDependency('kaldo-folder');
     const done = function (err) {
       if (err) persistent = false;
+      else IDBFS.getLocalSet(FS.lookupPath(FOLDER).node.mount, function (e, local) { if (!e) noteSeen(local.entries); });
       removeRunDependency('kaldo-folder');
     };
     try {

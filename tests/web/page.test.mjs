@@ -182,6 +182,29 @@ describe('files', () => {
     assert.ok(saved.equals(fs.readFileSync(path.join(desktop, 'MINE.HTM'))), 'the saved libraries differ');
   });
 
+  test('two tabs of the page each keep what they save, neither losing nor undoing the other\'s', async () => {
+    const first = await openPage(browser, site);
+    const second = await first.browserContext().newPage();
+    await second.goto(site.url);
+    await waitIdle(second);
+    // The first tab appends a figure to SFIGBASE.HTM and makes FIRST.HTM; the second, opened
+    // before, makes SECOND.HTM afterwards from its own view of the folder.
+    const firstKeys = '{Enter}{F7}{F9}{Enter}{Enter}{F9}FIRST{Enter}{Enter}';
+    await typeKeys(first, firstKeys);
+    await second.bringToFront();
+    await typeKeys(second, '{Enter}{F7}{F7}{F9}SECOND{Enter}{Enter}');
+    await first.reload();
+    await waitIdle(first);
+    const files = await first.evaluate(() => window.kaldoStatus().files);
+    assert.ok(files.includes('FIRST.HTM') && files.includes('SECOND.HTM'), files.join(' '));
+    const desktop = scratchFolder('kaldo-desktop-');
+    copyFigures(desktop);
+    runDesktop(desktop, firstKeys);
+    const kept = await first.evaluate(() => Array.from(FS.readFile('/kaldo/SFIGBASE.HTM')));
+    assert.ok(Buffer.from(kept).equals(fs.readFileSync(path.join(desktop, 'SFIGBASE.HTM'))),
+      'the first tab\'s figure appended to SFIGBASE.HTM was lost');
+  });
+
   test('a hostile library opened from the disk (every byte, a 1 MiB line) leaves the page running as the desktop', async () => {
     let all = '';
     for (let b = 0; b < 256; ++b) all += String.fromCharCode(b);
