@@ -3,10 +3,11 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibrarySelection.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 
 namespace kaldo {
 
@@ -89,9 +90,8 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         if (options.watcher) options.watcher->figureStarted(program);
 
         // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
-        numberCells(program);
-        solve(program);
-        writeBack(program);
+        solveOnScreen(program);
+        writeBack(program.state, *program.solver);
         s.singleColour = 0;
         if (options.drawFigures) drawFigure(program);
 

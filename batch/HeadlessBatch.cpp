@@ -12,7 +12,7 @@
 #include "batch/BatchSolve.h"
 #include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 

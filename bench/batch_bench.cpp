@@ -19,10 +19,10 @@
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 #include "solver/SolveDriver.h"
-#include "shell/Frame.h"
-#include "view/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/FigureView.h"
 
 namespace {
 

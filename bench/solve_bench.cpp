@@ -12,8 +12,8 @@
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 #include "solver/SolveDriver.h"
 
 namespace kaldo {

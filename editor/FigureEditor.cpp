@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
-#include "view/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/FigureView.h"
 #include "view/Rotation.h"
 
 namespace kaldo {

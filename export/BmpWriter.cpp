@@ -2,9 +2,9 @@
 
 #include "library/FigureSelection.h"
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
-#include "view/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/FigureView.h"
 
 namespace kaldo {
 

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "library/LibraryFormat.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 

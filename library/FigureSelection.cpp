@@ -3,8 +3,8 @@
 #include <string>
 
 #include "library/LibraryFormat.h"
-#include "shell/Program.h"
-#include "view/FigureView.h"
+#include "screen/Program.h"
+#include "screen/FigureView.h"
 
 namespace kaldo {
 

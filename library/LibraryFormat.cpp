@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 

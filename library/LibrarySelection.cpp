@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/NumberForms.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 

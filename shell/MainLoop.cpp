@@ -5,14 +5,26 @@
 #include "export/BmpWriter.h"
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
-#include "shell/TextView.h"
+#include "library/LibrarySelection.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "textview/TextView.h"
+#include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 #include "view/Rotation.h"
 
 namespace kaldo {
+
+void chooseLibrary(Program& program) {
+    Console& console = program.console;
+    selectLibrary(program);
+    drawFrame(console);
+    console.color(10);
+    console.locate(10, 1);
+    console.printLine("NOW: select a NEW FIGURE number:");
+    writeMarker(console, Marker::Box1);
+}
 
 void runProgram(Program& program) {
     Console& console = program.console;
@@ -50,9 +62,7 @@ void solveKey(Program& program) {
     }
     drawFrame(console);
     s.singleColour = 1;
-    numberCells(program);
-    solve(program);
-    if (s.solved == 1) writeBack(program);
+    if (solveOnScreen(program).solved()) writeBack(s, *program.solver);
     writeMarker(console, Marker::Box3);
 }
 

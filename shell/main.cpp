@@ -14,7 +14,7 @@
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "shell/MainLoop.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 #include "shell/UserFolder.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"

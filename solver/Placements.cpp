@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/Program.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -58,7 +58,7 @@ constexpr int kStride[3] = {kGridSize * kGridSize, kGridSize, 1};
 
 class Generator {
 public:
-    Generator(SolverTables& tables, const SharedState& state)
+    Generator(SolverTables& tables, const Figure& state)
         : t_(tables), cells_(&tables.cellNumbers.cells[0][0][0]) {
         counts_[kLevel] = state.levelCount;
         counts_[kRow] = state.rowCount;
@@ -184,14 +184,13 @@ private:
 
 }  // namespace
 
-void generatePlacements(Program& program) {
-    SolverTables& t = *program.solver;
+void generatePlacements(const Figure& figure, SolverTables& t) {
     // Clear the table: entries above a piece's high-water mark are already 0.
     for (int k = 1; k <= kPieceCount; ++k) {
         std::memset(t.placements[k], 0, sizeof(t.placements[k][0]) * (t.placementHighWater[k] + 1u));
         t.placementHighWater[k] = 0;
     }
-    Generator generator(t, program.state);
+    Generator generator(t, figure);
     int masks[kPieceCount][12];
     int counts[kPieceCount];
     for (int k = 1; k <= kPieceCount; ++k) {

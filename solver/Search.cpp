@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-#include "shell/Program.h"
 #include "solver/ProgressLines.h"
-#include "solver/SolutionReport.h"
+#include "solver/SolveObserver.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -167,10 +167,6 @@ struct CellBoard {
     const std::uint64_t* neighbours;
 };
 
-// Accepted placements between two updates of the screen. The console passes every 256th call on to
-// the display, so the display is offered the screen every 65,536 placements: some 10 ms of search.
-constexpr long kScreenInterval = 256;
-
 struct Outcome {
     bool solved;
     int index[kPieceCount + 2];       // by search level
@@ -184,12 +180,11 @@ struct Outcome {
 using OpenEntries = std::uint64_t[kPieceCount + 2][kPieceCount + 1][kEntryWords];
 
 template <class Board>
-void run(Program& program, Outcome& out, OpenEntries& open) {
-    SolverTables& t = *program.solver;
+void run(const SolverTables& t, const SolveOptions& options, SolveObserver& observer, ProgressLines& progress,
+         Outcome& out, OpenEntries& open) {
     const Board board(t);
     const std::uint64_t figure = t.figureMask;
-    const bool output = t.progressOutput;
-    ProgressLines progress(program.console);
+    const bool output = options.recordProgress;
     std::uint64_t occupied[kPieceCount + 2] = {};
     auto freeAt = [&](int l) { return figure & ~occupied[l]; };
     // settled[level]: every region of the free cubes at that level holds a multiple of 4 cubes.
@@ -256,10 +251,7 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         ++accepted;
         const int piece = kLevelPiece[level];
         if (output) progress.record(piece, j);
-        if (accepted % kScreenInterval == 0) {
-            if (output) progress.flush();
-            program.console.keepAlive();
-        }
+        if (accepted % kProgressInterval == 0) observer.progress(progress);
         if (level == kPieceCount) {
             out.solved = true;
             out.held = occupied[kPieceCount + 1];
@@ -280,15 +272,12 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         cursor[level] = 0;
         if (level < kPieceCount) board.dropIsolating(open[level][level], 1, t.levelMasks[level], figure, freeAt(level));
     }
-    if (output) progress.flush();
     out.accepted = accepted;
 }
 
 }  // namespace
 
-void buildSearchTables(Program& program) {
-    SolverTables& t = *program.solver;
-    const SharedState& s = program.state;
+void buildSearchTables(const Figure& s, SolverTables& t, const SolveOptions& options) {
     const Grid& g = t.cellNumbers;
     const int n = t.cubeCount;
     const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
@@ -348,7 +337,7 @@ void buildSearchTables(Program& program) {
         t.strides[0] = 1;
         t.strides[1] = columns;
         t.strides[2] = rows * columns;
-    } else if (t.foldLargeBoxes && findStrides()) {
+    } else if (options.foldLargeBoxes && findStrides()) {
         t.board = SolverTables::Board::Folded;
     } else {
         t.board = SolverTables::Board::Cells;
@@ -447,16 +436,16 @@ bool freeRegionsFillable(const SolverTables& t, std::uint64_t freeCubes) {
     return CellBoard(t).fillable(freeCubes);
 }
 
-void search(Program& program) {
-    SolverTables& t = *program.solver;
-    buildSearchTables(program);
+bool search(const Figure& figure, SolverTables& t, SolveObserver& observer, const SolveOptions& options) {
+    buildSearchTables(figure, t, options);
     Outcome out{};
     OpenEntries open;
+    ProgressLines progress;
     switch (t.board) {
-        case SolverTables::Board::SmallFrame: run<StrideBoard<true>>(program, out, open); break;
+        case SolverTables::Board::SmallFrame: run<StrideBoard<true>>(t, options, observer, progress, out, open); break;
         case SolverTables::Board::Box:
-        case SolverTables::Board::Folded: run<StrideBoard<false>>(program, out, open); break;
-        case SolverTables::Board::Cells: run<CellBoard>(program, out, open); break;
+        case SolverTables::Board::Folded: run<StrideBoard<false>>(t, options, observer, progress, out, open); break;
+        case SolverTables::Board::Cells: run<CellBoard>(t, options, observer, progress, out, open); break;
     }
 
     // Leave the tables as the search's own steps would: the placement indices, the solution
@@ -471,11 +460,8 @@ void search(Program& program) {
     t.freeCells[0] = 0;
     for (int e = 1; e <= kCellCount; ++e) t.freeCells[e] = (out.held & t.cellBits[e]) != 0 ? 0 : 1;
 
-    if (out.solved) {
-        successReport(program);
-    } else {
-        failureReport(program);
-    }
+    observer.searchEnded(progress, out.solved, t);
+    return out.solved;
 }
 
 }  // namespace kaldo

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/Program.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -56,9 +56,7 @@ void completeForSmallerFigure(SolverTables& t) {
 
 }  // namespace
 
-void prepareSearch(Program& program) {
-    SolverTables& t = *program.solver;
-    const SharedState& s = program.state;
+void prepareSearch(const Figure& s, SolverTables& t) {
     const Grid& g = t.cellNumbers;
 
     std::memset(t.neighbours, 0, sizeof t.neighbours);

@@ -4,7 +4,7 @@
 // 1, 2, ...); index 0 exists and stays 0 or stands for an empty position.
 #include <cstdint>
 
-#include "library/SharedState.h"
+#include "model/Figure.h"
 
 namespace kaldo {
 
@@ -93,11 +93,6 @@ struct SolverTables {
 
     // Accepted placements (progress lines) of the last search.
     long acceptedPlacements = 0;
-    // The search writes its progress lines when true; benchmarks switch it off to measure them.
-    bool progressOutput = true;
-    // Boxes of more than 64 cells are folded into one word when true; tests switch it off to run
-    // the cell-by-cell region check on any figure.
-    bool foldLargeBoxes = true;
 };
 
 }  // namespace kaldo

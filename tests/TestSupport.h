@@ -18,7 +18,7 @@
 #include "platform/Cp437.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo::test {
 

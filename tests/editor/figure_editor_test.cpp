@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "editor/FigureEditor.h"
 #include "shell/MainLoop.h"
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 
 namespace kaldo {
 namespace {

@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "export/BmpWriter.h"
 #include "library/FigureSelection.h"
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 
 namespace kaldo {
 namespace {

@@ -6,7 +6,8 @@
 
 #include "TestSupport.h"
 #include "library/FigureSelection.h"
-#include "shell/Frame.h"
+#include "screen/Frame.h"
+#include "shell/MainLoop.h"
 
 namespace kaldo {
 namespace {

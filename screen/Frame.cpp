@@ -1,10 +1,9 @@
-#include "shell/Frame.h"
+#include "screen/Frame.h"
 
 #include <string>
 
-#include "library/LibrarySelection.h"
 #include "platform/Cp437.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -75,16 +74,6 @@ void writeMarker(Console& console, Marker marker) {
     console.locate(27, 1);
     console.color(10);
     console.print(*text);
-}
-
-void chooseLibrary(Program& program) {
-    Console& console = program.console;
-    selectLibrary(program);
-    drawFrame(console);
-    console.color(10);
-    console.locate(10, 1);
-    console.printLine("NOW: select a NEW FIGURE number:");
-    writeMarker(console, Marker::Box1);
 }
 
 }  // namespace kaldo

@@ -1,11 +1,11 @@
-#include "shell/TextView.h"
+#include "textview/TextView.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 

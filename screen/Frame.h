@@ -5,7 +5,6 @@
 
 namespace kaldo {
 
-struct Program;
 
 enum class Marker { Box1, Box2, Next, Box3, Box4 };
 
@@ -13,7 +12,5 @@ enum class Marker { Box1, Box2, Next, Box3, Box4 };
 void drawFrame(Console& console);
 // Writes the 56-character marker string at row 27, column 1, in colour 10.
 void writeMarker(Console& console, Marker marker);
-// The library selection, then the frame and the start hint (start-up and F10).
-void chooseLibrary(Program& program);
 
 }  // namespace kaldo

@@ -1,9 +1,9 @@
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 
 #include <array>
 #include <cstdint>
 
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
