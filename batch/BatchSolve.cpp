@@ -3,11 +3,11 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibrarySelection.h"
+#include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
-#include "screen/FigureView.h"
 
 namespace kaldo {
 
@@ -17,13 +17,15 @@ constexpr const char* kCreditLine = " | Solved by KALDO V1.00 with the seven SOM
 
 bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
 
-// The batch flag is 1 from the creation of the report to its closing, however the batch ends.
-struct BatchFlag {
-    explicit BatchFlag(SharedState& s) : state(s) { state.batch = 1; }
-    ~BatchFlag() { state.batch = 0; }
-    BatchFlag(const BatchFlag&) = delete;
-    BatchFlag& operator=(const BatchFlag&) = delete;
-    SharedState& state;
+// The description lines of each figure go to the report as the reader reads them.
+class ReportDescriptions final : public DescriptionSink {
+public:
+    explicit ReportDescriptions(NumberedFiles& files) : files_(files) {}
+    // A failed write shows when the report is written next or closed.
+    void descriptionLine(std::string_view line) override { files_.writeLine(kReportFile, line); }
+
+private:
+    NumberedFiles& files_;
 };
 
 BatchResult failed(Program& program, BatchResult result, BatchResult::End end, const std::string& reason) {
@@ -59,7 +61,6 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
     result.reportName = s.libraryName + ".HTB";
 
     drawFrame(console);
-    const BatchFlag flag(s);
     if (!files.create(kReportFile, result.reportName))
         return failed(program, result, BatchResult::End::CreateFailed, files.lastError());
     bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + s.libraryName + ".HTM");
@@ -84,7 +85,8 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         }
         if (!tag || !ok) break;
 
-        loadFigureBlock(program, line);  // copies the description lines to the report
+        ReportDescriptions descriptions(files);
+        loadFigureBlock(program, line, &descriptions);
         if (options.drawFigures) drawFigure(program);
         writeStatusLine(program);
         if (options.watcher) options.watcher->figureStarted(program);
@@ -92,10 +94,10 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
         solveOnScreen(program);
         writeBack(program.state, *program.solver);
-        s.singleColour = 0;
+        s.singleColour = false;
         if (options.drawFigures) drawFigure(program);
 
-        if (s.solved == 0) {
+        if (!s.solved) {
             ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
             ++result.unsolved;
         }

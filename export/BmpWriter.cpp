@@ -170,8 +170,8 @@ void saveImage(Program& program) {
     }
     // A batch: the figure on screen, then every following figure of the library.
     for (;;) {
-        if (s.notFound == 2) {
-            s.notFound = 0;
+        if (s.lookup == FigureLookup::RanPastLast) {
+            s.lookup = FigureLookup::Found;
             clearViewRectangle(console);
             return;
         }

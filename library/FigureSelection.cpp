@@ -47,10 +47,10 @@ void newFigure(Program& program) {
     if (s.figureNumber.empty()) return;
 
     drawFrame(console);
-    s.notFound = 0;
+    s.lookup = FigureLookup::Found;
     reopenLibrary(program);
     figureSearch(program, s.figureNumber);
-    if (s.notFound == 1) {
+    if (s.lookup == FigureLookup::NotFound) {
         drawFrame(console);
         console.color(12);
         console.locate(10, 1);
@@ -65,14 +65,14 @@ void nextFigure(Program& program) {
     SharedState& s = program.state;
     drawFrame(console);
     s.figureNumber.clear();
-    s.notFound = 0;
+    s.lookup = FigureLookup::Found;
     // A closed library (after a save or the editor) is at its end: it is opened again below.
     figureSearch(program, "");
-    if (s.notFound == 0) {
+    if (s.lookup == FigureLookup::Found) {
         showLoadedFigure(program, Marker::Next);
         return;
     }
-    s.notFound = 2;
+    s.lookup = FigureLookup::RanPastLast;
     drawFrame(console);
     console.color(12);
     console.locate(10, 1);
@@ -89,11 +89,11 @@ void figureSearch(Program& program, std::string_view text) {
     std::string line;
     for (;;) {
         if (files.atEnd(kLibraryFile) || !files.readLine(kLibraryFile, line)) {
-            s.notFound = 1;
+            s.lookup = FigureLookup::NotFound;
             return;
         }
         if (line.find("/SOMAEND") != std::string::npos) {
-            s.notFound = 1;
+            s.lookup = FigureLookup::NotFound;
             return;
         }
         if (line.find(tag) != std::string::npos) {
@@ -105,7 +105,7 @@ void figureSearch(Program& program, std::string_view text) {
 }
 
 void showLoadedFigure(Program& program, Marker marker) {
-    program.state.singleColour = 1;
+    program.state.singleColour = true;
     drawFigure(program);
     writeStatusLine(program);
     writeMarker(program.console, marker);

@@ -145,7 +145,7 @@ void headListing(Program& program) {
     }
 }
 
-void loadFigureBlock(Program& program, std::string_view tagLine) {
+void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink* descriptions) {
     Console& console = program.console;
     NumberedFiles& files = console.files();
     SharedState& s = program.state;
@@ -157,15 +157,15 @@ void loadFigureBlock(Program& program, std::string_view tagLine) {
     // Description lines; the file may end among them, which leaves an empty figure.
     std::string line;
     bool more = false;
-    int descriptions = 0;
+    int shownLines = 0;
     while ((more = files.readLine(kLibraryFile, line))) {
         const std::size_t semicolon = line.find(';');
         if (semicolon == std::string::npos) break;
-        if (descriptions < kShownDescriptions) {
+        if (shownLines < kShownDescriptions) {
             console.printLine(shown(std::string_view(line).substr(semicolon + 1)));
-            ++descriptions;
+            ++shownLines;
         }
-        if (s.batch == 1) files.writeLine(kReportFile, line);
+        if (descriptions != nullptr) descriptions->descriptionLine(line);
     }
 
     if (more) {

@@ -7,12 +7,18 @@
 
 namespace kaldo {
 
+// How the last search for a figure of the library ended.
+enum class FigureLookup : std::uint8_t {
+    Found,
+    NotFound,    // the library ended before the figure
+    RanPastLast  // "next figure" went past the last figure of the library
+};
+
 struct SharedState : Figure {
     std::string libraryName;
-    std::int16_t notFound = 0;      // 0 found, 1 not found, 2 ran past the last figure
-    std::int16_t singleColour = 0;  // 1: every cube in one colour
-    std::int16_t solved = 0;        // 1: the last solve found a solution
-    std::int16_t batch = 0;         // 1: a batch solve runs
+    FigureLookup lookup = FigureLookup::Found;  // how the last figure search ended
+    bool singleColour = false;                  // every cube in one colour
+    bool solved = false;                        // the last solve found a solution
 };
 
 // Files by number.

@@ -125,7 +125,7 @@ void drawFigure(Program& program) {
     // Painter's order: lower levels first, within a level the rows and columns farther back first.
     Framebuffer& frame = console.frame();
     FaceColours& faces = program.faceColours;
-    const bool single = state.singleColour == 1;
+    const bool single = state.singleColour;
     for (int l = 1; l <= kGridMax; ++l) {
         for (int r = 1; r <= kGridMax; ++r) {
             for (int c = 1; c <= kGridMax; ++c) {

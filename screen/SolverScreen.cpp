@@ -120,7 +120,7 @@ void SolverScreen::finished(const SolveResult& result) {
 SolveResult solveOnScreen(Program& program, const SolveOptions& options) {
     SolverScreen screen(program.console);
     const SolveResult result = solve(program.state, *program.solver, screen, options);
-    program.state.solved = result.solved() ? 1 : 0;
+    program.state.solved = result.solved();
     return result;
 }
 

@@ -61,13 +61,13 @@ void solveKey(Program& program) {
         return;
     }
     drawFrame(console);
-    s.singleColour = 1;
+    s.singleColour = true;
     if (solveOnScreen(program).solved()) writeBack(s, *program.solver);
     writeMarker(console, Marker::Box3);
 }
 
 void solvedColourKey(Program& program) {
-    program.state.singleColour = program.state.singleColour == 1 ? 0 : 1;
+    program.state.singleColour = !program.state.singleColour;
     drawFigure(program);
     writeMarker(program.console, Marker::Box4);
 }

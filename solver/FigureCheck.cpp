@@ -16,7 +16,7 @@ std::optional<CheckFailure> checkFigure(Figure& figure, SolverTables& t, SolveOb
     s.rowCount = static_cast<std::int16_t>(box.rows());
     s.levelCount = static_cast<std::int16_t>(box.levels());
 
-    t.checkFailed = 1;
+    t.checkFailed = true;
     int cubes = 0;
     int odd = 0;
     for (int l = 1; l <= s.levelCount; ++l)
@@ -38,7 +38,7 @@ std::optional<CheckFailure> checkFigure(Figure& figure, SolverTables& t, SolveOb
         observer.checkFailed(CheckFailure::Parity);
         return CheckFailure::Parity;
     }
-    t.checkFailed = 0;
+    t.checkFailed = false;
     return std::nullopt;
 }
 

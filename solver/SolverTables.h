@@ -34,7 +34,7 @@ struct SolverTables {
     Grid cellNumbers;  // the cell-number grid: 0 where empty, the cube's cell number otherwise
 
     // Figure check results.
-    std::int16_t checkFailed = 0;     // 1: the figure was rejected
+    bool checkFailed = false;         // the figure was rejected
     std::int16_t cubeCount = 0;       // N
     std::int16_t fourPieceCount = 0;  // N div 4
     std::int16_t countRemainder = 0;  // N mod 4
