@@ -187,7 +187,7 @@ void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink
     s.columnCount = static_cast<std::int16_t>(rows.columnCount());
 }
 
-bool writeRows(Program& program, int fileNumber, bool capToNine) {
+bool writeRows(Program& program, FileHandle file, bool capToNine) {
     SharedState& s = program.state;
     auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(s.levelCount);
@@ -213,7 +213,7 @@ bool writeRows(Program& program, int fileNumber, bool capToNine) {
                 text[length++] = ch;
             }
         }
-        ok = program.console.files().writeLine(fileNumber, std::string_view(text.data(), length)) && ok;
+        ok = program.console.files().writeLine(file, std::string_view(text.data(), length)) && ok;
     }
     return ok;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/NumberedFiles.h"
+
 namespace kaldo {
 
 struct Program;
@@ -26,8 +28,8 @@ void headListing(Program& program);
 // and the figure number; shows the first description lines at the text cursor and hands every
 // description line to `descriptions` when given.
 void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink* descriptions = nullptr);
-// Writes the figure's rows to file `fileNumber`; with capToNine a value above 9 becomes 9 in the
+// Writes the figure's rows to `file`; with capToNine a value above 9 becomes 9 in the
 // grid and in the file. Returns false when writing failed.
-bool writeRows(Program& program, int fileNumber, bool capToNine);
+bool writeRows(Program& program, FileHandle file, bool capToNine);
 
 }  // namespace kaldo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/Figure.h"
+#include "platform/NumberedFiles.h"
 
 namespace kaldo {
 
@@ -21,9 +22,9 @@ struct SharedState : Figure {
     bool solved = false;                        // the last solve found a solution
 };
 
-// Files by number.
-inline constexpr int kLibraryFile = 1;
-inline constexpr int kSaveFile = 2;
-inline constexpr int kReportFile = 3;
+// The files by their role.
+inline constexpr FileHandle kLibraryFile = FileHandle::Library;
+inline constexpr FileHandle kSaveFile = FileHandle::Save;
+inline constexpr FileHandle kReportFile = FileHandle::Report;
 
 }  // namespace kaldo
