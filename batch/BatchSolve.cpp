@@ -3,6 +3,7 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibrarySelection.h"
+#include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
@@ -32,12 +33,9 @@ BatchResult failed(Program& program, BatchResult result, BatchResult::End end, c
     Console& console = program.console;
     result.end = end;
     result.reason = reason;
-    drawFrame(console);
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine((end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
-                      result.reportName + ":");
-    console.printLine(reason + ".");
+    frameWithMessage(console, {(end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
+                                   result.reportName + ":",
+                               reason + "."});
     return result;
 }
 
@@ -46,7 +44,7 @@ bool userStops(Console& console) {
     if (console.pollKey().empty()) return false;
     console.locate(5, 1);
     const std::string answer = console.readLine("Quit Batch (Y/N) ?  ");
-    if (answer == "Y" || answer == "y") return true;
+    if (isYes(answer)) return true;
     drawFrame(console);
     return false;
 }

@@ -19,9 +19,9 @@
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "screen/Program.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
+#include "screen/Program.h"
 #include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
 

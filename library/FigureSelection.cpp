@@ -3,8 +3,9 @@
 #include <string>
 
 #include "library/LibraryFormat.h"
-#include "screen/Program.h"
+#include "screen/Answers.h"
 #include "screen/FigureView.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -13,12 +14,6 @@ namespace {
 constexpr int kStatusRow = 20;
 constexpr int kStatusColumn = 53;
 constexpr std::size_t kStatusWidth = 27;  // columns 53 to 79
-
-std::string upperCase(std::string text) {
-    for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return text;
-}
 
 // Opens the library again at its start. A library that has gone missing stays closed and reads
 // as an empty one.
@@ -51,10 +46,7 @@ void newFigure(Program& program) {
     reopenLibrary(program);
     figureSearch(program, s.figureNumber);
     if (s.lookup == FigureLookup::NotFound) {
-        drawFrame(console);
-        console.color(12);
-        console.locate(10, 1);
-        console.printLine("The figure number " + s.figureNumber + " is NOT found.");
+        frameWithMessage(console, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
     showLoadedFigure(program, Marker::Box2);
@@ -73,11 +65,7 @@ void nextFigure(Program& program) {
         return;
     }
     s.lookup = FigureLookup::RanPastLast;
-    drawFrame(console);
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine("End Of File.");
-    console.printLine("NO Next figure is found.");
+    frameWithMessage(console, {"End Of File.", "NO Next figure is found."});
     reopenLibrary(program);
 }
 

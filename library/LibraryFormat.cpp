@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "screen/Frame.h"
 #include "screen/Program.h"
 
 namespace kaldo {
@@ -97,10 +98,8 @@ void refuseTooLarge(Program& program) {
     s.rowCount = 0;
     s.columnCount = 0;
     const int colour = console.colour();
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine(shown("The figure " + s.figureNumber + " is too large to load:"));
-    console.printLine("at most 16 levels, 16 rows and 16 columns.");
+    showMessage(console, kMessageRow,
+                {shown("The figure " + s.figureNumber + " is too large to load:"), "at most 16 levels, 16 rows and 16 columns."});
     console.color(colour);
 }
 

@@ -76,4 +76,15 @@ void writeMarker(Console& console, Marker marker) {
     console.print(*text);
 }
 
+void showMessage(Console& console, int row, std::initializer_list<std::string_view> lines) {
+    console.color(12);
+    console.locate(row, 1);
+    for (const std::string_view line : lines) console.printLine(line);
+}
+
+void frameWithMessage(Console& console, std::initializer_list<std::string_view> lines) {
+    drawFrame(console);
+    showMessage(console, kMessageRow, lines);
+}
+
 }  // namespace kaldo

@@ -5,8 +5,8 @@
 
 #include "model/SharedState.h"
 #include "platform/Console.h"
-#include "solver/SolverTables.h"
 #include "screen/FaceColours.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 

@@ -6,12 +6,13 @@
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
 #include "library/LibrarySelection.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
-#include "textview/TextView.h"
 #include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
-#include "screen/FigureView.h"
+#include "textview/TextView.h"
 #include "view/Rotation.h"
 
 namespace kaldo {
@@ -41,7 +42,7 @@ void quitPrompt(Program& program) {
     drawFrame(console);
     console.locate(5, 1);
     const std::string answer = console.readLine("Quit KALDO (Y/N) ?  ");
-    if (answer == "Y" || answer == "y") {
+    if (isYes(answer)) {
         console.clearScreen();
         throw ProgramEnd{0};
     }
@@ -54,10 +55,7 @@ void solveKey(Program& program) {
     Console& console = program.console;
     SharedState& s = program.state;
     if (s.levelCount == 0 || s.rowCount == 0 || s.columnCount == 0) {
-        drawFrame(console);
-        console.color(12);
-        console.locate(10, 1);
-        console.printLine("Load a 'New figure' before solving.");
+        frameWithMessage(console, {"Load a 'New figure' before solving."});
         return;
     }
     drawFrame(console);

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "model/Figure.h"
-#include "solver/SolverTables.h"
 #include "solver/SolveDriver.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 

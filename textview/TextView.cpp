@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/NumberForms.h"
+#include "screen/Answers.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
 
@@ -72,7 +73,7 @@ void textView(Program& program) {
         console.discardKeys();
         console.color(11);
         const std::string answer = console.readLine("[Enter] for next, [Q][Enter] to Quit.", true);
-        if (answer == "Q" || answer == "q") return;
+        if (isQuit(answer)) return;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "view/Rotation.h"
 
-#include "screen/Program.h"
 #include "screen/FigureView.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 

@@ -6,8 +6,8 @@
 
 #include "TestSupport.h"
 #include "editor/FigureEditor.h"
-#include "shell/MainLoop.h"
 #include "screen/FigureView.h"
+#include "shell/MainLoop.h"
 
 namespace kaldo {
 namespace {

@@ -19,11 +19,11 @@
 #include "model/Figure.h"
 #include "platform/NumberForms.h"
 #include "screen/Frame.h"
+#include "screen/SolverScreen.h"
 #include "solver/FigureCheck.h"
 #include "solver/Placements.h"
 #include "solver/Search.h"
 #include "solver/SearchPreparation.h"
-#include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
 #include "solver/SymmetryCut.h"
 
