@@ -277,56 +277,59 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
 
 }  // namespace
 
-void buildSearchTables(const Figure& s, SolverTables& t, const SolveOptions& options) {
-    const Grid& g = t.cellNumbers;
+namespace {
+
+// A cube's place in the box, counted from 0 on each axis.
+struct Place {
+    int level, row, column;
+};
+using Places = Place[kCellCount + 1];  // by cell number
+
+int bitOf(const Place& p, int rs, int ls) { return (p.level * ls + p.row * rs + p.column) & 63; }
+
+// True when the row and level strides give the n cubes distinct bits.
+bool keepsApart(const Places& cubes, int n, int rs, int ls) {
+    std::uint64_t used = 0;
+    for (int e = 1; e <= n; ++e) {
+        const std::uint64_t bit = std::uint64_t{1} << bitOf(cubes[e], rs, ls);
+        if ((used & bit) != 0) return false;
+        used |= bit;
+    }
+    return true;
+}
+
+// Strides that keep the cubes of a box of more than 64 cells apart: the box laid out with its
+// columns innermost, rows or levels next, then every row and level stride.
+bool findStrides(const Figure& s, SolverTables& t, const Places& cubes) {
     const int n = t.cubeCount;
     const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
-    const int boxCells = levels * rows * columns;
-
-    // The layout of the cells in the bits (see SolverTables): the frame of 4 x 4 x 4 when the box
-    // fits in it, the box itself when it has at most 64 cells, else strides found to keep the
-    // cubes apart, else one bit per cell number.
-    struct Place {
-        int level, row, column;
-    };
-    Place cubes[kCellCount + 1] = {};
-    for (int a = 1; a <= levels; ++a)
-        for (int b = 1; b <= rows; ++b)
-            for (int c = 1; c <= columns; ++c)
-                if (const int e = g.cells[a][b][c]; e != 0 && e <= n) cubes[e] = {a - 1, b - 1, c - 1};
-    auto bitOf = [&](const Place& p, int rs, int ls) { return (p.level * ls + p.row * rs + p.column) & 63; };
-    auto keepsApart = [&](int rs, int ls) {
-        std::uint64_t used = 0;
-        for (int e = 1; e <= n; ++e) {
-            const std::uint64_t bit = std::uint64_t{1} << bitOf(cubes[e], rs, ls);
-            if ((used & bit) != 0) return false;
-            used |= bit;
+    const int planes[2][2] = {{columns, rows * columns}, {levels * columns, columns}};
+    for (const auto& plane : planes)
+        if (keepsApart(cubes, n, plane[0], plane[1])) {
+            t.strides[0] = 1;
+            t.strides[1] = plane[0];
+            t.strides[2] = plane[1];
+            return true;
         }
-        return true;
-    };
-    auto findStrides = [&]() {
-        // The box laid out with its columns innermost, rows or levels next, then every row and
-        // level stride.
-        const int planes[2][2] = {{columns, rows * columns}, {levels * columns, columns}};
-        for (const auto& plane : planes)
-            if (keepsApart(plane[0], plane[1])) {
+    for (int i = 0; i < 63; ++i) {
+        const int rs = (columns - 1 + i) % 63 + 1;  // from the column count on: rows rarely overlap
+        for (int ls = 1; ls < 64; ++ls)
+            if (keepsApart(cubes, n, rs, ls)) {
                 t.strides[0] = 1;
-                t.strides[1] = plane[0];
-                t.strides[2] = plane[1];
+                t.strides[1] = rs;
+                t.strides[2] = ls;
                 return true;
             }
-        for (int i = 0; i < 63; ++i) {
-            const int rs = (columns - 1 + i) % 63 + 1;  // from the column count on: rows rarely overlap
-            for (int ls = 1; ls < 64; ++ls)
-                if (keepsApart(rs, ls)) {
-                    t.strides[0] = 1;
-                    t.strides[1] = rs;
-                    t.strides[2] = ls;
-                    return true;
-                }
-        }
-        return false;
-    };
+    }
+    return false;
+}
+
+// The layout of the cells in the bits (see SolverTables): the frame of 4 x 4 x 4 when the box
+// fits in it, the box itself when it has at most 64 cells, else strides found to keep the cubes
+// apart, else one bit per cell number.
+void chooseBoard(const Figure& s, SolverTables& t, const SolveOptions& options, const Places& cubes) {
+    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
+    const int boxCells = levels * rows * columns;
     if (levels <= 4 && rows <= 4 && columns <= 4) {
         t.board = SolverTables::Board::SmallFrame;
         t.strides[0] = 1;
@@ -337,11 +340,17 @@ void buildSearchTables(const Figure& s, SolverTables& t, const SolveOptions& opt
         t.strides[0] = 1;
         t.strides[1] = columns;
         t.strides[2] = rows * columns;
-    } else if (options.foldLargeBoxes && findStrides()) {
+    } else if (options.foldLargeBoxes && findStrides(s, t, cubes)) {
         t.board = SolverTables::Board::Folded;
     } else {
         t.board = SolverTables::Board::Cells;
     }
+}
+
+// The bit of every cell number, the masks of the neighbours and the figure's set.
+void assignCellBits(const Figure& s, SolverTables& t, const Places& cubes) {
+    const int n = t.cubeCount;
+    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
     for (auto& b : t.cellBits) b = 0;
     if (t.board != SolverTables::Board::Cells) {
         std::uint64_t used = 0;
@@ -382,7 +391,11 @@ void buildSearchTables(const Figure& s, SolverTables& t, const SolveOptions& opt
     }
     t.figureMask = 0;
     for (int e = 1; e <= n; ++e) t.figureMask |= t.cellBits[e];
+}
 
+// Every level's placements as sets of cells, and its sets of entries by cell.
+void buildLevelSets(SolverTables& t) {
+    const int n = t.cubeCount;
     for (int level = 1; level <= kPieceCount; ++level) {
         const int k = kLevelPiece[level];
         const auto& list = t.placements[k];
@@ -424,6 +437,21 @@ void buildSearchTables(const Figure& s, SolverTables& t, const SolveOptions& opt
             t.levelEntries[level][w] = tried;
         }
     }
+}
+
+}  // namespace
+
+void buildSearchTables(const Figure& s, SolverTables& t, const SolveOptions& options) {
+    const Grid& g = t.cellNumbers;
+    const int n = t.cubeCount;
+    Places cubes = {};
+    for (int a = 1; a <= s.levelCount; ++a)
+        for (int b = 1; b <= s.rowCount; ++b)
+            for (int c = 1; c <= s.columnCount; ++c)
+                if (const int e = g.cells[a][b][c]; e != 0 && e <= n) cubes[e] = {a - 1, b - 1, c - 1};
+    chooseBoard(s, t, options, cubes);
+    assignCellBits(s, t, cubes);
+    buildLevelSets(t);
 }
 
 bool freeRegionsFillable(const SolverTables& t, std::uint64_t freeCubes) {
