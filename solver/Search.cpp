@@ -171,7 +171,6 @@ struct Outcome {
     bool solved;
     int index[kPieceCount + 2];       // by search level
     int lastPlaced[kPieceCount + 2];  // by search level: the entry its piece last held
-    std::uint64_t held;               // the cells held at the end
     long accepted;
 };
 
@@ -236,7 +235,6 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
             if (level == 1) {
                 out.index[1] = t.levelLength[1] + 1;  // the empty entry that ended the list
                 out.solved = false;
-                out.held = 0;
                 break;
             }
             // Take back the piece of the level before: its cells are free again below it.
@@ -254,7 +252,6 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
         if (accepted % kProgressInterval == 0) observer.progress(progress);
         if (level == kPieceCount) {
             out.solved = true;
-            out.held = occupied[kPieceCount + 1];
             break;
         }
         // The entries of the deeper levels that the new piece's cells close.
@@ -476,8 +473,8 @@ bool search(const Figure& figure, SolverTables& t, SolveObserver& observer, cons
         case SolverTables::Board::Cells: run<CellBoard>(t, options, observer, progress, out, open); break;
     }
 
-    // Leave the tables as the search's own steps would: the placement indices, the solution
-    // record (each piece's last placement, never cleared on taking it back) and the free cells.
+    // Leave the tables as the search's own steps would: the placement indices and the solution
+    // record (each piece's last placement, never cleared on taking it back).
     t.acceptedPlacements = out.accepted;
     for (int l = 1; l <= kPieceCount; ++l) {
         const int k = kLevelPiece[l];
@@ -485,8 +482,6 @@ bool search(const Figure& figure, SolverTables& t, SolveObserver& observer, cons
         for (int c = 1; c <= 4; ++c)
             t.solution[k][c] = out.lastPlaced[l] != 0 ? t.placements[k][out.lastPlaced[l]][c] : std::int16_t{0};
     }
-    t.freeCells[0] = 0;
-    for (int e = 1; e <= kCellCount; ++e) t.freeCells[e] = (out.held & t.cellBits[e]) != 0 ? 0 : 1;
 
     observer.searchEnded(progress, out.solved, t);
     return out.solved;

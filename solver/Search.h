@@ -12,8 +12,8 @@ struct SolveOptions;
 class SolveObserver;
 
 // Reads the placement table and the search preparation's tables (after prepareSearch); writes
-// the search's bit masks, the placement indices, the solution record, the free cells and the
-// accepted count. Tells the observer its progress and its end. True when a solution was found.
+// the search's bit masks, the placement indices, the solution record and the accepted count.
+// Tells the observer its progress and its end. True when a solution was found.
 bool search(const Figure& figure, SolverTables& tables, SolveObserver& observer, const SolveOptions& options);
 
 // Builds the search's bit masks from the placement table and the neighbour table (run by the

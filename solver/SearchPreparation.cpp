@@ -80,7 +80,6 @@ void prepareSearch(const Figure& s, SolverTables& t) {
         t.cellColours[e] = static_cast<std::int16_t>(2 * t.cellColours[e] - 1);
         sum += t.cellColours[e];
     }
-    t.colourSum = static_cast<std::int16_t>(sum);
     t.colourTarget = static_cast<std::int16_t>((((sum + 5) / 2) % 2) != 0 ? 1 : -1);
 
     if (t.cubeCount < kCellCount) completeForSmallerFigure(t);

@@ -54,12 +54,10 @@ struct SolverTables {
     // neighbours in the order column - 1, column + 1, row - 1, row + 1, level - 1, level + 1.
     std::int16_t neighbours[8][kCellCount + 1]{};
     std::int16_t cellColours[kCellCount + 1]{};  // +1 odd level + row + column, -1 even or virtual
-    std::int16_t colourSum = 0;
     std::int16_t colourTarget = 0;
 
-    // The search. freeCells[e] is 1 while cell e is free; placementIndex[k] is IDX(k);
+    // The search. placementIndex[k] is IDX(k), the entry piece k's level stopped at;
     // solution[k][c] is SOL(c, k), cube c of the placement piece k holds (the solution record).
-    std::int16_t freeCells[kCellCount + 1]{};
     std::int16_t placementIndex[kPieceCount + 1]{};
     std::int16_t solution[kPieceCount + 1][5]{};
 
