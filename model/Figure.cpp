@@ -1,5 +1,7 @@
 #include "model/Figure.h"
 
+#include <algorithm>
+
 namespace kaldo {
 
 Box boundingBox(const Grid& grid) {
@@ -38,7 +40,20 @@ void shiftToCorner(Grid& grid, const Box& box) {
 }  // namespace
 
 bool moveFigureToCorner(Grid& grid) {
-    const Box box = boundingBox(grid);
+    // Only the low corner of the box matters here: each row's scan stops at its first cube.
+    Box box;
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r) {
+            if (gridRowEmpty(grid, l, r)) continue;
+            box.lowLevel = std::min(box.lowLevel, l);
+            box.highLevel = l;
+            box.lowRow = std::min(box.lowRow, r);
+            for (int c = 1; c <= kGridMax; ++c)
+                if (grid.cells[l][r][c] != 0) {
+                    box.lowColumn = std::min(box.lowColumn, c);
+                    break;
+                }
+        }
     if (box.empty()) return false;
     if (box.lowLevel == 1 && box.lowRow == 1 && box.lowColumn == 1) return false;
     shiftToCorner(grid, box);
