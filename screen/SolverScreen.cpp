@@ -1,7 +1,5 @@
 #include "screen/SolverScreen.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "platform/NumberForms.h"
