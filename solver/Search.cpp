@@ -261,7 +261,9 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
             const auto& with = t.entriesWithCell[l];
             const std::uint64_t* from = open[level][l];
             std::uint64_t* to = open[level + 1][l];
-            for (int v = 0; v < t.levelWords[l]; ++v)
+            // Read once: the stores below could otherwise be taken to change it.
+            const int lWords = t.levelWords[l];
+            for (int v = 0; v < lWords; ++v)
                 to[v] = from[v] & ~(with[v][c1] | with[v][c2] | with[v][c3] | with[v][c4]);
         }
         ++level;
