@@ -179,9 +179,11 @@ struct Outcome {
 using OpenEntries = std::uint64_t[kPieceCount + 2][kPieceCount + 1][kEntryWords];
 
 template <class Board>
-void run(const SolverTables& t, const SolveOptions& options, SolveObserver& observer, ProgressLines& progress,
+void run(const SolverTables& t, const SolveOptions& options, SolveObserver& observer, ProgressLines& lines,
          Outcome& out, OpenEntries& open) {
     const Board board(t);
+    // Recorded into a local: its stores cannot be taken to change the tables the loop reads.
+    ProgressLines progress;
     const std::uint64_t figure = t.figureMask;
     const bool output = options.recordProgress;
     std::uint64_t occupied[kPieceCount + 2] = {};
@@ -272,6 +274,7 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
         if (level < kPieceCount) board.dropIsolating(open[level][level], 1, t.levelMasks[level], figure, freeAt(level));
     }
     out.accepted = accepted;
+    lines = progress;
 }
 
 }  // namespace
