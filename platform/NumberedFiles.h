@@ -1,6 +1,7 @@
 #pragma once
 // The text files known by number (1 the open library, 2 the file being saved, 3 the batch
-// report), all in one folder (the current directory of the program).
+// report). A name is taken in the program's folder (the current directory) unless it leads
+// into another one ("sub/LIB.HTM", "/home/me/LIB.HTM").
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -16,17 +17,20 @@ public:
     static constexpr int kCount = 3;
     // A line longer than this keeps its first kMaxLine characters; the rest is read and dropped.
     static constexpr std::size_t kMaxLine = 16u << 20;
+    // lastError() when a name to read is a folder, a device, a pipe or a socket.
+    static constexpr const char* kNotRegularFile = "not a regular file";
 
     explicit NumberedFiles(std::filesystem::path folder = ".");
     ~NumberedFiles();
     NumberedFiles(const NumberedFiles&) = delete;
     NumberedFiles& operator=(const NumberedFiles&) = delete;
 
-    // The name of the existing file that matches `name`: the exact one, else one whose name is the
-    // same regardless of case; `name` itself when none matches.
+    // The name of the existing file that matches `name`: the exact one, else one in the same
+    // folder whose name is the same regardless of case; `name` itself when none matches.
     std::string resolve(std::string_view name) const;
 
     // Each returns false on failure, with lastError() saying why; no file is then open under n.
+    // Opening never waits. Only a regular file is opened for reading (kNotRegularFile otherwise).
     bool openForReading(int n, std::string_view name);  // a missing name also matches case-blind
     bool create(int n, std::string_view name);          // an existing file is emptied
     bool append(int n, std::string_view name);          // created when missing
@@ -36,6 +40,8 @@ public:
     bool readLine(int n, std::string& line);            // false at the end; CRLF, LF or CR end a line
     bool write(int n, std::string_view bytes);          // byte for byte; false when writing failed
     bool writeLine(int n, std::string_view text);       // text and CR LF
+    bool flush(int n);                                  // false when writing failed
+    std::uintmax_t position(int n);                     // bytes written (or read) so far
     bool close(int n);                                  // false when the last writes failed
     void closeAll();
 

@@ -13,6 +13,7 @@
 #include "platform/KeyScript.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
+#include "platform/StopSignals.h"
 #include "shell/MainLoop.h"
 #include "shell/Program.h"
 #include "shell/UserFolder.h"
@@ -81,6 +82,8 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit is a failed write, handled as a full disk is.
+    kaldo::ignoreFileSizeSignal();
     std::string script, screenshot, text, batch;
     bool inUserFolder = false;
     for (int i = 1; i < argc; ++i) {
@@ -127,6 +130,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
+    if (!batch.empty() || !script.empty()) kaldo::catchStopSignals();
     if (!batch.empty()) return kaldo::runHeadlessBatch(batch, std::cerr);
     if (!script.empty()) return runScript(script, screenshot, text);
     if (!screenshot.empty() || !text.empty()) {
