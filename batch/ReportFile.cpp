@@ -14,8 +14,10 @@ namespace kaldo {
 ReportFile::ReportFile(std::filesystem::path report) : report_(std::move(report)), file_(report_) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(report_, ec))) report_ = fs::weakly_canonical(report_, ec);
-    if (ec) return;
+    if (fs::is_symlink(fs::symlink_status(report_, ec))) {
+        report_ = fs::weakly_canonical(report_, ec);
+        if (ec) return;
+    }
     struct stat before {};
     existed_ = ::stat(report_.c_str(), &before) == 0;
     if (existed_ && !S_ISREG(before.st_mode)) return;  // a device, a pipe or a folder: as it is

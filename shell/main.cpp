@@ -119,7 +119,14 @@ int main(int argc, char** argv) {
     if (inUserFolder) {
         std::string error;
         const std::filesystem::path folder = kaldo::userFolder();
-        if (!kaldo::prepareUserFolder(folder, kaldo::bundledFolder(KALDO_DATA_DIR), error)) {
+        const auto candidates = kaldo::bundledCandidates({KALDO_SOURCE_FIGURES, KALDO_DATA_DIR});
+        const std::filesystem::path bundled = kaldo::bundledFolder(candidates);
+        if (bundled.empty()) {
+            std::string where;
+            for (const auto& candidate : candidates) where += (where.empty() ? "" : ", ") + candidate.string();
+            std::cerr << "kaldo: no bundled libraries found (looked in " << where << ")\n";
+        }
+        if (!kaldo::prepareUserFolder(folder, bundled, error)) {
             std::cerr << "kaldo: " << error << "\n";
             return 1;
         }
