@@ -334,34 +334,39 @@ TEST(FileFaults, SignalsEndALongBatchAtAFiguresEnd) {
     const std::size_t many = 60000;  // far more than any run here reaches before its signal
     const std::string big = joinFirst(crlf, many);
 
+    enum class Run { CommandLine, BatchKey, Images };
     struct Case {
         int signal;
-        bool commandLine;
+        Run run;
         bool earlier;
     };
-    const Case cases[] = {{SIGTERM, true, true}, {SIGINT, true, false}, {SIGTERM, false, false},
-                          {SIGINT, false, false}, {SIGKILL, true, true}};
+    const Case cases[] = {{SIGTERM, Run::CommandLine, true}, {SIGINT, Run::CommandLine, false},
+                          {SIGTERM, Run::BatchKey, false},   {SIGINT, Run::BatchKey, false},
+                          {SIGTERM, Run::Images, false},     {SIGKILL, Run::CommandLine, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.signal) + (c.commandLine ? " --batch" : " F6") +
-                     (c.earlier ? " over an earlier report" : ""));
+        const char* runs[] = {" --batch", " F6", " F8 batch"};
+        SCOPED_TRACE(std::to_string(c.signal) + runs[static_cast<int>(c.run)] + (c.earlier ? " over an earlier report" : ""));
         ScratchFolder dir;
         dir.write("BIG.HTM", big);
         if (c.earlier) dir.write("BIG.HTB", "the earlier report\r\n");
-        if (!c.commandLine) dir.write("keys.txt", "BIG{Enter}{F6}BIG{Enter}");
-        const pid_t child = startKaldo(dir.path(), c.commandLine ? std::vector<std::string>{"--batch", "BIG"}
-                                                                 : std::vector<std::string>{"--script", "keys.txt"});
+        if (c.run == Run::BatchKey) dir.write("keys.txt", "BIG{Enter}{F6}BIG{Enter}");
+        if (c.run == Run::Images) dir.write("keys.txt", "BIG{Enter}{F7}{F8}A{Enter}");
+        const pid_t child = startKaldo(dir.path(), c.run == Run::CommandLine
+                                                       ? std::vector<std::string>{"--batch", "BIG"}
+                                                       : std::vector<std::string>{"--script", "keys.txt"});
         // The command line's report grows under a temporary name; F6 writes the report itself.
-        const bool growing = waitForGrowth(dir.path(), c.commandLine ? ".BIG.HTB." : "BIG.HTB", 1000);
+        const char* growing[] = {".BIG.HTB.", "BIG.HTB", "2.BMP"};
+        const bool started = waitForGrowth(dir.path(), growing[static_cast<int>(c.run)], 1000);
         kill(child, c.signal);
         const int code = exitCode(child);
-        ASSERT_TRUE(growing);
+        ASSERT_TRUE(started);
         if (c.signal == SIGKILL) {
             EXPECT_EQ(code, 128 + SIGKILL);
             EXPECT_EQ(dir.read("BIG.HTB"), "the earlier report\r\n");
             continue;
         }
         EXPECT_EQ(code, 128 + c.signal);
-        if (c.commandLine) {
+        if (c.run == Run::CommandLine) {
             const std::string err = dir.read("stderr.txt");
             const std::string tail = c.earlier ? "; the earlier BIG.HTB is unchanged\n" : "; no BIG.HTB was made\n";
             const std::string lead = "kaldo: stopped after ";
@@ -377,13 +382,22 @@ TEST(FileFaults, SignalsEndALongBatchAtAFiguresEnd) {
             }
             expectOnly(dir.path(), c.earlier ? std::vector<std::string>{"BIG.HTM", "BIG.HTB"}
                                              : std::vector<std::string>{"BIG.HTM"});
-        } else {
+        } else if (c.run == Run::BatchKey) {
             // The report is the one a library of just the figures done gives.
             const std::string report = dir.read("BIG.HTB");
             const int done = countOf(report, "/SOMA");
             ASSERT_GT(done, 0);
             ASSERT_LT(static_cast<std::size_t>(done), many);
             EXPECT_EQ(report, fullReport("BIG", joinFirst(crlf, static_cast<std::size_t>(done))));
+        } else {
+            // Every image is whole.
+            int images = 0;
+            for (const std::string& name : namesIn(dir.path()))
+                if (name.size() > 4 && name.substr(name.size() - 4) == ".BMP") {
+                    ++images;
+                    EXPECT_EQ(std::filesystem::file_size(dir / name), 59902u) << name;
+                }
+            EXPECT_GE(images, 2);
         }
     }
 }
