@@ -6,11 +6,11 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibrarySelection.h"
+#include "platform/NumberForms.h"
+#include "platform/StopSignals.h"
 #include "shell/Frame.h"
 #include "shell/Program.h"
 #include "solver/SolveDriver.h"
-#include "platform/NumberForms.h"
-#include "platform/StopSignals.h"
 #include "view/FigureView.h"
 
 namespace kaldo {

@@ -112,6 +112,7 @@ void saveFigure(Program& program) {
     const std::string target = (answer.empty() ? s.libraryName : answer) + ".HTM";
 
     // A typed name may lead into another folder, as at every prompt that asks for a file.
+
     // The target exists when it can be read. A name that is there but cannot be read is never
     // created afresh, which would empty it: it is appended to, or refused.
     files.close(kSaveFile);
