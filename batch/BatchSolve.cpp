@@ -8,10 +8,12 @@
 #include "library/LibrarySelection.h"
 #include "platform/NumberForms.h"
 #include "platform/StopSignals.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
-#include "view/FigureView.h"
 
 namespace kaldo {
 
@@ -21,30 +23,32 @@ constexpr const char* kCreditLine = " | Solved by KALDO V1.00 with the seven SOM
 
 bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
 
-// The batch flag is 1 from the creation of the report to its closing, however the batch ends.
-struct BatchFlag {
-    explicit BatchFlag(SharedState& s) : state(s) { state.batch = 1; }
-    ~BatchFlag() { state.batch = 0; }
-    BatchFlag(const BatchFlag&) = delete;
-    BatchFlag& operator=(const BatchFlag&) = delete;
-    SharedState& state;
+// The description lines of each figure go to the report as the reader reads them.
+class ReportDescriptions final : public DescriptionSink {
+public:
+    explicit ReportDescriptions(NumberedFiles& files) : files_(files) {}
+    // A failed write shows when the report is written next or closed.
+    void descriptionLine(std::string_view line) override { files_.writeLine(kReportFile, line); }
+
+private:
+    NumberedFiles& files_;
 };
 
 BatchResult failed(Program& program, BatchResult result, BatchResult::End end, const std::string& reason) {
     Console& console = program.console;
     result.end = end;
     result.reason = reason;
-    drawFrame(console);
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine((end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
-                      result.reportName + ":");
-    console.printLine(reason + ".");
-    if (result.cutBack) {
-        console.printLine(result.figures == 0 ? std::string("It holds no figure.")
-                                              : "It holds" + integerForm(result.figures) +
-                                                    (result.figures == 1 ? "whole figure." : "whole figures."));
+    const std::string title = (end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
+                              result.reportName + ":";
+    const std::string why = reason + ".";
+    if (!result.cutBack) {
+        frameWithMessage(console, {title, why});
+        return result;
     }
+    const std::string holds = result.figures == 0 ? std::string("It holds no figure.")
+                                                  : "It holds" + integerForm(result.figures) +
+                                                        (result.figures == 1 ? "whole figure." : "whole figures.");
+    frameWithMessage(console, {title, why, holds});
     return result;
 }
 
@@ -64,7 +68,7 @@ bool userStops(Console& console) {
     if (console.pollKey().empty()) return false;
     console.locate(5, 1);
     const std::string answer = console.readLine("Quit Batch (Y/N) ?  ");
-    if (answer == "Y" || answer == "y") return true;
+    if (isYes(answer)) return true;
     drawFrame(console);
     return false;
 }
@@ -80,7 +84,6 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(console);
-    const BatchFlag flag(s);
     if (!files.create(kReportFile, reportFile))
         return failed(program, result, BatchResult::End::CreateFailed, files.lastError());
     const std::filesystem::path written = files.path(kReportFile);
@@ -119,19 +122,19 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         }
         if (!tag || !ok) break;
 
-        loadFigureBlock(program, line);  // copies the description lines to the report
+        ReportDescriptions descriptions(files);
+        loadFigureBlock(program, line, &descriptions);
         if (options.drawFigures) drawFigure(program);
         writeStatusLine(program);
         if (options.watcher) options.watcher->figureStarted(program);
 
         // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
-        numberCells(program);
-        solve(program);
-        writeBack(program);
-        s.singleColour = 0;
+        solveOnScreen(program);
+        writeBack(program.state, *program.solver);
+        s.singleColour = false;
         if (options.drawFigures) drawFigure(program);
 
-        const bool unsolved = s.solved == 0;
+        const bool unsolved = !s.solved;
         if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
         ok = writeRows(program, kReportFile, true) && ok;
         ok = files.writeLine(kReportFile, "") && ok;
