@@ -1,8 +1,13 @@
 #include "batch/BatchSolve.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibrarySelection.h"
+#include "platform/NumberForms.h"
+#include "platform/StopSignals.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
@@ -33,10 +38,29 @@ BatchResult failed(Program& program, BatchResult result, BatchResult::End end, c
     Console& console = program.console;
     result.end = end;
     result.reason = reason;
-    frameWithMessage(console, {(end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
-                                   result.reportName + ":",
-                               reason + "."});
+    const std::string title = (end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
+                              result.reportName + ":";
+    const std::string why = reason + ".";
+    if (!result.cutBack) {
+        frameWithMessage(console, {title, why});
+        return result;
+    }
+    const std::string holds = result.figures == 0 ? std::string("It holds no figure.")
+                                                  : "It holds" + integerForm(result.figures) +
+                                                        (result.figures == 1 ? "whole figure." : "whole figures.");
+    frameWithMessage(console, {title, why, holds});
     return result;
+}
+
+// A report that could not be written to its end keeps what it held at the end of its last whole
+// figure. Only a regular file can be cut; true when it was.
+bool cutBackTo(const std::filesystem::path& path, std::uintmax_t size) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t now = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    if (now > size) std::filesystem::resize_file(path, size, ec);
+    return !ec;
 }
 
 // The key test between figures: any key waiting asks whether to stop.
@@ -57,18 +81,33 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
     NumberedFiles& files = console.files();
     BatchResult result;
     result.reportName = s.libraryName + ".HTB";
+    const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(console);
-    if (!files.create(kReportFile, result.reportName))
+    if (!files.create(kReportFile, reportFile))
         return failed(program, result, BatchResult::End::CreateFailed, files.lastError());
+    const std::filesystem::path written = files.path(kReportFile);
     bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + s.libraryName + ".HTM");
     ok = files.writeLine(kReportFile, kCreditLine) && ok;
     ok = files.writeLine(kReportFile, " +------") && ok;
+    // Where the report ends with its last whole figure (or its head), safely on the disk.
+    std::uintmax_t whole = 0;
+    auto figureEnds = [&] {
+        if (!options.wholeFigures || !ok) return;
+        ok = files.flush(kReportFile);
+        if (ok) whole = files.position(kReportFile);
+    };
+    figureEnds();
 
     std::string line;
     while (ok) {
         drawFrame(console);
         console.keepAlive();
+        if (const int signal = pendingStopSignal()) {
+            result.end = BatchResult::End::Stopped;
+            result.stopSignal = signal;
+            break;
+        }
         if (userStops(console)) {
             result.end = BatchResult::End::Stopped;
             break;
@@ -95,21 +134,23 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         s.singleColour = false;
         if (options.drawFigures) drawFigure(program);
 
-        if (!s.solved) {
-            ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
-            ++result.unsolved;
-        }
+        const bool unsolved = !s.solved;
+        if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
         ok = writeRows(program, kReportFile, true) && ok;
         ok = files.writeLine(kReportFile, "") && ok;
+        figureEnds();
+        if (!ok) break;
         ++result.figures;
+        if (unsolved) ++result.unsolved;
         if (options.watcher) options.watcher->figureFinished(program);
     }
+    if (ok && !files.close(kReportFile)) ok = false;
     if (!ok) {
         const std::string reason = files.lastError();
         files.close(kReportFile);
+        if (options.wholeFigures) result.cutBack = cutBackTo(written, whole);
         return failed(program, result, BatchResult::End::WriteFailed, reason);
     }
-    if (!files.close(kReportFile)) return failed(program, result, BatchResult::End::WriteFailed, files.lastError());
     console.color(10);
     console.locate(10, 1);
     console.printLine("Batch Solving ended: " + result.reportName + " is ready.");
@@ -118,7 +159,9 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
 
 void batchSolve(Program& program) {
     selectLibrary(program);
-    runBatch(program);
+    const BatchResult result = runBatch(program);
+    // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
+    if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};
 }
 
 }  // namespace kaldo

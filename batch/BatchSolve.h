@@ -21,6 +21,12 @@ protected:
 struct BatchOptions {
     bool drawFigures = true;  // draw each figure before and after its solve
     BatchWatcher* watcher = nullptr;
+    // The file the report is written to; empty: library name + ".HTB". (The command line writes
+    // a temporary file and renames it when the report is complete.)
+    std::string reportFile;
+    // Each figure reaches the disk before the next one is solved, so that a report that cannot
+    // be written to its end is cut back to its last whole figure.
+    bool wholeFigures = true;
 };
 
 struct BatchResult {
@@ -28,14 +34,18 @@ struct BatchResult {
     End end = End::Finished;
     int figures = 0;   // figures written to the report
     int unsolved = 0;  // of them, without a solution
+    int stopSignal = 0;  // Stopped by SIGINT or SIGTERM (0: by the user, or not stopped)
     std::string reportName;
     std::string reason;  // why the report could not be created or written
+    bool cutBack = false;  // WriteFailed: the report was cut back to its last whole figure
     bool complete() const { return end == End::Finished; }
 };
 
 // The batch after the library selection: creates the report, reads file 1 (the open library) to
 // its end or its "/SOMAEND" line and writes each figure solved; ends with the end message, or
-// with the reason in colour 12 when the report cannot be created or written.
+// with the reason in colour 12 when the report cannot be created or written (a report that
+// cannot be written to its end is cut back to its last whole figure). SIGINT and SIGTERM stop it
+// between figures, as "Y" at its prompt does.
 BatchResult runBatch(Program& program, const BatchOptions& options = {});
 
 }  // namespace kaldo

@@ -10,8 +10,10 @@
 #include <ostream>
 
 #include "batch/BatchSolve.h"
+#include "batch/ReportFile.h"
 #include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
+#include "platform/StopSignals.h"
 #include "screen/Program.h"
 
 namespace kaldo {
@@ -143,38 +145,55 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     console.setWindow(-519, -299, 120, 180);
     program.state.libraryName = name;
     NumberedFiles& files = console.files();
-    if (!files.openForReading(kLibraryFile, name + ".HTM")) {
-        progress << "kaldo: cannot read the library " << name << ".HTM: " << files.lastError() << "\n";
+    // Every message names the file actually read or written.
+    const std::string libraryFile = files.resolve(name + ".HTM");
+    if (!files.openForReading(kLibraryFile, libraryFile)) {
+        if (files.lastError() == NumberedFiles::kNotRegularFile)
+            progress << "kaldo: " << libraryFile << " is not a regular file\n";  // a device or a pipe
+        else
+            progress << "kaldo: cannot read the library " << libraryFile << ": " << files.lastError() << "\n";
         return 1;
     }
-    // A device or a pipe might never end; a library is a file.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(files.path(kLibraryFile), ec)) {
-        files.closeAll();
-        progress << "kaldo: cannot read the library " << name << ".HTM: not a regular file\n";
-        return 1;
-    }
+    const std::string reportName = files.resolve(name + ".HTB");
+    ReportFile report(files.folder() / reportName);
+    auto earlier = [&] {
+        if (!report.temporary()) return std::string();
+        return report.existedBefore() ? "; the earlier " + reportName + " is unchanged"
+                                      : "; no " + reportName + " was made";
+    };
 
     ProgressBar bar(progress, showProgressBar, countFigures(console.files().path(kLibraryFile)), start);
     BatchOptions options;
     options.drawFigures = false;  // no one sees the screen
     options.watcher = &bar;
+    options.reportFile = report.file().string();
+    options.wholeFigures = !report.temporary();
     BatchResult result;
     try {
         result = runBatch(program, options);
     } catch (const ProgramEnd&) {
         bar.erase();
         console.files().closeAll();
-        progress << "kaldo: the batch of " << name << ".HTM was interrupted\n";
+        progress << "kaldo: the batch of " << libraryFile << " was interrupted" << earlier() << "\n";
         return 1;
     }
     console.files().closeAll();
     bar.erase();
-    if (!result.complete()) {
-        progress << "kaldo: cannot write the report " << result.reportName << ": " << result.reason << "\n";
+    if (result.end == BatchResult::End::CreateFailed || result.end == BatchResult::End::WriteFailed) {
+        progress << "kaldo: cannot write the report " << reportName << ": " << result.reason << earlier() << "\n";
         return 1;
     }
-    progress << "kaldo: " << result.reportName << " is ready: " << result.figures
+    if (result.stopSignal != 0) {
+        progress << "kaldo: stopped after " << result.figures << (result.figures == 1 ? " figure" : " figures")
+                 << (report.temporary() ? earlier() : ", written to " + reportName) << "\n";
+        return exitCodeForSignal(result.stopSignal);
+    }
+    std::string error;
+    if (!report.putInPlace(error)) {
+        progress << "kaldo: cannot write the report " << reportName << ": " << error << earlier() << "\n";
+        return 1;
+    }
+    progress << "kaldo: " << reportName << " is ready: " << result.figures
              << (result.figures == 1 ? " figure, " : " figures, ") << result.unsolved << " without solution, "
              << seconds(secondsSince(start), 2) << "\n";
     return 0;

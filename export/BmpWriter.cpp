@@ -1,7 +1,11 @@
 #include "export/BmpWriter.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "library/FigureSelection.h"
 #include "platform/NumberForms.h"
+#include "platform/StopSignals.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
@@ -59,8 +63,21 @@ constexpr std::array<std::uint8_t, kBmpHeaderSize> makeHeader() {
 
 constexpr std::array<std::uint8_t, kBmpHeaderSize> kHeader = makeHeader();
 
-void showFailure(Console& console, const std::string& fileName, const std::string& reason) {
-    frameWithMessage(console, {"Cannot write the image " + fileName + ":", reason + "."});
+void showFailure(Console& console, const std::string& fileName, const std::string& reason, bool removed = false) {
+    const std::string title = "Cannot write the image " + fileName + ":";
+    const std::string why = reason + ".";
+    if (removed)
+        frameWithMessage(console, {title, why, "The unfinished file was removed."});
+    else
+        frameWithMessage(console, {title, why});
+}
+
+// An image that could not be written to its end is taken away, so that no cut image is left
+// under its name. Only a file of its own is removed: a link or a device stays.
+bool removeUnfinished(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) return false;
+    return std::filesystem::remove(path, ec);
 }
 
 std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
@@ -140,9 +157,11 @@ ImageWrite writeImage(Program& program, const std::string& fileName) {
         for (int x = 0; x < kImageWidth; ++x) row[static_cast<std::size_t>(x) + 1] = paletteIndex(pixels[x]);
         ok = files.write(kSaveFile, bytesOf(row.data(), row.size()));
     }
+    const std::filesystem::path written = files.path(kSaveFile);
     const bool closed = files.close(kSaveFile);
     if (!ok || !closed) {
-        showFailure(console, fileName, files.lastError());
+        const std::string reason = files.lastError();
+        showFailure(console, fileName, reason, removeUnfinished(written));
         return ImageWrite::Failed;
     }
     return ImageWrite::Written;
@@ -176,6 +195,8 @@ void saveImage(Program& program) {
         console.printLine("But note that the file will be incomplete.");
         if (writeImage(program, imageNameForFigure(s.figureNumber)) != ImageWrite::Written) return;
         console.keepAlive();
+        // Asked to stop (SIGINT, SIGTERM): the image just written is whole.
+        if (const int signal = pendingStopSignal()) throw ProgramEnd{exitCodeForSignal(signal)};
         nextFigure(program);
     }
 }

@@ -3,10 +3,10 @@
 #include "library/FigureSave.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
@@ -62,20 +62,6 @@ void showFailure(Console& console, const std::string& target, const std::string&
     console.waitKey();
 }
 
-// True when the file is empty or its last byte ends a line; false when an appended block would
-// run on at the end of its last line. A file that cannot be read is taken as it stands.
-bool endsWithLineEnd(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return true;
-    in.seekg(size - 1);
-    char last = 0;
-    if (!in.get(last)) return true;
-    return last == '\n' || last == '\r';
-}
-
 // Puts the target back as it was before this save: a file made by this save is removed, an
 // appended one cut back to its old size. Returns an empty text, or what went wrong.
 std::string putBack(const std::filesystem::path& path, bool madeHere, std::uintmax_t oldSize) {
@@ -118,12 +104,7 @@ void saveFigure(Program& program) {
     }
     const std::string target = (answer.empty() ? s.libraryName : answer) + ".HTM";
 
-    // The files live in the program's folder: a name that leads elsewhere is refused.
-    if (target.find_first_of("/\\") != std::string::npos) {
-        showFailure(console, target, "a file name may not hold \"/\" or \"\\\".");
-        files.closeAll();
-        return;
-    }
+    // A typed name may lead into another folder, as at every prompt that asks for a file.
 
     // The target exists when it can be read. A name that is there but cannot be read is never
     // created afresh, which would empty it: it is appended to, or refused.
@@ -185,7 +166,12 @@ void saveFigure(Program& program) {
         return ok;
     };
     bool ok = true;
-    if (!endsWithLineEnd(written)) ok = check(files.write(kSaveFile, "\r\n")) && ok;
+    // A last line without its line end is ended, and a last figure without its end line gets one,
+    // so that the block's tag line starts a figure of its own.
+    if (!madeHere) {
+        const std::string mend = beforeAppending(written);
+        if (!mend.empty()) ok = check(files.write(kSaveFile, mend)) && ok;
+    }
     ok = check(files.writeLine(kSaveFile, "/SOMA" + s.figureNumber)) && ok;
     ok = check(writeRows(program, kSaveFile, false)) && ok;
     ok = check(files.writeLine(kSaveFile, "---")) && ok;

@@ -1,6 +1,9 @@
 #include "platform/NumberedFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,15 +38,21 @@ const NumberedFiles::Slot& NumberedFiles::slot(FileHandle n) const {
 
 std::string NumberedFiles::resolve(std::string_view name) const {
     std::error_code ec;
-    const std::filesystem::path exact = folder_ / std::string(name);
-    if (name.empty() || name.find('/') != std::string_view::npos || std::filesystem::exists(exact, ec))
-        return std::string(name);
+    const std::string typed(name);
+    if (typed.empty() || std::filesystem::symlink_status(folder_ / typed, ec).type() !=
+                             std::filesystem::file_type::not_found)
+        return typed;
+    // A name may lead into another folder; the case-blind match is looked for in that folder.
+    const std::size_t slash = typed.rfind('/');
+    const std::string lead = slash == std::string::npos ? std::string() : typed.substr(0, slash + 1);
+    const std::string last = typed.substr(lead.size());
+    if (last.empty()) return typed;
     std::string best;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(lead.empty() ? folder_ : folder_ / lead, ec)) {
         const std::string candidate = entry.path().filename().string();
-        if (sameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+        if (sameIgnoringCase(candidate, last) && (best.empty() || candidate < best)) best = candidate;
     }
-    return best.empty() ? std::string(name) : best;
+    return best.empty() ? typed : lead + best;
 }
 
 bool NumberedFiles::openSlot(FileHandle n, std::string_view name, const char* mode, bool writing) {
@@ -54,26 +63,42 @@ bool NumberedFiles::openSlot(FileHandle n, std::string_view name, const char* mo
     }
     Slot& s = slot(n);
     const std::filesystem::path p = folder_ / resolve(name);
-    std::error_code ec;
-    if (std::filesystem::is_directory(p, ec)) {
+    // Never waits in the open: a pipe without a writer (or, to write, without a reader) or a
+    // device answers at once. Only a regular file is read; a file is written wherever it leads.
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (!writing)
+        flags |= O_RDONLY;
+    else
+        flags |= O_WRONLY | O_CREAT | (mode[0] == 'w' ? O_TRUNC : O_APPEND);
+    const int fd = ::open(p.c_str(), flags, 0666);
+    if (fd < 0) {
+        lastError_ = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular && !writing) {
+        ::close(fd);
+        lastError_ = kNotRegularFile;
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(fd);
         lastError_ = std::strerror(EISDIR);
         return false;
     }
-    std::FILE* f = std::fopen(p.c_str(), mode);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, mode);
     if (!f) {
         lastError_ = std::strerror(errno);
+        ::close(fd);
         return false;
     }
     s.file = f;
     s.writing = writing;
     s.failed = false;
     s.path = p;
-    s.sizeWhenOpened = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0) s.sizeWhenOpened = static_cast<std::uintmax_t>(size);
-    }
-    if (!writing || mode[0] == 'w') std::rewind(f);
+    s.sizeWhenOpened = regular && mode[0] != 'w' ? static_cast<std::uintmax_t>(info.st_size) : 0;
     return true;
 }
 
@@ -143,6 +168,22 @@ bool NumberedFiles::close(FileHandle n) {
     s = Slot{};
     if (written && afterWriting) afterWriting();
     return ok;
+}
+
+std::uintmax_t NumberedFiles::position(FileHandle n) {
+    if (!isOpen(n)) return 0;
+    const long at = std::ftell(slot(n).file);
+    return at > 0 ? static_cast<std::uintmax_t>(at) : 0;
+}
+
+bool NumberedFiles::flush(FileHandle n) {
+    if (!isOpen(n) || !slot(n).writing) return true;
+    Slot& s = slot(n);
+    if (std::fflush(s.file) != 0) {
+        s.failed = true;
+        lastError_ = std::strerror(errno);
+    }
+    return !s.failed;
 }
 
 void NumberedFiles::closeAll() {

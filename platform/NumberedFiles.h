@@ -1,6 +1,7 @@
 #pragma once
 // The program's text files, known by their handle (the open library, the file being saved, the
-// batch report), all in one folder (the current directory of the program).
+// batch report). A name is taken in the program's folder (the current directory) unless it leads
+// into another one ("sub/LIB.HTM", "/home/me/LIB.HTM").
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -22,17 +23,20 @@ public:
     static constexpr int kCount = 3;
     // A line longer than this keeps its first kMaxLine characters; the rest is read and dropped.
     static constexpr std::size_t kMaxLine = 16u << 20;
+    // lastError() when a name to read is a folder, a device, a pipe or a socket.
+    static constexpr const char* kNotRegularFile = "not a regular file";
 
     explicit NumberedFiles(std::filesystem::path folder = ".");
     ~NumberedFiles();
     NumberedFiles(const NumberedFiles&) = delete;
     NumberedFiles& operator=(const NumberedFiles&) = delete;
 
-    // The name of the existing file that matches `name`: the exact one, else one whose name is the
-    // same regardless of case; `name` itself when none matches.
+    // The name of the existing file that matches `name`: the exact one, else one in the same
+    // folder whose name is the same regardless of case; `name` itself when none matches.
     std::string resolve(std::string_view name) const;
 
     // Each returns false on failure, with lastError() saying why; no file is then open under n.
+    // Opening never waits. Only a regular file is opened for reading (kNotRegularFile otherwise).
     bool openForReading(FileHandle n, std::string_view name);  // a missing name also matches case-blind
     bool create(FileHandle n, std::string_view name);          // an existing file is emptied
     bool append(FileHandle n, std::string_view name);          // created when missing
@@ -42,6 +46,8 @@ public:
     bool readLine(FileHandle n, std::string& line);            // false at the end; CRLF, LF or CR end a line
     bool write(FileHandle n, std::string_view bytes);          // byte for byte; false when writing failed
     bool writeLine(FileHandle n, std::string_view text);       // text and CR LF
+    bool flush(FileHandle n);                                  // false when writing failed
+    std::uintmax_t position(FileHandle n);                     // bytes written (or read) so far
     bool close(FileHandle n);                                  // false when the last writes failed
     void closeAll();
 

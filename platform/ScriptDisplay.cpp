@@ -1,6 +1,7 @@
 #include "platform/ScriptDisplay.h"
 
 #include "platform/ScreenDump.h"
+#include "platform/StopSignals.h"
 
 namespace kaldo {
 
@@ -8,6 +9,8 @@ ScriptDisplay::ScriptDisplay(KeyScript script, std::filesystem::path shotFolder)
     : script_(std::move(script)), shotFolder_(std::move(shotFolder)) {}
 
 Key ScriptDisplay::waitKey(ScreenSource& screen) {
+    // Asked to stop (SIGINT, SIGTERM): the action before this key has run to its end.
+    if (const int signal = pendingStopSignal()) throw ProgramEnd{exitCodeForSignal(signal)};
     if (beforeEachKey) beforeEachKey();
     while (next_ < script_.items.size()) {
         const ScriptItem& item = script_.items[next_++];

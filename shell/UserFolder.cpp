@@ -1,18 +1,37 @@
 #include "shell/UserFolder.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
 namespace kaldo {
 
-std::filesystem::path bundledFolder(const std::filesystem::path& fallback) {
+namespace {
+
+bool isLibraryName(const std::filesystem::path& name) {
+    std::string ext = name.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".HTM";
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> bundledCandidates(const std::vector<std::filesystem::path>& others) {
+    std::vector<std::filesystem::path> candidates;
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto beside = self.parent_path().parent_path() / "share" / "kaldo" / "figures";
-        if (std::filesystem::is_directory(beside, ec)) return beside;
+    if (!ec) candidates.push_back(self.parent_path().parent_path() / "share" / "kaldo" / "figures");
+    candidates.insert(candidates.end(), others.begin(), others.end());
+    return candidates;
+}
+
+std::filesystem::path bundledFolder(const std::vector<std::filesystem::path>& candidates) {
+    for (const auto& folder : candidates) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (isLibraryName(entry.path().filename())) return folder;
     }
-    return fallback;
+    return {};
 }
 
 std::filesystem::path userFolder() {
@@ -31,9 +50,7 @@ bool prepareUserFolder(const std::filesystem::path& folder, const std::filesyste
     }
     for (const auto& entry : std::filesystem::directory_iterator(bundled, ec)) {
         const auto name = entry.path().filename();
-        std::string ext = name.extension().string();
-        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (ext != ".HTM" || std::filesystem::exists(folder / name)) continue;
+        if (!isLibraryName(name) || std::filesystem::exists(folder / name)) continue;
         std::error_code copyEc;
         std::filesystem::copy_file(entry.path(), folder / name, copyEc);
         if (!copyEc) {

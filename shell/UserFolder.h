@@ -3,12 +3,16 @@
 // libraries, so that a user's own saves, reports and images land in a folder of their own.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kaldo {
 
-// Where the installed libraries are: share/kaldo/figures beside the program's own bin folder,
-// else `fallback` (the folder the build was configured to install them to).
-std::filesystem::path bundledFolder(const std::filesystem::path& fallback);
+// Where the bundled libraries may be, most likely first: share/kaldo/figures beside the
+// program's own bin folder (an installed program), then each of `others` (for a program run from
+// its build folder, the source tree's figures/; the folder the build installs them to).
+std::vector<std::filesystem::path> bundledCandidates(const std::vector<std::filesystem::path>& others);
+// The first of `candidates` that holds a library ("*.HTM"); empty when none does.
+std::filesystem::path bundledFolder(const std::vector<std::filesystem::path>& candidates);
 // $KALDO_HOME if set, else ~/KALDO.
 std::filesystem::path userFolder();
 // Creates `folder` when missing and copies every "*.HTM" of `bundled` that it lacks into it.

@@ -13,6 +13,7 @@
 #include "platform/KeyScript.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
+#include "platform/StopSignals.h"
 #include "screen/Program.h"
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
@@ -84,6 +85,8 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit is a failed write, handled as a full disk is.
+    kaldo::ignoreFileSizeSignal();
     std::string script, screenshot, text, batch;
     bool inUserFolder = false;
     for (int i = 1; i < argc; ++i) {
@@ -119,7 +122,14 @@ int main(int argc, char** argv) {
     if (inUserFolder) {
         std::string error;
         const std::filesystem::path folder = kaldo::userFolder();
-        if (!kaldo::prepareUserFolder(folder, kaldo::bundledFolder(KALDO_DATA_DIR), error)) {
+        const auto candidates = kaldo::bundledCandidates({KALDO_SOURCE_FIGURES, KALDO_DATA_DIR});
+        const std::filesystem::path bundled = kaldo::bundledFolder(candidates);
+        if (bundled.empty()) {
+            std::string where;
+            for (const auto& candidate : candidates) where += (where.empty() ? "" : ", ") + candidate.string();
+            std::cerr << "kaldo: no bundled libraries found (looked in " << where << ")\n";
+        }
+        if (!kaldo::prepareUserFolder(folder, bundled, error)) {
             std::cerr << "kaldo: " << error << "\n";
             return 1;
         }
@@ -130,6 +140,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
+    if (!batch.empty() || !script.empty()) kaldo::catchStopSignals();
     if (!batch.empty()) return kaldo::runHeadlessBatch(batch, std::cerr);
     if (!script.empty()) return runScript(script, screenshot, text);
     if (!screenshot.empty() || !text.empty()) {

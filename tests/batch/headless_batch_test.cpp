@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 #include <sstream>
@@ -14,7 +15,7 @@ using test::ScratchFolder;
 
 // Runs `kaldo --batch NAME` in the folder; returns the exit code, stderr in `err`.
 int runBatch(const ScratchFolder& folder, const std::string& name, std::string& err) {
-    const std::string command = "cd '" + folder.path().string() + "' && '" KALDO_BINARY "' --batch '" + name +
+    const std::string command = "cd '" + folder.path().string() + "' && timeout 60 '" KALDO_BINARY "' --batch '" + name +
                                 "' >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     err = folder.read("stderr.txt");
@@ -85,21 +86,25 @@ TEST(HeadlessBatch, FailuresExitWithAMessage) {
     };
     const Case cases[] = {
         {"missing", "kaldo: cannot read the library LIB.HTM: No such file or directory\n"},
-        {"library is a directory", "kaldo: cannot read the library LIB.HTM: Is a directory\n"},
+        {"library is a directory", "kaldo: LIB.HTM is not a regular file\n"},
         {"report is a directory", "kaldo: cannot write the report LIB.HTB: Is a directory\n"},
         {"full disk", "kaldo: cannot write the report LIB.HTB: No space left on device\n"},
-        {"library is a device", "kaldo: cannot read the library LIB.HTM: not a regular file\n"},
+        {"library is a device", "kaldo: LIB.HTM is not a regular file\n"},
+        {"library is a pipe", "kaldo: LIB.HTM is not a regular file\n"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
         const std::string setup = c.setup;
         if (setup == "library is a directory")
             std::filesystem::create_directory(folder / "LIB.HTM");
-        else if (setup != "missing" && setup != "library is a device")
+        else if (setup != "missing" && setup != "library is a device" && setup != "library is a pipe")
             folder.write("LIB.HTM", kSmallLibrary);
         if (setup == "report is a directory") std::filesystem::create_directory(folder / "LIB.HTB");
         if (setup == "full disk") std::filesystem::create_symlink("/dev/full", folder / "LIB.HTB");
         if (setup == "library is a device") std::filesystem::create_symlink("/dev/zero", folder / "LIB.HTM");
+        if (setup == "library is a pipe") {
+            ASSERT_EQ(mkfifo((folder / "LIB.HTM").c_str(), 0600), 0);
+        }
         std::string err;
         EXPECT_EQ(runBatch(folder, "LIB", err), 1) << setup;
         EXPECT_EQ(err, c.message) << setup;

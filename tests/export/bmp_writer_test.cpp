@@ -410,6 +410,28 @@ TEST(BmpWriter, FilesThatCannotBeWrittenAreReported) {
     }
 }
 
+// An image that cannot be written to its end is removed and the message says so; a link to a
+// device stays where it is.
+TEST(BmpWriter, AnImageCutByAFailedWriteIsRemoved) {
+    ScratchFolder folder;
+    {
+        Drawn d("pic{Enter}", folder, {{"#"}});
+        const test::FileSizeLimit limit(20000);
+        EXPECT_EQ(writeImage(d.t.program, "pic.BMP"), ImageWrite::Failed);
+        EXPECT_EQ(work(d.t, 10), "Cannot write the image pic.BMP:");
+        EXPECT_EQ(work(d.t, 11), "File too large.");
+        EXPECT_EQ(work(d.t, 12), "The unfinished file was removed.");
+        EXPECT_FALSE(std::filesystem::exists(folder / "pic.BMP"));
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        std::filesystem::create_symlink("/dev/full", folder / "full.BMP");
+        Drawn d("", folder, {{"#"}});
+        EXPECT_EQ(writeImage(d.t.program, "full.BMP"), ImageWrite::Failed);
+        EXPECT_EQ(work(d.t, 12), "");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "full.BMP"));
+    }
+}
+
 TEST(BmpWriter, ReadOnlyFolderIsReported) {
     ScratchFolder folder;
     Drawn d("pic{Enter}", folder, {{"#"}});

@@ -12,6 +12,8 @@
 
 #include "TestSupport.h"
 #include "library/FigureSave.h"
+#include "library/FigureSelection.h"
+#include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
 #include "shell/MainLoop.h"
 
@@ -195,10 +197,53 @@ TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     EXPECT_EQ(0, std::memcmp(&back.grid, &saved.grid, sizeof saved.grid));
 }
 
-TEST(FigureSave, LastLineWithoutLineEndIsEndedBeforeTheBlock) {
-    SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n---");
+// A library that ends inside a figure (a file cut in its rows or descriptions) gets that
+// figure's end line first, so the saved block is a figure of its own; the figure that was cut
+// reads as before. A library that ends cleanly only gets the block.
+TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
+    struct Case {
+        const char* what;
+        std::string library;
+        std::string mend;
+    };
+    const Case cases[] = {
+        {"closed", "head\r\n/SOMA1\r\n/11/11\r\n---\r\n", ""},
+        {"closed, no last line end", "head\r\n/SOMA1\r\n/11/11\r\n---", "\r\n"},
+        {"cut in its rows", "head\r\n/SOMA1\r\n/11/11\r\n/11/11\r\n", "---\r\n"},
+        {"cut in a row line", "head\r\n/SOMA1\r\n/11/11\r\n/11/1", "\r\n---\r\n"},
+        {"cut in its descriptions", "head\r\n/SOMA1\r\n; a description\r\n", "---\r\n"},
+        {"cut after its tag, lone CR", "head\r/SOMA1\r", "---\r\n"},
+        {"empty figure ended by an empty line", "head\r\n/SOMA1\r\n\r\n", ""},
+        {"tag-like text in a closed figure's rows", "/SOMA1\r\n/11/SOMA2\r\nend\r\n", ""},
+        {"behind the end marker", "/SOMA1\r\n/11/11\r\n---\r\n/SOMAEND\r\n/SOMA2\r\n/11", "\r\n"},
+        {"no figure", "just a head", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveRun s("{Enter}{Enter}", c.library);
+        const SharedState saved = s.t.program.state;
+        EXPECT_TRUE(s.run());
+        EXPECT_EQ(s.dir.read("LIB.HTM"), c.library + c.mend + kBlock7);
+        EXPECT_EQ(beforeAppending(s.dir / "LIB.HTM"), "");
+        if (c.library.find("/SOMAEND") != std::string::npos) continue;  // never found by number there
+        // The saved figure is found by its number and reads back as it was saved.
+        TestProgram reader("", s.dir.path());
+        reader.program.state.libraryName = "LIB";
+        ASSERT_TRUE(reader.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+        figureSearch(reader.program, "7");
+        EXPECT_EQ(reader.program.state.lookup, FigureLookup::Found);
+        EXPECT_EQ(reader.program.state.rowCount, saved.rowCount);
+        EXPECT_EQ(0, std::memcmp(&reader.program.state.grid, &saved.grid, sizeof saved.grid));
+    }
+    // The figure that was cut keeps its rows.
+    SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n/11/11");
     EXPECT_TRUE(s.run());
-    EXPECT_EQ(s.dir.read("LIB.HTM"), "head\r\n/SOMA1\r\n/11/11\r\n---\r\n" + kBlock7);
+    TestProgram reader("", s.dir.path());
+    ASSERT_TRUE(reader.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+    figureSearch(reader.program, "1");
+    EXPECT_EQ(reader.program.state.rowCount, 2);
+    EXPECT_EQ(reader.program.state.levelCount, 2);
+    EXPECT_EQ(reader.program.state.columnCount, 2);
 }
 
 TEST(FigureSave, F9FromTheMenuSavesClosesTheLibraryAndDrawsTheFrame) {
@@ -305,10 +350,20 @@ TEST(FigureSave, NameTooLongForTheFileSystemIsRefused) {
     expectRefused(s, "name too long");
 }
 
-TEST(FigureSave, NameLeadingOutOfTheFolderIsRefused) {
-    SaveRun s("sub/X{Enter}{Enter}");
-    expectRefused(s, "sub/X.HTM:");
-    EXPECT_FALSE(std::filesystem::exists(s.dir / "sub"));
+// A typed name may lead into another folder, as at every prompt; a folder that is not there is
+// reported.
+TEST(FigureSave, TypedNameMayLeadIntoAnotherFolder) {
+    {
+        SaveRun s("sub/X{Enter}{Enter}");
+        std::filesystem::create_directory(s.dir / "sub");
+        EXPECT_TRUE(s.run());
+        EXPECT_EQ(s.dir.read("sub/X.HTM"), kHeadOfLib + kBlock7);
+    }
+    {
+        SaveRun s("nosuch/X{Enter}{Enter}");
+        expectRefused(s, "nosuch/X.HTM:\nNo such file or directory");
+        EXPECT_FALSE(std::filesystem::exists(s.dir / "nosuch"));
+    }
 }
 
 TEST(FigureSave, FullDiskLeavesNothingBehind) {
@@ -326,25 +381,7 @@ TEST(FigureSave, ReadOnlyFolderIsRefused) {
     expectRefused(s, readOnly.reason());
 }
 
-// Lets a test make writes fail past a file size, as a full disk does in the middle of a write.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST(FigureSave, AppendFailingMidwayPutsTheLibraryBack) {
     SaveRun s("{Enter}{Enter}{Enter}");

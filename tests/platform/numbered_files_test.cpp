@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "platform/NumberedFiles.h"
@@ -77,6 +82,50 @@ TEST(NumberedFiles, FailedWritesAreReported) {
         EXPECT_FALSE(files.close(FileHandle::Save));
         EXPECT_FALSE(files.lastError().empty());
     }
+}
+
+// Only a regular file is read, and no open waits: a pipe without a writer, a device that never
+// ends, a folder. (The alarm ends the test run if an open hangs.)
+TEST(NumberedFiles, OnlyRegularFilesAreReadAndOpeningNeverWaits) {
+    ScratchFolder dir;
+    ASSERT_EQ(mkfifo((dir / "PIPE.HTM").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "ZERO.HTM");
+    std::filesystem::create_directory(dir / "ADIR.HTM");
+    NumberedFiles files(dir.path());
+    alarm(30);
+    for (const char* name : {"PIPE.HTM", "ZERO.HTM", "ADIR.HTM", "pipe.htm"}) {
+        EXPECT_FALSE(files.openForReading(FileHandle::Library, name)) << name;
+        EXPECT_EQ(files.lastError(), NumberedFiles::kNotRegularFile) << name;
+        EXPECT_FALSE(files.isOpen(FileHandle::Library));
+    }
+    // To write, a pipe needs a reader: without one the open fails at once.
+    EXPECT_FALSE(files.create(FileHandle::Save, "PIPE.HTM"));
+    EXPECT_FALSE(files.append(FileHandle::Save, "PIPE.HTM"));
+    EXPECT_EQ(files.lastError(), std::strerror(ENXIO));
+    EXPECT_FALSE(files.create(FileHandle::Save, "ADIR.HTM"));
+    EXPECT_EQ(files.lastError(), std::strerror(EISDIR));
+    alarm(0);
+}
+
+// A name may lead into another folder; there too a missing name matches regardless of case.
+TEST(NumberedFiles, NamesMayLeadIntoOtherFolders) {
+    ScratchFolder dir;
+    std::filesystem::create_directory(dir / "sub");
+    dir.write("sub/MyLib.HTM", "in sub\r\n");
+    ScratchFolder other;
+    other.write("ABS.HTM", "absolute\r\n");
+    NumberedFiles files(dir.path());
+    EXPECT_EQ(files.resolve("sub/mylib.htm"), "sub/MyLib.HTM");
+    EXPECT_EQ(files.resolve("sub/new.htm"), "sub/new.htm");
+    EXPECT_EQ(files.resolve("nosuch/x.htm"), "nosuch/x.htm");
+    std::string line;
+    ASSERT_TRUE(files.openForReading(FileHandle::Library, "sub/MYLIB.HTM"));
+    files.readLine(FileHandle::Library, line);
+    EXPECT_EQ(line, "in sub");
+    ASSERT_TRUE(files.openForReading(FileHandle::Library, (other / "abs.htm").string()));
+    files.readLine(FileHandle::Library, line);
+    EXPECT_EQ(line, "absolute");
+    EXPECT_EQ(files.path(FileHandle::Library), other / "ABS.HTM");
 }
 
 }  // namespace

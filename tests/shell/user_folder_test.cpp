@@ -26,6 +26,23 @@ TEST(UserFolder, FirstStartCopiesTheBundledLibrariesAndLaterStartsKeepTheUsersOw
     EXPECT_EQ(dir.read("home/KALDO/NOSOL.HTM"), "bundled nosol\r\n");
 }
 
+// The first folder that holds a library is the bundled one; none at all gives an empty path.
+TEST(UserFolder, BundledLibrariesAreTheFirstFolderThatHoldsOne) {
+    test::ScratchFolder dir;
+    std::filesystem::create_directory(dir / "empty");
+    std::filesystem::create_directory(dir / "other");
+    dir.write("other/notes.txt", "x");
+    std::filesystem::create_directory(dir / "figures");
+    dir.write("figures/lib.htm", "x");
+    EXPECT_EQ(bundledFolder({dir / "missing", dir / "empty", dir / "other", dir / "figures"}), dir / "figures");
+    EXPECT_EQ(bundledFolder({dir / "missing", dir / "other"}), std::filesystem::path());
+    const auto candidates = bundledCandidates({dir / "figures"});
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(candidates.front().filename(), "figures");
+    EXPECT_EQ(candidates.front().parent_path().filename(), "kaldo");
+    EXPECT_EQ(candidates.back(), dir / "figures");
+}
+
 TEST(UserFolder, FolderThatCannotBeMadeIsReported) {
     test::ScratchFolder dir;
     dir.write("plainfile", "x");
