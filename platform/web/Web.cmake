@@ -11,7 +11,8 @@ set(KALDO_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
 file(MAKE_DIRECTORY ${KALDO_SITE_DIR})
 
 target_sources(kaldo PRIVATE ${KALDO_WEB_DIR}/WebDisplay.cpp)
-target_compile_definitions(kaldo PRIVATE KALDO_DATA_DIR="/bundle")
+# The page's own copy of the bundled libraries (the desktop looks beside its source or install).
+target_compile_definitions(kaldo PRIVATE KALDO_DATA_DIR="/bundle" KALDO_SOURCE_FIGURES="/bundle")
 set_target_properties(kaldo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KALDO_SITE_DIR})
 # Asyncify lets the program's waits (WebDisplay.cpp) hand control to the browser and come back;
 # its stack holds the frames put aside, deep inside an editor prompt or a batch's search too.
