@@ -85,6 +85,9 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    kaldo::prepareWebProcess();
+#endif
     // A file-size limit is a failed write, handled as a full disk is.
     kaldo::ignoreFileSizeSignal();
     std::string script, screenshot, text, batch;

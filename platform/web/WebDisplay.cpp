@@ -1,6 +1,7 @@
 #include "platform/web/WebDisplay.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <array>
 
@@ -43,6 +44,8 @@ Key keyFromPage(int code) {
     const int c = cp437Of(static_cast<char32_t>(code));
     return c >= 32 ? Key::character(static_cast<std::uint8_t>(c)) : Key::none();
 }
+
+void prepareWebProcess() { ::umask(022); }
 
 WebDisplay::WebDisplay() {
     std::array<std::uint8_t, 48> rgb{};

@@ -17,6 +17,10 @@ inline constexpr int kControlKey = 0x2000000;
 // that would type a control character.
 Key keyFromPage(int code);
 
+// Called first in main: the process as a desktop system starts it. (This emscripten starts with
+// the umask 0777, which would make every new file unwritable.)
+void prepareWebProcess();
+
 class WebDisplay final : public Display {
 public:
     WebDisplay();  // hands the palette to the page
