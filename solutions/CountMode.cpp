@@ -228,7 +228,11 @@ std::string solutionsFileName(const std::string& libraryName, const std::string&
     return name + ".HTM";
 }
 
-int runSolutionsMode(const std::string& libraryName, const std::string& figureNumber, std::ostream& messages) {
+int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {
+    // Figure numbers are typed case-blind, as at the new-figure prompt.
+    std::string figureNumber = typedNumber;
+    for (char& ch : figureNumber)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     LibraryFigures library;
     if (!library.open(libraryName)) {
         messages << "kaldo: " << library.error() << "\n";
