@@ -8,6 +8,7 @@
 #include "shell/Frame.h"
 #include "shell/Program.h"
 #include "shell/TextView.h"
+#include "solutions/SolutionBrowser.h"
 #include "solver/SolveDriver.h"
 #include "view/FigureView.h"
 #include "view/Rotation.h"
@@ -84,6 +85,7 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF10: chooseLibrary(program); break;
         case keys::kHome: turnHome(program); break;
         case keys::kEnd: turnEnd(program); break;
+        case keys::kShiftF2: allSolutionsKey(program); break;
         default: break;
     }
 }
