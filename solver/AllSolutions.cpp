@@ -109,6 +109,15 @@ struct AllSolutionsWorkspace {
     Cells listed[kMaxListed];
     std::uint16_t begin[kSolutionCells][kPieces + 2];
 
+    // The colour test: with every remaining piece to be used (27 or 24 cubes), the free cubes on
+    // odd cells (level + row + column) less those on even ones must be what the remaining pieces
+    // can cover: pieces 3 and 7 cover 3 of one colour and 1 of the other, piece 1 two and one, the
+    // others two of each.
+    Cells odd = 0;
+    bool everyPieceUsed = false;
+    // The face neighbours of each cube.
+    Cells neighbours[kSolutionCells];
+
     // The search.
     Cells full = 0;
     std::uint8_t stackPiece[kPieces + 1];
@@ -179,7 +188,42 @@ void readFigure(const Grid& figure, AllSolutionsWorkspace& w) {
         w.cellAt[c.level][c.row][c.column] = static_cast<std::int8_t>(e);
     }
     w.full = (Cells{1} << w.cubes) - 1;
+    for (int e = 0; e < w.cubes; ++e) {
+        const Coord& c = w.coord[e];
+        Cells n = 0;
+        const Coord steps[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+        for (const Coord& d : steps) {
+            const Coord at{c.level + d.level, c.row + d.row, c.column + d.column};
+            if (at.level < 0 || at.row < 0 || at.column < 0 || at.level >= w.extent[0] || at.row >= w.extent[1] ||
+                at.column >= w.extent[2])
+                continue;
+            if (const int m = w.cellAt[at.level][at.row][at.column]; m != kNoCell) n |= Cells{1} << m;
+        }
+        w.neighbours[e] = n;
+    }
+    w.odd = 0;
+    for (int e = 0; e < w.cubes; ++e)
+        if ((w.coord[e].level + w.coord[e].row + w.coord[e].column + low[0] + low[1] + low[2]) % 2 != 0)
+            w.odd |= Cells{1} << e;
 }
+
+constexpr int kColourExcess[kPieces + 1] = {0, 1, 0, 2, 0, 0, 0, 2};
+
+// The differences (odd less even cubes) each set of pieces can cover.
+struct BalanceTable {
+    std::uint64_t balanced[1 << kPieces] = {};
+    constexpr BalanceTable() {
+        for (unsigned set = 0; set < (1u << kPieces); ++set) {
+            std::uint64_t reach = std::uint64_t{1} << 32;
+            for (int k = 1; k <= kPieces; ++k) {
+                if (!((set >> (k - 1)) & 1) || kColourExcess[k] == 0) continue;
+                reach = (reach << kColourExcess[k]) | (reach >> kColourExcess[k]);
+            }
+            balanced[set] = reach;
+        }
+    }
+};
+constexpr BalanceTable kBalance;
 
 int cubeAt(const AllSolutionsWorkspace& w, const Coord& c) {
     if (c.level < 0 || c.row < 0 || c.column < 0 || c.level >= w.extent[0] || c.row >= w.extent[1] ||
@@ -320,13 +364,26 @@ void fill(AllSolutionsWorkspace& w, Cells filled, unsigned unused) {
     }
     if (++w.steps % kObserverSteps == 0 && w.observer && !w.observer->keepGoing(w.count)) w.stopped = true;
     if (w.stopped) return;
-    const int e = std::countr_zero(~filled & w.full);
+    const Cells free = ~filled & w.full;
+    if (w.everyPieceUsed) {
+        const int difference = std::popcount(free & w.odd) - std::popcount(free & ~w.odd);
+        if (((kBalance.balanced[unused >> 1] >> (32 + difference)) & 1) == 0) return;
+    }
+    const int e = std::countr_zero(free);
     const std::uint16_t* at = w.begin[e];
     for (unsigned rest = unused; rest != 0; rest &= rest - 1) {
         const int k = std::countr_zero(rest);
         for (int j = at[k]; j < at[k + 1]; ++j) {
             const Cells cells = w.listed[j];
             if ((cells & filled) != 0) continue;
+            // A free cube next to the piece with no free neighbour left can never be covered.
+            const Cells after = free & ~cells;
+            Cells around = 0;
+            for (Cells c = cells; c != 0; c &= c - 1) around |= w.neighbours[std::countr_zero(c)];
+            bool cutOff = false;
+            for (Cells n = around & after; n != 0 && !cutOff; n &= n - 1)
+                cutOff = (w.neighbours[std::countr_zero(n)] & after) == 0;
+            if (cutOff) continue;
             w.stackPiece[w.depth] = static_cast<std::uint8_t>(k);
             w.stackCells[w.depth] = cells;
             ++w.depth;
@@ -383,6 +440,7 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
     w.labels.cubes = static_cast<std::uint8_t>(w.cubes);
     // With 4k cubes piece 1 cannot be used; with 4k + 3 it must be.
     const unsigned pieces = w.cubes % 4 == 0 ? 0xFCu : 0xFEu;
+    w.everyPieceUsed = w.cubes >= 24;
 
     const int start = startPiece(w);
     if (start == 0) {
