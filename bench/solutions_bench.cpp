@@ -7,6 +7,7 @@
 //                                           8 and every thread: a table on standard output (median
 //                                           of 5 runs, peak resident memory) and its plot, drawn by
 //                                           the program's own screen and PNG code
+//     solutions_bench --library FILE        writes the generated library of 2,000 figures
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -295,6 +296,10 @@ int threadsTable(const std::string& png) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--threads") return threadsTable(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--library") {
+        writeGeneratedLibrary(argv[2], 2000);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

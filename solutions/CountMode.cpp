@@ -28,22 +28,31 @@ double secondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
-// One figure of the table: read by the main thread, counted by a worker, written in order.
+// One figure of the table: read by the main thread, counted by a worker, written in order. The
+// figure is kept as the places of its cubes, so that many rows cost little memory.
 struct Row {
     std::string number;
-    Grid figure;
-    int cubes = 0;
+    int cubes = 0;  // every cube of the figure
+    std::uint8_t places[kSolutionCells][3] = {};  // (level, row, column) of the first 27 cubes
     SolutionCount count;
     double seconds = 0;
     bool done = false;
 };
 
-int cubesOf(const Grid& figure) {
-    int cubes = 0;
+void keepPlaces(const Grid& figure, Row& row) {
+    row.cubes = 0;
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) cubes += figure.cells[l][r][c] != 0;
-    return cubes;
+            for (int c = 1; c <= kGridMax; ++c)
+                if (figure.cells[l][r][c] != 0) {
+                    if (row.cubes < kSolutionCells) {
+                        std::uint8_t* p = row.places[row.cubes];
+                        p[0] = static_cast<std::uint8_t>(l);
+                        p[1] = static_cast<std::uint8_t>(r);
+                        p[2] = static_cast<std::uint8_t>(c);
+                    }
+                    ++row.cubes;
+                }
 }
 
 // Figures done of the total, elapsed time, the figure last finished; redrawn at most ten times a
@@ -83,17 +92,19 @@ private:
 };
 
 // The rows between reading and writing: at most `limit` at a time, so a library of any length
-// holds only a few figures in memory. Workers take the rows in order; the main thread writes
-// them in order as they are done.
+// holds only a few thousand small rows in memory. Workers take the rows in order, a few at a time;
+// the main thread writes them in order as they are done.
 class RowQueue {
 public:
-    explicit RowQueue(std::size_t limit) : limit_(limit) {}
+    static constexpr std::size_t kTake = 8;  // rows a worker takes at once
+
+    explicit RowQueue(std::size_t limit) : limit_(std::max(limit, kTake)) {}
 
     // Main thread: adds a row (after making room when full()).
     void add(Row row) {
         std::lock_guard lock(mutex_);
         rows_.push_back(std::move(row));
-        work_.notify_one();
+        if (idle_ > 0 && rows_.size() - started_ >= kTake) work_.notify_one();
     }
     bool full() {
         std::lock_guard lock(mutex_);
@@ -102,47 +113,69 @@ public:
     // Main thread: the first row once it is done (false when there is none); `wait` waits for it.
     bool takeFirstDone(Row& out, bool wait) {
         std::unique_lock lock(mutex_);
-        if (wait) roomOrDone_.wait(lock, [&] { return rows_.empty() || rows_.front().done; });
+        if (wait) frontDone_.wait(lock, [&] { return rows_.empty() || rows_.front().done; });
         if (rows_.empty() || !rows_.front().done) return false;
         out = std::move(rows_.front());
         rows_.pop_front();
         --started_;
         return true;
     }
+    // Main thread: every row is added.
     void finish() {
         std::lock_guard lock(mutex_);
         finished_ = true;
         work_.notify_all();
     }
-    // Workers: the next row not yet started, or null when everything is read and started.
-    Row* start() {
+    // Workers: up to kTake rows not yet started, into `rows`; 0 when everything is read and
+    // started. (A full queue always has a row started at its front, so no one waits for ever.)
+    std::size_t start(Row** rows) {
         std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return started_ < rows_.size() || finished_; });
-        if (started_ >= rows_.size()) return nullptr;
-        return &rows_[started_++];  // a deque keeps its elements in place as it grows and shrinks
+        ++idle_;
+        work_.wait(lock, [&] { return rows_.size() - started_ >= kTake || finished_; });
+        --idle_;
+        const std::size_t n = std::min(kTake, rows_.size() - started_);
+        // A deque keeps its elements in place as it grows at the back and shrinks at the front.
+        for (std::size_t i = 0; i < n; ++i) rows[i] = &rows_[started_ + i];
+        started_ += n;
+        return n;
     }
-    void done(Row& row) {
+    void done(Row* const* rows, std::size_t n) {
         std::lock_guard lock(mutex_);
-        row.done = true;
-        roomOrDone_.notify_all();
+        bool front = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            rows[i]->done = true;
+            front = front || rows[i] == &rows_.front();
+        }
+        if (front) frontDone_.notify_one();
     }
 
 private:
     std::mutex mutex_;
-    std::condition_variable work_, roomOrDone_;
+    std::condition_variable work_, frontDone_;
     std::deque<Row> rows_;
     std::size_t started_ = 0;  // rows_[0 .. started_) have been handed to a worker
     std::size_t limit_;
+    std::size_t idle_ = 0;  // workers waiting for rows
     bool finished_ = false;
 };
 
 void countRows(RowQueue& queue) {
     AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
-    while (Row* row = queue.start()) {
-        const SteadyClock::time_point start = SteadyClock::now();
-        row->count = countAllSolutions(row->figure, *workspace);
-        row->seconds = secondsSince(start);
-        queue.done(*row);
+    Grid figure;
+    Row* rows[RowQueue::kTake];
+    while (const std::size_t n = queue.start(rows)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            Row& row = *rows[i];
+            const SteadyClock::time_point start = SteadyClock::now();
+            // More than 27 cubes fails the checks: 0 and 0.
+            if (row.cubes <= kSolutionCells) {
+                figure.clear();
+                for (int e = 0; e < row.cubes; ++e) figure.cells[row.places[e][0]][row.places[e][1]][row.places[e][2]] = 1;
+                row.count = countAllSolutions(figure, *workspace);
+            }
+            row.seconds = secondsSince(start);
+        }
+        queue.done(rows, n);
     }
 }
 
@@ -183,7 +216,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     }
     ProgressBar bar(progress, showProgressBar, library.figureCount(), start);
     bar.update(0, "", true);
-    RowQueue queue(static_cast<std::size_t>(jobs) * 4);
+    RowQueue queue(static_cast<std::size_t>(jobs) * 64);
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(jobs));
     for (int i = 0; i < jobs; ++i) workers.emplace_back(countRows, std::ref(queue));
@@ -192,22 +225,27 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     bool written = static_cast<bool>(table);
     int done = 0;
     Row row;
+    // Writes the rows done at the front; `wait`: waits for the first of them.
     auto writeDone = [&](bool wait) {
-        while (queue.takeFirstDone(row, wait)) {
+        for (bool first = true; queue.takeFirstDone(row, wait && first); first = false) {
             written = writeRow(table, row) && written;
             bar.update(++done, row.number, false);
         }
     };
+    Grid figure;
     for (;;) {
         Row next;
-        if (!library.next(next.number, next.figure)) break;
-        next.cubes = cubesOf(next.figure);
+        if (!library.next(next.number, figure)) break;
+        keepPlaces(figure, next);
         writeDone(false);
-        if (queue.full()) writeDone(true);
+        while (queue.full()) writeDone(true);
         queue.add(std::move(next));
     }
     queue.finish();
-    writeDone(true);
+    while (queue.takeFirstDone(row, true)) {
+        written = writeRow(table, row) && written;
+        bar.update(++done, row.number, false);
+    }
     for (std::thread& worker : workers) worker.join();
     table.flush();
     written = written && static_cast<bool>(table);
