@@ -202,7 +202,6 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
     Console console(display);
     console.setGraphicsMode();
     console.setWindow(0, 0, 639, 479);
-    for (int y = 0; y < 480; ++y) console.horizontalLine(0, 639, y, 15);
     const int left = 80, right = 600, bottom = 80, top = 420;
     double most = 0;
     for (const auto& series : times)
@@ -211,10 +210,10 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
     const int maxThreads = threads.back();
     auto xOf = [&](int n) { return left + (right - left) * (n - 1) / std::max(1, maxThreads - 1); };
     auto yOf = [&](double t) { return bottom + static_cast<int>(t * scale); };
-    console.line(left, bottom, right, bottom, 0);
-    console.line(left, bottom, left, top, 0);
-    const int colours[] = {4, 1, 2, 5};
-    console.color(0);
+    // Light lines and text on the screen's black, as the program's own screens are.
+    console.line(left, bottom, right, bottom, 7);
+    console.line(left, bottom, left, top, 7);
+    const int colours[] = {12, 11, 10, 13};
     for (std::size_t s = 0; s < times.size(); ++s) {
         const int colour = colours[s % 4];
         for (std::size_t i = 0; i < threads.size(); ++i) {
@@ -230,7 +229,7 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
         console.locate(2 + static_cast<int>(s), 50);
         console.print(names[s]);
     }
-    console.color(0);
+    console.color(15);
     console.locate(1, 11);
     console.print("kaldo --count: seconds (whole process) by threads");
     for (int n : threads) {
@@ -247,7 +246,7 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
         const int row = 30 - (yOf(t) + 8) / 16;
         console.locate(std::clamp(row, 2, 26), 2);
         console.print(label);
-        console.line(left - 4, yOf(t), left, yOf(t), 0);
+        console.line(left - 4, yOf(t), left, yOf(t), 7);
     }
     std::ofstream(png, std::ios::binary) << encodePng(console.renderedFrame());
 }

@@ -92,19 +92,18 @@ private:
 };
 
 // The rows between reading and writing: at most `limit` at a time, so a library of any length
-// holds only a few thousand small rows in memory. Workers take the rows in order, a few at a time;
-// the main thread writes them in order as they are done.
+// holds only a few thousand small rows in memory. Workers take the rows in order, one at a time
+// (a long count never holds up the rows behind it); the main thread writes them in order as they
+// are done.
 class RowQueue {
 public:
-    static constexpr std::size_t kTake = 8;  // rows a worker takes at once
-
-    explicit RowQueue(std::size_t limit) : limit_(std::max(limit, kTake)) {}
+    explicit RowQueue(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {}
 
     // Main thread: adds a row (after making room when full()).
     void add(Row row) {
         std::lock_guard lock(mutex_);
         rows_.push_back(std::move(row));
-        if (idle_ > 0 && rows_.size() - started_ >= kTake) work_.notify_one();
+        if (idle_ > 0) work_.notify_one();
     }
     bool full() {
         std::lock_guard lock(mutex_);
@@ -126,27 +125,19 @@ public:
         finished_ = true;
         work_.notify_all();
     }
-    // Workers: up to kTake rows not yet started, into `rows`; 0 when everything is read and
-    // started. (A full queue always has a row started at its front, so no one waits for ever.)
-    std::size_t start(Row** rows) {
+    // Workers: the next row not yet started, or null when everything is read and started.
+    Row* start() {
         std::unique_lock lock(mutex_);
         ++idle_;
-        work_.wait(lock, [&] { return rows_.size() - started_ >= kTake || finished_; });
+        work_.wait(lock, [&] { return started_ < rows_.size() || finished_; });
         --idle_;
-        const std::size_t n = std::min(kTake, rows_.size() - started_);
-        // A deque keeps its elements in place as it grows at the back and shrinks at the front.
-        for (std::size_t i = 0; i < n; ++i) rows[i] = &rows_[started_ + i];
-        started_ += n;
-        return n;
+        if (started_ >= rows_.size()) return nullptr;
+        return &rows_[started_++];  // a deque keeps its elements in place as it grows and shrinks
     }
-    void done(Row* const* rows, std::size_t n) {
+    void done(Row& row) {
         std::lock_guard lock(mutex_);
-        bool front = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            rows[i]->done = true;
-            front = front || rows[i] == &rows_.front();
-        }
-        if (front) frontDone_.notify_one();
+        row.done = true;
+        if (&row == &rows_.front()) frontDone_.notify_one();
     }
 
 private:
@@ -155,27 +146,24 @@ private:
     std::deque<Row> rows_;
     std::size_t started_ = 0;  // rows_[0 .. started_) have been handed to a worker
     std::size_t limit_;
-    std::size_t idle_ = 0;  // workers waiting for rows
+    std::size_t idle_ = 0;  // workers waiting for a row
     bool finished_ = false;
 };
 
 void countRows(RowQueue& queue) {
     AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
     Grid figure;
-    Row* rows[RowQueue::kTake];
-    while (const std::size_t n = queue.start(rows)) {
-        for (std::size_t i = 0; i < n; ++i) {
-            Row& row = *rows[i];
-            const SteadyClock::time_point start = SteadyClock::now();
-            // More than 27 cubes fails the checks: 0 and 0.
-            if (row.cubes <= kSolutionCells) {
-                figure.clear();
-                for (int e = 0; e < row.cubes; ++e) figure.cells[row.places[e][0]][row.places[e][1]][row.places[e][2]] = 1;
-                row.count = countAllSolutions(figure, *workspace);
-            }
-            row.seconds = secondsSince(start);
+    while (Row* row = queue.start()) {
+        const SteadyClock::time_point start = SteadyClock::now();
+        // More than 27 cubes fails the checks: 0 and 0.
+        if (row->cubes <= kSolutionCells) {
+            figure.clear();
+            for (int e = 0; e < row->cubes; ++e)
+                figure.cells[row->places[e][0]][row->places[e][1]][row->places[e][2]] = 1;
+            row->count = countAllSolutions(figure, *workspace);
         }
-        queue.done(rows, n);
+        row->seconds = secondsSince(start);
+        queue.done(*row);
     }
 }
 
