@@ -1,5 +1,6 @@
 // kaldo: the program's entry point. Without arguments it opens its window; --script runs it
-// headless from a key script; --batch solves a library into its report without a window.
+// headless from a key script; --batch solves a library into its report without a window;
+// --count and --solutions count every solution of a library's figures or write one's solutions.
 #include <unistd.h>
 
 #include <cstring>
@@ -91,7 +92,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
 
 int main(int argc, char** argv) {
     std::string script, screenshot, text, batch, count, jobsText, solutionsLibrary, solutionsNumber;
-    bool inUserFolder = false, solutions = false;
+    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -119,8 +120,10 @@ int main(int argc, char** argv) {
             value(batch);
         } else if (arg == "--count") {
             value(count);
+            counting = true;
         } else if (arg == "--jobs") {
             value(jobsText);
+            jobsGiven = true;
         } else if (arg == "--solutions") {
             if (i + 2 >= argc) {
                 std::cerr << "kaldo: --solutions needs a library name and a figure number\n";
@@ -149,13 +152,13 @@ int main(int argc, char** argv) {
         }
     }
     if (!batch.empty()) return kaldo::runHeadlessBatch(batch, std::cerr);
-    if (!jobsText.empty() && count.empty()) {
+    if (jobsGiven && !counting) {
         std::cerr << "kaldo: --jobs goes with --count\n";
         return 2;
     }
-    if (!count.empty()) {
+    if (counting) {
         int jobs = kaldo::defaultJobCount();
-        if (!jobsText.empty() && !kaldo::parseJobCount(jobsText, jobs)) {
+        if (jobsGiven && !kaldo::parseJobCount(jobsText, jobs)) {
             std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << jobsText << "\"\n";
             return 2;
         }

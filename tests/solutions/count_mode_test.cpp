@@ -111,6 +111,8 @@ TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
         {"--count COUNTS --jobs 0", "kaldo: --jobs needs a whole number from 1 to 4096, not \"0\"\n"},
         {"--count COUNTS --jobs x2", "kaldo: --jobs needs a whole number from 1 to 4096, not \"x2\"\n"},
         {"--count COUNTS --jobs 5000", "kaldo: --jobs needs a whole number from 1 to 4096, not \"5000\"\n"},
+        {"--count COUNTS --jobs ''", "kaldo: --jobs needs a whole number from 1 to 4096, not \"\"\n"},
+        {"--count ''", "kaldo: cannot read the library .HTM: No such file or directory\n"},
         {"--jobs 2", "kaldo: --jobs goes with --count\n"},
         {"--solutions COUNTS", "kaldo: --solutions needs a library name and a figure number\n"},
         {"--solutions NOSUCH 1", "kaldo: cannot read the library NOSUCH.HTM: No such file or directory\n"},
@@ -125,6 +127,10 @@ TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
         EXPECT_EQ(out, "") << c.args;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "COUNTS-99.HTM"));
+    // A missing value is told as for every other option, the usage after it.
+    std::string out, err;
+    EXPECT_EQ(run(folder, "--count", out, err), 2);
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "kaldo: --count needs a value\n");
 }
 
 // The solutions of the box: a library of 61 solved blocks that the program reads back and shows.
