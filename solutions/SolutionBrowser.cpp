@@ -33,6 +33,10 @@ public:
 
     bool keepGoing(const SolutionCount& soFar) {
         const double now = console_.seconds();
+        if (soFar.complete) {  // the count is over: its last line, no more questions
+            showProgress(soFar, now);
+            return true;
+        }
         if (now - lastShown_ < kProgressInterval && !first_) return true;
         first_ = false;
         lastShown_ = now;

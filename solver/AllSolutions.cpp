@@ -432,6 +432,7 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
     findSymmetries(w);
     findPlacements(w);
     w.count = {};
+    w.count.complete = false;  // until the search has run to its end
     w.steps = 0;
     w.stopped = false;
     w.observer = observer;

@@ -35,14 +35,15 @@ struct PieceLabels {
 struct SolutionCount {
     std::uint64_t solutions = 0;  // every solution
     std::uint64_t distinct = 0;   // classes under the figure's symmetries
-    bool complete = true;         // false: the observer stopped the count, these are lower bounds
+    bool complete = true;         // false: counts so far, or the observer stopped the count: lower bounds
 };
 
 // Watches a count. Both calls come from the counting thread.
 class SolutionObserver {
 public:
-    // Every 4,096 steps of the search (well under a millisecond), and once at the end of a
-    // count that ran to its end, with the counts so far; returning false stops the count.
+    // Every 4,096 steps of the search (well under a millisecond) with the counts so far (not
+    // complete); returning false stops the count. Once more at the end of a count that ran to its
+    // end, with the final counts (complete; the answer is then ignored).
     virtual bool keepGoing(const SolutionCount& soFar) = 0;
     // Each distinct solution once, as the count meets it (one solution of each class).
     virtual void distinctSolution(const PieceLabels& solution) = 0;

@@ -229,6 +229,32 @@ TEST(AllSolutions, TheObserverStopsTheCount) {
     EXPECT_EQ(again.solutions, mirror.solutions);
 }
 
+// The observer hears the counts so far as they grow, marked as not final, then the final counts.
+TEST(AllSolutions, TheObserverHearsTheCountsGrowAndThenTheFinalOnes) {
+    struct Recorder final : SolutionObserver {
+        bool keepGoing(const SolutionCount& soFar) override {
+            heard.push_back(soFar);
+            return true;
+        }
+        void distinctSolution(const PieceLabels&) override {}
+        std::vector<SolutionCount> heard;
+    } recorder;
+    const std::vector<TableFigure> figures = tableFigures();
+    const TableFigure& mirror = figures.at(14);
+    auto workspace = makeAllSolutionsWorkspace();
+    const SolutionCount count = countAllSolutions(mirror.grid, *workspace, &recorder);
+    ASSERT_GE(recorder.heard.size(), 2u);
+    for (std::size_t i = 0; i + 1 < recorder.heard.size(); ++i) {
+        EXPECT_FALSE(recorder.heard[i].complete);
+        if (i > 0) EXPECT_GE(recorder.heard[i].solutions, recorder.heard[i - 1].solutions);
+        EXPECT_LE(recorder.heard[i].solutions, mirror.solutions);
+    }
+    EXPECT_TRUE(recorder.heard.back().complete);
+    EXPECT_EQ(recorder.heard.back().solutions, mirror.solutions);
+    EXPECT_EQ(recorder.heard.back().distinct, mirror.distinct);
+    EXPECT_TRUE(count.complete);
+}
+
 // The solve key's solution is one of the solutions counted: its class is among the distinct ones.
 TEST(AllSolutions, TheSolveKeysSolutionIsInAClassCounted) {
     auto workspace = makeAllSolutionsWorkspace();
