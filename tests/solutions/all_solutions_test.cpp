@@ -246,7 +246,9 @@ TEST(AllSolutions, TheObserverHearsTheCountsGrowAndThenTheFinalOnes) {
     ASSERT_GE(recorder.heard.size(), 2u);
     for (std::size_t i = 0; i + 1 < recorder.heard.size(); ++i) {
         EXPECT_FALSE(recorder.heard[i].complete);
-        if (i > 0) EXPECT_GE(recorder.heard[i].solutions, recorder.heard[i - 1].solutions);
+        if (i > 0) {
+            EXPECT_GE(recorder.heard[i].solutions, recorder.heard[i - 1].solutions);
+        }
         EXPECT_LE(recorder.heard[i].solutions, mirror.solutions);
     }
     EXPECT_TRUE(recorder.heard.back().complete);
