@@ -101,6 +101,37 @@ TEST(CountMode, TheRowsGiveTheCountsOfTheDescriptions) {
     }
 }
 
+// Runs in a folder for the life of the object (the modes work in the current folder).
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+TEST(CountMode, AProgressBarOnlyWhenAskedForAndTakenOffAtTheEnd) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", countsWithExtras());
+    const InFolder in(folder.path());
+    std::ostringstream table, quiet;
+    ASSERT_EQ(runCountMode("COUNTS", 3, table, quiet, false), 0);
+    EXPECT_EQ(quiet.str(), "");
+    std::ostringstream again, live;
+    ASSERT_EQ(runCountMode("COUNTS", 3, again, live, true), 0);
+    EXPECT_EQ(withoutSeconds(again.str()), withoutSeconds(table.str()));
+    const std::string bar = live.str();
+    // The figures before "/SOMAEND" are the total; the bar is taken off at the end.
+    EXPECT_EQ(bar.substr(0, 41), "\r0/23 [....................] counted, 0.0") << bar;
+    ASSERT_GE(bar.size(), 4u);
+    EXPECT_EQ(bar.substr(bar.size() - 4), "\r\x1b[K");
+}
+
 TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
     struct Case {
         const char* args;
