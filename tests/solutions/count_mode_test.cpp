@@ -215,6 +215,19 @@ TEST(SolutionsMode, WritesEveryDistinctSolutionAsASolvedBlock) {
     EXPECT_EQ(firstRow.size(), 11u);  // "/" and 4 digits for each of 2 levels, then CR
 }
 
+// A figure without a solution gets a library without a block: the next-figure key finds none.
+TEST(SolutionsMode, AFigureWithoutASolutionGivesALibraryWithoutBlocks) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", kCounts);
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--solutions COUNTS 7", out, err), 0) << err;  // the 2 x 2 x 2 cube
+    EXPECT_EQ(err, "kaldo: COUNTS-7.HTM is ready: 0 distinct solutions of 0\n");
+    const std::string written = readFile(folder / "COUNTS-7.HTM");
+    EXPECT_EQ(written.find("/SOMA"), written.find("/SOMAEND"));
+    ASSERT_EQ(test::runKaldo(folder.path(), "COUNTS-7{Enter}{F7}{Shot next}"), 0);
+    EXPECT_NE(folder.read("next.txt").find("NO Next figure is found."), std::string::npos);
+}
+
 TEST(SolutionsMode, AnUnwritableFolderOrAFigureFailingTheChecksGivesExitCode1) {
     ScratchFolder folder;
     folder.write("COUNTS.HTM", kCounts);
