@@ -1,13 +1,10 @@
 #include "solutions/CountMode.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <ostream>
 #include <thread>
