@@ -15,7 +15,8 @@ constexpr int kMaxOrientations = 24;
 // lowest cube, with k - 1 cubes of the figure after it): 25 x 12 for piece 1, 24 x 24 for the
 // four-cube L and fewer for the others.
 constexpr int kMaxPlacements = 576;
-constexpr int kMaxListed = 300 + 576 + 4 * 288 + 192;
+constexpr int kMaxListed = 300 + 576 + 4 * 288 + 192;  // every placement once
+constexpr int kMaxHolding = 3 * 300 + 4 * (576 + 4 * 288 + 192);  // once for each of its cubes
 constexpr int kNoCell = -1;
 // Steps of the search between two calls of the observer.
 constexpr std::uint64_t kObserverSteps = 1u << 12;
@@ -105,9 +106,12 @@ struct AllSolutionsWorkspace {
     int placementCount[kPieces + 1] = {};
     Cells sorted[kMaxPlacements];
 
-    // The placements by lowest cube and piece: listed[begin[e][k] .. begin[e][k + 1]).
+    // The placements by lowest cube and piece: listed[begin[e][k] .. begin[e][k + 1]); and by
+    // every cube they hold: holding[holdingBegin[e][k] .. holdingBegin[e][k + 1]).
     Cells listed[kMaxListed];
     std::uint16_t begin[kSolutionCells][kPieces + 2];
+    Cells holding[kMaxHolding];
+    std::uint16_t holdingBegin[kSolutionCells][kPieces + 2];
 
     // The colour test: with every remaining piece to be used (27 or 24 cubes), the free cubes on
     // odd cells (level + row + column) less those on even ones must be what the remaining pieces
@@ -300,14 +304,18 @@ void findPlacements(AllSolutionsWorkspace& w) {
             }
         w.placementCount[k] = count;
     }
-    // The lists by lowest cube, pieces in order within each.
-    int next = 0;
+    // The lists by lowest cube and by cube held, pieces in order within each.
+    int next = 0, held = 0;
     for (int e = 0; e < w.cubes; ++e)
         for (int k = 1; k <= kPieces + 1; ++k) {
             w.begin[e][k] = static_cast<std::uint16_t>(next);
+            w.holdingBegin[e][k] = static_cast<std::uint16_t>(held);
             if (k > kPieces) break;
-            for (int j = 0; j < w.placementCount[k]; ++j)
-                if (std::countr_zero(w.placements[k][j]) == e && next < kMaxListed) w.listed[next++] = w.placements[k][j];
+            for (int j = 0; j < w.placementCount[k]; ++j) {
+                const Cells cells = w.placements[k][j];
+                if (std::countr_zero(cells) == e && next < kMaxListed) w.listed[next++] = cells;
+                if (((cells >> e) & 1) != 0 && held < kMaxHolding) w.holding[held++] = cells;
+            }
         }
 }
 
@@ -369,12 +377,25 @@ void fill(AllSolutionsWorkspace& w, Cells filled, unsigned unused) {
         const int difference = std::popcount(free & w.odd) - std::popcount(free & ~w.odd);
         if (((kBalance.balanced[unused >> 1] >> (32 + difference)) & 1) == 0) return;
     }
-    const int e = std::countr_zero(free);
+    // A free cube with a single free neighbour has the fewest ways to be covered: it goes first,
+    // with the placements that hold it; else the lowest free cube, with the placements whose
+    // lowest cube it is (the others overlap the cubes before it).
+    int e = std::countr_zero(free);
+    const Cells* list = w.listed;
     const std::uint16_t* at = w.begin[e];
+    for (Cells f = free; f != 0; f &= f - 1) {
+        const int x = std::countr_zero(f);
+        if (std::popcount(w.neighbours[x] & free) <= 1) {
+            e = x;
+            list = w.holding;
+            at = w.holdingBegin[e];
+            break;
+        }
+    }
     for (unsigned rest = unused; rest != 0; rest &= rest - 1) {
         const int k = std::countr_zero(rest);
         for (int j = at[k]; j < at[k + 1]; ++j) {
-            const Cells cells = w.listed[j];
+            const Cells cells = list[j];
             if ((cells & filled) != 0) continue;
             // A free cube next to the piece with no free neighbour left can never be covered.
             const Cells after = free & ~cells;

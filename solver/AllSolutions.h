@@ -52,7 +52,7 @@ protected:
     ~SolutionObserver() = default;
 };
 
-struct AllSolutionsWorkspace;  // the count's tables, about 40 KB; one per thread
+struct AllSolutionsWorkspace;  // the count's tables, about 70 KB; one per thread
 
 // Workspaces are large: made on the heap, reused from count to count.
 struct AllSolutionsWorkspaceDeleter {
