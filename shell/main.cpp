@@ -16,8 +16,8 @@
 #include "platform/KeyScript.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
+#include "screen/Program.h"
 #include "shell/MainLoop.h"
-#include "shell/Program.h"
 #include "shell/UserFolder.h"
 #include "solutions/CountMode.h"
 #ifdef KALDO_HAVE_SDL

@@ -266,9 +266,9 @@ int runSolutionsMode(const std::string& libraryName, const std::string& typedNum
         messages << "kaldo: there is no figure " << toUtf8(figureNumber) << " in " << library.name() << ".HTM\n";
         return 2;
     }
-    if (const CountCheck check = checkFigureForCount(figure); check != CountCheck::Passed) {
+    if (const std::optional<CheckFailure> failure = checkFigureForCount(figure)) {
         messages << "kaldo: figure " << toUtf8(figureNumber) << " of " << library.name()
-                 << ".HTM cannot be solved: " << countCheckMessage(check) << "\n";
+                 << ".HTM cannot be solved: " << checkFailureMessage(*failure) << "\n";
         return 1;
     }
     SolutionsLibrary solutions(figure);

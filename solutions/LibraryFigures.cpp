@@ -5,7 +5,7 @@
 
 #include "library/FigureSelection.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -75,9 +75,8 @@ bool LibraryFigures::open(const std::string& libraryName) {
 }
 
 bool LibraryFigures::next(std::string& number, Grid& figure) {
-    program_->state.notFound = 0;
     figureSearch(*program_, "");
-    if (program_->state.notFound != 0) return false;
+    if (program_->state.lookup != FigureLookup::Found) return false;
     number = program_->state.figureNumber;
     figure = program_->state.grid;
     return true;
@@ -90,9 +89,8 @@ bool LibraryFigures::find(const std::string& number, Grid& figure) {
     NumberedFiles& files = console_->files();
     files.close(kLibraryFile);
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) return false;
-    program_->state.notFound = 0;
     figureSearch(*program_, wanted);
-    if (program_->state.notFound != 0) return false;
+    if (program_->state.lookup != FigureLookup::Found) return false;
     figure = program_->state.grid;
     return true;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "library/SharedState.h"
+#include "model/Figure.h"
 
 namespace kaldo {
 

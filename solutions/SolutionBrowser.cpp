@@ -7,12 +7,13 @@
 #include "export/BmpWriter.h"
 #include "library/FigureSave.h"
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
-#include "shell/TextView.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/SolverScreen.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
-#include "view/FigureView.h"
+#include "textview/TextView.h"
 #include "view/Rotation.h"
 
 namespace kaldo {
@@ -92,7 +93,7 @@ public:
         : program_(program), found_(found), count_(count), seconds_(seconds), symmetries_(symmetries) {}
 
     void run() {
-        program_.state.singleColour = 0;
+        program_.state.singleColour = false;
         show();
         drawPanel();
         Console& console = program_.console;
@@ -139,8 +140,8 @@ public:
         }
         // Back to the menu as after a solve that found this solution.
         SharedState& s = program_.state;
-        s.singleColour = 1;
-        s.solved = 1;
+        s.singleColour = true;
+        s.solved = true;
         drawFrame(console);
         drawFigure(program_);
         writeMarker(console, Marker::Box3);
@@ -254,19 +255,17 @@ void enlargeView(Program& program) {
 void allSolutionsKey(Program& program) {
     Console& console = program.console;
     SharedState& s = program.state;
-    drawFrame(console);
-    if (s.levelCount == 0 || s.rowCount == 0 || s.columnCount == 0) {
-        console.color(12);
-        console.locate(10, 1);
-        console.printLine("Load a 'New figure' before solving.");
+    if (!s.figureLoaded()) {
+        frameWithMessage(console, {"Load a 'New figure' before solving."});
         return;
     }
-    // A figure the solve key refuses is refused with its words.
-    if (const CountCheck check = checkFigureForCount(s.grid); check != CountCheck::Passed) {
-        console.locate(1, 1);
-        console.printLine("Now computing positions");
-        console.printLine(countCheckMessage(check));
-        s.solved = 0;
+    drawFrame(console);
+    // A figure the solve key refuses is refused with its lines.
+    if (const std::optional<CheckFailure> failure = checkFigureForCount(s.grid)) {
+        SolverScreen lines(console);
+        lines.started();
+        lines.checkFailed(*failure);
+        s.solved = false;
         return;
     }
     CountWatch watch(console);
@@ -280,10 +279,12 @@ void allSolutionsKey(Program& program) {
         console.locate(3, 1);
         console.printLine("Solutions:  " + counted(count.solutions, count.complete));
         console.printLine(pictureForm(seconds, "Count time: ####.## Sec."));
-        console.color(12);
-        console.locate(11, 1);
-        console.printLine(count.complete ? "SORRY, NO SOLUTION EXISTS" : "No solution found before the stop.");
-        if (count.complete) s.solved = 0;
+        if (count.complete) {
+            failureReport(console);
+        } else {
+            showMessage(console, 11, {"No solution found before the stop."});
+        }
+        if (count.complete) s.solved = false;
         return;
     }
     Browser(program, found, count, seconds, figureSymmetryCount(s.grid)).run();

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "solver/CellNumbering.h"
 
 namespace kaldo {
 

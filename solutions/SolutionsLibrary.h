@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "library/SharedState.h"
+#include "model/Figure.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo {

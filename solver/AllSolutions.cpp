@@ -143,16 +143,11 @@ void AllSolutionsWorkspaceDeleter::operator()(AllSolutionsWorkspace* workspace) 
 
 AllSolutionsWorkspacePtr makeAllSolutionsWorkspace() { return AllSolutionsWorkspacePtr(new AllSolutionsWorkspace); }
 
-const char* countCheckMessage(CountCheck check) {
-    switch (check) {
-        case CountCheck::CubeCount: return "ERROR ON CUBE COUNT";
-        case CountCheck::Parity: return "PARITY ERROR; NO SOL'N EXISTS";
-        case CountCheck::Passed: break;
-    }
-    return "";
+const char* checkFailureMessage(CheckFailure failure) {
+    return failure == CheckFailure::CubeCount ? "ERROR ON CUBE COUNT" : "PARITY ERROR; NO SOL'N EXISTS";
 }
 
-CountCheck checkFigureForCount(const Grid& figure) {
+std::optional<CheckFailure> checkFigureForCount(const Grid& figure) {
     int cubes = 0, odd = 0;
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
@@ -162,9 +157,9 @@ CountCheck checkFigureForCount(const Grid& figure) {
                     odd += (l + r + c) % 2;
                 }
     const int remainder = cubes % 4;
-    if (remainder == 1 || remainder == 2 || cubes == 0 || cubes > kSolutionCells) return CountCheck::CubeCount;
-    if (std::abs(2 * odd - cubes) > 5) return CountCheck::Parity;
-    return CountCheck::Passed;
+    if (remainder == 1 || remainder == 2 || cubes == 0 || cubes > kSolutionCells) return CheckFailure::CubeCount;
+    if (std::abs(2 * odd - cubes) > 5) return CheckFailure::Parity;
+    return std::nullopt;
 }
 
 namespace {
@@ -448,7 +443,7 @@ int startPiece(AllSolutionsWorkspace& w) {
 }  // namespace
 
 SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, SolutionObserver* observer) {
-    if (checkFigureForCount(figure) != CountCheck::Passed) return {};
+    if (checkFigureForCount(figure)) return {};
     readFigure(figure, w);
     findSymmetries(w);
     findPlacements(w);

@@ -10,19 +10,18 @@
 // the figure onto itself; a mirror image turns piece 5 into piece 6 and piece 6 into piece 5.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-#include "library/SharedState.h"
+#include "model/Figure.h"
+#include "solver/SolveObserver.h"
 
 namespace kaldo {
 
 inline constexpr int kSolutionCells = 27;  // cubes of the largest figure
 inline constexpr int kFigureSymmetries = 48;
 
-// Why a figure cannot be counted; the same tests, in the same order, as the solve key's.
-enum class CountCheck : std::uint8_t { Passed, CubeCount, Parity };
-
-// The message the solve key shows for a failed check ("" when it passed).
-const char* countCheckMessage(CountCheck check);
+// The message the solve key shows for a failed check.
+const char* checkFailureMessage(CheckFailure failure);
 
 // One solution: piece[e] is the piece (1 to 7) on cube e, the cubes numbered 1 to cubes in
 // storage order (level outermost, column innermost) as the solver numbers them.
@@ -61,8 +60,9 @@ struct AllSolutionsWorkspaceDeleter {
 using AllSolutionsWorkspacePtr = std::unique_ptr<AllSolutionsWorkspace, AllSolutionsWorkspaceDeleter>;
 AllSolutionsWorkspacePtr makeAllSolutionsWorkspace();
 
-// The figure check of the solve key on the cubes of the grid (cells 1 to 16 on each axis).
-CountCheck checkFigureForCount(const Grid& figure);
+// The figure check of the solve key on the cubes of the grid (cells 1 to 16 on each axis): the
+// same tests in the same order, without the solver's tables. Empty when the figure passes.
+std::optional<CheckFailure> checkFigureForCount(const Grid& figure);
 
 // Counts every solution of the figure; 0 and 0 when it fails the check. The observer may be null.
 SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& workspace,

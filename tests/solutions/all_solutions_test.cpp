@@ -16,8 +16,8 @@
 #include "TestSupport.h"
 #include "solutions/LibraryFigures.h"
 #include "solver/AllSolutions.h"
-#include "solver/CellNumbering.h"
 #include "solver/SolveDriver.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo::test {
 namespace {
@@ -182,24 +182,24 @@ TEST(AllSolutions, SymmetriesOfTheTableFigures) {
 TEST(AllSolutions, FiguresFailingTheChecksHaveNoSolutions) {
     Grid g;
     for (int c = 1; c <= 5; ++c) g.cells[1][1][c] = 1;  // five cubes
-    EXPECT_EQ(checkFigureForCount(g), CountCheck::CubeCount);
+    EXPECT_EQ(checkFigureForCount(g), CheckFailure::CubeCount);
     auto workspace = makeAllSolutionsWorkspace();
     SolutionCount count = countAllSolutions(g, *workspace);
     EXPECT_EQ(count.solutions, 0u);
     EXPECT_EQ(count.distinct, 0u);
-    EXPECT_STREQ(countCheckMessage(CountCheck::CubeCount), "ERROR ON CUBE COUNT");
+    EXPECT_STREQ(checkFailureMessage(CheckFailure::CubeCount), "ERROR ON CUBE COUNT");
 
     Grid checker;  // seven cubes on cells of one colour
     const int at[7][3] = {{1, 1, 1}, {1, 1, 3}, {1, 2, 2}, {1, 3, 1}, {1, 3, 3}, {2, 1, 2}, {2, 2, 1}};
     for (const auto& a : at) checker.cells[a[0]][a[1]][a[2]] = 1;
-    EXPECT_EQ(checkFigureForCount(checker), CountCheck::Parity);
-    EXPECT_STREQ(countCheckMessage(CountCheck::Parity), "PARITY ERROR; NO SOL'N EXISTS");
+    EXPECT_EQ(checkFigureForCount(checker), CheckFailure::Parity);
+    EXPECT_STREQ(checkFailureMessage(CheckFailure::Parity), "PARITY ERROR; NO SOL'N EXISTS");
 
     Grid big;
     for (int l = 1; l <= 4; ++l)
         for (int r = 1; r <= 7; ++r) big.cells[l][r][1] = 1;  // 28 cubes
-    EXPECT_EQ(checkFigureForCount(big), CountCheck::CubeCount);
-    EXPECT_EQ(checkFigureForCount(Grid{}), CountCheck::CubeCount);
+    EXPECT_EQ(checkFigureForCount(big), CheckFailure::CubeCount);
+    EXPECT_EQ(checkFigureForCount(Grid{}), CheckFailure::CubeCount);
 }
 
 // An observer that stops the count after its first call: fewer solutions, marked incomplete.
@@ -257,19 +257,28 @@ TEST(AllSolutions, TheObserverHearsTheCountsGrowAndThenTheFinalOnes) {
     EXPECT_TRUE(count.complete);
 }
 
-// The solve key's solution is one of the solutions counted: its class is among the distinct ones.
-TEST(AllSolutions, TheSolveKeysSolutionIsInAClassCounted) {
+// The solver core's own check and solve agree with the count: the same figures refused for the
+// same reason, and the solve key's solution is one of the solutions counted, its class among the
+// distinct ones.
+TEST(AllSolutions, TheSolverCoreAgreesWithTheCount) {
     auto workspace = makeAllSolutionsWorkspace();
+    auto tables = std::make_unique<SolverTables>();
     int compared = 0;
     for (const TableFigure& f : tableFigures()) {
-        if (f.solutions == 0 || f.solutions > 20000) continue;
-        TestProgram t;
-        t.program.state.grid = f.grid;
-        numberCells(t.program);
-        solve(t.program);
-        ASSERT_EQ(t.program.state.solved, 1) << "figure " << f.number;
-        writeBack(t.program);
-        const std::set<Cubes> images = imagesUnderSymmetries(cubesOf(t.program.state.grid));
+        Figure figure;
+        figure.grid = f.grid;
+        SilentObserver silent;
+        const SolveResult result = solve(figure, *tables, silent);
+        const std::optional<CheckFailure> refused = checkFigureForCount(f.grid);
+        ASSERT_EQ(result.outcome == SolveOutcome::CheckFailed, refused.has_value()) << "figure " << f.number;
+        if (refused) {
+            EXPECT_EQ(result.failure, *refused) << "figure " << f.number;
+            continue;
+        }
+        ASSERT_EQ(result.solved(), f.solutions > 0) << "figure " << f.number;
+        if (!result.solved() || f.solutions > 20000) continue;
+        writeBack(figure, *tables);
+        const std::set<Cubes> images = imagesUnderSymmetries(cubesOf(figure.grid));
         Collector collector;
         countAllSolutions(f.grid, *workspace, &collector);
         int classes = 0;

@@ -99,8 +99,8 @@ TEST(SolutionBrowser, EscLeavesTheShownSolutionInTheGridAsASolveDoes) {
     ASSERT_EQ(expected.solutions().size(), 61u);
     const KeyedRun run("2", "{Shift+F2}{PgDn}{PgDn}{Esc}{Shot back}{F3}{Shot coloured}");
     EXPECT_TRUE(sameCells(run.state().grid, expected.solvedFigure(2)));
-    EXPECT_EQ(run.state().solved, 1);
-    EXPECT_EQ(run.state().singleColour, 0);  // F2 leaves one colour; F3 then toggled it
+    EXPECT_TRUE(run.state().solved);
+    EXPECT_FALSE(run.state().singleColour);  // F2 leaves one colour; F3 then toggled it
     EXPECT_EQ(run.state().levelCount, 2);
     EXPECT_EQ(run.state().rowCount, 3);
     EXPECT_EQ(run.state().columnCount, 4);
@@ -189,7 +189,7 @@ TEST(SolutionBrowser, FiguresTheSolveKeyRefusesAreRefusedWithItsWords) {
     const KeyedRun none("7", "{Shift+F2}{Shot none}");  // the 2 x 2 x 2 cube
     EXPECT_EQ(none.shotRow("none", 3), "Solutions:  0");
     EXPECT_EQ(none.shotRow("none", 11), "SORRY, NO SOLUTION EXISTS");
-    EXPECT_EQ(none.state().solved, 0);
+    EXPECT_FALSE(none.state().solved);
     ScratchFolder folder;
     folder.write("COUNTS.HTM", kCounts);
     test::TestProgram empty("COUNTS{Enter}{Shift+F2}{Shot empty}", folder.path());
