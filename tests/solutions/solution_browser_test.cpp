@@ -184,6 +184,8 @@ TEST(SolutionBrowser, FiguresTheSolveKeyRefusesAreRefusedWithItsWords) {
     const KeyedRun bar("20", "{Shift+F2}{Shot refused}");  // five cubes
     EXPECT_EQ(bar.shotRow("refused", 1), "Now computing positions");
     EXPECT_EQ(bar.shotRow("refused", 2), "ERROR ON CUBE COUNT");
+    const KeyedRun solveKey("20", "{F2}{Shot refused}");
+    for (int row = 1; row <= 26; ++row) EXPECT_EQ(bar.shotRow("refused", row), solveKey.shotRow("refused", row));
     const KeyedRun checker("21", "{Shift+F2}{Shot refused}");
     EXPECT_EQ(checker.shotRow("refused", 2), "PARITY ERROR; NO SOL'N EXISTS");
     const KeyedRun none("7", "{Shift+F2}{Shot none}");  // the 2 x 2 x 2 cube
