@@ -11,6 +11,7 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
+#include "solutions/SolutionBrowser.h"
 #include "solver/SolveDriver.h"
 #include "textview/TextView.h"
 #include "view/Rotation.h"
@@ -92,6 +93,7 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF10: chooseLibrary(program); break;
         case keys::kHome: turnHome(program); break;
         case keys::kEnd: turnEnd(program); break;
+        case keys::kShiftF2: allSolutionsKey(program); break;
         default: break;
     }
 }

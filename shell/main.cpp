@@ -1,5 +1,8 @@
 // kaldo: the program's entry point. Without arguments it opens its window; --script runs it
-// headless from a key script; --batch solves a library into its report without a window.
+// headless from a key script; --batch solves a library into its report without a window;
+// --count and --solutions count every solution of a library's figures or write one's solutions.
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include "screen/Program.h"
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
+#include "solutions/CountMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
 #endif
@@ -28,6 +32,12 @@ constexpr const char* kUsage =
     "       kaldo --script FILE [--screenshot OUT.png] [--text OUT.txt]\n"
     "                                  run headless, typing the keys of FILE\n"
     "       kaldo --batch NAME         solve NAME.HTM into NAME.HTB without a window\n"
+    "       kaldo --count NAME [--jobs N]\n"
+    "                                  count every solution of every figure of NAME.HTM on N\n"
+    "                                  threads (default: every core): a table on standard output\n"
+    "       kaldo --solutions NAME NUMBER\n"
+    "                                  write the distinct solutions of figure NUMBER of NAME.HTM\n"
+    "                                  as solved blocks into NAME-NUMBER.HTM\n"
     "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
@@ -84,8 +94,8 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
 int main(int argc, char** argv) {
     // A file-size limit is a failed write, handled as a full disk is.
     kaldo::ignoreFileSizeSignal();
-    std::string script, screenshot, text, batch;
-    bool inUserFolder = false;
+    std::string script, screenshot, text, batch, count, jobsText, solutionsLibrary, solutionsNumber;
+    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -111,6 +121,20 @@ int main(int argc, char** argv) {
             inUserFolder = true;
         } else if (arg == "--batch") {
             value(batch);
+        } else if (arg == "--count") {
+            value(count);
+            counting = true;
+        } else if (arg == "--jobs") {
+            value(jobsText);
+            jobsGiven = true;
+        } else if (arg == "--solutions") {
+            if (i + 2 >= argc) {
+                std::cerr << "kaldo: --solutions needs a library name and a figure number\n";
+                return 2;
+            }
+            solutions = true;
+            solutionsLibrary = argv[++i];
+            solutionsNumber = argv[++i];
         } else {
             std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
             return 2;
@@ -140,6 +164,19 @@ int main(int argc, char** argv) {
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!batch.empty() || !script.empty()) kaldo::catchStopSignals();
     if (!batch.empty()) return kaldo::runHeadlessBatch(batch, std::cerr);
+    if (jobsGiven && !counting) {
+        std::cerr << "kaldo: --jobs goes with --count\n";
+        return 2;
+    }
+    if (counting) {
+        int jobs = kaldo::defaultJobCount();
+        if (jobsGiven && !kaldo::parseJobCount(jobsText, jobs)) {
+            std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << jobsText << "\"\n";
+            return 2;
+        }
+        return kaldo::runCountMode(count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
+    if (solutions) return kaldo::runSolutionsMode(solutionsLibrary, solutionsNumber, std::cerr);
     if (!script.empty()) return runScript(script, screenshot, text);
     if (!screenshot.empty() || !text.empty()) {
         std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;
