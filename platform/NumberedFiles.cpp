@@ -1,6 +1,7 @@
 #include "platform/NumberedFiles.h"
 
 #include <sys/statvfs.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -141,6 +142,17 @@ bool NumberedFiles::close(int n) {
     }
     s = Slot{};
     return ok;
+}
+
+std::uint64_t NumberedFiles::position(int n) {
+    if (!isOpen(n)) return 0;
+    const off_t at = ftello(slot(n).file);
+    return at > 0 ? static_cast<std::uint64_t>(at) : 0;
+}
+
+bool NumberedFiles::seek(int n, std::uint64_t offset) {
+    if (!isOpen(n)) return false;
+    return fseeko(slot(n).file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
 void NumberedFiles::closeAll() {

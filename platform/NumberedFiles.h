@@ -37,6 +37,10 @@ public:
     bool write(int n, std::string_view bytes);          // byte for byte; false when writing failed
     bool writeLine(int n, std::string_view text);       // text and CR LF
     bool close(int n);                                  // false when the last writes failed
+    // The reading position of file n in bytes from its start (0 when n is not open), and a move
+    // to such a position; seek returns false when n is not open or the move failed.
+    std::uint64_t position(int n);
+    bool seek(int n, std::uint64_t offset);
     void closeAll();
 
     const std::string& lastError() const { return lastError_; }
