@@ -179,6 +179,7 @@ bool isNumberCharacter(std::uint8_t ch) {
 void loadFromIndex(Program& program, const FigureIndexEntry& entry) {
     Console& console = program.console;
     SharedState& s = program.state;
+    console.color(11);  // the colour F1 has drawn this frame in, right after reading the number
     drawFrame(console);
     s.figureNumber = std::string(entry.figureNumber());
     s.notFound = 0;
@@ -208,6 +209,7 @@ void figureIndexPage(Program& program) {
     // The figure file 1 stands behind, before anything moves it.
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
+    const int colour = console.colour();
 
     drawFrame(console);
     if (!refreshIndex(program)) {
@@ -229,6 +231,7 @@ void figureIndexPage(Program& program) {
         drawPage(program, at, loaded);
         const Key key = console.waitKey();
         if (key.isChar(keys::kEsc)) {
+            console.color(colour);  // the work area is left as a frame drawn just now would leave it
             drawFrame(console);
             return;
         }
@@ -256,8 +259,10 @@ void previousFigure(Program& program) {
     SharedState& s = program.state;
     NumberedFiles& files = console.files();
     // Where file 1 stands decides which figure is the loaded one; past an end of the library (the
-    // last F7 or Shift+F7 ran out) the previous figure is the last.
+    // last F7 or Shift+F7 ran out) the previous figure is the last; after a search that found
+    // nothing, no figure is loaded from where file 1 stands.
     const bool pastAnEnd = s.notFound == 2;
+    const bool searchFailed = s.notFound == 1;
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
 
@@ -269,7 +274,8 @@ void previousFigure(Program& program) {
         const FigureIndex& index = program.figureIndex;
         if (pastAnEnd) {
             target = index.size() - 1;
-        } else if (const std::size_t loaded = index.figureEndingAt(position); loaded != npos) {
+        } else if (const std::size_t loaded = searchFailed ? npos : index.figureEndingAt(position);
+                   loaded != npos) {
             target = loaded > 0 ? loaded - 1 : npos;
         } else if (const std::size_t before = index.figuresBefore(position); before > 0) {
             target = before - 1;  // nothing loaded from here: the last figure before file 1
