@@ -36,14 +36,26 @@ public:
     bool next(std::string& line, std::uint64_t& start) {
         line.clear();
         start = at_;
-        int c = get();
-        if (c == EOF) return false;
-        while (c != EOF && c != '\n' && c != '\r') {
-            if (line.size() < NumberedFiles::kMaxLine) line.push_back(static_cast<char>(c));
-            c = get();
+        for (;;) {
+            if (begin_ == end_ && !fill()) return at_ != start;  // the last line has no line end
+            const char* from = buffer_.data() + begin_;
+            const char* to = buffer_.data() + end_;
+            const char* stop = from;
+            while (stop != to && *stop != '\n' && *stop != '\r') ++stop;
+            const std::size_t length = static_cast<std::size_t>(stop - from);
+            line.append(from, std::min(length, NumberedFiles::kMaxLine - std::min(line.size(), NumberedFiles::kMaxLine)));
+            begin_ += length;
+            at_ += length;
+            if (stop == to) continue;
+            const char end = *stop;
+            ++begin_;
+            ++at_;
+            if (end == '\r' && peek() == '\n') {
+                ++begin_;
+                ++at_;
+            }
+            return true;
         }
-        if (c == '\r' && peek() == '\n') get();
-        return true;
     }
 
 private:
@@ -57,14 +69,6 @@ private:
     int peek() {
         if (begin_ == end_ && !fill()) return EOF;
         return static_cast<unsigned char>(buffer_[begin_]);
-    }
-    int get() {
-        const int c = peek();
-        if (c != EOF) {
-            ++begin_;
-            ++at_;
-        }
-        return c;
     }
 
     std::FILE* file_;
