@@ -53,6 +53,13 @@ void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
     loadFigureBlock(program, line);
 }
 
+// The figure file 1 stands just behind, which is the one last loaded from it; npos when file 1
+// is closed, when next or previous figure ran past an end, or when the last search found nothing.
+std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t position, int notFound) {
+    if (!open || notFound != 0) return npos;
+    return index.figureEndingAt(position);
+}
+
 void reopenLibrary(Program& program) {
     NumberedFiles& files = program.console.files();
     files.close(kLibraryFile);
@@ -209,6 +216,7 @@ void figureIndexPage(Program& program) {
     // The figure file 1 stands behind, before anything moves it.
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
+    const int notFound = program.state.notFound;
     const int colour = console.colour();
 
     drawFrame(console);
@@ -221,7 +229,7 @@ void figureIndexPage(Program& program) {
         libraryProblem(console, "NO figure is found in " + libraryFileName(program) + ".");
         return;
     }
-    const std::size_t loaded = open ? index.figureEndingAt(position) : npos;
+    const std::size_t loaded = loadedFigure(index, open, position, notFound);
 
     IndexCursor at;
     at.highlight = loaded != npos ? loaded : 0;
@@ -231,7 +239,7 @@ void figureIndexPage(Program& program) {
         drawPage(program, at, loaded);
         const Key key = console.waitKey();
         if (key.isChar(keys::kEsc)) {
-            console.color(colour);  // the work area is left as a frame drawn just now would leave it
+            console.color(colour);  // the frame in the colour it would have been drawn in without the page
             drawFrame(console);
             return;
         }
@@ -258,11 +266,11 @@ void previousFigure(Program& program) {
     Console& console = program.console;
     SharedState& s = program.state;
     NumberedFiles& files = console.files();
-    // Where file 1 stands decides which figure is the loaded one; past an end of the library (the
-    // last F7 or Shift+F7 ran out) the previous figure is the last; after a search that found
-    // nothing, no figure is loaded from where file 1 stands.
-    const bool pastAnEnd = s.notFound == 2;
-    const bool searchFailed = s.notFound == 1;
+    // Where file 1 stands decides which figure is the loaded one. Past an end of the library (the
+    // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
+    // been loaded, it is the last one before file 1.
+    const int notFound = s.notFound;
+    const bool pastAnEnd = notFound == 2;
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
 
@@ -274,11 +282,10 @@ void previousFigure(Program& program) {
         const FigureIndex& index = program.figureIndex;
         if (pastAnEnd) {
             target = index.size() - 1;
-        } else if (const std::size_t loaded = searchFailed ? npos : index.figureEndingAt(position);
-                   loaded != npos) {
+        } else if (const std::size_t loaded = loadedFigure(index, open, position, notFound); loaded != npos) {
             target = loaded > 0 ? loaded - 1 : npos;
         } else if (const std::size_t before = index.figuresBefore(position); before > 0) {
-            target = before - 1;  // nothing loaded from here: the last figure before file 1
+            target = before - 1;
         }
     }
     if (target != npos) {
