@@ -43,7 +43,8 @@ public:
             const char* stop = from;
             while (stop != to && *stop != '\n' && *stop != '\r') ++stop;
             const std::size_t length = static_cast<std::size_t>(stop - from);
-            line.append(from, std::min(length, NumberedFiles::kMaxLine - std::min(line.size(), NumberedFiles::kMaxLine)));
+            const std::size_t room = NumberedFiles::kMaxLine - std::min(line.size(), NumberedFiles::kMaxLine);
+            line.append(from, std::min(length, room));
             begin_ += length;
             at_ += length;
             if (stop == to) continue;

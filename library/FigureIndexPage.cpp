@@ -28,12 +28,26 @@ std::string fitted(std::string text, std::size_t width = kWorkWidth) {
 
 std::string libraryFileName(const Program& program) { return program.state.libraryName + ".HTM"; }
 
-// Reads the index of the open library again when its file has changed. False when the library
+// Reads the index of the open library again when its file has changed; a long read says so in
+// the work area while it runs, and the frame is drawn again behind it. False when the library
 // cannot be read.
 bool refreshIndex(Program& program) {
-    NumberedFiles& files = program.console.files();
-    const std::filesystem::path path = files.folder() / files.resolve(libraryFileName(program));
-    return program.figureIndex.refresh(path, [&program] { program.console.keepAlive(); });
+    Console& console = program.console;
+    NumberedFiles& files = console.files();
+    const std::string name = files.resolve(libraryFileName(program));
+    bool said = false;
+    auto progress = [&] {
+        if (!said) {
+            said = true;
+            console.color(10);
+            console.locate(10, 1);
+            console.print(std::string_view("Reading the figures of " + name + " ...").substr(0, kWorkWidth));
+        }
+        console.keepAlive();
+    };
+    const bool read = program.figureIndex.refresh(files.folder() / name, progress);
+    if (said) drawFrame(console);
+    return read;
 }
 
 // Opens the library again, moves to the figure's tag line and loads its block, as the figure
