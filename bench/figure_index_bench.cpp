@@ -8,12 +8,12 @@
 
 #include <unistd.h>
 
-#include "library/FigureIndex.h"
+#include "model/FigureIndex.h"
 #include "library/FigureIndexPage.h"
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace {
 

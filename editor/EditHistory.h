@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "library/SharedState.h"
+#include "model/SharedState.h"
 
 namespace kaldo {
 

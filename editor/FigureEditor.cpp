@@ -7,9 +7,10 @@
 
 #include "editor/EditHistory.h"
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
-#include "view/FigureView.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 #include "view/Rotation.h"
 
 namespace kaldo {
@@ -157,7 +158,7 @@ void editFigure(Program& program) {
 
     EditHistory history;
     const std::string answer = console.readLine("Erase figure: [Y]es / [N]o: ");
-    if (answer == "Y" || answer == "y") {
+    if (isYes(answer)) {
         history.begin(program.state);
         program.state.grid.clear();
         history.commit(program.state);

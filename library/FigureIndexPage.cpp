@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "library/FigureIndex.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
-#include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "model/FigureIndex.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -51,8 +50,8 @@ bool refreshIndex(Program& program) {
 }
 
 // Opens the library again, moves to the figure's tag line and loads its block, as the figure
-// search does when it meets that line. Sets the not-found flag to 1 when the line is no longer a
-// tag (the file has changed under the index).
+// search does when it meets that line. The lookup is NotFound when the line is no longer a tag
+// (the file has changed under the index).
 void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
     NumberedFiles& files = program.console.files();
     files.close(kLibraryFile);
@@ -61,7 +60,7 @@ void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
                        files.seek(kLibraryFile, entry.offset) && files.readLine(kLibraryFile, line) &&
                        line.find("/SOMAEND") == std::string::npos && line.find("/SOMA") != std::string::npos;
     if (!atTag) {
-        program.state.notFound = 1;
+        program.state.lookup = FigureLookup::NotFound;
         return;
     }
     loadFigureBlock(program, line);
@@ -69,8 +68,8 @@ void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
 
 // The figure file 1 stands just behind, which is the one last loaded from it; npos when file 1
 // is closed, when next or previous figure ran past an end, or when the last search found nothing.
-std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t position, int notFound) {
-    if (!open || notFound != 0) return npos;
+std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t position, FigureLookup lookup) {
+    if (!open || lookup != FigureLookup::Found) return npos;
     return index.figureEndingAt(position);
 }
 
@@ -203,23 +202,17 @@ void loadFromIndex(Program& program, const FigureIndexEntry& entry) {
     console.color(11);  // the colour F1 has drawn this frame in, right after reading the number
     drawFrame(console);
     s.figureNumber = std::string(entry.figureNumber());
-    s.notFound = 0;
+    s.lookup = FigureLookup::Found;
     loadIndexedFigure(program, entry);
-    if (s.notFound == 1) {
-        drawFrame(console);
-        console.color(12);
-        console.locate(10, 1);
-        console.printLine("The figure number " + s.figureNumber + " is NOT found.");
+    if (s.lookup == FigureLookup::NotFound) {
+        frameWithMessage(console, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
     showLoadedFigure(program, Marker::Box2);
 }
 
 void libraryProblem(Console& console, const std::string& message) {
-    drawFrame(console);
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine(std::string_view(message).substr(0, kWorkWidth));
+    frameWithMessage(console, {std::string_view(message).substr(0, kWorkWidth)});
 }
 
 }  // namespace
@@ -230,7 +223,7 @@ void figureIndexPage(Program& program) {
     // The figure file 1 stands behind, before anything moves it.
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
-    const int notFound = program.state.notFound;
+    const FigureLookup lookup = program.state.lookup;
     const int colour = console.colour();
 
     drawFrame(console);
@@ -243,7 +236,7 @@ void figureIndexPage(Program& program) {
         libraryProblem(console, "NO figure is found in " + libraryFileName(program) + ".");
         return;
     }
-    const std::size_t loaded = loadedFigure(index, open, position, notFound);
+    const std::size_t loaded = loadedFigure(index, open, position, lookup);
 
     IndexCursor at;
     at.highlight = loaded != npos ? loaded : 0;
@@ -283,20 +276,20 @@ void previousFigure(Program& program) {
     // Where file 1 stands decides which figure is the loaded one. Past an end of the library (the
     // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
     // been loaded, it is the last one before file 1.
-    const int notFound = s.notFound;
-    const bool pastAnEnd = notFound == 2;
+    const FigureLookup lookup = s.lookup;
+    const bool pastAnEnd = lookup == FigureLookup::RanPastLast;
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
 
     drawFrame(console);
     s.figureNumber.clear();
-    s.notFound = 0;
+    s.lookup = FigureLookup::Found;
     std::size_t target = npos;
     if (refreshIndex(program) && program.figureIndex.size() > 0 && (open || pastAnEnd)) {
         const FigureIndex& index = program.figureIndex;
         if (pastAnEnd) {
             target = index.size() - 1;
-        } else if (const std::size_t loaded = loadedFigure(index, open, position, notFound); loaded != npos) {
+        } else if (const std::size_t loaded = loadedFigure(index, open, position, lookup); loaded != npos) {
             target = loaded > 0 ? loaded - 1 : npos;
         } else if (const std::size_t before = index.figuresBefore(position); before > 0) {
             target = before - 1;
@@ -304,17 +297,13 @@ void previousFigure(Program& program) {
     }
     if (target != npos) {
         loadIndexedFigure(program, program.figureIndex[target]);
-        if (s.notFound == 0) {
+        if (s.lookup == FigureLookup::Found) {
             showLoadedFigure(program, Marker::Next);
             return;
         }
     }
-    s.notFound = 2;
-    drawFrame(console);
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine("Start Of File.");
-    console.printLine("NO Previous figure is found.");
+    s.lookup = FigureLookup::RanPastLast;
+    frameWithMessage(console, {"Start Of File.", "NO Previous figure is found."});
     reopenLibrary(program);
 }
 

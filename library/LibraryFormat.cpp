@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/Program.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
 namespace {
 
 constexpr std::string_view kTag = "/SOMA";
-constexpr std::size_t kNumberLength = 7;   // characters of a figure number taken from a tag
 constexpr std::size_t kShownWidth = 50;    // listed and description lines are cut to the work area
 constexpr int kHeadLines = 20;             // lines of the head listing, the credit line included
 constexpr std::size_t kTagPositions = 39;  // a head line ends the listing with "/SOMA" at 1 to 39
@@ -97,23 +97,12 @@ void refuseTooLarge(Program& program) {
     s.rowCount = 0;
     s.columnCount = 0;
     const int colour = console.colour();
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine(shown("The figure " + s.figureNumber + " is too large to load:"));
-    console.printLine("at most 16 levels, 16 rows and 16 columns.");
+    showMessage(console, kMessageRow,
+                {shown("The figure " + s.figureNumber + " is too large to load:"), "at most 16 levels, 16 rows and 16 columns."});
     console.color(colour);
 }
 
 }  // namespace
-
-std::string figureNumberFromTag(std::string_view tagLine) {
-    const std::size_t at = tagLine.find(kTag);
-    if (at == std::string_view::npos) return {};
-    std::string_view number = tagLine.substr(at + kTag.size(), kNumberLength);
-    const std::size_t blank = number.find(' ');
-    if (blank != std::string_view::npos && blank > 0) number = number.substr(0, blank);
-    return std::string(number);
-}
 
 void headListing(Program& program) {
     Console& console = program.console;
@@ -145,7 +134,7 @@ void headListing(Program& program) {
     }
 }
 
-void loadFigureBlock(Program& program, std::string_view tagLine) {
+void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink* descriptions) {
     Console& console = program.console;
     NumberedFiles& files = console.files();
     SharedState& s = program.state;
@@ -157,15 +146,15 @@ void loadFigureBlock(Program& program, std::string_view tagLine) {
     // Description lines; the file may end among them, which leaves an empty figure.
     std::string line;
     bool more = false;
-    int descriptions = 0;
+    int shownLines = 0;
     while ((more = files.readLine(kLibraryFile, line))) {
         const std::size_t semicolon = line.find(';');
         if (semicolon == std::string::npos) break;
-        if (descriptions < kShownDescriptions) {
+        if (shownLines < kShownDescriptions) {
             console.printLine(shown(std::string_view(line).substr(semicolon + 1)));
-            ++descriptions;
+            ++shownLines;
         }
-        if (s.batch == 1) files.writeLine(kReportFile, line);
+        if (descriptions != nullptr) descriptions->descriptionLine(line);
     }
 
     if (more) {
@@ -187,7 +176,7 @@ void loadFigureBlock(Program& program, std::string_view tagLine) {
     s.columnCount = static_cast<std::int16_t>(rows.columnCount());
 }
 
-bool writeRows(Program& program, int fileNumber, bool capToNine) {
+bool writeRows(Program& program, FileHandle file, bool capToNine) {
     SharedState& s = program.state;
     auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(s.levelCount);
@@ -213,7 +202,7 @@ bool writeRows(Program& program, int fileNumber, bool capToNine) {
                 text[length++] = ch;
             }
         }
-        ok = program.console.files().writeLine(fileNumber, std::string_view(text.data(), length)) && ok;
+        ok = program.console.files().writeLine(file, std::string_view(text.data(), length)) && ok;
     }
     return ok;
 }

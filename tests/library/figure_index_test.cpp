@@ -8,11 +8,11 @@
 
 #include "HostileLibraries.h"
 #include "TestSupport.h"
-#include "library/FigureIndex.h"
+#include "model/FigureIndex.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
-#include "shell/Frame.h"
+#include "screen/Frame.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {
@@ -126,10 +126,9 @@ void expectSameState(const SharedState& a, const SharedState& b) {
     EXPECT_EQ(a.columnCount, b.columnCount);
     EXPECT_EQ(a.figureNumber, b.figureNumber);
     EXPECT_EQ(a.libraryName, b.libraryName);
-    EXPECT_EQ(a.notFound, b.notFound);
+    EXPECT_EQ(a.lookup, b.lookup);
     EXPECT_EQ(a.singleColour, b.singleColour);
     EXPECT_EQ(a.solved, b.solved);
-    EXPECT_EQ(a.batch, b.batch);
 }
 
 void expectSame(const Outcome& a, const Outcome& b) {
@@ -191,9 +190,9 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
         ASSERT_TRUE(files.openForReading(kLibraryFile, lib.name + ".HTM"));
         std::size_t i = 0;
         for (;; ++i) {
-            t.program.state.notFound = 0;
+            t.program.state.lookup = FigureLookup::Found;
             figureSearch(t.program, "");
-            if (t.program.state.notFound != 0) break;
+            if (t.program.state.lookup != FigureLookup::Found) break;
             ASSERT_LT(i, entries.size());
             const FigureIndexEntry& e = entries[i];
             EXPECT_EQ(e.figureNumber(), t.program.state.figureNumber) << i;
@@ -404,8 +403,8 @@ TEST(FigureIndexPage, EnterLoadsExactlyAsNewFigureWithTheNumberDoes) {
         Session byIndex(numberedLibrary(30), c.indexKeys);
         byNumber.loadNext(2);
         byIndex.loadNext(2);
-        byNumber.state().singleColour = 0;
-        byIndex.state().singleColour = 0;
+        byNumber.state().singleColour = false;
+        byIndex.state().singleColour = false;
         newFigure(byNumber.t.program);
         figureIndexPage(byIndex.t.program);
         Outcome a = Outcome::of(byNumber.t);
@@ -503,7 +502,7 @@ TEST(FigureIndexPage, WorksOnAHundredThousandFigures) {
     nextFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "100000");
     nextFigure(s.t.program);
-    EXPECT_EQ(s.state().notFound, 2);
+    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
     // Shown again, the index is not read again; the pointer is on figure 1 after the wrap. The
     // keys are used up, which ends the program at the page.
     s.t.display.beforeEachKey = nullptr;
@@ -528,7 +527,7 @@ TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
             continue;
         }
         // Whatever the keys reach is loaded as by its number.
-        EXPECT_EQ(t.program.state.notFound, 0);
+        EXPECT_EQ(t.program.state.lookup, FigureLookup::Found);
         EXPECT_EQ(t.row(20).substr(52, 4), "SOMA");
     }
 }
@@ -539,11 +538,11 @@ TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
 TEST(PreviousFigure, LoadsTheFigureBeforeAndNextFigureGoesOnFromIt) {
     Session s(numberedLibrary(5));
     s.loadNext(4);
-    s.state().singleColour = 0;
+    s.state().singleColour = false;
     previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "3");
-    EXPECT_EQ(s.state().notFound, 0);
-    EXPECT_EQ(s.state().singleColour, 1);
+    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_TRUE(s.state().singleColour);
     EXPECT_EQ(s.status(), "SOMA3 in LIB.HTM");
     EXPECT_EQ(s.markerColumns(), kNext);
     EXPECT_EQ(s.work(1), " Figure 3 of the numbered library, described");
@@ -568,7 +567,7 @@ TEST(PreviousFigure, AtTheFirstFigureSaysSoAndStartsAgain) {
     EXPECT_EQ(s.work(11), "NO Previous figure is found.");
     EXPECT_EQ(s.t.colourAt(10, 1), 12);
     EXPECT_EQ(s.t.colourAt(11, 1), 12);
-    EXPECT_EQ(s.state().notFound, 2);
+    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
     EXPECT_EQ(s.state().figureNumber, "");
     EXPECT_TRUE(std::equal(&grid.cells[0][0][0], &grid.cells[0][0][0] + kGridSize * kGridSize * kGridSize,
                            &s.state().grid.cells[0][0][0]));
@@ -595,7 +594,7 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
         {"after a number not found", [](Session& s) {
              s.loadNext(1);
              newFigure(s.t.program);  // types 99
-             EXPECT_EQ(s.state().notFound, 1);
+             EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
          }, "3"},
         {"after the editor closed the library", [](Session& s) {
              s.loadNext(2);
@@ -618,7 +617,7 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
             EXPECT_EQ(s.state().figureNumber, "1");
         } else {
             EXPECT_EQ(s.state().figureNumber, c.expected);
-            EXPECT_EQ(s.state().notFound, 0);
+            EXPECT_EQ(s.state().lookup, FigureLookup::Found);
         }
     }
 }

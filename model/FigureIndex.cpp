@@ -1,12 +1,12 @@
-#include "library/FigureIndex.h"
+#include "model/FigureIndex.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
 
-#include "library/LibraryFormat.h"
-#include "library/SharedState.h"
+#include "model/Figure.h"
+#include "model/FigureTag.h"
 #include "platform/NumberedFiles.h"
 
 namespace kaldo {
