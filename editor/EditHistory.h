@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/SharedState.h"
+#include "model/Figure.h"
 
 namespace kaldo {
 
@@ -14,16 +14,16 @@ class EditHistory {
 public:
     EditHistory();
 
-    // Notes the grid and the counts before a change...
-    void begin(const SharedState& state);
+    // Notes the figure's grid and counts before a change...
+    void begin(const Figure& figure);
     // ...and records what the change did to them as one step, when it changed anything. A new
     // step drops the steps that were undone before it.
-    void commit(const SharedState& state);
+    void commit(const Figure& figure);
 
     // Take back the last step that is done / do again the last step undone. False when there is
     // none; the grid and the counts are then untouched.
-    bool undo(SharedState& state);
-    bool redo(SharedState& state);
+    bool undo(Figure& figure);
+    bool redo(Figure& figure);
 
     std::size_t undoSteps() const { return done_; }
     std::size_t redoSteps() const { return steps_.size() - done_; }
@@ -43,8 +43,8 @@ private:
         Counts before, after;
     };
 
-    static Counts countsOf(const SharedState& state);
-    static void setCounts(SharedState& state, const Counts& counts);
+    static Counts countsOf(const Figure& figure);
+    static void setCounts(Figure& figure, const Counts& counts);
 
     std::vector<Step> steps_;
     std::size_t done_ = 0;
