@@ -3,6 +3,7 @@
 #include "batch/BatchSolve.h"
 #include "editor/FigureEditor.h"
 #include "export/BmpWriter.h"
+#include "library/FigureIndexPage.h"
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
 #include "library/LibrarySelection.h"
@@ -93,7 +94,9 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF10: chooseLibrary(program); break;
         case keys::kHome: turnHome(program); break;
         case keys::kEnd: turnEnd(program); break;
+        case keys::kShiftF1: figureIndexPage(program); break;
         case keys::kShiftF2: allSolutionsKey(program); break;
+        case keys::kShiftF7: previousFigure(program); break;
         default: break;
     }
 }

@@ -42,6 +42,16 @@ constexpr const char* kUsage =
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
 
+// The keys added to the old program's, listed by --help.
+constexpr const char* kNewKeys =
+    "\nKeys added to the old program's (key scripts name them {Shift+F1}, {Shift+F7},\n"
+    "{Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
+    "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
+    "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
+    "  Shift+F7          previous figure (F7 is the next one)\n"
+    "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
+    "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
+
 [[maybe_unused]] int runWith(kaldo::Display& display) {
     kaldo::Console console(display);
     kaldo::Program program(console);
@@ -106,7 +116,7 @@ int main(int argc, char** argv) {
             into = argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << kNewKeys;
             return 0;
         } else if (arg == "--version") {
             std::cout << "KALDO V1.00\n";
