@@ -44,10 +44,13 @@ constexpr const char* kUsage =
 
 // The keys added to the old program's, listed by --help.
 constexpr const char* kNewKeys =
-    "\nKeys added to the old program's (key scripts name them {Shift+F1}, {Shift+F7},\n"
-    "{Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
+    "\nKeys added to the old program's (key scripts name them {Shift+F1}, {Shift+F2},\n"
+    "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
+    "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
+    "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
+    "                    goes back with the shown solution in the figure\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
