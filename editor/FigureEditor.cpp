@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/EditHistory.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
@@ -22,11 +23,16 @@ constexpr int kMapTop = 5;                  // map row r is screen row r + 5
 constexpr int kMapLeft = 10;                // map column c is screen column c + 10
 constexpr int kCountRow = 22;
 constexpr int kCountColumn = 13;
+constexpr int kBelowLegendRow = 23;
+constexpr int kWorkAreaRight = 50;
+constexpr int kDim = 8;                     // dark grey: the level below
+constexpr char kBelowMark = '\xFA';         // "·"
 
 struct EditorCursor {
     int level = 1;
     int row = 1;
     int column = 1;
+    bool showBelow = false;  // Tab: the cubes of the level below, faint, under the empty cells
 };
 
 const std::string& scaleMark() {
@@ -55,6 +61,8 @@ int countColour(long count) {
     return (rest == 0 || rest == 3) ? 10 : 12;
 }
 
+void printChar(Console& console, char ch) { console.print(std::string_view(&ch, 1)); }
+
 void writeHelpLines(Console& console) {
     console.color(14);
     console.locate(1, 1);
@@ -80,20 +88,34 @@ void showLevel(Program& program, const EditorCursor& at) {
     console.color(14);
     console.print(levelMark());
 
-    console.color(2);
+    auto below = [&](int r, int c) {
+        return at.showBelow && at.level > 1 && grid.at(at.level, r, c) == 0 && grid.at(at.level - 1, r, c) != 0;
+    };
     for (int r = 1; r <= kEditorLimit; ++r)
         for (int c = 1; c <= kEditorLimit; ++c) {
             console.locate(r + kMapTop, c + kMapLeft);
-            console.print(grid.at(at.level, r, c) != 0 ? "*" : ".");
+            console.color(below(r, c) ? kDim : 2);
+            printChar(console, below(r, c) ? kBelowMark : (grid.at(at.level, r, c) != 0 ? '*' : '.'));
         }
     console.locate(at.row + kMapTop, at.column + kMapLeft);
     console.color(15);
-    console.print(grid.at(at.level, at.row, at.column) != 0 ? "*" : ".");
+    printChar(console, below(at.row, at.column) ? kBelowMark
+                                                 : (grid.at(at.level, at.row, at.column) != 0 ? '*' : '.'));
+    if (at.showBelow) {
+        console.locate(kBelowLegendRow, kMapLeft + 1);
+        console.color(kDim);
+        console.print(std::string(1, kBelowMark) + " = a cube on the level below");
+    }
 
     const long count = editorCubeCount(grid);
     console.locate(kCountRow, kCountColumn);
     console.color(countColour(count));
     console.printLine(integerForm(count) + " Cubes");
+}
+
+void clearBelowLegend(Console& console) {
+    console.locate(kBelowLegendRow, kMapLeft + 1);
+    console.print(std::string(kWorkAreaRight - kMapLeft, ' '));
 }
 
 // The steps of one extended key, in their fixed order. Returns after the figure has been drawn
@@ -134,9 +156,12 @@ void editFigure(Program& program) {
     console.color(15);
     console.printLine("Manual Figure Entry.");
 
+    EditHistory history;
     const std::string answer = console.readLine("Erase figure: [Y]es / [N]o: ");
     if (isYes(answer)) {
+        history.begin(program.state);
         program.state.grid.clear();
+        history.commit(program.state);
         drawFigure(program);
     }
 
@@ -152,8 +177,23 @@ void editFigure(Program& program) {
             normaliseAndDraw(program);
             return;
         }
+        if (key.isChar(keys::kCtrlZ) || key.isChar(keys::kCtrlY)) {
+            const bool changed = key.isChar(keys::kCtrlZ) ? history.undo(program.state) : history.redo(program.state);
+            if (!changed) continue;
+            drawFigure(program);
+            showLevel(program, at);
+            continue;
+        }
+        if (key.isChar(keys::kTab)) {
+            at.showBelow = !at.showBelow;
+            if (!at.showBelow) clearBelowLegend(console);
+            showLevel(program, at);
+            continue;
+        }
         if (key.kind != Key::Kind::Extended) continue;
+        history.begin(program.state);
         applyExtendedKey(program, at, key.code);
+        history.commit(program.state);
         showLevel(program, at);
     }
 }

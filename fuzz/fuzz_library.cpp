@@ -1,7 +1,8 @@
 // libFuzzer target for the library reader: the input is a figure library. A fresh program on a
 // headless display lists its head, then loads every block with next figure, then asks for figure
-// 1 by number. Every loaded figure must lie inside the grid, and every figure that counts as
-// loaded must read back the same after its rows have been written.
+// 1 by number. Every loaded figure must lie inside the grid, every figure that counts as loaded
+// must read back the same after its rows have been written, and the figure index must list the
+// very figures next figure loads, with their numbers, cube counts and block ends.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/FigureIndex.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "platform/Console.h"
@@ -126,6 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // Every block from the start: the first ones with next figure as the user sees them,
         // the rest with the figure search alone (drawing each would only slow the fuzzer).
+        std::vector<FigureIndexEntry> index;
+        require(readFigureIndex(scratchFolder() / "FUZZ.HTM", index));
+        std::size_t loaded = 0;
+        bool indexed = true;  // the figures the index lists: those before the first end
         require(h.console.files().openForReading(kLibraryFile, "FUZZ.HTM"));
         int roundTrips = 0;
         for (std::size_t steps = 0;; ++steps) {
@@ -135,16 +142,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else {
                 s.lookup = FigureLookup::Found;
                 figureSearch(program, "");
-                if (s.lookup == FigureLookup::NotFound) nextFigure(program);  // the end: messages, library reopened
+                if (s.lookup == FigureLookup::NotFound) {
+                    indexed = false;  // behind an end marker the search below reads on
+                    nextFigure(program);  // the end: messages, library reopened
+                }
             }
             checkInsideTheGrid(s);
             if (s.lookup == FigureLookup::RanPastLast) break;
             require(s.lookup == FigureLookup::Found);
+            if (indexed) {
+                require(loaded < index.size());
+                const FigureIndexEntry& entry = index[loaded++];
+                require(entry.figureNumber() == s.figureNumber);
+                require(entry.end() == h.console.files().position(kLibraryFile));
+                long cubes = 0;
+                for (int l = 1; l <= kGridMax; ++l)
+                    for (int r = 1; r <= kGridMax; ++r)
+                        for (int c = 1; c <= kGridMax; ++c) cubes += s.grid.at(l, r, c) != 0;
+                require(entry.cubes == FigureIndexEntry::kTooLarge ? cubes == 0 : entry.cubes == cubes);
+            }
             if (s.figureLoaded() && roundTrips < 4) {
                 ++roundTrips;
                 checkRoundTrip(program);
             }
         }
+        require(loaded == index.size());
         // Past the end the library starts again: the first figure follows.
         nextFigure(program);
         checkInsideTheGrid(s);

@@ -12,7 +12,6 @@ namespace kaldo {
 namespace {
 
 constexpr std::string_view kTag = "/SOMA";
-constexpr std::size_t kNumberLength = 7;   // characters of a figure number taken from a tag
 constexpr std::size_t kShownWidth = 50;    // listed and description lines are cut to the work area
 constexpr int kHeadLines = 20;             // lines of the head listing, the credit line included
 constexpr std::size_t kTagPositions = 39;  // a head line ends the listing with "/SOMA" at 1 to 39
@@ -104,15 +103,6 @@ void refuseTooLarge(Program& program) {
 }
 
 }  // namespace
-
-std::string figureNumberFromTag(std::string_view tagLine) {
-    const std::size_t at = tagLine.find(kTag);
-    if (at == std::string_view::npos) return {};
-    std::string_view number = tagLine.substr(at + kTag.size(), kNumberLength);
-    const std::size_t blank = number.find(' ');
-    if (blank != std::string_view::npos && blank > 0) number = number.substr(0, blank);
-    return std::string(number);
-}
 
 void headListing(Program& program) {
     Console& console = program.console;

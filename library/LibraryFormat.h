@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/FigureTag.h"  // figureNumberFromTag, which the reader uses
 #include "platform/NumberedFiles.h"
 
 namespace kaldo {
@@ -19,9 +20,6 @@ protected:
     ~DescriptionSink() = default;
 };
 
-// The figure number of a tag line: the up to 7 characters behind its first "/SOMA", cut before
-// the first blank unless that blank is the first of the 7.
-std::string figureNumberFromTag(std::string_view tagLine);
 // Reopens the library (file 1) at its start and lists its head at the text cursor.
 void headListing(Program& program);
 // Loads the block that follows `tagLine` from the library file into the figure grid, the counts

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,12 +171,6 @@ bool NumberedFiles::close(FileHandle n) {
     return ok;
 }
 
-std::uintmax_t NumberedFiles::position(FileHandle n) {
-    if (!isOpen(n)) return 0;
-    const long at = std::ftell(slot(n).file);
-    return at > 0 ? static_cast<std::uintmax_t>(at) : 0;
-}
-
 bool NumberedFiles::flush(FileHandle n) {
     if (!isOpen(n) || !slot(n).writing) return true;
     Slot& s = slot(n);
@@ -184,6 +179,17 @@ bool NumberedFiles::flush(FileHandle n) {
         lastError_ = std::strerror(errno);
     }
     return !s.failed;
+}
+
+std::uint64_t NumberedFiles::position(FileHandle n) {
+    if (!isOpen(n)) return 0;
+    const off_t at = ftello(slot(n).file);
+    return at > 0 ? static_cast<std::uint64_t>(at) : 0;
+}
+
+bool NumberedFiles::seek(FileHandle n, std::uint64_t offset) {
+    if (!isOpen(n)) return false;
+    return fseeko(slot(n).file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
 void NumberedFiles::closeAll() {

@@ -47,8 +47,12 @@ public:
     bool write(FileHandle n, std::string_view bytes);          // byte for byte; false when writing failed
     bool writeLine(FileHandle n, std::string_view text);       // text and CR LF
     bool flush(FileHandle n);                                  // false when writing failed
-    std::uintmax_t position(FileHandle n);                     // bytes written (or read) so far
     bool close(FileHandle n);                                  // false when the last writes failed
+    // The position of file n in bytes from its start (written or read so far; 0 when n is not
+    // open), and a move to such a position; seek returns false when n is not open or the move
+    // failed.
+    std::uint64_t position(FileHandle n);
+    bool seek(FileHandle n, std::uint64_t offset);
     void closeAll();
 
     const std::string& lastError() const { return lastError_; }

@@ -3,6 +3,7 @@
 // view's face colours. Every operation receives it by reference; tests build a fresh one.
 #include <memory>
 
+#include "model/FigureIndex.h"
 #include "model/SharedState.h"
 #include "platform/Console.h"
 #include "screen/FaceColours.h"
@@ -17,6 +18,7 @@ struct Program {
     SharedState state;
     std::unique_ptr<SolverTables> solver;  // large: kept off the stack
     FaceColours faceColours;
+    FigureIndex figureIndex;  // of the open library, read again when its file changes
 };
 
 }  // namespace kaldo

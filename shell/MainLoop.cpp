@@ -3,6 +3,7 @@
 #include "batch/BatchSolve.h"
 #include "editor/FigureEditor.h"
 #include "export/BmpWriter.h"
+#include "library/FigureIndexPage.h"
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
 #include "library/LibrarySelection.h"
@@ -11,6 +12,7 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
+#include "solutions/SolutionBrowser.h"
 #include "solver/SolveDriver.h"
 #include "textview/TextView.h"
 #include "view/Rotation.h"
@@ -92,6 +94,9 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF10: chooseLibrary(program); break;
         case keys::kHome: turnHome(program); break;
         case keys::kEnd: turnEnd(program); break;
+        case keys::kShiftF1: figureIndexPage(program); break;
+        case keys::kShiftF2: allSolutionsKey(program); break;
+        case keys::kShiftF7: previousFigure(program); break;
         default: break;
     }
 }

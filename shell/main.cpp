@@ -1,5 +1,8 @@
 // kaldo: the program's entry point. Without arguments it opens its window; --script runs it
-// headless from a key script; --batch solves a library into its report without a window.
+// headless from a key script; --batch solves a library into its report without a window;
+// --count and --solutions count every solution of a library's figures or write one's solutions.
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include "screen/Program.h"
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
+#include "solutions/CountMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
 #endif
@@ -31,9 +35,28 @@ constexpr const char* kUsage =
     "       kaldo --script FILE [--screenshot OUT.png] [--text OUT.txt]\n"
     "                                  run headless, typing the keys of FILE\n"
     "       kaldo --batch NAME         solve NAME.HTM into NAME.HTB without a window\n"
+    "       kaldo --count NAME [--jobs N]\n"
+    "                                  count every solution of every figure of NAME.HTM on N\n"
+    "                                  threads (default: every core): a table on standard output\n"
+    "       kaldo --solutions NAME NUMBER\n"
+    "                                  write the distinct solutions of figure NUMBER of NAME.HTM\n"
+    "                                  as solved blocks into NAME-NUMBER.HTM\n"
     "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
+
+// The keys added to the old program's, listed by --help.
+constexpr const char* kNewKeys =
+    "\nKeys added to the old program's (key scripts name them {Shift+F1}, {Shift+F2},\n"
+    "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
+    "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
+    "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
+    "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
+    "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
+    "                    goes back with the shown solution in the figure\n"
+    "  Shift+F7          previous figure (F7 is the next one)\n"
+    "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
+    "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
 
 [[maybe_unused]] int runWith(kaldo::Display& display) {
     kaldo::Console console(display);
@@ -90,8 +113,8 @@ int main(int argc, char** argv) {
 #endif
     // A file-size limit is a failed write, handled as a full disk is.
     kaldo::ignoreFileSizeSignal();
-    std::string script, screenshot, text, batch;
-    bool inUserFolder = false;
+    std::string script, screenshot, text, batch, count, jobsText, solutionsLibrary, solutionsNumber;
+    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -102,7 +125,7 @@ int main(int argc, char** argv) {
             into = argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << kNewKeys;
             return 0;
         } else if (arg == "--version") {
             std::cout << "KALDO V1.00\n";
@@ -117,6 +140,20 @@ int main(int argc, char** argv) {
             inUserFolder = true;
         } else if (arg == "--batch") {
             value(batch);
+        } else if (arg == "--count") {
+            value(count);
+            counting = true;
+        } else if (arg == "--jobs") {
+            value(jobsText);
+            jobsGiven = true;
+        } else if (arg == "--solutions") {
+            if (i + 2 >= argc) {
+                std::cerr << "kaldo: --solutions needs a library name and a figure number\n";
+                return 2;
+            }
+            solutions = true;
+            solutionsLibrary = argv[++i];
+            solutionsNumber = argv[++i];
         } else {
             std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
             return 2;
@@ -146,6 +183,19 @@ int main(int argc, char** argv) {
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!batch.empty() || !script.empty()) kaldo::catchStopSignals();
     if (!batch.empty()) return kaldo::runHeadlessBatch(batch, std::cerr);
+    if (jobsGiven && !counting) {
+        std::cerr << "kaldo: --jobs goes with --count\n";
+        return 2;
+    }
+    if (counting) {
+        int jobs = kaldo::defaultJobCount();
+        if (jobsGiven && !kaldo::parseJobCount(jobsText, jobs)) {
+            std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << jobsText << "\"\n";
+            return 2;
+        }
+        return kaldo::runCountMode(count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
+    if (solutions) return kaldo::runSolutionsMode(solutionsLibrary, solutionsNumber, std::cerr);
     if (!script.empty()) return runScript(script, screenshot, text);
     if (!screenshot.empty() || !text.empty()) {
         std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;

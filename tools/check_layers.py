@@ -14,6 +14,7 @@ import sys
 # Top to bottom; folders on one line are one layer and never include each other.
 LAYERS = [
     ["shell"],                                   # start-up, main loop and key dispatch, headless modes
+    ["solutions"],                               # all solutions: Shift+F2, --count, --solutions
     ["editor", "export", "batch", "textview"],   # the subsystems on top
     ["library", "view"],                         # figure loading and save; the quarter turns
     ["screen"],                                  # frame, markers, messages, figure drawing, solver lines

@@ -5,6 +5,8 @@
     python3 tools/make_figures.py --check  re-read both libraries and verify them
                                            (optionally: --check DIR, libraries in DIR)
     python3 tools/make_figures.py --draft  list every design with its count and state
+    python3 tools/make_figures.py --count FILE...   count every solution of every figure
+    python3 tools/make_figures.py --count-check FILE   the counts its descriptions give
 
 Figure designs
 --------------
@@ -57,6 +59,7 @@ head listing and the next-figure search.
 
 import sys
 import os
+import re
 import itertools
 import textwrap
 
@@ -1094,9 +1097,134 @@ def main_check(figdir=FIGDIR):
     return 0
 
 
+def count_solutions(cells):
+    """Every solution of a figure: (raw, distinct).  The plain exact cover of solve() run to
+    the end; two solutions are the same figure when one of the figure's own symmetries (of the
+    48) carries one onto the other, a mirror turning piece 5 into piece 6 and back.  Distinct
+    solutions are counted as the set of their smallest images, so a solution that maps onto
+    itself counts once."""
+    cells = set(cells)
+    n = len(cells)
+    if n not in VALID_COUNTS or imbalance(cells) > 5:
+        return 0, 0
+    order = sorted(cells)
+    index = {c: i for i, c in enumerate(order)}
+    full = (1 << n) - 1
+    by_low = [[] for _ in order]
+    for p, sets in placements(cells).items():
+        for s in sets:
+            mask = 0
+            for c in s:
+                mask |= 1 << index[c]
+            by_low[(mask & -mask).bit_length() - 1].append((p, mask))
+    # The figure's own symmetries, each as a map of cell indices and a piece renaming.
+    lo = [min(c[i] for c in order) for i in range(3)]
+    maps = []
+    for m in SYMMETRIES:
+        moved = [apply(m, c) for c in order]
+        mlo = [min(c[i] for c in moved) for i in range(3)]
+        moved = [tuple(c[i] - mlo[i] + lo[i] for i in range(3)) for c in moved]
+        if set(moved) == cells:
+            rename = list(range(8))
+            if _det(m) < 0:
+                rename[5], rename[6] = 6, 5
+            maps.append(([index[c] for c in moved], rename))
+    labels = [0] * n
+    raw = 0
+    seen = set()
+
+    def search(filled, used):
+        nonlocal raw
+        if filled == full:
+            raw += 1
+            best = None
+            for where, rename in maps:
+                image = [0] * n
+                for i in range(n):
+                    image[where[i]] = rename[labels[i]]
+                image = tuple(image)
+                if best is None or image < best:
+                    best = image
+            seen.add(best)
+            return
+        free = ~filled & full
+        low = (free & -free).bit_length() - 1
+        for p, mask in by_low[low]:
+            if used >> p & 1 or mask & filled:
+                continue
+            rest = mask
+            while rest:
+                b = rest & -rest
+                labels[b.bit_length() - 1] = p
+                rest ^= b
+            search(filled | mask, used | (1 << p))
+
+    search(0, 0)
+    return raw, len(seen)
+
+
+def main_count(paths):
+    """--count FILE...: every figure of each library in the order the next-figure key meets
+    them, as the lines  number, cubes, solutions, distinct  (tab-separated)."""
+    print("number\tcubes\tsolutions\tdistinct")
+    for path in paths:
+        with open(path, "rb") as f:
+            lines = f.read().decode("cp437").replace("\r\n", "\n").replace("\r", "\n").split("\n")
+        i = 0
+        while True:
+            i = program_search(lines, i, "")
+            if i is None:
+                break
+            number, _, digits, _, _, _, after = program_load_block(lines, i + 1, lines[i])
+            cells = set(digits)
+            raw, distinct = count_solutions(cells) if cells else (0, 0)
+            print("%s\t%d\t%d\t%d" % (number, len(cells), raw, distinct))
+            i = after
+    return 0
+
+
+def main_count_check(path):
+    """--count-check FILE: every figure of FILE whose description says "N solutions, D distinct"
+    must have exactly that many."""
+    faults = []
+    figures = 0
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp437").split("\r\n")
+    i = 0
+    while True:
+        i = program_search(lines, i, "")
+        if i is None:
+            break
+        number, descs, digits, _, _, _, after = program_load_block(lines, i + 1, lines[i])
+        want = None
+        for d in descs:
+            found = re.search(r"(\d+) solutions?, (\d+) distinct", d)
+            if found:
+                want = (int(found.group(1)), int(found.group(2)))
+        got = count_solutions(set(digits))
+        if want is None:
+            faults.append("figure %s: no expected count in its description" % number)
+        elif got != want:
+            faults.append("figure %s: %d solutions, %d distinct; the description says %d, %d"
+                          % (number, got[0], got[1], want[0], want[1]))
+        figures += 1
+        i = after
+    for f in faults:
+        print(f)
+    if faults or figures == 0:
+        print("FAILED: %d faults, %d figures" % (len(faults), figures))
+        return 1
+    print("OK: %d figures counted" % figures)
+    return 0
+
+
 if __name__ == "__main__":
     if len(sys.argv) > 1 and sys.argv[1] == "--check":
         sys.exit(main_check(*sys.argv[2:3]))
+    if len(sys.argv) > 2 and sys.argv[1] == "--count":
+        sys.exit(main_count(sys.argv[2:]))
+    if len(sys.argv) == 3 and sys.argv[1] == "--count-check":
+        sys.exit(main_count_check(sys.argv[2]))
     if len(sys.argv) > 1 and sys.argv[1] == "--draft":
         sys.exit(main_draft())
     sys.exit(main_write())

@@ -24,7 +24,8 @@ using test::TestProgram;
 std::string randomScript(std::mt19937& rng, int keys, const std::vector<std::string>& libraries) {
     static const char* kNamed[] = {"{F1}", "{F2}", "{F3}", "{F4}", "{F5}", "{F6}", "{F7}", "{F8}", "{F9}", "{F10}",
                                    "{Home}", "{End}", "{Up}", "{Down}", "{Left}", "{Right}", "{PgUp}", "{PgDn}",
-                                   "{Ins}", "{Del}", "{Esc}", "{Enter}", "{Backspace}", "{Tab}"};
+                                   "{Ins}", "{Del}", "{Esc}", "{Enter}", "{Backspace}", "{Tab}",
+                                   "{Shift+F1}", "{Shift+F7}", "{Ctrl+Z}", "{Ctrl+Y}"};
     static const char* kAnswers[] = {"Y", "y", "N", "n", "Q", "q", "A", "a", "1", "2", "3", "10", "yes", ""};
     std::uniform_int_distribution<int> pick(0, 99);
     std::string out = "{Enter}";

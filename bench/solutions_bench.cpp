@@ -1,0 +1,306 @@
+// The all-solutions count: every solution of the 3 x 3 x 3 cube and of the 2 x 3 x 4 box counted
+// both ways (in the process, Google Benchmark), and every figure of SFIGBASE.HTM counted in turn.
+//
+//     solutions_bench                       the benchmarks
+//     solutions_bench --threads PLOT.png    `kaldo --count` as whole processes over SFIGBASE.HTM
+//                                           and a generated library of 2,000 figures with 1, 2, 4,
+//                                           8 and every thread: a table on standard output (median
+//                                           of 5 runs, peak resident memory) and its plot, drawn by
+//                                           the program's own screen and PNG code
+//     solutions_bench --library FILE        writes the generated library of 2,000 figures
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Console.h"
+#include "platform/ScreenDump.h"
+#include "platform/ScriptDisplay.h"
+#include "solutions/LibraryFigures.h"
+#include "solver/AllSolutions.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace kaldo;
+
+Grid box(int levels, int rows, int columns) {
+    Grid g;
+    for (int l = 1; l <= levels; ++l)
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= columns; ++c) g.cells[l][r][c] = 1;
+    return g;
+}
+
+void countBox(benchmark::State& state, const Grid& figure, std::uint64_t solutions, std::uint64_t distinct) {
+    auto workspace = makeAllSolutionsWorkspace();
+    for (auto _ : state) {
+        const SolutionCount count = countAllSolutions(figure, *workspace);
+        if (count.solutions != solutions || count.distinct != distinct) state.SkipWithError("wrong count");
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["solutions/s"] =
+        benchmark::Counter(static_cast<double>(solutions), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_CountCube(benchmark::State& state) { countBox(state, box(3, 3, 3), 11520, 240); }
+void BM_CountBox(benchmark::State& state) { countBox(state, box(2, 3, 4), 488, 61); }
+
+// Every figure of SFIGBASE.HTM, read once, counted in turn on one thread.
+void BM_CountSfigbase(benchmark::State& state) {
+    LibraryFigures library(KALDO_SOURCE_DIR "/figures");
+    if (!library.open("SFIGBASE")) {
+        state.SkipWithError("SFIGBASE.HTM not found");
+        return;
+    }
+    std::vector<Grid> figures;
+    std::string number;
+    Grid g;
+    while (library.next(number, g)) figures.push_back(g);
+    auto workspace = makeAllSolutionsWorkspace();
+    std::uint64_t solutions = 0;
+    for (auto _ : state)
+        for (const Grid& f : figures) solutions += countAllSolutions(f, *workspace).solutions;
+    benchmark::DoNotOptimize(solutions);
+    state.counters["figures"] = static_cast<double>(figures.size());
+}
+
+BENCHMARK(BM_CountCube)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountSfigbase)->Unit(benchmark::kMillisecond);
+
+// ---- Whole processes with 1 to every thread ----
+
+using Cell = std::array<int, 3>;  // level, row, column
+
+// A figure built by piling pieces (so it has a solution): piece 1 when the count calls for it and
+// then random four-cube pieces, each turned at random and put where it touches the pile.
+std::set<Cell> piledFigure(std::mt19937& random, int cubes) {
+    static const std::vector<std::vector<Cell>> pieces = {
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 1}},
+        {{0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {0, 1, 1}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 0}},
+        {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
+    };
+    std::vector<int> chosen = {1, 2, 3, 4, 5, 6};
+    std::shuffle(chosen.begin(), chosen.end(), random);
+    chosen.resize(static_cast<std::size_t>(cubes / 4));
+    if (cubes % 4 == 3) chosen.insert(chosen.begin(), 0);
+    std::set<Cell> figure;
+    for (int k : chosen) {
+        for (int attempt = 0;; ++attempt) {
+            // A random turn: a permutation of the axes with signs (mirror images are turned back by
+            // the pieces' own mirror pair, so the shape is always one of the seven).
+            int perm[3] = {0, 1, 2};
+            std::shuffle(perm, perm + 3, random);
+            int sign[3];
+            for (int& s : sign) s = random() % 2 ? 1 : -1;
+            const bool oddPerm = !((perm[0] == 0 && perm[1] == 1) || (perm[0] == 1 && perm[1] == 2) ||
+                                   (perm[0] == 2 && perm[1] == 0));
+            if ((sign[0] * sign[1] * sign[2] < 0) != oddPerm) sign[0] = -sign[0];  // a proper rotation
+            std::vector<Cell> shape;
+            for (const Cell& c : pieces[static_cast<std::size_t>(k)]) {
+                Cell t;
+                for (int a = 0; a < 3; ++a) t[a] = sign[a] * c[static_cast<std::size_t>(perm[a])];
+                shape.push_back(t);
+            }
+            Cell at = {8, 8, 8};
+            if (!figure.empty()) {
+                auto it = figure.begin();
+                std::advance(it, random() % figure.size());
+                at = *it;
+                at[random() % 3] += random() % 2 ? 1 : -1;
+            }
+            const Cell anchor = shape[random() % shape.size()];
+            bool fits = true;
+            std::vector<Cell> placed;
+            for (const Cell& s : shape) {
+                const Cell c = {at[0] + s[0] - anchor[0], at[1] + s[1] - anchor[1], at[2] + s[2] - anchor[2]};
+                for (int v : c) fits = fits && v >= 1 && v <= 16;
+                fits = fits && !figure.count(c);
+                placed.push_back(c);
+            }
+            if (!fits && attempt < 1000) continue;
+            if (fits) figure.insert(placed.begin(), placed.end());
+            break;
+        }
+    }
+    return figure;
+}
+
+std::string blockOf(const std::set<Cell>& figure, int number) {
+    Cell low = {99, 99, 99}, high = {0, 0, 0};
+    for (const Cell& c : figure)
+        for (int a = 0; a < 3; ++a) {
+            low[static_cast<std::size_t>(a)] = std::min(low[static_cast<std::size_t>(a)], c[static_cast<std::size_t>(a)]);
+            high[static_cast<std::size_t>(a)] = std::max(high[static_cast<std::size_t>(a)], c[static_cast<std::size_t>(a)]);
+        }
+    std::string text = "/SOMA" + std::to_string(number) + "\r\n";
+    for (int r = low[1]; r <= high[1]; ++r) {
+        for (int l = high[0]; l >= low[0]; --l) {
+            text += '/';
+            for (int c = low[2]; c <= high[2]; ++c) text += figure.count({l, r, c}) ? '1' : '.';
+        }
+        text += "\r\n";
+    }
+    return text + "---\r\n";
+}
+
+void writeGeneratedLibrary(const std::filesystem::path& path, int figures) {
+    std::mt19937 random(20261223);
+    const int counts[] = {4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24, 27};
+    std::string library = "Generated figures for the count benchmark\r\n\r\n";
+    for (int i = 1; i <= figures; ++i)
+        library += blockOf(piledFigure(random, counts[random() % std::size(counts)]), i);
+    library += "/SOMAEND\r\n";
+    std::ofstream(path, std::ios::binary) << library;
+}
+
+struct Run {
+    double seconds;
+    long peakKilobytes;
+};
+
+// One `kaldo --count NAME --jobs N` in the folder, its output thrown away.
+Run countProcess(const std::filesystem::path& folder, const std::string& library, int jobs) {
+    const std::string command = "cd '" + folder.string() + "' && exec '" KALDO_BINARY "' --count " + library +
+                                " --jobs " + std::to_string(jobs) + " >/dev/null";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return {-1, 0};
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0};
+    return {seconds, usage.ru_maxrss};
+}
+
+// The plot: time against threads for both libraries, on the program's own 640 x 480 screen.
+void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<double>>& times,
+              const std::vector<std::string>& names, const std::string& png) {
+    ScriptDisplay display{KeyScript{}};
+    Console console(display);
+    console.setGraphicsMode();
+    console.setWindow(0, 0, 639, 479);
+    const int left = 80, right = 600, bottom = 80, top = 420;
+    double most = 0;
+    for (const auto& series : times)
+        for (double t : series) most = std::max(most, t);
+    const double scale = most > 0 ? (top - bottom) / (most * 1.1) : 1;
+    const int maxThreads = threads.back();
+    auto xOf = [&](int n) { return left + (right - left) * (n - 1) / std::max(1, maxThreads - 1); };
+    auto yOf = [&](double t) { return bottom + static_cast<int>(t * scale); };
+    // Light lines and text on the screen's black, as the program's own screens are.
+    console.line(left, bottom, right, bottom, 7);
+    console.line(left, bottom, left, top, 7);
+    const int colours[] = {12, 11, 10, 13};
+    for (std::size_t s = 0; s < times.size(); ++s) {
+        const int colour = colours[s % 4];
+        for (std::size_t i = 0; i < threads.size(); ++i) {
+            const int x = xOf(threads[i]), y = yOf(times[s][i]);
+            for (int d = -2; d <= 2; ++d) console.horizontalLine(x - 2, x + 2, y + d, colour);
+            if (i > 0) {
+                const int px = xOf(threads[i - 1]), py = yOf(times[s][i - 1]);
+                console.line(px, py, x, y, colour);
+                console.line(px, py + 1, x, y + 1, colour);
+            }
+        }
+        console.color(colour);
+        console.locate(2 + static_cast<int>(s), 50);
+        console.print(names[s]);
+    }
+    console.color(15);
+    console.locate(1, 11);
+    console.print("kaldo --count: seconds (whole process) by threads");
+    for (int n : threads) {
+        const std::string label = std::to_string(n);
+        console.locate(26, std::max(1, (xOf(n) / 8) + 1 - static_cast<int>(label.size()) / 2));
+        console.print(label);
+    }
+    console.locate(27, 36);
+    console.print("threads (--jobs)");
+    for (int i = 0; i <= 4; ++i) {
+        const double t = most * 1.1 * i / 4;
+        char label[16];
+        std::snprintf(label, sizeof label, "%6.3f", t);
+        const int row = 30 - (yOf(t) + 8) / 16;
+        console.locate(std::clamp(row, 2, 26), 2);
+        console.print(label);
+        console.line(left - 4, yOf(t), left, yOf(t), 7);
+    }
+    std::ofstream(png, std::ios::binary) << encodePng(console.renderedFrame());
+}
+
+int threadsTable(const std::string& png) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kaldo-count-bench-XXXXXX").string();
+    const std::filesystem::path folder = mkdtemp(pattern.data());
+    std::filesystem::copy_file(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM", folder / "SFIGBASE.HTM");
+    writeGeneratedLibrary(folder / "GEN2000.HTM", 2000);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<int> threads = {1, 2, 4, 8};
+    if (cores > 8) threads.push_back(cores);
+    const std::vector<std::string> names = {"SFIGBASE", "GEN2000"};
+    std::vector<std::vector<double>> times(names.size());
+    std::cout << "| threads | SFIGBASE.HTM (209 figures) | generated, 2,000 figures |\n|---|---|---|\n";
+    long peak = 0;
+    for (int n : threads) {
+        std::cout << "| " << n;
+        for (std::size_t s = 0; s < names.size(); ++s) {
+            std::vector<double> runs;
+            for (int i = 0; i < 5; ++i) {
+                const Run run = countProcess(folder, names[s], n);
+                if (run.seconds < 0) {
+                    std::cerr << "kaldo --count " << names[s] << " failed\n";
+                    return 1;
+                }
+                runs.push_back(run.seconds);
+                peak = std::max(peak, run.peakKilobytes);
+            }
+            std::sort(runs.begin(), runs.end());
+            times[s].push_back(runs[2]);
+            char cell[32];
+            std::snprintf(cell, sizeof cell, "%.1f ms", runs[2] * 1000);
+            std::cout << " | " << cell;
+        }
+        std::cout << " |\n";
+    }
+    std::cout << "\npeak resident memory of any run: " << peak / 1024.0 << " MB\n";
+    drawPlot(threads, times, {"SFIGBASE.HTM", "2,000 generated figures"}, png);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--threads") return threadsTable(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--library") {
+        writeGeneratedLibrary(argv[2], 2000);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,310 @@
+#include "library/FigureIndexPage.h"
+
+#include <algorithm>
+#include <string>
+
+#include "library/FigureSelection.h"
+#include "library/LibraryFormat.h"
+#include "model/FigureIndex.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+
+namespace kaldo {
+
+namespace {
+
+constexpr std::size_t npos = FigureIndex::npos;
+constexpr std::size_t kWorkWidth = 50;
+constexpr int kFirstEntryRow = 3;
+constexpr std::size_t kNumberWidth = FigureIndexEntry::kNumberSize;
+constexpr std::size_t kDescriptionWidth = 34;  // columns 17 to 50
+constexpr char kPointer = '\x10';              // "►"
+
+std::string fitted(std::string text, std::size_t width = kWorkWidth) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string libraryFileName(const Program& program) { return program.state.libraryName + ".HTM"; }
+
+// Reads the index of the open library again when its file has changed; a long read says so in
+// the work area while it runs, and the frame is drawn again behind it. False when the library
+// cannot be read.
+bool refreshIndex(Program& program) {
+    Console& console = program.console;
+    NumberedFiles& files = console.files();
+    const std::string name = files.resolve(libraryFileName(program));
+    bool said = false;
+    auto progress = [&] {
+        if (!said) {
+            said = true;
+            console.color(10);
+            console.locate(10, 1);
+            console.print(std::string_view("Reading the figures of " + name + " ...").substr(0, kWorkWidth));
+        }
+        console.keepAlive();
+    };
+    const bool read = program.figureIndex.refresh(files.folder() / name, progress);
+    if (said) drawFrame(console);
+    return read;
+}
+
+// Opens the library again, moves to the figure's tag line and loads its block, as the figure
+// search does when it meets that line. The lookup is NotFound when the line is no longer a tag
+// (the file has changed under the index).
+void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
+    NumberedFiles& files = program.console.files();
+    files.close(kLibraryFile);
+    std::string line;
+    const bool atTag = files.openForReading(kLibraryFile, libraryFileName(program)) &&
+                       files.seek(kLibraryFile, entry.offset) && files.readLine(kLibraryFile, line) &&
+                       line.find("/SOMAEND") == std::string::npos && line.find("/SOMA") != std::string::npos;
+    if (!atTag) {
+        program.state.lookup = FigureLookup::NotFound;
+        return;
+    }
+    loadFigureBlock(program, line);
+}
+
+// The figure file 1 stands just behind, which is the one last loaded from it; npos when file 1
+// is closed, when next or previous figure ran past an end, or when the last search found nothing.
+std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t position, FigureLookup lookup) {
+    if (!open || lookup != FigureLookup::Found) return npos;
+    return index.figureEndingAt(position);
+}
+
+void reopenLibrary(Program& program) {
+    NumberedFiles& files = program.console.files();
+    files.close(kLibraryFile);
+    files.openForReading(kLibraryFile, libraryFileName(program));
+}
+
+std::string cubesText(const FigureIndexEntry& entry) {
+    if (entry.cubes == FigureIndexEntry::kTooLarge) return "  --";
+    std::string text = std::to_string(entry.cubes);
+    return std::string(text.size() < 4 ? 4 - text.size() : 0, ' ') + text;
+}
+
+// The page's cursor: the highlighted figure, the first figure shown, and the typed number.
+struct IndexCursor {
+    std::size_t highlight = 0;
+    std::size_t top = 0;
+    std::string typed;
+    bool typedFound = true;
+};
+
+std::size_t lastTop(std::size_t figures) { return figures > kIndexPageRows ? figures - kIndexPageRows : 0; }
+
+// Pages start at multiples of the page size, the last one ends at the last figure.
+std::size_t pageTopFor(std::size_t highlight, std::size_t figures) {
+    return std::min(highlight - highlight % kIndexPageRows, lastTop(figures));
+}
+
+void keepInView(IndexCursor& at, std::size_t figures) {
+    if (at.highlight < at.top) at.top = at.highlight;
+    if (at.highlight >= at.top + kIndexPageRows) at.top = at.highlight + 1 - kIndexPageRows;
+    at.top = std::min(at.top, lastTop(figures));
+}
+
+void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
+    Console& console = program.console;
+    const FigureIndex& index = program.figureIndex;
+
+    console.color(11);
+    console.locate(1, 1);
+    console.print(fitted(libraryFileName(program) + ", figure " + std::to_string(at.highlight + 1) + " of " +
+                         std::to_string(index.size())));
+    console.color(3);
+    console.locate(2, 1);
+    console.print(fitted(" Number  Cubes  Description"));
+
+    const std::vector<std::string> descriptions = index.descriptions(at.top, kIndexPageRows, kDescriptionWidth);
+    for (std::size_t k = 0; k < kIndexPageRows; ++k) {
+        const std::size_t i = at.top + k;
+        console.locate(kFirstEntryRow + static_cast<int>(k), 1);
+        if (i >= index.size()) {
+            console.color(15);
+            console.print(fitted({}));
+            continue;
+        }
+        const FigureIndexEntry& entry = index[i];
+        console.color(i == at.highlight ? 14 : (i == loaded ? 10 : 15));
+        std::string row(1, i == at.highlight ? kPointer : ' ');
+        row += fitted(std::string(entry.figureNumber()), kNumberWidth);
+        row += "  " + cubesText(entry) + "  " + descriptions[k];
+        console.print(fitted(row));
+    }
+
+    console.color(3);
+    console.locate(25, 1);
+    console.print(fitted("[Up][Dn][PgUp][PgDn][Home][End]=Move [0-9]=Number"));
+    console.locate(26, 1);
+    console.print(fitted("[Enter]=Load  [Esc]=Back", 27));
+    if (at.typed.empty()) {
+        console.print(fitted({}, kWorkWidth - 27));
+    } else {
+        console.color(11);
+        console.print("Number: ");
+        console.color(at.typedFound ? 15 : 12);
+        console.print(fitted(at.typed, kWorkWidth - 27 - 8));
+    }
+}
+
+void jumpToTyped(IndexCursor& at, const FigureIndex& index) {
+    if (at.typed.empty()) {
+        at.typedFound = true;
+        return;
+    }
+    const std::size_t found = index.firstStartingWith(at.typed);
+    at.typedFound = found != npos;
+    if (!at.typedFound) return;
+    at.highlight = found;
+    if (found < at.top || found >= at.top + kIndexPageRows) at.top = pageTopFor(found, index.size());
+}
+
+void moveByKey(IndexCursor& at, std::uint8_t scan, std::size_t figures) {
+    const std::size_t last = figures - 1;
+    switch (scan) {
+        case keys::kUp:
+            if (at.highlight > 0) --at.highlight;
+            break;
+        case keys::kDown:
+            if (at.highlight < last) ++at.highlight;
+            break;
+        case keys::kPgUp:
+            at.highlight = at.highlight > kIndexPageRows ? at.highlight - kIndexPageRows : 0;
+            at.top = at.top > kIndexPageRows ? at.top - kIndexPageRows : 0;
+            break;
+        case keys::kPgDn:
+            at.highlight = std::min(at.highlight + kIndexPageRows, last);
+            at.top += kIndexPageRows;
+            break;
+        case keys::kHome:
+            at.highlight = 0;
+            break;
+        case keys::kEnd:
+            at.highlight = last;
+            break;
+        default:
+            return;
+    }
+    keepInView(at, figures);
+}
+
+bool isNumberCharacter(std::uint8_t ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+// Enter on the page: the steps of F1 after the number has been typed.
+void loadFromIndex(Program& program, const FigureIndexEntry& entry) {
+    Console& console = program.console;
+    SharedState& s = program.state;
+    console.color(11);  // the colour F1 has drawn this frame in, right after reading the number
+    drawFrame(console);
+    s.figureNumber = std::string(entry.figureNumber());
+    s.lookup = FigureLookup::Found;
+    loadIndexedFigure(program, entry);
+    if (s.lookup == FigureLookup::NotFound) {
+        frameWithMessage(console, {"The figure number " + s.figureNumber + " is NOT found."});
+        return;
+    }
+    showLoadedFigure(program, Marker::Box2);
+}
+
+void libraryProblem(Console& console, const std::string& message) {
+    frameWithMessage(console, {std::string_view(message).substr(0, kWorkWidth)});
+}
+
+}  // namespace
+
+void figureIndexPage(Program& program) {
+    Console& console = program.console;
+    NumberedFiles& files = console.files();
+    // The figure file 1 stands behind, before anything moves it.
+    const bool open = files.isOpen(kLibraryFile);
+    const std::uint64_t position = files.position(kLibraryFile);
+    const FigureLookup lookup = program.state.lookup;
+    const int colour = console.colour();
+
+    drawFrame(console);
+    if (!refreshIndex(program)) {
+        libraryProblem(console, "File (" + program.state.libraryName + ") NOT found.");
+        return;
+    }
+    const FigureIndex& index = program.figureIndex;
+    if (index.size() == 0) {
+        libraryProblem(console, "NO figure is found in " + libraryFileName(program) + ".");
+        return;
+    }
+    const std::size_t loaded = loadedFigure(index, open, position, lookup);
+
+    IndexCursor at;
+    at.highlight = loaded != npos ? loaded : 0;
+    at.top = pageTopFor(at.highlight, index.size());
+    console.discardKeys();
+    for (;;) {
+        drawPage(program, at, loaded);
+        const Key key = console.waitKey();
+        if (key.isChar(keys::kEsc)) {
+            console.color(colour);  // the frame in the colour it would have been drawn in without the page
+            drawFrame(console);
+            return;
+        }
+        if (key.isChar(keys::kEnter)) {
+            loadFromIndex(program, index[at.highlight]);
+            return;
+        }
+        if (key.kind == Key::Kind::Extended) {
+            at.typed.clear();
+            at.typedFound = true;
+            moveByKey(at, key.code, index.size());
+        } else if (key.isChar(keys::kBackspace)) {
+            if (!at.typed.empty()) at.typed.pop_back();
+            jumpToTyped(at, index);
+        } else if (isNumberCharacter(key.code) && at.typed.size() < kNumberWidth) {
+            at.typed.push_back(key.code >= 'a' && key.code <= 'z' ? static_cast<char>(key.code - 'a' + 'A')
+                                                                  : static_cast<char>(key.code));
+            jumpToTyped(at, index);
+        }
+    }
+}
+
+void previousFigure(Program& program) {
+    Console& console = program.console;
+    SharedState& s = program.state;
+    NumberedFiles& files = console.files();
+    // Where file 1 stands decides which figure is the loaded one. Past an end of the library (the
+    // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
+    // been loaded, it is the last one before file 1.
+    const FigureLookup lookup = s.lookup;
+    const bool pastAnEnd = lookup == FigureLookup::RanPastLast;
+    const bool open = files.isOpen(kLibraryFile);
+    const std::uint64_t position = files.position(kLibraryFile);
+
+    drawFrame(console);
+    s.figureNumber.clear();
+    s.lookup = FigureLookup::Found;
+    std::size_t target = npos;
+    if (refreshIndex(program) && program.figureIndex.size() > 0 && (open || pastAnEnd)) {
+        const FigureIndex& index = program.figureIndex;
+        if (pastAnEnd) {
+            target = index.size() - 1;
+        } else if (const std::size_t loaded = loadedFigure(index, open, position, lookup); loaded != npos) {
+            target = loaded > 0 ? loaded - 1 : npos;
+        } else if (const std::size_t before = index.figuresBefore(position); before > 0) {
+            target = before - 1;
+        }
+    }
+    if (target != npos) {
+        loadIndexedFigure(program, program.figureIndex[target]);
+        if (s.lookup == FigureLookup::Found) {
+            showLoadedFigure(program, Marker::Next);
+            return;
+        }
+    }
+    s.lookup = FigureLookup::RanPastLast;
+    frameWithMessage(console, {"Start Of File.", "NO Previous figure is found."});
+    reopenLibrary(program);
+}
+
+}  // namespace kaldo

@@ -1,0 +1,23 @@
+#include "model/FigureTag.h"
+
+#include <cstddef>
+
+namespace kaldo {
+
+namespace {
+
+constexpr std::string_view kTag = "/SOMA";
+constexpr std::size_t kNumberLength = 7;  // characters of a figure number taken from a tag
+
+}  // namespace
+
+std::string figureNumberFromTag(std::string_view tagLine) {
+    const std::size_t at = tagLine.find(kTag);
+    if (at == std::string_view::npos) return {};
+    std::string_view number = tagLine.substr(at + kTag.size(), kNumberLength);
+    const std::size_t blank = number.find(' ');
+    if (blank != std::string_view::npos && blank > 0) number = number.substr(0, blank);
+    return std::string(number);
+}
+
+}  // namespace kaldo

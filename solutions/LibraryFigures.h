@@ -1,0 +1,49 @@
+#pragma once
+// The figures of a library one after another, in the order the next-figure key meets them, read
+// by the program's own block reader without a window (for the command-line counts).
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/Figure.h"
+
+namespace kaldo {
+
+struct Program;
+class Console;
+class ScriptDisplay;
+
+class LibraryFigures {
+public:
+    explicit LibraryFigures(const std::filesystem::path& folder = ".");  // the library's folder
+    ~LibraryFigures();
+    LibraryFigures(const LibraryFigures&) = delete;
+    LibraryFigures& operator=(const LibraryFigures&) = delete;
+
+    // Opens NAME.HTM (NAME may carry its ".HTM"; a name that differs in case matches as at the
+    // library prompt). False with the reason in error() when it cannot be read.
+    bool open(const std::string& libraryName);
+    // The next figure: its number and its grid (empty when it was too large to load). False at
+    // the end of the library or at its "/SOMAEND" line.
+    bool next(std::string& number, Grid& figure);
+    // The figure that the new-figure key finds for NUMBER (typed case-blind), from the start of
+    // the library. False when there is none.
+    bool find(const std::string& number, Grid& figure);
+    // The library's name without ".HTM", and the figures its tag lines promise (for a progress bar).
+    const std::string& name() const { return name_; }
+    int figureCount() const { return figureCount_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::unique_ptr<ScriptDisplay> display_;
+    std::unique_ptr<Console> console_;
+    std::unique_ptr<Program> program_;
+    std::string name_;
+    std::string error_;
+    int figureCount_ = 0;
+};
+
+// NAME without a trailing ".HTM" (in any case).
+std::string libraryBaseName(const std::string& name);
+
+}  // namespace kaldo

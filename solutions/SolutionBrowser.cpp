@@ -1,0 +1,293 @@
+#include "solutions/SolutionBrowser.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "export/BmpWriter.h"
+#include "library/FigureSave.h"
+#include "platform/NumberForms.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/SolverScreen.h"
+#include "solutions/SolutionsLibrary.h"
+#include "solver/AllSolutions.h"
+#include "textview/TextView.h"
+#include "view/Rotation.h"
+
+namespace kaldo {
+
+namespace {
+
+constexpr double kProgressInterval = 1.0 / 40;  // the progress line at least 30 times a second
+constexpr int kViewWidth = kViewRight - kViewLeft + 1;   // 226 pixels
+constexpr int kViewHeight = kViewTop - kViewBottom + 1;  // 258 pixels
+
+// The count with its progress line; a key asks whether to stop.
+class CountWatch {
+public:
+    explicit CountWatch(Console& console) : console_(console), start_(console.seconds()) {
+        lastShown_ = start_ - 1;
+        drawHead();
+    }
+
+    bool keepGoing(const SolutionCount& soFar) {
+        const double now = console_.seconds();
+        if (soFar.complete) {  // the count is over: its last line, no more questions
+            showProgress(soFar, now);
+            return true;
+        }
+        if (now - lastShown_ < kProgressInterval && !first_) return true;
+        first_ = false;
+        lastShown_ = now;
+        showProgress(soFar, now);
+        if (console_.pollKey().empty()) return true;
+        const double asked = console_.seconds();
+        console_.color(11);
+        console_.locate(6, 1);
+        const std::string answer = console_.readLine("Stop counting (Y/N) ?  ");
+        paused_ += console_.seconds() - asked;
+        if (answer == "Y" || answer == "y") return false;
+        drawHead();
+        showProgress(soFar, console_.seconds());
+        return true;
+    }
+
+    double seconds() const { return console_.seconds() - start_ - paused_; }
+
+private:
+    void drawHead() {
+        drawFrame(console_);
+        console_.color(11);
+        console_.locate(1, 1);
+        console_.printLine("Counting every solution");
+        console_.color(3);
+        console_.locate(9, 1);
+        console_.printLine("Press a key to stop.");
+    }
+    void showProgress(const SolutionCount& soFar, double now) {
+        console_.color(15);
+        console_.locate(3, 1);
+        console_.printLine("Solutions so far: " + std::to_string(soFar.solutions) + "        ");
+        console_.printLine("Distinct so far:  " + std::to_string(soFar.distinct) + "        ");
+        console_.printLine(pictureForm(now - start_ - paused_, "Elapsed: ####.## Sec."));
+    }
+
+    Console& console_;
+    double start_;
+    double lastShown_;
+    double paused_ = 0;
+    bool first_ = true;
+};
+
+std::string counted(std::uint64_t value, bool complete) {
+    return (complete ? "" : "at least ") + std::to_string(value);
+}
+
+// The browsing screen over the distinct solutions found.
+class Browser {
+public:
+    Browser(Program& program, const SolutionsLibrary& found, const SolutionCount& count, double seconds,
+            int symmetries)
+        : program_(program), found_(found), count_(count), seconds_(seconds), symmetries_(symmetries) {}
+
+    void run() {
+        program_.state.singleColour = false;
+        show();
+        drawPanel();
+        Console& console = program_.console;
+        for (;;) {
+            const Key key = console.waitKey();
+            if (key.isChar(keys::kEsc)) break;
+            if (key.kind != Key::Kind::Extended) continue;
+            const std::size_t last = found_.solutions().size() - 1;
+            switch (key.code) {
+                case keys::kPgDn:
+                    if (shown_ < last) {
+                        ++shown_;
+                        show();
+                    }
+                    break;
+                case keys::kPgUp:
+                    if (shown_ > 0) {
+                        --shown_;
+                        show();
+                    }
+                    break;
+                case keys::kHome:
+                    turns_ = (turns_ + 1) % 4;
+                    turnHome(program_);
+                    enlargeView(program_);
+                    break;
+                case keys::kEnd:
+                    turns_ = (turns_ + 3) % 4;
+                    turnEnd(program_);
+                    enlargeView(program_);
+                    break;
+                case keys::kF4:
+                    textView(program_);
+                    console.waitKey();
+                    break;
+                case keys::kF8: saveShownImage(); break;
+                case keys::kF9:
+                    saveFigure(program_);
+                    show();
+                    break;
+                default: continue;
+            }
+            drawPanel();
+        }
+        // Back to the menu as after a solve that found this solution.
+        SharedState& s = program_.state;
+        s.singleColour = true;
+        s.solved = true;
+        drawFrame(console);
+        drawFigure(program_);
+        writeMarker(console, Marker::Box3);
+    }
+
+private:
+    // The shown solution in the figure grid, turned as the user turned the others, and drawn.
+    void show() {
+        SharedState& s = program_.state;
+        s.grid = found_.solvedFigure(shown_);
+        normalise(program_);
+        for (int t = 0; t < turns_; ++t) turnHome(program_);
+        drawFigure(program_);
+        enlargeView(program_);
+    }
+
+    void saveShownImage() {
+        const std::string name = imageNameForFigure(program_.state.figureNumber + "-" + std::to_string(shown_ + 1));
+        drawFrame(program_.console);
+        const ImageWrite written = writeImage(program_, name);
+        if (written == ImageWrite::Written) {
+            drawFrame(program_.console);
+            note_ = "Image saved as " + name;
+        } else if (written == ImageWrite::Aborted) {
+            program_.console.files().close(kSaveFile);
+            note_ = "Image not saved.";
+        } else {
+            program_.console.waitKey();  // the failure is on the screen
+            note_ = "Image not saved.";
+        }
+    }
+
+    void drawPanel() {
+        Console& console = program_.console;
+        drawFrame(console);
+        console.color(11);
+        console.printLine("All solutions of SOMA" + program_.state.figureNumber.substr(0, 28));
+        console.color(15);
+        console.locate(3, 1);
+        console.printLine("Solutions:  " + counted(count_.solutions, count_.complete));
+        console.printLine("Distinct:   " + counted(count_.distinct, count_.complete));
+        console.printLine("Symmetries: " + std::to_string(symmetries_));
+        console.printLine(pictureForm(seconds_, "Count time: ####.## Sec."));
+        console.color(14);
+        console.locate(8, 1);
+        console.printLine("Solution " + std::to_string(shown_ + 1) + " of " + std::to_string(found_.solutions().size()));
+        console.color(3);
+        console.locate(10, 1);
+        console.printLine("[PgDn] next solution    [PgUp] previous");
+        console.printLine("[Home] [End] turn       [F4] digits");
+        console.printLine("[F8] save the image     [F9] save the solution");
+        console.printLine("[Esc] back to the menu with this solution");
+        if (!note_.empty()) {
+            console.color(10);
+            console.locate(15, 1);
+            console.printLine(note_.substr(0, 50));
+            note_.clear();
+        }
+        console.color(15);
+    }
+
+    Program& program_;
+    const SolutionsLibrary& found_;
+    SolutionCount count_;
+    double seconds_;
+    int symmetries_;
+    std::size_t shown_ = 0;
+    int turns_ = 0;
+    std::string note_;
+};
+
+}  // namespace
+
+int viewScaleFor(int width, int height) {
+    if (width <= 0 || height <= 0) return 1;
+    return std::max(1, std::min(kViewWidth / width, kViewHeight / height));
+}
+
+void enlargeView(Program& program) {
+    Console& console = program.console;
+    Framebuffer& frame = console.frame();
+    const int left = console.pixelColumn(kViewLeft), top = console.pixelRow(kViewTop);
+    int low = kViewWidth, high = -1, up = kViewHeight, down = -1;
+    for (int y = 0; y < kViewHeight; ++y)
+        for (int x = 0; x < kViewWidth; ++x)
+            if (frame.get(left + x, top + y) != 15) {
+                low = std::min(low, x);
+                high = std::max(high, x);
+                up = std::min(up, y);
+                down = std::max(down, y);
+            }
+    if (high < 0) return;
+    const int width = high - low + 1, height = down - up + 1;
+    const int scale = viewScaleFor(width, height);
+    if (scale == 1) return;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture[static_cast<std::size_t>(y * width + x)] = frame.get(left + low + x, top + up + y);
+    clearViewRectangle(console);
+    const int x0 = left + (kViewWidth - width * scale) / 2, y0 = top + (kViewHeight - height * scale) / 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t colour = picture[static_cast<std::size_t>(y * width + x)];
+            if (colour == 15) continue;
+            for (int d = 0; d < scale; ++d)
+                frame.horizontal(x0 + x * scale, x0 + x * scale + scale - 1, y0 + y * scale + d, colour);
+        }
+}
+
+void allSolutionsKey(Program& program) {
+    Console& console = program.console;
+    SharedState& s = program.state;
+    if (!s.figureLoaded()) {
+        frameWithMessage(console, {"Load a 'New figure' before solving."});
+        return;
+    }
+    drawFrame(console);
+    // A figure the solve key refuses is refused with its lines.
+    if (const std::optional<CheckFailure> failure = checkFigureForCount(s.grid)) {
+        SolverScreen lines(console);
+        lines.started();
+        lines.checkFailed(*failure);
+        s.solved = false;
+        return;
+    }
+    CountWatch watch(console);
+    SolutionsLibrary found(s.grid, [&](const SolutionCount& soFar) { return watch.keepGoing(soFar); });
+    AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
+    const SolutionCount count = countAllSolutions(s.grid, *workspace, &found);
+    const double seconds = watch.seconds();
+    if (found.solutions().empty()) {
+        drawFrame(console);
+        console.color(15);
+        console.locate(3, 1);
+        console.printLine("Solutions:  " + counted(count.solutions, count.complete));
+        console.printLine(pictureForm(seconds, "Count time: ####.## Sec."));
+        if (count.complete) {
+            failureReport(console);
+        } else {
+            showMessage(console, 11, {"No solution found before the stop."});
+        }
+        if (count.complete) s.solved = false;
+        return;
+    }
+    Browser(program, found, count, seconds, figureSymmetryCount(s.grid)).run();
+}
+
+}  // namespace kaldo

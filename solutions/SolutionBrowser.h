@@ -1,0 +1,21 @@
+#pragma once
+// Shift+F2, all solutions: counts every solution of the loaded figure with a progress line (a key
+// asks whether to stop), then shows the counts and the distinct solutions one at a time in the
+// colours of the pieces, drawn as large as the view box allows. PgDn and PgUp step through them,
+// Home and End turn, F4 shows the digits, F8 saves the image, F9 saves the solution as a block;
+// Esc goes back to the menu with the solution shown in the figure grid, as after a solve.
+namespace kaldo {
+
+struct Program;
+
+void allSolutionsKey(Program& program);
+
+// The whole-number scale at which a picture of `width` x `height` pixels fits the view box (at
+// least 1).
+int viewScaleFor(int width, int height);
+
+// Draws the view's content again at the largest whole-number scale that fits the view box,
+// centred; the figure must have been drawn just before.
+void enlargeView(Program& program);
+
+}  // namespace kaldo

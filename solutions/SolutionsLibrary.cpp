@@ -1,0 +1,102 @@
+#include "solutions/SolutionsLibrary.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+
+namespace kaldo {
+
+SolutionsLibrary::SolutionsLibrary(const Grid& figure, std::function<bool(const SolutionCount&)> keepGoing)
+    : figure_(figure), keepGoing_(std::move(keepGoing)) {
+    moveFigureToCorner(figure_);
+}
+
+bool SolutionsLibrary::keepGoing(const SolutionCount& soFar) { return !keepGoing_ || keepGoing_(soFar); }
+
+void SolutionsLibrary::distinctSolution(const PieceLabels& solution) { solutions_.push_back(solution); }
+
+Grid SolutionsLibrary::solvedFigure(std::size_t index) const {
+    Grid solved = figure_;
+    if (index < solutions_.size()) writeSolution(solutions_[index], solved);
+    return solved;
+}
+
+std::vector<std::string> figureBlockRows(const Grid& figure) {
+    int levels = 0, rows = 0, columns = 0;
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c)
+                if (figure.cells[l][r][c] != 0) {
+                    levels = std::max(levels, l);
+                    rows = std::max(rows, r);
+                    columns = std::max(columns, c);
+                }
+    std::vector<std::string> out;
+    for (int r = 1; r <= rows; ++r) {
+        std::string line;
+        for (int l = levels; l >= 1; --l) {
+            line += '/';
+            for (int c = 1; c <= columns; ++c) {
+                const int v = figure.cells[l][r][c];
+                line += v >= 1 && v <= 9 ? static_cast<char>('0' + v) : (v == 0 ? '.' : '9');
+            }
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool SolutionsLibrary::write(const std::string& fileName, const std::string& libraryName,
+                             const std::string& figureNumber, const SolutionCount& count,
+                             std::string& reason) const {
+    const std::string of = "figure " + figureNumber + " of " + libraryName + ".HTM";
+    std::string text;
+    auto line = [&](const std::string& s) { text += s + "\r\n"; };
+    line("The " + std::to_string(count.distinct) + " distinct solutions of " + of);
+    line("(" + std::to_string(count.solutions) + " solutions in all), one solved block each.");
+    line("Written by KALDO V1.00; rows show piece numbers.");
+    line("");
+    const std::string total = std::to_string(solutions_.size());
+    for (std::size_t i = 0; i < solutions_.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        line("/SOMA" + n + " Solution " + n + " of " + total);
+        line("; Solution " + n + " of " + total + ", " + of);
+        for (const std::string& row : figureBlockRows(solvedFigure(i))) line(row);
+        line("---");
+    }
+    line("/SOMAEND");
+
+    // Written beside the target and then put in its place, so that the target is whole or absent.
+    const std::filesystem::path target = fileName;
+    const std::filesystem::path part = fileName + ".part";
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int writeError = errno;
+    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!wrote || !flushed || !closed) {
+        reason = std::strerror(!wrote ? writeError : (!flushed ? flushError : errno));
+        std::remove(part.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, target, ec);
+    if (ec) {
+        reason = ec.message();
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kaldo

@@ -1,0 +1,514 @@
+#include "solver/AllSolutions.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace kaldo {
+
+namespace {
+
+constexpr int kPieces = 7;
+constexpr int kMaxOrientations = 24;
+// A piece of k cubes has at most (cubes - k + 1) places per orientation (each place has its own
+// lowest cube, with k - 1 cubes of the figure after it): 25 x 12 for piece 1, 24 x 24 for the
+// four-cube L and fewer for the others.
+constexpr int kMaxPlacements = 576;
+constexpr int kMaxListed = 300 + 576 + 4 * 288 + 192;  // every placement once
+constexpr int kMaxHolding = 3 * 300 + 4 * (576 + 4 * 288 + 192);  // once for each of its cubes
+constexpr int kNoCell = -1;
+// Steps of the search between two calls of the observer.
+constexpr std::uint64_t kObserverSteps = 1u << 12;
+
+using Cells = std::uint32_t;  // a set of cubes, bit e - 1 for cube e
+
+struct Coord {
+    int level, row, column;
+};
+
+// The pieces as cube offsets (level, row, column). Pieces 1 to 4 lie flat; 5 and 6 are the two
+// twisted pieces, mirror images of each other; 7 is the corner.
+constexpr int kPieceCubes[kPieces + 1] = {0, 3, 4, 4, 4, 4, 4, 4};
+constexpr Coord kPieceShape[kPieces + 1][4] = {
+    {},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 1}},
+    {{0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {0, 1, 1}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 0}},
+    {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
+};
+// Pieces that are their own mirror image: all but the two twisted ones.
+constexpr bool kSelfMirror[kPieces + 1] = {false, true, true, true, true, false, false, true};
+
+// The 48 symmetries of the cube as signed permutations: axis a of the image is
+// sign[a] x axis perm[a] of the original. Symmetry 0 is the identity.
+struct SignedPermutation {
+    int perm[3];
+    int sign[3];
+    bool mirror;  // determinant -1
+};
+
+struct SymmetryTable {
+    SignedPermutation all[kFigureSymmetries];
+    constexpr SymmetryTable() : all{} {
+        constexpr int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+        constexpr bool oddPerm[6] = {false, true, true, false, false, true};
+        int n = 0;
+        for (int p = 0; p < 6; ++p)
+            for (int s = 0; s < 8; ++s) {
+                SignedPermutation& g = all[n++];
+                int negatives = 0;
+                for (int a = 0; a < 3; ++a) {
+                    g.perm[a] = perms[p][a];
+                    g.sign[a] = ((s >> a) & 1) ? -1 : 1;
+                    negatives += (s >> a) & 1;
+                }
+                g.mirror = (negatives % 2 == 1) != oddPerm[p];
+            }
+    }
+};
+constexpr SymmetryTable kSymmetries;
+
+Coord transform(const SignedPermutation& g, const Coord& c) {
+    const int in[3] = {c.level, c.row, c.column};
+    int out[3];
+    for (int a = 0; a < 3; ++a) out[a] = g.sign[a] * in[g.perm[a]];
+    return {out[0], out[1], out[2]};
+}
+
+bool before(const Coord& a, const Coord& b) {
+    if (a.level != b.level) return a.level < b.level;
+    if (a.row != b.row) return a.row < b.row;
+    return a.column < b.column;
+}
+
+}  // namespace
+
+struct AllSolutionsWorkspace {
+    // The figure: cube e (0-based here) at coord[e], box-relative from 0; cellAt the reverse.
+    int cubes = 0;
+    Coord coord[kSolutionCells];
+    int extent[3] = {};
+    std::int8_t cellAt[kGridMax][kGridMax][kGridMax];
+
+    // The figure's own symmetries: image[s][e] is where symmetry s carries cube e,
+    // inverse[s][e] the cube it carries to e.
+    int symmetries = 0;
+    std::uint8_t image[kFigureSymmetries][kSolutionCells];
+    std::uint8_t inverse[kFigureSymmetries][kSolutionCells];
+    bool mirror[kFigureSymmetries];
+
+    // Every placement of each piece, and the same sorted for look-ups.
+    Cells placements[kPieces + 1][kMaxPlacements];
+    int placementCount[kPieces + 1] = {};
+    Cells sorted[kMaxPlacements];
+
+    // The placements by lowest cube and piece: listed[begin[e][k] .. begin[e][k + 1]); and by
+    // every cube they hold: holding[holdingBegin[e][k] .. holdingBegin[e][k + 1]).
+    Cells listed[kMaxListed];
+    std::uint16_t begin[kSolutionCells][kPieces + 2];
+    Cells holding[kMaxHolding];
+    std::uint16_t holdingBegin[kSolutionCells][kPieces + 2];
+
+    // The colour test: with every remaining piece to be used (27 or 24 cubes), the free cubes on
+    // odd cells (level + row + column) less those on even ones must be what the remaining pieces
+    // can cover: pieces 3 and 7 cover 3 of one colour and 1 of the other, piece 1 two and one, the
+    // others two of each.
+    Cells odd = 0;
+    bool everyPieceUsed = false;
+    // The face neighbours of each cube.
+    Cells neighbours[kSolutionCells];
+
+    // The search.
+    Cells full = 0;
+    std::uint8_t stackPiece[kPieces + 1];
+    Cells stackCells[kPieces + 1];
+    int depth = 0;
+    // The symmetries that keep the current start in place, and how many starts it stands for.
+    std::uint8_t keepers[kFigureSymmetries];
+    int keeperCount = 0;
+    std::uint64_t weight = 1;
+    bool orbitSeen[kMaxPlacements];
+    PieceLabels labels;
+    SolutionCount count;
+    std::uint64_t steps = 0;
+    bool stopped = false;
+    SolutionObserver* observer = nullptr;
+};
+
+void AllSolutionsWorkspaceDeleter::operator()(AllSolutionsWorkspace* workspace) const { delete workspace; }
+
+AllSolutionsWorkspacePtr makeAllSolutionsWorkspace() { return AllSolutionsWorkspacePtr(new AllSolutionsWorkspace); }
+
+const char* checkFailureMessage(CheckFailure failure) {
+    return failure == CheckFailure::CubeCount ? "ERROR ON CUBE COUNT" : "PARITY ERROR; NO SOL'N EXISTS";
+}
+
+std::optional<CheckFailure> checkFigureForCount(const Grid& figure) {
+    int cubes = 0, odd = 0;
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c)
+                if (figure.cells[l][r][c] != 0) {
+                    ++cubes;
+                    odd += (l + r + c) % 2;
+                }
+    const int remainder = cubes % 4;
+    if (remainder == 1 || remainder == 2 || cubes == 0 || cubes > kSolutionCells) return CheckFailure::CubeCount;
+    if (std::abs(2 * odd - cubes) > 5) return CheckFailure::Parity;
+    return std::nullopt;
+}
+
+namespace {
+
+// Reads the cubes into the workspace, box-relative.
+void readFigure(const Grid& figure, AllSolutionsWorkspace& w) {
+    int low[3] = {kGridMax, kGridMax, kGridMax}, high[3] = {0, 0, 0};
+    w.cubes = 0;
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c)
+                if (figure.cells[l][r][c] != 0 && w.cubes < kSolutionCells) {
+                    const int at[3] = {l, r, c};
+                    for (int a = 0; a < 3; ++a) {
+                        low[a] = std::min(low[a], at[a]);
+                        high[a] = std::max(high[a], at[a]);
+                    }
+                    w.coord[w.cubes++] = {l, r, c};
+                }
+    std::memset(w.cellAt, kNoCell, sizeof w.cellAt);
+    for (int a = 0; a < 3; ++a) w.extent[a] = high[a] - low[a] + 1;
+    for (int e = 0; e < w.cubes; ++e) {
+        Coord& c = w.coord[e];
+        c = {c.level - low[0], c.row - low[1], c.column - low[2]};
+        w.cellAt[c.level][c.row][c.column] = static_cast<std::int8_t>(e);
+    }
+    w.full = (Cells{1} << w.cubes) - 1;
+    for (int e = 0; e < w.cubes; ++e) {
+        const Coord& c = w.coord[e];
+        Cells n = 0;
+        const Coord steps[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+        for (const Coord& d : steps) {
+            const Coord at{c.level + d.level, c.row + d.row, c.column + d.column};
+            if (at.level < 0 || at.row < 0 || at.column < 0 || at.level >= w.extent[0] || at.row >= w.extent[1] ||
+                at.column >= w.extent[2])
+                continue;
+            if (const int m = w.cellAt[at.level][at.row][at.column]; m != kNoCell) n |= Cells{1} << m;
+        }
+        w.neighbours[e] = n;
+    }
+    w.odd = 0;
+    for (int e = 0; e < w.cubes; ++e)
+        if ((w.coord[e].level + w.coord[e].row + w.coord[e].column + low[0] + low[1] + low[2]) % 2 != 0)
+            w.odd |= Cells{1} << e;
+}
+
+constexpr int kColourExcess[kPieces + 1] = {0, 1, 0, 2, 0, 0, 0, 2};
+
+// The differences (odd less even cubes) each set of pieces can cover.
+struct BalanceTable {
+    std::uint64_t balanced[1 << kPieces] = {};
+    constexpr BalanceTable() {
+        for (unsigned set = 0; set < (1u << kPieces); ++set) {
+            std::uint64_t reach = std::uint64_t{1} << 32;
+            for (int k = 1; k <= kPieces; ++k) {
+                if (!((set >> (k - 1)) & 1) || kColourExcess[k] == 0) continue;
+                reach = (reach << kColourExcess[k]) | (reach >> kColourExcess[k]);
+            }
+            balanced[set] = reach;
+        }
+    }
+};
+constexpr BalanceTable kBalance;
+
+int cubeAt(const AllSolutionsWorkspace& w, const Coord& c) {
+    if (c.level < 0 || c.row < 0 || c.column < 0 || c.level >= w.extent[0] || c.row >= w.extent[1] ||
+        c.column >= w.extent[2])
+        return kNoCell;
+    return w.cellAt[c.level][c.row][c.column];
+}
+
+// The symmetries of the cube that carry the figure onto itself.
+void findSymmetries(AllSolutionsWorkspace& w) {
+    w.symmetries = 0;
+    for (const SignedPermutation& g : kSymmetries.all) {
+        // The image of the box starts at 0 again once moved by the extents it was flipped along.
+        int shift[3];
+        for (int a = 0; a < 3; ++a) shift[a] = g.sign[a] < 0 ? w.extent[g.perm[a]] - 1 : 0;
+        bool keeps = true;
+        for (int a = 0; a < 3 && keeps; ++a) keeps = w.extent[g.perm[a]] == w.extent[a];
+        std::uint8_t* to = w.image[w.symmetries];
+        for (int e = 0; e < w.cubes && keeps; ++e) {
+            const Coord t = transform(g, w.coord[e]);
+            const int m = cubeAt(w, {t.level + shift[0], t.row + shift[1], t.column + shift[2]});
+            keeps = m != kNoCell;
+            to[e] = static_cast<std::uint8_t>(m);
+        }
+        if (!keeps) continue;
+        for (int e = 0; e < w.cubes; ++e) w.inverse[w.symmetries][to[e]] = static_cast<std::uint8_t>(e);
+        w.mirror[w.symmetries] = g.mirror;
+        ++w.symmetries;
+    }
+}
+
+// Every placement of every piece: each orientation (of the 24 rotations) moved to every place
+// where all its cubes are cubes of the figure.
+void findPlacements(AllSolutionsWorkspace& w) {
+    for (int k = 1; k <= kPieces; ++k) {
+        Coord shapes[kMaxOrientations][4];
+        int shapeCount = 0;
+        const int n = kPieceCubes[k];
+        for (const SignedPermutation& g : kSymmetries.all) {
+            if (g.mirror) continue;
+            Coord s[4];
+            Coord low{1 << 10, 1 << 10, 1 << 10};
+            for (int i = 0; i < n; ++i) {
+                s[i] = transform(g, kPieceShape[k][i]);
+                low = {std::min(low.level, s[i].level), std::min(low.row, s[i].row), std::min(low.column, s[i].column)};
+            }
+            for (int i = 0; i < n; ++i) s[i] = {s[i].level - low.level, s[i].row - low.row, s[i].column - low.column};
+            for (int i = 1; i < n; ++i)  // in storage order: the first is the lowest cube
+                for (int j = i; j > 0 && before(s[j], s[j - 1]); --j) std::swap(s[j], s[j - 1]);
+            bool known = false;
+            for (int o = 0; o < shapeCount && !known; ++o) {
+                known = true;
+                for (int i = 0; i < n && known; ++i)
+                    known = shapes[o][i].level == s[i].level && shapes[o][i].row == s[i].row &&
+                            shapes[o][i].column == s[i].column;
+            }
+            if (!known) std::copy(s, s + n, shapes[shapeCount++]);
+        }
+        // Distinct orientations at distinct lowest cubes cover distinct sets.
+        int count = 0;
+        for (int e = 0; e < w.cubes; ++e)
+            for (int o = 0; o < shapeCount; ++o) {
+                Cells cells = 0;
+                bool inside = true;
+                for (int i = 0; i < n && inside; ++i) {
+                    const Coord& s = shapes[o][i];
+                    const int m = cubeAt(w, {w.coord[e].level + s.level - shapes[o][0].level,
+                                             w.coord[e].row + s.row - shapes[o][0].row,
+                                             w.coord[e].column + s.column - shapes[o][0].column});
+                    inside = m != kNoCell;
+                    if (inside) cells |= Cells{1} << m;
+                }
+                if (inside && count < kMaxPlacements) w.placements[k][count++] = cells;
+            }
+        w.placementCount[k] = count;
+    }
+    // The lists by lowest cube and by cube held, pieces in order within each.
+    int next = 0, held = 0;
+    for (int e = 0; e < w.cubes; ++e)
+        for (int k = 1; k <= kPieces + 1; ++k) {
+            w.begin[e][k] = static_cast<std::uint16_t>(next);
+            w.holdingBegin[e][k] = static_cast<std::uint16_t>(held);
+            if (k > kPieces) break;
+            for (int j = 0; j < w.placementCount[k]; ++j) {
+                const Cells cells = w.placements[k][j];
+                if (std::countr_zero(cells) == e && next < kMaxListed) w.listed[next++] = cells;
+                if (((cells >> e) & 1) != 0 && held < kMaxHolding) w.holding[held++] = cells;
+            }
+        }
+}
+
+Cells imageOf(const AllSolutionsWorkspace& w, int s, Cells cells) {
+    Cells out = 0;
+    while (cells != 0) {
+        const int e = std::countr_zero(cells);
+        cells &= cells - 1;
+        out |= Cells{1} << w.image[s][e];
+    }
+    return out;
+}
+
+// A solution is counted as distinct when no symmetry that keeps the start in place gives a
+// smaller labelling (cube by cube, lowest first); a solution that maps onto itself counts once.
+bool smallestOfItsClass(const AllSolutionsWorkspace& w) {
+    const std::uint8_t* piece = w.labels.piece + 1;
+    for (int h = 0; h < w.keeperCount; ++h) {
+        const int s = w.keepers[h];
+        if (s == 0) continue;
+        const std::uint8_t* from = w.inverse[s];
+        const bool flip = w.mirror[s];
+        for (int e = 0; e < w.cubes; ++e) {
+            int p = piece[from[e]];
+            if (flip && (p == 5 || p == 6)) p = 11 - p;
+            if (p != piece[e]) {
+                if (p < piece[e]) return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void solutionFound(AllSolutionsWorkspace& w) {
+    for (int d = 0; d < w.depth; ++d) {
+        Cells cells = w.stackCells[d];
+        while (cells != 0) {
+            w.labels.piece[std::countr_zero(cells) + 1] = w.stackPiece[d];
+            cells &= cells - 1;
+        }
+    }
+    w.count.solutions += w.weight;
+    if (!smallestOfItsClass(w)) return;
+    ++w.count.distinct;
+    if (w.observer) w.observer->distinctSolution(w.labels);
+}
+
+// Fills the lowest free cube with every placement of an unused piece whose lowest cube it is.
+void fill(AllSolutionsWorkspace& w, Cells filled, unsigned unused) {
+    if (filled == w.full) {
+        solutionFound(w);
+        return;
+    }
+    if (++w.steps % kObserverSteps == 0 && w.observer && !w.observer->keepGoing(w.count)) w.stopped = true;
+    if (w.stopped) return;
+    const Cells free = ~filled & w.full;
+    if (w.everyPieceUsed) {
+        const int difference = std::popcount(free & w.odd) - std::popcount(free & ~w.odd);
+        if (((kBalance.balanced[unused >> 1] >> (32 + difference)) & 1) == 0) return;
+    }
+    // A free cube with a single free neighbour has the fewest ways to be covered: it goes first,
+    // with the placements that hold it; else the lowest free cube, with the placements whose
+    // lowest cube it is (the others overlap the cubes before it).
+    int e = std::countr_zero(free);
+    const Cells* list = w.listed;
+    const std::uint16_t* at = w.begin[e];
+    for (Cells f = free; f != 0; f &= f - 1) {
+        const int x = std::countr_zero(f);
+        if (std::popcount(w.neighbours[x] & free) <= 1) {
+            e = x;
+            list = w.holding;
+            at = w.holdingBegin[e];
+            break;
+        }
+    }
+    for (unsigned rest = unused; rest != 0; rest &= rest - 1) {
+        const int k = std::countr_zero(rest);
+        for (int j = at[k]; j < at[k + 1]; ++j) {
+            const Cells cells = list[j];
+            if ((cells & filled) != 0) continue;
+            // A free cube next to the piece with no free neighbour left can never be covered.
+            const Cells after = free & ~cells;
+            Cells around = 0;
+            for (Cells c = cells; c != 0; c &= c - 1) around |= w.neighbours[std::countr_zero(c)];
+            bool cutOff = false;
+            for (Cells n = around & after; n != 0 && !cutOff; n &= n - 1)
+                cutOff = (w.neighbours[std::countr_zero(n)] & after) == 0;
+            if (cutOff) continue;
+            w.stackPiece[w.depth] = static_cast<std::uint8_t>(k);
+            w.stackCells[w.depth] = cells;
+            ++w.depth;
+            fill(w, filled | cells, unused & ~(1u << k));
+            --w.depth;
+            if (w.stopped) return;
+        }
+    }
+}
+
+// The piece whose placements are cut to one of each class under the figure's symmetries: one
+// that every solution holds and that is its own mirror image, with the fewest classes. 0: none.
+int startPiece(AllSolutionsWorkspace& w) {
+    if (w.symmetries == 1) return 0;
+    int best = 0, bestClasses = 0;
+    for (int k = 1; k <= kPieces; ++k) {
+        const bool always = k == 1 ? w.cubes % 4 == 3 : w.cubes >= 24;
+        if (!always || !kSelfMirror[k]) continue;
+        const int n = w.placementCount[k];
+        std::copy(w.placements[k], w.placements[k] + n, w.sorted);
+        std::sort(w.sorted, w.sorted + n);
+        std::fill(w.orbitSeen, w.orbitSeen + n, false);
+        int classes = 0;
+        for (int j = 0; j < n; ++j) {
+            const int at = static_cast<int>(std::lower_bound(w.sorted, w.sorted + n, w.placements[k][j]) - w.sorted);
+            if (w.orbitSeen[at]) continue;
+            ++classes;
+            for (int s = 0; s < w.symmetries; ++s) {
+                const Cells moved = imageOf(w, s, w.placements[k][j]);
+                w.orbitSeen[std::lower_bound(w.sorted, w.sorted + n, moved) - w.sorted] = true;
+            }
+        }
+        if (best == 0 || classes < bestClasses) {
+            best = k;
+            bestClasses = classes;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, SolutionObserver* observer) {
+    if (checkFigureForCount(figure)) return {};
+    readFigure(figure, w);
+    findSymmetries(w);
+    findPlacements(w);
+    w.count = {};
+    w.count.complete = false;  // until the search has run to its end
+    w.steps = 0;
+    w.stopped = false;
+    w.observer = observer;
+    w.depth = 0;
+    w.labels = {};
+    w.labels.cubes = static_cast<std::uint8_t>(w.cubes);
+    // With 4k cubes piece 1 cannot be used; with 4k + 3 it must be.
+    const unsigned pieces = w.cubes % 4 == 0 ? 0xFCu : 0xFEu;
+    w.everyPieceUsed = w.cubes >= 24;
+
+    const int start = startPiece(w);
+    if (start == 0) {
+        // Every symmetry keeps the (empty) start in place: classes are found among all solutions.
+        w.keeperCount = w.symmetries;
+        for (int s = 0; s < w.symmetries; ++s) w.keepers[s] = static_cast<std::uint8_t>(s);
+        w.weight = 1;
+        fill(w, 0, pieces);
+    } else {
+        // One start of each class of the start piece's placements: the solutions holding it there
+        // stand for those of every start of its class, and their classes are told apart by the
+        // symmetries that keep the start in place.
+        const int n = w.placementCount[start];
+        std::copy(w.placements[start], w.placements[start] + n, w.sorted);
+        std::sort(w.sorted, w.sorted + n);
+        std::fill(w.orbitSeen, w.orbitSeen + n, false);
+        for (int j = 0; j < n && !w.stopped; ++j) {
+            const Cells cells = w.placements[start][j];
+            if (w.orbitSeen[std::lower_bound(w.sorted, w.sorted + n, cells) - w.sorted]) continue;
+            w.keeperCount = 0;
+            for (int s = 0; s < w.symmetries; ++s) {
+                const Cells moved = imageOf(w, s, cells);
+                w.orbitSeen[std::lower_bound(w.sorted, w.sorted + n, moved) - w.sorted] = true;
+                if (moved == cells) w.keepers[w.keeperCount++] = static_cast<std::uint8_t>(s);
+            }
+            w.weight = static_cast<std::uint64_t>(w.symmetries / w.keeperCount);
+            w.stackPiece[0] = static_cast<std::uint8_t>(start);
+            w.stackCells[0] = cells;
+            w.depth = 1;
+            fill(w, cells, pieces & ~(1u << start));
+        }
+    }
+    w.count.complete = !w.stopped;
+    if (observer && !w.stopped) observer->keepGoing(w.count);
+    return w.count;
+}
+
+void writeSolution(const PieceLabels& solution, Grid& figure) {
+    int e = 0;
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c)
+                if (figure.cells[l][r][c] != 0 && e < solution.cubes) figure.cells[l][r][c] = solution.piece[++e];
+}
+
+int figureSymmetryCount(const Grid& figure) {
+    auto w = makeAllSolutionsWorkspace();
+    readFigure(figure, *w);
+    if (w->cubes == 0) return 1;
+    findSymmetries(*w);
+    return w->symmetries;
+}
+
+}  // namespace kaldo

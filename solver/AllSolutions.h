@@ -1,0 +1,77 @@
+#pragma once
+// Every solution of a figure: how many there are, and how many of them are different once the
+// figure's own symmetries are taken into account. Pure computation on a figure grid: no console,
+// no allocation while it runs; the caller watches through an observer and may stop it.
+//
+// A solution puts distinct pieces on the cubes, every cube covered once, with the pieces the cube
+// count calls for (4k + 3 cubes: piece 1 and k four-cube pieces; 4k cubes: k four-cube pieces).
+// Two solutions are the same when every cube gets the same piece. The distinct solutions are the
+// classes of solutions under the rotations and mirror images (of the 48 of the cube) that carry
+// the figure onto itself; a mirror image turns piece 5 into piece 6 and piece 6 into piece 5.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "model/Figure.h"
+#include "solver/SolveObserver.h"
+
+namespace kaldo {
+
+inline constexpr int kSolutionCells = 27;  // cubes of the largest figure
+inline constexpr int kFigureSymmetries = 48;
+
+// The message the solve key shows for a failed check.
+const char* checkFailureMessage(CheckFailure failure);
+
+// One solution: piece[e] is the piece (1 to 7) on cube e, the cubes numbered 1 to cubes in
+// storage order (level outermost, column innermost) as the solver numbers them.
+struct PieceLabels {
+    std::uint8_t cubes = 0;
+    std::uint8_t piece[kSolutionCells + 1] = {};
+    friend bool operator==(const PieceLabels&, const PieceLabels&) = default;
+};
+
+struct SolutionCount {
+    std::uint64_t solutions = 0;  // every solution
+    std::uint64_t distinct = 0;   // classes under the figure's symmetries
+    bool complete = true;         // false: counts so far, or the observer stopped the count: lower bounds
+};
+
+// Watches a count. Both calls come from the counting thread.
+class SolutionObserver {
+public:
+    // Every 4,096 steps of the search (well under a millisecond) with the counts so far (not
+    // complete); returning false stops the count. Once more at the end of a count that ran to its
+    // end, with the final counts (complete; the answer is then ignored).
+    virtual bool keepGoing(const SolutionCount& soFar) = 0;
+    // Each distinct solution once, as the count meets it (one solution of each class).
+    virtual void distinctSolution(const PieceLabels& solution) = 0;
+
+protected:
+    ~SolutionObserver() = default;
+};
+
+struct AllSolutionsWorkspace;  // the count's tables, about 70 KB; one per thread
+
+// Workspaces are large: made on the heap, reused from count to count.
+struct AllSolutionsWorkspaceDeleter {
+    void operator()(AllSolutionsWorkspace* workspace) const;
+};
+using AllSolutionsWorkspacePtr = std::unique_ptr<AllSolutionsWorkspace, AllSolutionsWorkspaceDeleter>;
+AllSolutionsWorkspacePtr makeAllSolutionsWorkspace();
+
+// The figure check of the solve key on the cubes of the grid (cells 1 to 16 on each axis): the
+// same tests in the same order, without the solver's tables. Empty when the figure passes.
+std::optional<CheckFailure> checkFigureForCount(const Grid& figure);
+
+// Counts every solution of the figure; 0 and 0 when it fails the check. The observer may be null.
+SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& workspace,
+                                SolutionObserver* observer = nullptr);
+
+// Writes a solution into a figure grid holding the same cubes: each cube takes its piece number.
+void writeSolution(const PieceLabels& solution, Grid& figure);
+
+// The figure's own symmetries (1 to 48, the identity among them), for tests and reports.
+int figureSymmetryCount(const Grid& figure);
+
+}  // namespace kaldo

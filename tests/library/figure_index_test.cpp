@@ -1,0 +1,662 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostileLibraries.h"
+#include "TestSupport.h"
+#include "model/FigureIndex.h"
+#include "library/FigureIndexPage.h"
+#include "library/FigureSelection.h"
+#include "library/LibraryFormat.h"
+#include "screen/Frame.h"
+#include "shell/MainLoop.h"
+
+namespace kaldo {
+namespace {
+
+using test::ScratchFolder;
+using test::TestProgram;
+
+const std::vector<int> kBox2 = {10, 11, 12, 13, 14, 15};
+const std::vector<int> kNext = {10, 11, 12, 13, 14, 15, 26, 27, 28, 29, 30, 31, 50, 51, 52, 53, 54, 55};
+
+// `count` figures numbered 1, 2, ...: figure n has n % 3 + 1 levels of a 1 x 2 bar, and a
+// description naming it, except every fifth figure, which has none.
+std::string numberedLibrary(int count) {
+    std::string text = "A library of numbered figures\r\n<!-- a comment -->\r\n";
+    for (int n = 1; n <= count; ++n) {
+        text += "/SOMA" + std::to_string(n) + " name\r\n";
+        if (n % 5 != 0) text += "; Figure " + std::to_string(n) + " of the numbered library, described\r\n";
+        const int levels = n % 3 + 1;
+        std::string row;
+        for (int l = 0; l < levels; ++l) row += "/11";
+        text += row + "\r\n---\r\n";
+    }
+    return text;
+}
+
+// A program typing `keys` with LIB.HTM holding `text`, chosen and open as file 1, the frame drawn.
+// at(n, f) runs f just before the key after the n-th is typed.
+struct Session {
+    explicit Session(const std::string& text, const std::string& keys = "")
+        : t(keys, (folder.write("LIB.HTM", text), folder.path())) {
+        t.program.state.libraryName = "LIB";
+        EXPECT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+        drawFrame(t.console);
+        t.display.beforeEachKey = [this] {
+            auto it = checks.find(t.display.keysTyped());
+            if (it != checks.end()) it->second();
+        };
+    }
+    void at(std::size_t typed, std::function<void()> check) { checks[typed] = std::move(check); }
+    SharedState& state() { return t.program.state; }
+    std::string work(int r) const {
+        std::string text = t.row(r).substr(0, 50);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    std::string status() const {
+        std::string text = t.row(20).substr(52);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    std::vector<int> markerColumns() const {
+        std::vector<int> columns;
+        for (int c = 1; c <= 56; ++c)
+            if (t.console.textLayer().cell(27, c).ch == 220) columns.push_back(c);
+        return columns;
+    }
+    // The figure number shown on index row k (1 = the first row of entries), or "" when blank.
+    std::string indexNumber(int k) const {
+        std::string text = t.console.textLayer().rowText(2 + k).substr(1, 7);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    // The rows that carry the pointer "►" in column 1.
+    std::vector<int> pointerRows() const {
+        std::vector<int> rows;
+        for (int r = 3; r <= 24; ++r)
+            if (t.console.textLayer().cell(r, 1).ch == 0x10) rows.push_back(r);
+        return rows;
+    }
+    std::uint64_t position() { return t.console.files().position(kLibraryFile); }
+    void loadNext(int times) {
+        for (int i = 0; i < times; ++i) nextFigure(t.program);
+    }
+
+    ScratchFolder folder;
+    TestProgram t;
+    std::map<std::size_t, std::function<void()>> checks;
+};
+
+// Everything a figure load leaves behind: the state, the screen (text, colours and pixels) and
+// where file 1 stands.
+struct Outcome {
+    SharedState state;
+    std::vector<std::string> rows;
+    std::vector<int> colours;
+    std::vector<std::uint8_t> pixels;
+    std::uint64_t position = 0;
+    bool open = false;
+
+    static Outcome of(TestProgram& t) {
+        Outcome o;
+        o.state = t.program.state;
+        for (int r = 1; r <= 30; ++r) {
+            o.rows.push_back(t.row(r));
+            for (int c = 1; c <= 80; ++c) o.colours.push_back(t.colourAt(r, c));
+        }
+        const Framebuffer& frame = t.console.renderedFrame();
+        o.pixels.assign(frame.data(), frame.data() + kScreenWidth * kScreenHeight);
+        o.open = t.console.files().isOpen(kLibraryFile);
+        o.position = t.console.files().position(kLibraryFile);
+        return o;
+    }
+};
+
+void expectSameState(const SharedState& a, const SharedState& b) {
+    EXPECT_TRUE(std::equal(&a.grid.cells[0][0][0], &a.grid.cells[0][0][0] + kGridSize * kGridSize * kGridSize,
+                           &b.grid.cells[0][0][0]));
+    EXPECT_EQ(a.levelCount, b.levelCount);
+    EXPECT_EQ(a.rowCount, b.rowCount);
+    EXPECT_EQ(a.columnCount, b.columnCount);
+    EXPECT_EQ(a.figureNumber, b.figureNumber);
+    EXPECT_EQ(a.libraryName, b.libraryName);
+    EXPECT_EQ(a.lookup, b.lookup);
+    EXPECT_EQ(a.singleColour, b.singleColour);
+    EXPECT_EQ(a.solved, b.solved);
+}
+
+void expectSame(const Outcome& a, const Outcome& b) {
+    expectSameState(a.state, b.state);
+    EXPECT_EQ(a.rows, b.rows);
+    EXPECT_EQ(a.colours, b.colours);
+    EXPECT_TRUE(a.pixels == b.pixels) << "the pictures differ";
+    EXPECT_EQ(a.open, b.open);
+    EXPECT_EQ(a.position, b.position);
+}
+
+long cubesInGrid(const Grid& grid) {
+    long count = 0;
+    for (int l = 0; l < kGridSize; ++l)
+        for (int r = 0; r < kGridSize; ++r)
+            for (int c = 0; c < kGridSize; ++c) count += grid.at(l, r, c) != 0;
+    return count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The index against next figure: the same figures, numbers, cubes and block ends.
+
+// Libraries whose blocks are read in unusual ways.
+std::vector<test::HostileLibrary> trickyLibraries() {
+    return {
+        {"TRICKY",
+         "head /SOMA in the head at position 8\r\n"
+         "/SOMA1 one\r\n; a description naming /SOMA99\r\n/1/1\r\n/1/1 and /SOMA98 inside a row\r\n---\r\n"
+         "between blocks\r\n<P>see /SOMA3B here</P>\r\n/1/1\r\n---\r\n"
+         "/SOMAab lower case\r\n/11/11\r\n---\r\n"
+         "/SOMA4 one level\r\n/1111\r\n/11\r\n---\r\n"
+         "/SOMA5 empty\r\n\r\n/SOMA6 right behind an empty one\r\n/1/1\r\n---\r\n"
+         "<!/SOMAHEAD> is a tag outside a head\r\n/11/11\r\n---\r\n"
+         "/SOMA7 ends at a row\r\n/1/1\r\n/SOMA8 taken for a row line\r\n---\r\n"
+         "<P>/SOMAEND</P>\r\n/SOMA9 after the end\r\n/1/1\r\n---\r\n"},
+        {"MIXEDEOL", "/SOMA1\r/1/1\n/1/1\r\n---\n/SOMA2\n;d\r/11/11\r---"},
+    };
+}
+
+TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEnds) {
+    ScratchFolder folder;
+    std::vector<test::HostileLibrary> libraries = test::hostileLibraries(false);
+    for (auto& lib : trickyLibraries()) libraries.push_back(lib);
+    libraries.push_back({"NUMBERED", numberedLibrary(40)});
+    for (const char* bundled : {"SFIGBASE", "NOSOL"}) {
+        std::ifstream in(std::string(KALDO_SOURCE_DIR) + "/figures/" + bundled + ".HTM", std::ios::binary);
+        libraries.push_back({bundled, std::string(std::istreambuf_iterator<char>(in), {})});
+        ASSERT_FALSE(libraries.back().bytes.empty()) << bundled;
+    }
+    for (const auto& lib : libraries) {
+        SCOPED_TRACE(lib.name);
+        folder.write(lib.name + ".HTM", lib.bytes);
+        std::vector<FigureIndexEntry> entries;
+        ASSERT_TRUE(readFigureIndex(folder / (lib.name + ".HTM"), entries));
+
+        // Next figure from the start, to the end of the library.
+        TestProgram t("", folder.path());
+        NumberedFiles& files = t.console.files();
+        ASSERT_TRUE(files.openForReading(kLibraryFile, lib.name + ".HTM"));
+        std::size_t i = 0;
+        for (;; ++i) {
+            t.program.state.lookup = FigureLookup::Found;
+            figureSearch(t.program, "");
+            if (t.program.state.lookup != FigureLookup::Found) break;
+            ASSERT_LT(i, entries.size());
+            const FigureIndexEntry& e = entries[i];
+            EXPECT_EQ(e.figureNumber(), t.program.state.figureNumber) << i;
+            EXPECT_EQ(e.end(), files.position(kLibraryFile)) << i;
+            if (e.cubes == FigureIndexEntry::kTooLarge) {
+                EXPECT_EQ(cubesInGrid(t.program.state.grid), 0) << i;
+                EXPECT_EQ(t.program.state.levelCount, 0) << i;
+            } else {
+                EXPECT_EQ(e.cubes, cubesInGrid(t.program.state.grid)) << i;
+            }
+        }
+        EXPECT_EQ(i, entries.size());
+        // Each offset is that of the tag line.
+        for (const FigureIndexEntry& e : entries) {
+            ASSERT_TRUE(files.seek(kLibraryFile, e.offset));
+            std::string line;
+            ASSERT_TRUE(files.readLine(kLibraryFile, line));
+            EXPECT_EQ(figureNumberFromTag(line), e.figureNumber());
+        }
+    }
+}
+
+TEST(FigureIndexReader, TrickyLibraryListsTheFiguresInTheirOrder) {
+    ScratchFolder folder;
+    folder.write("T.HTM", trickyLibraries()[0].bytes);
+    std::vector<FigureIndexEntry> entries;
+    ASSERT_TRUE(readFigureIndex(folder / "T.HTM", entries));
+    std::vector<std::string> numbers;
+    std::vector<int> cubes;
+    for (const auto& e : entries) {
+        numbers.emplace_back(e.figureNumber());
+        cubes.push_back(e.cubes);
+    }
+    // The head line with "/SOMA" is a tag for next figure, and its block takes "/SOMA1 one" and
+    // the description behind it for row lines; "/SOMA8" stands in a row line of figure 7.
+    EXPECT_EQ(numbers, (std::vector<std::string>{" in the", "3B", "ab", "4", "5", "6", "HEAD>", "7"}));
+    EXPECT_EQ(cubes, (std::vector<int>{5, 2, 4, 6, 0, 2, 4, 3}));
+}
+
+TEST(FigureIndexReader, AMissingFileOrAFolderCannotBeRead) {
+    ScratchFolder folder;
+    std::vector<FigureIndexEntry> entries(3);
+    EXPECT_FALSE(readFigureIndex(folder / "NONE.HTM", entries));
+    EXPECT_TRUE(entries.empty());
+    std::filesystem::create_directory(folder / "DIR.HTM");
+    EXPECT_FALSE(readFigureIndex(folder / "DIR.HTM", entries));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The index: read once per library and file state; numbers, descriptions and positions.
+
+TEST(FigureIndex, IsReadOncePerLibraryAndAgainOnlyWhenTheFileChanges) {
+    ScratchFolder folder;
+    folder.write("A.HTM", numberedLibrary(3));
+    folder.write("B.HTM", numberedLibrary(5));
+    FigureIndex index;
+    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    EXPECT_EQ(index.reads(), 1u);
+    EXPECT_EQ(index.size(), 3u);
+
+    // Another size.
+    { std::ofstream(folder / "A.HTM", std::ios::app | std::ios::binary) << "/SOMA4\r\n/1/1\r\n---\r\n"; }
+    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    EXPECT_EQ(index.reads(), 2u);
+    EXPECT_EQ(index.size(), 4u);
+    EXPECT_EQ(index[3].figureNumber(), "4");
+
+    // The same size, another time of change.
+    std::string same = folder.read("A.HTM");
+    same.replace(same.find("/SOMA4"), 6, "/SOMA7");
+    folder.write("A.HTM", same);
+    std::filesystem::last_write_time(folder / "A.HTM",
+                                     std::filesystem::last_write_time(folder / "A.HTM") + std::chrono::seconds(2));
+    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    EXPECT_EQ(index.reads(), 3u);
+    EXPECT_EQ(index[3].figureNumber(), "7");
+
+    // Another library, then back to the first.
+    ASSERT_TRUE(index.refresh(folder / "B.HTM"));
+    EXPECT_EQ(index.size(), 5u);
+    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    EXPECT_EQ(index.reads(), 5u);
+
+    // A library gone: empty, and read again when it is back.
+    std::filesystem::remove(folder / "A.HTM");
+    EXPECT_FALSE(index.refresh(folder / "A.HTM"));
+    EXPECT_EQ(index.size(), 0u);
+    folder.write("A.HTM", numberedLibrary(2));
+    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    EXPECT_EQ(index.size(), 2u);
+}
+
+TEST(FigureIndex, FindsNumbersByTheirStartInLibraryOrder) {
+    ScratchFolder folder;
+    folder.write("L.HTM", "/SOMA10 ten\r\n/1/1\r\n---\r\n/SOMA1\r\n/1/1\r\n---\r\n/SOMA12ab\r\n/1/1\r\n---\r\n"
+                          "/SOMA2\r\n/1/1\r\n---\r\n");
+    FigureIndex index;
+    ASSERT_TRUE(index.refresh(folder / "L.HTM"));
+    struct Case {
+        std::string prefix;
+        std::size_t expected;
+    };
+    for (const Case& c : std::vector<Case>{{"1", 0}, {"10", 0}, {"12", 2}, {"12A", 2}, {"12Ab", 2}, {"2", 3},
+                                           {"3", FigureIndex::npos}, {"12abc", FigureIndex::npos}, {"", 0}})
+        EXPECT_EQ(index.firstStartingWith(c.prefix), c.expected) << c.prefix;
+}
+
+TEST(FigureIndex, KnowsTheFigureFileOneStandsBehind) {
+    ScratchFolder folder;
+    folder.write("L.HTM", numberedLibrary(3));
+    FigureIndex index;
+    ASSERT_TRUE(index.refresh(folder / "L.HTM"));
+    ASSERT_EQ(index.size(), 3u);
+    EXPECT_EQ(index.figureEndingAt(0), FigureIndex::npos);
+    EXPECT_EQ(index.figuresBefore(0), 0u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(index.figureEndingAt(index[i].end()), i);
+        EXPECT_EQ(index.figuresBefore(index[i].offset), i);
+        EXPECT_EQ(index.figuresBefore(index[i].offset + 1), i + 1);
+        EXPECT_EQ(index.figureEndingAt(index[i].end() - 1), FigureIndex::npos);
+    }
+}
+
+TEST(FigureIndex, DescriptionsAreTheFirstLineBehindTheSemicolonCut) {
+    ScratchFolder folder;
+    folder.write("L.HTM", "/SOMA1\r\nxx; first; of two\r\n; second\r\n/1/1\r\n---\r\n"
+                          "/SOMA2\r\n/1/1\r\n---\r\n/SOMA3\r\n;" + std::string(100, 'w') + "\r\n/1/1\r\n---\r\n");
+    FigureIndex index;
+    ASSERT_TRUE(index.refresh(folder / "L.HTM"));
+    EXPECT_EQ(index.descriptions(0, 10, 34),
+              (std::vector<std::string>{" first; of two", "", std::string(34, 'w')}));
+    EXPECT_EQ(index.descriptions(2, 1, 5), (std::vector<std::string>{"wwwww"}));
+    EXPECT_TRUE(index.descriptions(3, 5, 34).empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The index page.
+
+TEST(FigureIndexPage, ListsNumberCubesAndDescriptionWithTheLoadedFigureHighlighted) {
+    Session s(numberedLibrary(30), "{Esc}");
+    s.loadNext(7);  // figure 7 is loaded
+    s.at(0, [&] {
+        EXPECT_EQ(s.work(1), "LIB.HTM, figure 7 of 30");
+        EXPECT_EQ(s.t.colourAt(1, 1), 11);
+        EXPECT_EQ(s.work(2), " Number  Cubes  Description");
+        EXPECT_EQ(s.t.colourAt(2, 2), 3);
+        EXPECT_EQ(s.work(3), " 1           4   Figure 1 of the numbered library,");
+        EXPECT_EQ(s.work(7), " 5           6");  // no description
+        EXPECT_EQ(s.work(24), " 22          4   Figure 22 of the numbered library");
+        EXPECT_EQ(s.pointerRows(), std::vector<int>{9});
+        EXPECT_EQ(s.t.row(9).substr(0, 22), "►7           4   Fig");
+        EXPECT_EQ(s.t.colourAt(9, 1), 14);
+        EXPECT_EQ(s.t.colourAt(9, 30), 14);
+        EXPECT_EQ(s.t.colourAt(8, 2), 15);
+        EXPECT_EQ(s.work(25), "[Up][Dn][PgUp][PgDn][Home][End]=Move [0-9]=Number");
+        EXPECT_EQ(s.work(26), "[Enter]=Load  [Esc]=Back");
+        EXPECT_EQ(s.t.colourAt(26, 1), 3);
+    });
+    figureIndexPage(s.t.program);
+}
+
+TEST(FigureIndexPage, MovesPagesJumpsByDigitsAndMarksTheLoadedFigure) {
+    // From figure 7 of 30: Down, End, PgUp, Home, PgDn twice, Up, digits 2 and 5, 9 (none), Backspace.
+    Session s(numberedLibrary(30), "{Down}{End}{PgUp}{Home}{PgDn}{PgDn}{Up}259{Backspace}{Esc}");
+    s.loadNext(7);
+    struct Step {
+        std::size_t typed;
+        std::string firstShown;
+        int pointerRow;
+        std::string typedText;  // what row 26 shows behind the help
+    };
+    // End shows the last page (9 to 30); PgUp goes a page back in both the pointer and the page;
+    // PgDn from the first page stops at the last page; a number off the page shows its page.
+    const std::vector<Step> steps = {
+        {0, "1", 9, ""},     {1, "1", 10, ""},    {2, "9", 24, ""},     {3, "1", 10, ""},
+        {4, "1", 3, ""},     {5, "9", 17, ""},    {6, "9", 24, ""},     {7, "9", 23, ""},
+        {8, "1", 4, "2"},    {9, "9", 19, "25"},  {10, "9", 19, "259"}, {11, "9", 19, "25"},
+    };
+    for (const Step& step : steps) {
+        s.at(step.typed, [&s, step] {
+            SCOPED_TRACE(step.typed);
+            EXPECT_EQ(s.indexNumber(1), step.firstShown);
+            EXPECT_EQ(s.pointerRows(), std::vector<int>{step.pointerRow});
+            std::string typed = s.t.row(26).substr(27, 23);
+            while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+            EXPECT_EQ(typed, step.typedText.empty() ? "" : "Number: " + step.typedText);
+        });
+    }
+    // The loaded figure keeps its colour when the pointer is elsewhere.
+    s.at(1, [&] { EXPECT_EQ(s.t.colourAt(9, 2), 10); });
+    s.at(10, [&] { EXPECT_EQ(s.t.colourAt(26, 36), 12); });  // no number starts with 259
+    s.at(11, [&] { EXPECT_EQ(s.t.colourAt(26, 36), 15); });
+    figureIndexPage(s.t.program);
+}
+
+TEST(FigureIndexPage, EnterLoadsExactlyAsNewFigureWithTheNumberDoes) {
+    // Figure 25 by paging and moving, and by its digits; figure 5 (no description) on the first page.
+    struct Case {
+        std::string indexKeys;
+        std::string number;
+    };
+    // The pointer starts on figure 2, the loaded one.
+    for (const Case& c : std::vector<Case>{{"{PgDn}{Down}{Enter}", "25"}, {"25{Enter}", "25"},
+                                           {"{Down}{Down}{Down}{Enter}", "5"}, {"{End}{Enter}", "30"}}) {
+        SCOPED_TRACE(c.indexKeys);
+        Session byNumber(numberedLibrary(30), c.number + "{Enter}");
+        Session byIndex(numberedLibrary(30), c.indexKeys);
+        byNumber.loadNext(2);
+        byIndex.loadNext(2);
+        byNumber.state().singleColour = false;
+        byIndex.state().singleColour = false;
+        newFigure(byNumber.t.program);
+        figureIndexPage(byIndex.t.program);
+        Outcome a = Outcome::of(byNumber.t);
+        Outcome b = Outcome::of(byIndex.t);
+        EXPECT_EQ(b.state.figureNumber, c.number);
+        EXPECT_EQ(byIndex.status(), "SOMA" + c.number + " in LIB.HTM");
+        EXPECT_EQ(byIndex.markerColumns(), kBox2);
+        expectSame(a, b);
+        // Next figure goes on from there in both.
+        nextFigure(byNumber.t.program);
+        nextFigure(byIndex.t.program);
+        expectSame(Outcome::of(byNumber.t), Outcome::of(byIndex.t));
+    }
+}
+
+TEST(FigureIndexPage, EnterLoadsTheHighlightedFigureWhereANumberWouldFindAnother) {
+    // Typing 1 at F1 loads figure 10, the first tag that starts so; the index loads figure 1.
+    Session s("/SOMA10 ten\r\n/11/..\r\n---\r\n/SOMA1 one\r\n/1/1\r\n---\r\n", "{Down}{Enter}");
+    figureIndexPage(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "1");
+    EXPECT_EQ(s.state().rowCount, 1);
+    EXPECT_EQ(s.state().columnCount, 1);
+    EXPECT_EQ(s.status(), "SOMA1 in LIB.HTM");
+}
+
+TEST(FigureIndexPage, EscChangesNothingButTheWorkArea) {
+    for (int loaded : {0, 1, 13}) {
+        SCOPED_TRACE(loaded);
+        Session with(numberedLibrary(30), "{PgDn}{Down}17{End}{Esc}");
+        Session without(numberedLibrary(30));
+        with.loadNext(loaded);
+        without.loadNext(loaded);
+        figureIndexPage(with.t.program);
+        drawFrame(without.t.console);
+        expectSame(Outcome::of(without.t), Outcome::of(with.t));
+        nextFigure(with.t.program);
+        nextFigure(without.t.program);
+        expectSame(Outcome::of(without.t), Outcome::of(with.t));
+    }
+}
+
+TEST(FigureIndexPage, AnEmptyOrMissingLibraryIsSaid) {
+    {
+        Session s("only a head\r\n<P>/SOMAEND</P>\r\n/SOMA1\r\n/1/1\r\n---\r\n");
+        figureIndexPage(s.t.program);
+        EXPECT_EQ(s.work(10), "NO figure is found in LIB.HTM.");
+        EXPECT_EQ(s.t.colourAt(10, 1), 12);
+    }
+    {
+        Session s(numberedLibrary(2));
+        s.t.console.files().closeAll();
+        std::filesystem::remove(s.folder / "LIB.HTM");
+        figureIndexPage(s.t.program);
+        EXPECT_EQ(s.work(10), "File (LIB) NOT found.");
+    }
+}
+
+TEST(FigureIndexPage, WorksOnAHundredThousandFigures) {
+    const std::string many = test::manyFigures(100000);
+    Session s(many, "{End}{PgUp}{Home}{PgDn}99999{Enter}");
+    s.at(0, [&] {
+        EXPECT_EQ(s.work(1), "LIB.HTM, figure 1 of 100000");
+        EXPECT_EQ(s.indexNumber(1), "1");
+        EXPECT_EQ(s.indexNumber(22), "22");
+        EXPECT_EQ(s.pointerRows(), std::vector<int>{3});
+        EXPECT_EQ(s.t.row(3).substr(0, 16), "►1" + std::string(11, ' ') + "4");
+    });
+    s.at(1, [&] {
+        EXPECT_EQ(s.work(1), "LIB.HTM, figure 100000 of 100000");
+        EXPECT_EQ(s.indexNumber(1), "99979");
+        EXPECT_EQ(s.indexNumber(22), "100000");
+        EXPECT_EQ(s.pointerRows(), std::vector<int>{24});
+    });
+    s.at(2, [&] {
+        EXPECT_EQ(s.indexNumber(1), "99957");
+        EXPECT_EQ(s.pointerRows(), std::vector<int>{24});  // figure 99978
+        EXPECT_EQ(s.work(1), "LIB.HTM, figure 99978 of 100000");
+    });
+    s.at(3, [&] { EXPECT_EQ(s.indexNumber(1), "1"); });
+    s.at(4, [&] {
+        EXPECT_EQ(s.indexNumber(1), "23");
+        EXPECT_EQ(s.pointerRows(), std::vector<int>{3});
+    });
+    s.at(5, [&] { EXPECT_EQ(s.work(1), "LIB.HTM, figure 9 of 100000"); });
+    s.at(7, [&] { EXPECT_EQ(s.work(1), "LIB.HTM, figure 999 of 100000"); });
+    s.at(9, [&] {
+        EXPECT_EQ(s.work(1), "LIB.HTM, figure 99999 of 100000");
+        EXPECT_EQ(s.indexNumber(1), "99979");
+        EXPECT_EQ(s.pointerRows(), std::vector<int>{23});
+    });
+    figureIndexPage(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "99999");
+    EXPECT_EQ(s.markerColumns(), kBox2);
+    EXPECT_EQ(s.t.program.figureIndex.reads(), 1u);
+    nextFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "100000");
+    nextFigure(s.t.program);
+    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
+    // Shown again, the index is not read again; the pointer is on figure 1 after the wrap. The
+    // keys are used up, which ends the program at the page.
+    s.t.display.beforeEachKey = nullptr;
+    EXPECT_THROW(figureIndexPage(s.t.program), ProgramEnd);
+    EXPECT_EQ(s.t.program.figureIndex.reads(), 1u);
+    EXPECT_EQ(s.pointerRows(), std::vector<int>{3});
+    EXPECT_EQ(s.indexNumber(1), "1");
+}
+
+TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
+    ScratchFolder folder;
+    for (const auto& lib : test::hostileLibraries(false)) {
+        SCOPED_TRACE(lib.name);
+        folder.write(lib.name + ".HTM", lib.bytes);
+        TestProgram t("{End}{PgUp}{Down}{PgDn}1{Backspace}9{Up}{Enter}", folder.path());
+        t.program.state.libraryName = lib.name;
+        ASSERT_TRUE(t.console.files().openForReading(kLibraryFile, lib.name + ".HTM"));
+        figureIndexPage(t.program);
+        const std::size_t figures = t.program.figureIndex.size();
+        if (figures == 0) {
+            EXPECT_EQ(t.row(10).substr(0, 21), "NO figure is found in");
+            continue;
+        }
+        // Whatever the keys reach is loaded as by its number.
+        EXPECT_EQ(t.program.state.lookup, FigureLookup::Found);
+        EXPECT_EQ(t.row(20).substr(52, 4), "SOMA");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The previous figure.
+
+TEST(PreviousFigure, LoadsTheFigureBeforeAndNextFigureGoesOnFromIt) {
+    Session s(numberedLibrary(5));
+    s.loadNext(4);
+    s.state().singleColour = false;
+    previousFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "3");
+    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_TRUE(s.state().singleColour);
+    EXPECT_EQ(s.status(), "SOMA3 in LIB.HTM");
+    EXPECT_EQ(s.markerColumns(), kNext);
+    EXPECT_EQ(s.work(1), " Figure 3 of the numbered library, described");
+
+    // The same screen and state as reaching figure 3 by next figure.
+    Session forward(numberedLibrary(5));
+    forward.loadNext(3);
+    expectSame(Outcome::of(forward.t), Outcome::of(s.t));
+
+    previousFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "2");
+    nextFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "3");
+}
+
+TEST(PreviousFigure, AtTheFirstFigureSaysSoAndStartsAgain) {
+    Session s(numberedLibrary(3));
+    s.loadNext(1);
+    const Grid grid = s.state().grid;
+    previousFigure(s.t.program);
+    EXPECT_EQ(s.work(10), "Start Of File.");
+    EXPECT_EQ(s.work(11), "NO Previous figure is found.");
+    EXPECT_EQ(s.t.colourAt(10, 1), 12);
+    EXPECT_EQ(s.t.colourAt(11, 1), 12);
+    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
+    EXPECT_EQ(s.state().figureNumber, "");
+    EXPECT_TRUE(std::equal(&grid.cells[0][0][0], &grid.cells[0][0][0] + kGridSize * kGridSize * kGridSize,
+                           &s.state().grid.cells[0][0][0]));
+    EXPECT_EQ(s.position(), 0u);
+    // Next figure loads the first figure again; previous figure would have gone round to the last.
+    Session again(numberedLibrary(3));
+    again.loadNext(1);
+    previousFigure(again.t.program);
+    nextFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "1");
+    previousFigure(again.t.program);
+    EXPECT_EQ(again.state().figureNumber, "3");
+}
+
+TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
+    struct Case {
+        std::string name;
+        std::function<void(Session&)> before;
+        std::string expected;  // the figure loaded, or "" for the start message
+    };
+    const std::vector<Case> cases = {
+        {"right after choosing the library", [](Session&) {}, ""},
+        {"after next figure ran past the end", [](Session& s) { s.loadNext(4); }, "3"},
+        {"after a number not found", [](Session& s) {
+             s.loadNext(1);
+             newFigure(s.t.program);  // types 99
+             EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
+         }, "3"},
+        {"after the editor closed the library", [](Session& s) {
+             s.loadNext(2);
+             s.t.console.files().closeAll();
+         }, ""},
+        {"from inside the tag line of figure 3", [](Session& s) {
+             s.loadNext(2);
+             s.t.console.files().seek(kLibraryFile, s.position() + 3);
+         }, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(numberedLibrary(3), "99{Enter}");
+        c.before(s);
+        previousFigure(s.t.program);
+        if (c.expected.empty()) {
+            EXPECT_EQ(s.work(11), "NO Previous figure is found.");
+            // The library is open at its start again: next figure loads the first figure.
+            nextFigure(s.t.program);
+            EXPECT_EQ(s.state().figureNumber, "1");
+        } else {
+            EXPECT_EQ(s.state().figureNumber, c.expected);
+            EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+        }
+    }
+}
+
+TEST(PreviousFigure, AfterNewFigureInTheMiddle) {
+    Session s(numberedLibrary(20), "17{Enter}");
+    newFigure(s.t.program);
+    previousFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "16");
+    previousFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "15");
+    nextFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "16");
+}
+
+// ---------------------------------------------------------------------------------------------
+// From the main loop.
+
+TEST(FigureIndexKeys, ShiftF1AndShiftF7ServeTheMainLoop) {
+    ScratchFolder folder;
+    folder.write("SFIGBASE.HTM", numberedLibrary(12));
+    TestProgram t("{Enter}{F7}{F7}{F7}{Shift+F7}{Shot a}{Shift+F1}{Down}{Down}{Down}{Enter}{Shot b}{F7}{Shot c}",
+                  folder.path());
+    try {
+        runProgram(t.program);
+    } catch (const ProgramEnd&) {
+    }
+    auto statusOf = [&](const std::string& shot) {
+        std::string text = folder.read(shot + ".txt");
+        std::istringstream in(text);
+        std::string line;
+        for (int r = 1; r <= 20; ++r) std::getline(in, line);
+        line = line.substr(line.find("SOMA"));
+        return line.substr(0, line.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(statusOf("a"), "SOMA2 in SFIGBASE.HTM");
+    EXPECT_EQ(statusOf("b"), "SOMA5 in SFIGBASE.HTM");
+    EXPECT_EQ(statusOf("c"), "SOMA6 in SFIGBASE.HTM");
+}
+
+}  // namespace
+}  // namespace kaldo

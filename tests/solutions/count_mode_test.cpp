@@ -1,0 +1,269 @@
+// The command-line modes: `kaldo --count NAME [--jobs N]` and `kaldo --solutions NAME NUMBER`,
+// run as processes in scratch folders.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "solutions/CountMode.h"
+#include "solutions/LibraryFigures.h"
+#include "solver/AllSolutions.h"
+
+namespace kaldo {
+namespace {
+
+using test::ScratchFolder;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs kaldo with `args` in the folder; stdout and stderr in `out` and `err`.
+int run(const ScratchFolder& folder, const std::string& args, std::string& out, std::string& err) {
+    const std::string command =
+        "cd '" + folder.path().string() + "' && '" KALDO_BINARY "' " + args + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    out = folder.read("stdout.txt");
+    err = folder.read("stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::string kCounts = readFile(KALDO_SOURCE_DIR "/tests/solutions/COUNTS.HTM");
+
+// The test figures, then a figure too large to load, one failing the cube count and one behind
+// the end line that no one meets.
+std::string countsWithExtras() {
+    std::string library = kCounts.substr(0, kCounts.find("/SOMAEND"));
+    library += "/SOMA22 Wide\r\n/11111111111111111\r\n---\r\n/SOMA23 Two\r\n/11\r\n---\r\n/SOMAEND\r\n/SOMA24\r\n/111\r\n---\r\n";
+    return library;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The table without its seconds column.
+std::string withoutSeconds(const std::string& table) {
+    std::string out;
+    for (const std::string& line : lines(table)) out += line.substr(0, line.rfind('\t')) + "\n";
+    return out;
+}
+
+TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", countsWithExtras());
+    std::string one, err;
+    ASSERT_EQ(run(folder, "--count COUNTS --jobs 1", one, err), 0) << err;
+    EXPECT_EQ(err, "");  // no progress bar when standard error is no terminal
+    const std::vector<std::string> rows = lines(one);
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[0], "number\tcubes\tsolutions\tdistinct\tseconds");
+    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}"))) << rows[1];
+    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+"))) << rows[2];
+    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+"))) << rows[22];  // too large
+    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+"))) << rows[23];  // cube count
+    for (const char* jobs : {"2", "7", "64"}) {
+        std::string many;
+        ASSERT_EQ(run(folder, std::string("--count COUNTS --jobs ") + jobs, many, err), 0) << err;
+        EXPECT_EQ(withoutSeconds(many), withoutSeconds(one)) << jobs << " threads";
+    }
+    std::string all;
+    ASSERT_EQ(run(folder, "--count counts.htm", all, err), 0) << err;  // every core; the name case-blind
+    EXPECT_EQ(withoutSeconds(all), withoutSeconds(one));
+}
+
+// Every row's counts are those the figure's description gives.
+TEST(CountMode, TheRowsGiveTheCountsOfTheDescriptions) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", kCounts);
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--count COUNTS --jobs 4", out, err), 0) << err;
+    const std::regex counted(R"(; (\d+) solutions?, (\d+) distinct)");
+    std::vector<std::string> expected;
+    for (auto it = std::sregex_iterator(kCounts.begin(), kCounts.end(), counted); it != std::sregex_iterator(); ++it)
+        expected.push_back(std::string((*it)[1]) + "\t" + std::string((*it)[2]));
+    const std::vector<std::string> rows = lines(out);
+    ASSERT_EQ(rows.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& row = rows[i + 1];
+        const std::size_t a = row.find('\t', row.find('\t') + 1) + 1;
+        EXPECT_EQ(row.substr(a, row.rfind('\t') - a), expected[i]) << row;
+    }
+}
+
+// Runs in a folder for the life of the object (the modes work in the current folder).
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+TEST(CountMode, AProgressBarOnlyWhenAskedForAndTakenOffAtTheEnd) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", countsWithExtras());
+    const InFolder in(folder.path());
+    std::ostringstream table, quiet;
+    ASSERT_EQ(runCountMode("COUNTS", 3, table, quiet, false), 0);
+    EXPECT_EQ(quiet.str(), "");
+    std::ostringstream again, live;
+    ASSERT_EQ(runCountMode("COUNTS", 3, again, live, true), 0);
+    EXPECT_EQ(withoutSeconds(again.str()), withoutSeconds(table.str()));
+    const std::string bar = live.str();
+    // The figures before "/SOMAEND" are the total; the bar is taken off at the end.
+    EXPECT_EQ(bar.substr(0, 41), "\r0/23 [....................] counted, 0.0") << bar;
+    ASSERT_GE(bar.size(), 4u);
+    EXPECT_EQ(bar.substr(bar.size() - 4), "\r\x1b[K");
+}
+
+TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--count NOSUCH", "kaldo: cannot read the library NOSUCH.HTM: No such file or directory\n"},
+        {"--count COUNTS --jobs 0", "kaldo: --jobs needs a whole number from 1 to 4096, not \"0\"\n"},
+        {"--count COUNTS --jobs x2", "kaldo: --jobs needs a whole number from 1 to 4096, not \"x2\"\n"},
+        {"--count COUNTS --jobs 5000", "kaldo: --jobs needs a whole number from 1 to 4096, not \"5000\"\n"},
+        {"--count COUNTS --jobs ''", "kaldo: --jobs needs a whole number from 1 to 4096, not \"\"\n"},
+        {"--count ''", "kaldo: cannot read the library .HTM: No such file or directory\n"},
+        {"--jobs 2", "kaldo: --jobs goes with --count\n"},
+        {"--solutions COUNTS", "kaldo: --solutions needs a library name and a figure number\n"},
+        {"--solutions NOSUCH 1", "kaldo: cannot read the library NOSUCH.HTM: No such file or directory\n"},
+        {"--solutions COUNTS 99", "kaldo: there is no figure 99 in COUNTS.HTM\n"},
+    };
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", kCounts);
+    for (const Case& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(run(folder, c.args, out, err), 2) << c.args;
+        EXPECT_EQ(err, c.message) << c.args;
+        EXPECT_EQ(out, "") << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "COUNTS-99.HTM"));
+    // A missing value is told as for every other option, the usage after it.
+    std::string out, err;
+    EXPECT_EQ(run(folder, "--count", out, err), 2);
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "kaldo: --count needs a value\n");
+}
+
+// The solutions of the box: a library of 61 solved blocks that the program reads back and shows.
+TEST(SolutionsMode, WritesEveryDistinctSolutionAsASolvedBlock) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", kCounts);
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--solutions COUNTS 2", out, err), 0) << err;
+    EXPECT_EQ(err, "kaldo: COUNTS-2.HTM is ready: 61 distinct solutions of 488\n");
+    ASSERT_TRUE(std::filesystem::exists(folder / "COUNTS-2.HTM"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "COUNTS-2.HTM.part"));
+
+    LibraryFigures written(folder.path());
+    ASSERT_TRUE(written.open("COUNTS-2"));
+    std::string number;
+    Grid solved;
+    int blocks = 0;
+    std::set<std::string> seen;
+    while (written.next(number, solved)) {
+        ++blocks;
+        EXPECT_EQ(number, std::to_string(blocks));
+        std::string cells;
+        int pieces[8] = {};
+        for (int l = 1; l <= kGridMax; ++l)
+            for (int r = 1; r <= kGridMax; ++r)
+                for (int c = 1; c <= kGridMax; ++c) {
+                    const int v = solved.cells[l][r][c];
+                    const bool inBox = l <= 2 && r <= 3 && c <= 4;
+                    EXPECT_EQ(v != 0, inBox) << "block " << blocks;
+                    if (v >= 1 && v <= 7) ++pieces[v];
+                    if (inBox) cells += static_cast<char>('0' + v);
+                }
+        EXPECT_EQ(pieces[1], 0);
+        for (int k = 2; k <= 7; ++k) EXPECT_EQ(pieces[k], 4) << "block " << blocks;
+        EXPECT_TRUE(seen.insert(cells).second) << "block " << blocks << " repeats an earlier one";
+        // A solved block is a figure like any other: it has the box's solutions.
+        auto workspace = makeAllSolutionsWorkspace();
+        EXPECT_EQ(countAllSolutions(solved, *workspace).solutions, 488u);
+    }
+    EXPECT_EQ(blocks, 61);
+
+    // The program opens it: the next-figure key loads solution 1, the text view shows its digits.
+    ASSERT_EQ(test::runKaldo(folder.path(), "COUNTS-2{Enter}{F7}{Shot loaded}{F4}{Shot digits}{Enter}"), 0);
+    const std::string loaded = folder.read("loaded.txt");
+    EXPECT_NE(loaded.find("SOMA1 in COUNTS-2.HTM"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("Solution 1 of 61, figure 2 of COUNTS.HTM"), std::string::npos) << loaded;
+    const std::string first = readFile(folder / "COUNTS-2.HTM");
+    const std::size_t rows = first.find("/SOMA1 ");
+    ASSERT_NE(rows, std::string::npos);
+    const std::string firstRow = lines(first.substr(rows))[2];  // behind the tag and the description
+    EXPECT_EQ(firstRow.size(), 11u);  // "/" and 4 digits for each of 2 levels, then CR
+}
+
+// A figure without a solution gets a library without a block: the next-figure key finds none.
+TEST(SolutionsMode, AFigureWithoutASolutionGivesALibraryWithoutBlocks) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", kCounts);
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--solutions COUNTS 7", out, err), 0) << err;  // the 2 x 2 x 2 cube
+    EXPECT_EQ(err, "kaldo: COUNTS-7.HTM is ready: 0 distinct solutions of 0\n");
+    const std::string written = readFile(folder / "COUNTS-7.HTM");
+    EXPECT_EQ(written.find("/SOMA"), written.find("/SOMAEND"));
+    ASSERT_EQ(test::runKaldo(folder.path(), "COUNTS-7{Enter}{F7}{Shot next}"), 0);
+    EXPECT_NE(folder.read("next.txt").find("NO Next figure is found."), std::string::npos);
+}
+
+TEST(SolutionsMode, AnUnwritableFolderOrAFigureFailingTheChecksGivesExitCode1) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", kCounts);
+    std::string out, err;
+    EXPECT_EQ(run(folder, "--solutions COUNTS 20", out, err), 1);  // five cubes in a row
+    EXPECT_EQ(err, "kaldo: figure 20 of COUNTS.HTM cannot be solved: ERROR ON CUBE COUNT\n");
+    EXPECT_EQ(run(folder, "--solutions COUNTS 21", out, err), 1);
+    EXPECT_EQ(err, "kaldo: figure 21 of COUNTS.HTM cannot be solved: PARITY ERROR; NO SOL'N EXISTS\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "COUNTS-20.HTM"));
+
+    ScratchFolder locked;
+    locked.write("COUNTS.HTM", kCounts);
+    locked.write("stdout.txt", "");
+    locked.write("stderr.txt", "");
+    std::filesystem::permissions(locked / "stdout.txt", std::filesystem::perms::all);
+    std::filesystem::permissions(locked / "stderr.txt", std::filesystem::perms::all);
+    {
+        test::ReadOnlyFolder readOnly(locked.path());
+        if (readOnly.reason().empty()) GTEST_SKIP() << "nothing stops writing here";
+        EXPECT_EQ(run(locked, "--solutions COUNTS 3", out, err), 1);
+        EXPECT_EQ(err, "kaldo: cannot write COUNTS-3.HTM: " + readOnly.reason() + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(locked / "COUNTS-3.HTM"));
+    EXPECT_FALSE(std::filesystem::exists(locked / "COUNTS-3.HTM.part"));
+}
+
+TEST(SolutionsMode, UnsafeCharactersOfTheFileNameBecomeUnderscores) {
+    EXPECT_EQ(solutionsFileName("SFIGBASE", "12"), "SFIGBASE-12.HTM");
+    EXPECT_EQ(solutionsFileName("lib.htm", "a/b\\c\x01"), "lib-a_b_c_.HTM");
+    ScratchFolder folder;
+    folder.write("ODD.HTM", "/SOMAX/Y cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n");
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--solutions ODD x/y", out, err), 0) << err;  // typed case-blind
+    EXPECT_TRUE(std::filesystem::exists(folder / "ODD-X_Y.HTM"));
+    EXPECT_EQ(err, "kaldo: ODD-X_Y.HTM is ready: 240 distinct solutions of 11520\n");
+}
+
+}  // namespace
+}  // namespace kaldo
