@@ -56,6 +56,15 @@ describe('the picture', () => {
     samePicture(web, native, keys);
   });
 
+  test('the newer keys (Shift+F1 index, Shift+F7 previous, Ctrl+Z and Ctrl+Y in the editor) act as on the desktop', async () => {
+    // Two cubes set, then undone, redone and undone again: one is left unset. Any of the keys
+    // lost gives another figure.
+    const keys = '{Enter}{F7}{F7}{F7}{Shift+F7}{Shift+F1}{Down}{Down}{PgDn}{Up}{Enter}'
+      + '{F5}n{Enter}{Right}{Ins}{Right}{Ins}{Ctrl+Z}{Ctrl+Z}{Ctrl+Y}{Ctrl+Shift+Z}{Ctrl+Z}{Down}{Ins}';
+    const { web, native } = await bothOn(keys);
+    samePicture(web, native, keys);
+  });
+
   test('each key becomes the code the program reads', async () => {
     const page = await openPage(browser, site);
     const EXT = 0x1000000, CTRL = 0x2000000;

@@ -101,13 +101,15 @@ for (let i = 1; i <= 10; ++i) keyNames[`F${i}`] = `F${i}`;
 export async function typeKeys(page, script) {
   for (const [, name, text] of script.matchAll(/\{([^}]+)\}|([^{]+)/g)) {
     if (name) {
-      const combo = /^(Shift|Ctrl)\+(.+)$/.exec(name);
-      const mod = combo ? (combo[1] === 'Ctrl' ? 'Control' : 'Shift') : null;
-      const key = combo ? (keyNames[combo[2]] || combo[2].toLowerCase()) : keyNames[name];
-      if (!key) throw new Error(`unknown key {${name}}`);
-      if (mod) await page.keyboard.down(mod);
+      // {Shift+F1}, {Ctrl+Z}, {Ctrl+Shift+Z}: the modifiers held around the key.
+      const parts = name.split('+');
+      const last = parts.pop();
+      const mods = parts.map((m) => ({ Ctrl: 'Control', Shift: 'Shift' })[m]);
+      const key = keyNames[last] || (parts.length && last.length === 1 ? last.toLowerCase() : null);
+      if (!key || mods.includes(undefined)) throw new Error(`unknown key {${name}}`);
+      for (const m of mods) await page.keyboard.down(m);
       await page.keyboard.press(key);
-      if (mod) await page.keyboard.up(mod);
+      for (const m of mods.reverse()) await page.keyboard.up(m);
       await waitIdle(page);
       continue;
     }
