@@ -65,6 +65,12 @@ describe('the picture', () => {
     samePicture(web, native, keys);
   });
 
+  test('Shift+F2 counts and shows every solution as on the desktop', async () => {
+    const keys = '{Enter}{F1}200{Enter}{Shift+F2}{PgDn}{PgDn}{PgUp}{End}';
+    const { web, native } = await bothOn(keys);
+    samePicture(web, native, keys);
+  });
+
   test('each key becomes the code the program reads', async () => {
     const page = await openPage(browser, site);
     const EXT = 0x1000000, CTRL = 0x2000000;
