@@ -2,10 +2,11 @@
 # Makes the Debian package of a build, unpacks it into a scratch folder and runs what it holds:
 # the program (--version and a --batch), the manual page, the desktop entry, the icons and the
 # AppStream data; and checks the dependencies the package names.
-#   tests/deb_test.sh BUILD_DIR SOURCE_DIR
+#   tests/deb_test.sh BUILD_DIR SOURCE_DIR [window|no-window]
 set -euo pipefail
 build=$(realpath "$1")
 source=$(realpath "$2")
+window=${3:-window}
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/install-deps.sh --test installs it)"; exit 1; }
 done
@@ -21,7 +22,9 @@ deb="$scratch/out/kaldo_${version}_$(dpkg --print-architecture).deb"
 info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 echo "Depends: $depends"
-for dep in libc6 libsdl2-2.0-0; do
+deps=(libc6)
+[[ "$window" == window ]] && deps+=(libsdl2-2.0-0)
+for dep in "${deps[@]}"; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || { echo "the package does not depend on $dep"; exit 1; }
 done
 

@@ -353,6 +353,8 @@ TEST(Window, WithoutSdlTheWindowSaysSoAndTheCommandLineStillWorks) {
             return std::pair{code.value_or(-2), readAll(folder / "out.txt")};
         };
         const auto [windowCode, windowSays] = run({});
+        if (windowSays.find("built without a window") != std::string::npos)
+            GTEST_SKIP() << "kaldo was built without its window (KALDO_WINDOW=OFF)";
         EXPECT_EQ(windowCode, 1);
         EXPECT_EQ(std::count(windowSays.begin(), windowSays.end(), '\n'), 1) << windowSays;
         EXPECT_NE(windowSays.find("SDL2"), std::string::npos) << windowSays;
