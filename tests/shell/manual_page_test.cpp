@@ -76,6 +76,34 @@ TEST(ManualPage, NamesTheModesAndOptionsOfHelp) {
         EXPECT_TRUE(inHelp.count(option)) << option << " is in kaldo.1 but not in kaldo --help";
 }
 
+// Every key of the README's table of keys has its entry under KEYS ("Home / End" as one entry).
+TEST(ManualPage, NamesTheKeysOfTheReadme) {
+    const std::string readme = readFile(std::string(KALDO_SOURCE_DIR) + "/README.md");
+    const std::size_t table = readme.find("| key | what it does |");
+    ASSERT_NE(table, std::string::npos) << "the README has no table of keys";
+    std::set<std::string> keys;
+    std::istringstream lines(readme.substr(table));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);  // |---|---|
+    while (std::getline(lines, line) && line.rfind("| ", 0) == 0) keys.insert(line.substr(2, line.find(" |") - 2));
+    ASSERT_GE(keys.size(), 12u);
+    // The page's key entries: the line after each ".TP" (".B F1", ".BR Home \" / \" End").
+    std::string entries;
+    const std::string page = section(readFile(kPage), "KEYS");
+    std::istringstream pageLines(page);
+    for (std::string previous; std::getline(pageLines, line); previous = line) {
+        if (previous != ".TP") continue;
+        std::string entry = line.substr(line.find(' ') + 1);
+        std::string plain;
+        for (const char ch : entry)
+            if (ch != '"' && !(ch == ' ' && !plain.empty() && plain.back() == ' ')) plain += ch;
+        entries += "[" + plain + "]";
+    }
+    for (const std::string& key : keys)
+        EXPECT_NE(entries.find("[" + key + "]"), std::string::npos) << key << " is not under KEYS in kaldo.1: " << entries;
+}
+
 TEST(ManualPage, IsCleanTroffWithEverySection) {
     const std::string page = readFile(kPage);
     for (const char* name : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "EDITOR KEYS", "FILES",
