@@ -216,7 +216,6 @@ std::uint8_t controlCode(const SDL_Keysym& key) {
 
 }  // namespace
 
-
 struct SdlDisplay::Impl {
     Sdl sdl;
     bool started = false;
@@ -281,9 +280,12 @@ struct SdlDisplay::Impl {
             if (managedFull) sdl.SetWindowFullscreen(window, 0);
             if (screenFilled) sdl.SetWindowBordered(window, SDL_TRUE);
             screenFilled = false;
-            // Back at the size it had, also where the full screen never took place.
-            sdl.SetWindowSize(window, windowed.w, windowed.h);
-            sdl.SetWindowPosition(window, windowed.x, windowed.y);
+            // Back at the size it had, also where the full screen never took place (not when the
+            // full screen came from the window manager's own key: then there is no size to go back to).
+            if (windowed.w > 0 && windowed.h > 0) {
+                sdl.SetWindowSize(window, windowed.w, windowed.h);
+                sdl.SetWindowPosition(window, windowed.x, windowed.y);
+            }
         }
         sdl.ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
         present(screen);
