@@ -3,10 +3,12 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibrarySelection.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
-#include "view/FigureView.h"
 
 namespace kaldo {
 
@@ -16,25 +18,24 @@ constexpr const char* kCreditLine = " | Solved by KALDO V1.00 with the seven SOM
 
 bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
 
-// The batch flag is 1 from the creation of the report to its closing, however the batch ends.
-struct BatchFlag {
-    explicit BatchFlag(SharedState& s) : state(s) { state.batch = 1; }
-    ~BatchFlag() { state.batch = 0; }
-    BatchFlag(const BatchFlag&) = delete;
-    BatchFlag& operator=(const BatchFlag&) = delete;
-    SharedState& state;
+// The description lines of each figure go to the report as the reader reads them.
+class ReportDescriptions final : public DescriptionSink {
+public:
+    explicit ReportDescriptions(NumberedFiles& files) : files_(files) {}
+    // A failed write shows when the report is written next or closed.
+    void descriptionLine(std::string_view line) override { files_.writeLine(kReportFile, line); }
+
+private:
+    NumberedFiles& files_;
 };
 
 BatchResult failed(Program& program, BatchResult result, BatchResult::End end, const std::string& reason) {
     Console& console = program.console;
     result.end = end;
     result.reason = reason;
-    drawFrame(console);
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine((end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
-                      result.reportName + ":");
-    console.printLine(reason + ".");
+    frameWithMessage(console, {(end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
+                                   result.reportName + ":",
+                               reason + "."});
     return result;
 }
 
@@ -43,7 +44,7 @@ bool userStops(Console& console) {
     if (console.pollKey().empty()) return false;
     console.locate(5, 1);
     const std::string answer = console.readLine("Quit Batch (Y/N) ?  ");
-    if (answer == "Y" || answer == "y") return true;
+    if (isYes(answer)) return true;
     drawFrame(console);
     return false;
 }
@@ -58,7 +59,6 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
     result.reportName = s.libraryName + ".HTB";
 
     drawFrame(console);
-    const BatchFlag flag(s);
     if (!files.create(kReportFile, result.reportName))
         return failed(program, result, BatchResult::End::CreateFailed, files.lastError());
     bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + s.libraryName + ".HTM");
@@ -83,19 +83,19 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         }
         if (!tag || !ok) break;
 
-        loadFigureBlock(program, line);  // copies the description lines to the report
+        ReportDescriptions descriptions(files);
+        loadFigureBlock(program, line, &descriptions);
         if (options.drawFigures) drawFigure(program);
         writeStatusLine(program);
         if (options.watcher) options.watcher->figureStarted(program);
 
         // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
-        numberCells(program);
-        solve(program);
-        writeBack(program);
-        s.singleColour = 0;
+        solveOnScreen(program);
+        writeBack(program.state, *program.solver);
+        s.singleColour = false;
         if (options.drawFigures) drawFigure(program);
 
-        if (s.solved == 0) {
+        if (!s.solved) {
             ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
             ++result.unsolved;
         }

@@ -12,7 +12,7 @@
 #include "batch/BatchSolve.h"
 #include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -83,7 +83,7 @@ public:
     }
     void figureFinished(const Program& program) override {
         ++done_;
-        if (program.state.solved == 0) ++unsolved_;
+        if (!program.state.solved) ++unsolved_;
         draw(false);
     }
     // Takes the bar off the terminal before the summary.

@@ -19,10 +19,11 @@
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Program.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
-#include "shell/Frame.h"
-#include "view/FigureView.h"
 
 namespace {
 
@@ -177,9 +178,7 @@ bool solvable(Program& program, const Figure& f) {
     s.levelCount = static_cast<std::int16_t>(levels);
     s.rowCount = static_cast<std::int16_t>(rows);
     s.columnCount = static_cast<std::int16_t>(columns);
-    numberCells(program);
-    solve(program);
-    return s.solved == 1;
+    return solveOnScreen(program).solved();
 }
 
 // A scratch folder holding BENCH.HTM, made once.

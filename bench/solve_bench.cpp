@@ -12,8 +12,9 @@
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
 
 namespace kaldo {
@@ -93,7 +94,7 @@ struct Bench {
         s.levelCount = static_cast<std::int16_t>(drawing.size());
         s.rowCount = static_cast<std::int16_t>(drawing[0].size());
         s.columnCount = static_cast<std::int16_t>(drawing[0][0].size());
-        program.solver->progressOutput = output;
+        options.recordProgress = output;
         drawFrame(console);
     }
     // Puts a figure loaded earlier in place of the program's own, as loading it would.
@@ -104,13 +105,12 @@ struct Bench {
         program.state.columnCount = figure.columnCount;
     }
     void solveOnce() {
-        numberCells(program);
-        solve(program);
-        if (program.state.solved == 1) writeBack(program);
+        if (solveOnScreen(program, options).solved()) writeBack(program.state, *program.solver);
     }
     ScriptDisplay display;
     Console console;
     Program program;
+    SolveOptions options;
 };
 
 void runSolve(benchmark::State& state, const Drawing& drawing, bool output) {

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
-#include "view/FigureView.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 #include "view/Rotation.h"
 
 namespace kaldo {
@@ -134,7 +135,7 @@ void editFigure(Program& program) {
     console.printLine("Manual Figure Entry.");
 
     const std::string answer = console.readLine("Erase figure: [Y]es / [N]o: ");
-    if (answer == "Y" || answer == "y") {
+    if (isYes(answer)) {
         program.state.grid.clear();
         drawFigure(program);
     }

@@ -2,9 +2,10 @@
 
 #include "library/FigureSelection.h"
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
-#include "view/FigureView.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -59,11 +60,7 @@ constexpr std::array<std::uint8_t, kBmpHeaderSize> makeHeader() {
 constexpr std::array<std::uint8_t, kBmpHeaderSize> kHeader = makeHeader();
 
 void showFailure(Console& console, const std::string& fileName, const std::string& reason) {
-    drawFrame(console);
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine("Cannot write the image " + fileName + ":");
-    console.printLine(reason + ".");
+    frameWithMessage(console, {"Cannot write the image " + fileName + ":", reason + "."});
 }
 
 std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
@@ -89,8 +86,8 @@ Choice askForName(Program& program, std::string& fileName) {
         console.printLine(defaultName);
         console.color(11);
         const std::string answer = console.readLine("Enter Filename to use (No extension): ");
-        if (answer == "A" || answer == "a") return Choice::Batch;
-        if (answer == "Q" || answer == "q") return Choice::Quit;
+        if (isAll(answer)) return Choice::Batch;
+        if (isQuit(answer)) return Choice::Quit;
         if (answer.find('.') != std::string::npos) continue;
         // A typed name is the user's own and is taken as typed.
         fileName = answer.empty() ? defaultName : answer + ".BMP";
@@ -116,10 +113,7 @@ ImageWrite writeImage(Program& program, const std::string& fileName) {
     NumberedFiles& files = console.files();
     files.close(kSaveFile);
     if (fileName == ".BMP") {
-        drawFrame(console);
-        console.color(12);
-        console.locate(10, 1);
-        console.printLine("No Filename.");
+        frameWithMessage(console, {"No Filename."});
         return ImageWrite::NoName;
     }
     if (!files.create(kSaveFile, fileName)) {
@@ -170,8 +164,8 @@ void saveImage(Program& program) {
     }
     // A batch: the figure on screen, then every following figure of the library.
     for (;;) {
-        if (s.notFound == 2) {
-            s.notFound = 0;
+        if (s.lookup == FigureLookup::RanPastLast) {
+            s.lookup = FigureLookup::Found;
             clearViewRectangle(console);
             return;
         }

@@ -8,8 +8,8 @@
 
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
+#include "screen/Program.h"
 #include "shell/MainLoop.h"
-#include "shell/Program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -17,8 +17,8 @@
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void checkRoundTrip(Program& program) {
     require(back.console.files().openForReading(kLibraryFile, "ROUND.HTM"));
     figureSearch(*back.program, "");
     const SharedState& b = back.program->state;
-    require(b.notFound == 0);
+    require(b.lookup == FigureLookup::Found);
     require(b.levelCount == s.levelCount && b.rowCount == s.rowCount && b.columnCount == s.columnCount);
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
@@ -133,13 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (steps < 2) {
                 nextFigure(program);
             } else {
-                s.notFound = 0;
+                s.lookup = FigureLookup::Found;
                 figureSearch(program, "");
-                if (s.notFound == 1) nextFigure(program);  // the end: messages, library reopened
+                if (s.lookup == FigureLookup::NotFound) nextFigure(program);  // the end: messages, library reopened
             }
             checkInsideTheGrid(s);
-            if (s.notFound == 2) break;
-            require(s.notFound == 0);
+            if (s.lookup == FigureLookup::RanPastLast) break;
+            require(s.lookup == FigureLookup::Found);
             if (s.figureLoaded() && roundTrips < 4) {
                 ++roundTrips;
                 checkRoundTrip(program);
@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         newFigure(program);
         checkInsideTheGrid(s);
-        require(s.notFound == 0 || s.notFound == 1);
+        require(s.lookup == FigureLookup::Found || s.lookup == FigureLookup::NotFound);
     } catch (const ProgramEnd&) {
         __builtin_trap();  // nothing here waits for more keys than the script has
     }

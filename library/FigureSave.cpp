@@ -8,8 +8,9 @@
 #include <system_error>
 
 #include "library/LibraryFormat.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Answers.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -29,14 +30,6 @@ void writeWarning(Console& console) {
     console.printLine("move the figures to the right position.");
     console.printLine();
     console.printLine("I suggest you save new figures in a new file.");
-}
-
-bool isQuit(const std::string& answer) { return answer == "Q" || answer == "q"; }
-
-std::string upperCase(std::string text) {
-    for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return text;
 }
 
 // Shows why nothing was saved, in light red from kFailureRow (a long name is shortened to fit the

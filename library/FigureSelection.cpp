@@ -3,8 +3,9 @@
 #include <string>
 
 #include "library/LibraryFormat.h"
-#include "shell/Program.h"
-#include "view/FigureView.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -13,12 +14,6 @@ namespace {
 constexpr int kStatusRow = 20;
 constexpr int kStatusColumn = 53;
 constexpr std::size_t kStatusWidth = 27;  // columns 53 to 79
-
-std::string upperCase(std::string text) {
-    for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return text;
-}
 
 // Opens the library again at its start. A library that has gone missing stays closed and reads
 // as an empty one.
@@ -47,14 +42,11 @@ void newFigure(Program& program) {
     if (s.figureNumber.empty()) return;
 
     drawFrame(console);
-    s.notFound = 0;
+    s.lookup = FigureLookup::Found;
     reopenLibrary(program);
     figureSearch(program, s.figureNumber);
-    if (s.notFound == 1) {
-        drawFrame(console);
-        console.color(12);
-        console.locate(10, 1);
-        console.printLine("The figure number " + s.figureNumber + " is NOT found.");
+    if (s.lookup == FigureLookup::NotFound) {
+        frameWithMessage(console, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
     showLoadedFigure(program, Marker::Box2);
@@ -65,19 +57,15 @@ void nextFigure(Program& program) {
     SharedState& s = program.state;
     drawFrame(console);
     s.figureNumber.clear();
-    s.notFound = 0;
+    s.lookup = FigureLookup::Found;
     // A closed library (after a save or the editor) is at its end: it is opened again below.
     figureSearch(program, "");
-    if (s.notFound == 0) {
+    if (s.lookup == FigureLookup::Found) {
         showLoadedFigure(program, Marker::Next);
         return;
     }
-    s.notFound = 2;
-    drawFrame(console);
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine("End Of File.");
-    console.printLine("NO Next figure is found.");
+    s.lookup = FigureLookup::RanPastLast;
+    frameWithMessage(console, {"End Of File.", "NO Next figure is found."});
     reopenLibrary(program);
 }
 
@@ -89,11 +77,11 @@ void figureSearch(Program& program, std::string_view text) {
     std::string line;
     for (;;) {
         if (files.atEnd(kLibraryFile) || !files.readLine(kLibraryFile, line)) {
-            s.notFound = 1;
+            s.lookup = FigureLookup::NotFound;
             return;
         }
         if (line.find("/SOMAEND") != std::string::npos) {
-            s.notFound = 1;
+            s.lookup = FigureLookup::NotFound;
             return;
         }
         if (line.find(tag) != std::string::npos) {
@@ -105,7 +93,7 @@ void figureSearch(Program& program, std::string_view text) {
 }
 
 void showLoadedFigure(Program& program, Marker marker) {
-    program.state.singleColour = 1;
+    program.state.singleColour = true;
     drawFigure(program);
     writeStatusLine(program);
     writeMarker(program.console, marker);

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "shell/Frame.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 struct Program;

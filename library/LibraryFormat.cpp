@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/Program.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -97,10 +98,8 @@ void refuseTooLarge(Program& program) {
     s.rowCount = 0;
     s.columnCount = 0;
     const int colour = console.colour();
-    console.color(12);
-    console.locate(10, 1);
-    console.printLine(shown("The figure " + s.figureNumber + " is too large to load:"));
-    console.printLine("at most 16 levels, 16 rows and 16 columns.");
+    showMessage(console, kMessageRow,
+                {shown("The figure " + s.figureNumber + " is too large to load:"), "at most 16 levels, 16 rows and 16 columns."});
     console.color(colour);
 }
 
@@ -145,7 +144,7 @@ void headListing(Program& program) {
     }
 }
 
-void loadFigureBlock(Program& program, std::string_view tagLine) {
+void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink* descriptions) {
     Console& console = program.console;
     NumberedFiles& files = console.files();
     SharedState& s = program.state;
@@ -157,15 +156,15 @@ void loadFigureBlock(Program& program, std::string_view tagLine) {
     // Description lines; the file may end among them, which leaves an empty figure.
     std::string line;
     bool more = false;
-    int descriptions = 0;
+    int shownLines = 0;
     while ((more = files.readLine(kLibraryFile, line))) {
         const std::size_t semicolon = line.find(';');
         if (semicolon == std::string::npos) break;
-        if (descriptions < kShownDescriptions) {
+        if (shownLines < kShownDescriptions) {
             console.printLine(shown(std::string_view(line).substr(semicolon + 1)));
-            ++descriptions;
+            ++shownLines;
         }
-        if (s.batch == 1) files.writeLine(kReportFile, line);
+        if (descriptions != nullptr) descriptions->descriptionLine(line);
     }
 
     if (more) {
@@ -187,7 +186,7 @@ void loadFigureBlock(Program& program, std::string_view tagLine) {
     s.columnCount = static_cast<std::int16_t>(rows.columnCount());
 }
 
-bool writeRows(Program& program, int fileNumber, bool capToNine) {
+bool writeRows(Program& program, FileHandle file, bool capToNine) {
     SharedState& s = program.state;
     auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(s.levelCount);
@@ -213,7 +212,7 @@ bool writeRows(Program& program, int fileNumber, bool capToNine) {
                 text[length++] = ch;
             }
         }
-        ok = program.console.files().writeLine(fileNumber, std::string_view(text.data(), length)) && ok;
+        ok = program.console.files().writeLine(file, std::string_view(text.data(), length)) && ok;
     }
     return ok;
 }

@@ -3,19 +3,33 @@
 #include <string>
 #include <string_view>
 
+#include "platform/NumberedFiles.h"
+
 namespace kaldo {
 
 struct Program;
+
+// Takes each description line of a figure block as the reader reads it (the batch copies them to
+// its report).
+class DescriptionSink {
+public:
+    virtual void descriptionLine(std::string_view line) = 0;
+
+protected:
+    ~DescriptionSink() = default;
+};
 
 // The figure number of a tag line: the up to 7 characters behind its first "/SOMA", cut before
 // the first blank unless that blank is the first of the 7.
 std::string figureNumberFromTag(std::string_view tagLine);
 // Reopens the library (file 1) at its start and lists its head at the text cursor.
 void headListing(Program& program);
-// Loads the block that follows `tagLine` from file 1 into the figure grid and the counts.
-void loadFigureBlock(Program& program, std::string_view tagLine);
-// Writes the figure's rows to file `fileNumber`; with capToNine a value above 9 becomes 9 in the
+// Loads the block that follows `tagLine` from the library file into the figure grid, the counts
+// and the figure number; shows the first description lines at the text cursor and hands every
+// description line to `descriptions` when given.
+void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink* descriptions = nullptr);
+// Writes the figure's rows to `file`; with capToNine a value above 9 becomes 9 in the
 // grid and in the file. Returns false when writing failed.
-bool writeRows(Program& program, int fileNumber, bool capToNine);
+bool writeRows(Program& program, FileHandle file, bool capToNine);
 
 }  // namespace kaldo

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/NumberForms.h"
-#include "shell/Program.h"
+#include "screen/Answers.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -73,7 +74,7 @@ void selectLibrary(Program& program) {
         console.print("SFIGBASE.HTM: ");
         console.color(11);
         s.libraryName = console.readLine(" ");
-        if (s.libraryName == "Q" || s.libraryName == "q") throw ProgramEnd{0};
+        if (isQuit(s.libraryName)) throw ProgramEnd{0};
         if (s.libraryName.empty()) s.libraryName = "SFIGBASE";
         if (s.libraryName.find('.') != std::string::npos) continue;
         console.files().closeAll();

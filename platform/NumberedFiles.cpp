@@ -26,11 +26,11 @@ NumberedFiles::NumberedFiles(std::filesystem::path folder) : folder_(std::move(f
 
 NumberedFiles::~NumberedFiles() { closeAll(); }
 
-NumberedFiles::Slot& NumberedFiles::slot(int n) {
-    return slots_[static_cast<std::size_t>(std::clamp(n, 0, kCount))];
+NumberedFiles::Slot& NumberedFiles::slot(FileHandle n) {
+    return slots_[static_cast<std::size_t>(std::clamp(static_cast<int>(n), 0, kCount))];
 }
-const NumberedFiles::Slot& NumberedFiles::slot(int n) const {
-    return slots_[static_cast<std::size_t>(std::clamp(n, 0, kCount))];
+const NumberedFiles::Slot& NumberedFiles::slot(FileHandle n) const {
+    return slots_[static_cast<std::size_t>(std::clamp(static_cast<int>(n), 0, kCount))];
 }
 
 std::string NumberedFiles::resolve(std::string_view name) const {
@@ -46,9 +46,9 @@ std::string NumberedFiles::resolve(std::string_view name) const {
     return best.empty() ? std::string(name) : best;
 }
 
-bool NumberedFiles::openSlot(int n, std::string_view name, const char* mode, bool writing) {
+bool NumberedFiles::openSlot(FileHandle n, std::string_view name, const char* mode, bool writing) {
     close(n);
-    if (n < 1 || n > kCount) {
+    if (static_cast<int>(n) < 1 || static_cast<int>(n) > kCount) {
         lastError_ = "bad file number";
         return false;
     }
@@ -77,13 +77,13 @@ bool NumberedFiles::openSlot(int n, std::string_view name, const char* mode, boo
     return true;
 }
 
-bool NumberedFiles::openForReading(int n, std::string_view name) { return openSlot(n, name, "rb", false); }
-bool NumberedFiles::create(int n, std::string_view name) { return openSlot(n, name, "wb", true); }
-bool NumberedFiles::append(int n, std::string_view name) { return openSlot(n, name, "ab", true); }
+bool NumberedFiles::openForReading(FileHandle n, std::string_view name) { return openSlot(n, name, "rb", false); }
+bool NumberedFiles::create(FileHandle n, std::string_view name) { return openSlot(n, name, "wb", true); }
+bool NumberedFiles::append(FileHandle n, std::string_view name) { return openSlot(n, name, "ab", true); }
 
-bool NumberedFiles::isOpen(int n) const { return n >= 1 && n <= kCount && slot(n).file != nullptr; }
+bool NumberedFiles::isOpen(FileHandle n) const { return static_cast<int>(n) >= 1 && static_cast<int>(n) <= kCount && slot(n).file != nullptr; }
 
-bool NumberedFiles::atEnd(int n) {
+bool NumberedFiles::atEnd(FileHandle n) {
     if (!isOpen(n)) return true;
     std::FILE* f = slot(n).file;
     const int c = std::getc(f);
@@ -92,7 +92,7 @@ bool NumberedFiles::atEnd(int n) {
     return false;
 }
 
-bool NumberedFiles::readLine(int n, std::string& line) {
+bool NumberedFiles::readLine(FileHandle n, std::string& line) {
     line.clear();
     if (!isOpen(n) || slot(n).writing) return false;
     std::FILE* f = slot(n).file;
@@ -109,7 +109,7 @@ bool NumberedFiles::readLine(int n, std::string& line) {
     return true;
 }
 
-bool NumberedFiles::write(int n, std::string_view bytes) {
+bool NumberedFiles::write(FileHandle n, std::string_view bytes) {
     if (!isOpen(n) || !slot(n).writing) {
         lastError_ = "file not open for writing";
         return false;
@@ -122,12 +122,12 @@ bool NumberedFiles::write(int n, std::string_view bytes) {
     return !s.failed;
 }
 
-bool NumberedFiles::writeLine(int n, std::string_view text) {
+bool NumberedFiles::writeLine(FileHandle n, std::string_view text) {
     const bool ok = write(n, text);
     return write(n, "\r\n") && ok;
 }
 
-bool NumberedFiles::close(int n) {
+bool NumberedFiles::close(FileHandle n) {
     if (!isOpen(n)) return true;
     Slot& s = slot(n);
     bool ok = !s.failed;
@@ -144,7 +144,7 @@ bool NumberedFiles::close(int n) {
 }
 
 void NumberedFiles::closeAll() {
-    for (int n = 1; n <= kCount; ++n) close(n);
+    for (const FileHandle n : {FileHandle::Library, FileHandle::Save, FileHandle::Report}) close(n);
 }
 
 std::vector<std::string> NumberedFiles::list(std::string_view extension) const {

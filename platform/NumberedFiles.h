@@ -1,6 +1,6 @@
 #pragma once
-// The text files known by number (1 the open library, 2 the file being saved, 3 the batch
-// report), all in one folder (the current directory of the program).
+// The program's text files, known by their handle (the open library, the file being saved, the
+// batch report), all in one folder (the current directory of the program).
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,11 @@
 #include <vector>
 
 namespace kaldo {
+
+// The three files the program has open at most: the library read between keys (so that "next
+// figure" goes on where the last figure ended), the file the figure save or the image export
+// writes, and the batch report. Their numbers 1 to 3 are the old program's.
+enum class FileHandle : std::uint8_t { Library = 1, Save = 2, Report = 3 };
 
 class NumberedFiles {
 public:
@@ -27,22 +32,22 @@ public:
     std::string resolve(std::string_view name) const;
 
     // Each returns false on failure, with lastError() saying why; no file is then open under n.
-    bool openForReading(int n, std::string_view name);  // a missing name also matches case-blind
-    bool create(int n, std::string_view name);          // an existing file is emptied
-    bool append(int n, std::string_view name);          // created when missing
+    bool openForReading(FileHandle n, std::string_view name);  // a missing name also matches case-blind
+    bool create(FileHandle n, std::string_view name);          // an existing file is emptied
+    bool append(FileHandle n, std::string_view name);          // created when missing
 
-    bool isOpen(int n) const;
-    bool atEnd(int n);                                  // also true when n is not open
-    bool readLine(int n, std::string& line);            // false at the end; CRLF, LF or CR end a line
-    bool write(int n, std::string_view bytes);          // byte for byte; false when writing failed
-    bool writeLine(int n, std::string_view text);       // text and CR LF
-    bool close(int n);                                  // false when the last writes failed
+    bool isOpen(FileHandle n) const;
+    bool atEnd(FileHandle n);                                  // also true when n is not open
+    bool readLine(FileHandle n, std::string& line);            // false at the end; CRLF, LF or CR end a line
+    bool write(FileHandle n, std::string_view bytes);          // byte for byte; false when writing failed
+    bool writeLine(FileHandle n, std::string_view text);       // text and CR LF
+    bool close(FileHandle n);                                  // false when the last writes failed
     void closeAll();
 
     const std::string& lastError() const { return lastError_; }
     // Path of the file open under n (empty when none); the size it had when opened.
-    const std::filesystem::path& path(int n) const { return slot(n).path; }
-    std::uintmax_t sizeWhenOpened(int n) const { return slot(n).sizeWhenOpened; }
+    const std::filesystem::path& path(FileHandle n) const { return slot(n).path; }
+    std::uintmax_t sizeWhenOpened(FileHandle n) const { return slot(n).sizeWhenOpened; }
     const std::filesystem::path& folder() const { return folder_; }
 
     // Names in the folder ending in `extension` regardless of case, sorted.
@@ -57,9 +62,9 @@ private:
         std::filesystem::path path;
         std::uintmax_t sizeWhenOpened = 0;
     };
-    Slot& slot(int n);
-    const Slot& slot(int n) const;
-    bool openSlot(int n, std::string_view name, const char* mode, bool writing);
+    Slot& slot(FileHandle n);
+    const Slot& slot(FileHandle n) const;
+    bool openSlot(FileHandle n, std::string_view name, const char* mode, bool writing);
 
     std::filesystem::path folder_;
     std::array<Slot, kCount + 1> slots_{};

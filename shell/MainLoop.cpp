@@ -5,14 +5,27 @@
 #include "export/BmpWriter.h"
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
-#include "shell/TextView.h"
+#include "library/LibrarySelection.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+#include "screen/SolverScreen.h"
 #include "solver/SolveDriver.h"
-#include "view/FigureView.h"
+#include "textview/TextView.h"
 #include "view/Rotation.h"
 
 namespace kaldo {
+
+void chooseLibrary(Program& program) {
+    Console& console = program.console;
+    selectLibrary(program);
+    drawFrame(console);
+    console.color(10);
+    console.locate(10, 1);
+    console.printLine("NOW: select a NEW FIGURE number:");
+    writeMarker(console, Marker::Box1);
+}
 
 void runProgram(Program& program) {
     Console& console = program.console;
@@ -29,7 +42,7 @@ void quitPrompt(Program& program) {
     drawFrame(console);
     console.locate(5, 1);
     const std::string answer = console.readLine("Quit KALDO (Y/N) ?  ");
-    if (answer == "Y" || answer == "y") {
+    if (isYes(answer)) {
         console.clearScreen();
         throw ProgramEnd{0};
     }
@@ -42,22 +55,17 @@ void solveKey(Program& program) {
     Console& console = program.console;
     SharedState& s = program.state;
     if (s.levelCount == 0 || s.rowCount == 0 || s.columnCount == 0) {
-        drawFrame(console);
-        console.color(12);
-        console.locate(10, 1);
-        console.printLine("Load a 'New figure' before solving.");
+        frameWithMessage(console, {"Load a 'New figure' before solving."});
         return;
     }
     drawFrame(console);
-    s.singleColour = 1;
-    numberCells(program);
-    solve(program);
-    if (s.solved == 1) writeBack(program);
+    s.singleColour = true;
+    if (solveOnScreen(program).solved()) writeBack(s, *program.solver);
     writeMarker(console, Marker::Box3);
 }
 
 void solvedColourKey(Program& program) {
-    program.state.singleColour = program.state.singleColour == 1 ? 0 : 1;
+    program.state.singleColour = !program.state.singleColour;
     drawFigure(program);
     writeMarker(program.console, Marker::Box4);
 }

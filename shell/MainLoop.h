@@ -8,6 +8,8 @@ struct Program;
 // Sets the picture and the logical window, runs the library selection and the main loop. Returns
 // only by ProgramEnd (thrown at the quit prompt, a library selection's "Q", or when input ends).
 void runProgram(Program& program);
+// The library selection, then the frame and the start hint (start-up and F10).
+void chooseLibrary(Program& program);
 // The main loop alone: one action per key.
 void mainLoop(Program& program);
 // Runs the action of one key of the main loop (exposed for tests).

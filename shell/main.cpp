@@ -13,8 +13,8 @@
 #include "platform/KeyScript.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
+#include "screen/Program.h"
 #include "shell/MainLoop.h"
-#include "shell/Program.h"
 #include "shell/UserFolder.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"

@@ -2,24 +2,11 @@
 
 #include <cstring>
 
-#include "shell/Program.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
-// Bits of a window: 2 x 2 square 2i + j; 2 x 3 rectangle 3i + j; 2 x 2 x 2 cube 4u + 2v + w.
-const char* const kPieceData[7] = {
-    "7,11,13,14",
-    "15,39,57,60",
-    "23,58",
-    "30,51",
-    "27,46,53,71,92,114,141,163,184,202,209,228",
-    "29,39,58,78,83,116,139,172,177,197,216,226",
-    "23,43,77,113,142,178,212,232",
-};
-
 namespace {
-
-constexpr int kMaskCounts[7] = {4, 4, 2, 2, 12, 12, 8};
 
 enum Axis { kLevel = 0, kRow = 1, kColumn = 2 };
 
@@ -34,31 +21,12 @@ constexpr Layout kSquareLayouts[3] = {{kRow, kColumn}, {kLevel, kColumn}, {kLeve
 constexpr Layout kRectangleLayouts[6] = {{kRow, kColumn},   {kColumn, kRow}, {kLevel, kColumn},
                                          {kLevel, kRow},    {kColumn, kLevel}, {kRow, kLevel}};
 
-// Reads the next line of piece data into the mask buffer; returns the count of masks read.
-int readMasks(const char* line, int (&buffer)[12]) {
-    int count = 0;
-    int value = 0;
-    bool inNumber = false;
-    for (const char* p = line;; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            value = value * 10 + (*p - '0');
-            inNumber = true;
-            continue;
-        }
-        if (inNumber && count < 12) buffer[count++] = value;
-        value = 0;
-        inNumber = false;
-        if (*p == '\0') break;
-    }
-    return count;
-}
-
 // Distances between neighbouring cells of the grid along each axis, in storage order.
 constexpr int kStride[3] = {kGridSize * kGridSize, kGridSize, 1};
 
 class Generator {
 public:
-    Generator(SolverTables& tables, const SharedState& state)
+    Generator(SolverTables& tables, const Figure& state)
         : t_(tables), cells_(&tables.cellNumbers.cells[0][0][0]) {
         counts_[kLevel] = state.levelCount;
         counts_[kRow] = state.rowCount;
@@ -67,7 +35,7 @@ public:
 
     // Lays the windows of the shape that pieces `first` to `last` share over the figure once, and
     // generates the placements of each of those pieces from the windows that hold enough cubes.
-    void shape(int first, int last, const int (*masks)[12], const int* maskCounts) {
+    void shape(int first, int last) {
         windowCount_ = 0;
         minCubes_ = first == 1 ? 3 : 4;
         if (first == 1) {
@@ -83,7 +51,7 @@ public:
             const int extent[3] = {2, 2, 2};
             window(extent, offsets, 8);
         }
-        for (int k = first; k <= last; ++k) piece(k, masks[k - 1], maskCounts[k - 1]);
+        for (int k = first; k <= last; ++k) piece(k, kPieceData[k - 1].masks, kPieceData[k - 1].count);
     }
 
 private:
@@ -184,24 +152,17 @@ private:
 
 }  // namespace
 
-void generatePlacements(Program& program) {
-    SolverTables& t = *program.solver;
+void generatePlacements(const Figure& figure, SolverTables& t) {
     // Clear the table: entries above a piece's high-water mark are already 0.
     for (int k = 1; k <= kPieceCount; ++k) {
         std::memset(t.placements[k], 0, sizeof(t.placements[k][0]) * (t.placementHighWater[k] + 1u));
         t.placementHighWater[k] = 0;
     }
-    Generator generator(t, program.state);
-    int masks[kPieceCount][12];
-    int counts[kPieceCount];
-    for (int k = 1; k <= kPieceCount; ++k) {
-        const int count = readMasks(kPieceData[k - 1], masks[k - 1]);
-        counts[k - 1] = count == kMaskCounts[k - 1] ? count : 0;
-    }
+    Generator generator(t, figure);
     // Piece 1 has the square window, pieces 2 to 4 the rectangle, pieces 5 to 7 the cube.
-    generator.shape(1, 1, masks, counts);
-    generator.shape(2, 4, masks, counts);
-    generator.shape(5, 7, masks, counts);
+    generator.shape(1, 1);
+    generator.shape(2, 4);
+    generator.shape(5, 7);
 }
 
 }  // namespace kaldo

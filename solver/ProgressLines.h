@@ -4,19 +4,16 @@
 // standing).
 //
 // A row is therefore fully determined by the last line of each length (one, two or three digits)
-// written to it, in the order they were written. The search records just those and writes them to
-// the screen every so often, always before the display is given a chance to present it, and at its
-// end: whenever the screen is shown it is exactly what a line written at every accepted placement
-// would have left, at a fraction of the cost.
-#include "platform/Console.h"
-#include "solver/SolverTables.h"
-
+// written to it, in the order they were written. The search records just those; whoever shows them
+// takes them out with flush() every so often and at the end of the search, and writes them in the
+// order given: whenever the screen is shown it is exactly what a line written at every accepted
+// placement would have left, at a fraction of the cost.
 namespace kaldo {
+
+inline constexpr int kProgressPieces = 7;
 
 class ProgressLines {
 public:
-    explicit ProgressLines(Console& console) : console_(console) {}
-
     void record(int piece, int index) {
         const int width = index >= 100 ? 2 : (index >= 10 ? 1 : 0);
         last_[piece][width] = index;
@@ -24,16 +21,27 @@ public:
         pending_ |= 1u << piece;
     }
 
-    // Writes the lines recorded since the last flush, in the order they were recorded.
-    void flush();
-
-    // Writes one progress line at once.
-    static void write(Console& console, int piece, int index);
+    // Hands the lines recorded since the last flush to write(piece, index), in the order they
+    // were recorded.
+    template <class Write>
+    void flush(Write&& write) {
+        // At most three lines per piece.
+        Line lines[kProgressPieces * 3];
+        const int count = pendingLines(lines);
+        for (int i = 0; i < count; ++i) write(lines[i].piece, lines[i].index);
+    }
 
 private:
-    Console& console_;
-    int last_[kPieceCount + 1][3] = {};
-    unsigned stamp_[kPieceCount + 1][3] = {};
+    struct Line {
+        unsigned stamp;
+        int piece;
+        int index;
+    };
+    // Fills `lines` in order and marks them flushed; returns how many.
+    int pendingLines(Line (&lines)[kProgressPieces * 3]);
+
+    int last_[kProgressPieces + 1][3] = {};
+    unsigned stamp_[kProgressPieces + 1][3] = {};
     unsigned clock_ = 0;
     unsigned flushed_ = 0;
     unsigned pending_ = 0;

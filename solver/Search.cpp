@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-#include "shell/Program.h"
 #include "solver/ProgressLines.h"
-#include "solver/SolutionReport.h"
+#include "solver/SolveObserver.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -167,15 +167,10 @@ struct CellBoard {
     const std::uint64_t* neighbours;
 };
 
-// Accepted placements between two updates of the screen. The console passes every 256th call on to
-// the display, so the display is offered the screen every 65,536 placements: some 10 ms of search.
-constexpr long kScreenInterval = 256;
-
 struct Outcome {
     bool solved;
     int index[kPieceCount + 2];       // by search level
     int lastPlaced[kPieceCount + 2];  // by search level: the entry its piece last held
-    std::uint64_t held;               // the cells held at the end
     long accepted;
 };
 
@@ -184,12 +179,13 @@ struct Outcome {
 using OpenEntries = std::uint64_t[kPieceCount + 2][kPieceCount + 1][kEntryWords];
 
 template <class Board>
-void run(Program& program, Outcome& out, OpenEntries& open) {
-    SolverTables& t = *program.solver;
+void run(const SolverTables& t, const SolveOptions& options, SolveObserver& observer, ProgressLines& lines,
+         Outcome& out, OpenEntries& open) {
     const Board board(t);
+    // Recorded into a local: its stores cannot be taken to change the tables the loop reads.
+    ProgressLines progress;
     const std::uint64_t figure = t.figureMask;
-    const bool output = t.progressOutput;
-    ProgressLines progress(program.console);
+    const bool output = options.recordProgress;
     std::uint64_t occupied[kPieceCount + 2] = {};
     auto freeAt = [&](int l) { return figure & ~occupied[l]; };
     // settled[level]: every region of the free cubes at that level holds a multiple of 4 cubes.
@@ -241,7 +237,6 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
             if (level == 1) {
                 out.index[1] = t.levelLength[1] + 1;  // the empty entry that ended the list
                 out.solved = false;
-                out.held = 0;
                 break;
             }
             // Take back the piece of the level before: its cells are free again below it.
@@ -256,13 +251,9 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         ++accepted;
         const int piece = kLevelPiece[level];
         if (output) progress.record(piece, j);
-        if (accepted % kScreenInterval == 0) {
-            if (output) progress.flush();
-            program.console.keepAlive();
-        }
+        if (accepted % kProgressInterval == 0) observer.progress(progress);
         if (level == kPieceCount) {
             out.solved = true;
-            out.held = occupied[kPieceCount + 1];
             break;
         }
         // The entries of the deeper levels that the new piece's cells close.
@@ -272,7 +263,9 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
             const auto& with = t.entriesWithCell[l];
             const std::uint64_t* from = open[level][l];
             std::uint64_t* to = open[level + 1][l];
-            for (int v = 0; v < t.levelWords[l]; ++v)
+            // Read once: the stores below could otherwise be taken to change it.
+            const int lWords = t.levelWords[l];
+            for (int v = 0; v < lWords; ++v)
                 to[v] = from[v] & ~(with[v][c1] | with[v][c2] | with[v][c3] | with[v][c4]);
         }
         ++level;
@@ -280,64 +273,65 @@ void run(Program& program, Outcome& out, OpenEntries& open) {
         cursor[level] = 0;
         if (level < kPieceCount) board.dropIsolating(open[level][level], 1, t.levelMasks[level], figure, freeAt(level));
     }
-    if (output) progress.flush();
     out.accepted = accepted;
+    lines = progress;
 }
 
 }  // namespace
 
-void buildSearchTables(Program& program) {
-    SolverTables& t = *program.solver;
-    const SharedState& s = program.state;
-    const Grid& g = t.cellNumbers;
+namespace {
+
+// A cube's place in the box, counted from 0 on each axis.
+struct Place {
+    int level, row, column;
+};
+using Places = Place[kCellCount + 1];  // by cell number
+
+int bitOf(const Place& p, int rs, int ls) { return (p.level * ls + p.row * rs + p.column) & 63; }
+
+// True when the row and level strides give the n cubes distinct bits.
+bool keepsApart(const Places& cubes, int n, int rs, int ls) {
+    std::uint64_t used = 0;
+    for (int e = 1; e <= n; ++e) {
+        const std::uint64_t bit = std::uint64_t{1} << bitOf(cubes[e], rs, ls);
+        if ((used & bit) != 0) return false;
+        used |= bit;
+    }
+    return true;
+}
+
+// Strides that keep the cubes of a box of more than 64 cells apart: the box laid out with its
+// columns innermost, rows or levels next, then every row and level stride.
+bool findStrides(const Figure& s, SolverTables& t, const Places& cubes) {
     const int n = t.cubeCount;
     const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
-    const int boxCells = levels * rows * columns;
-
-    // The layout of the cells in the bits (see SolverTables): the frame of 4 x 4 x 4 when the box
-    // fits in it, the box itself when it has at most 64 cells, else strides found to keep the
-    // cubes apart, else one bit per cell number.
-    struct Place {
-        int level, row, column;
-    };
-    Place cubes[kCellCount + 1] = {};
-    for (int a = 1; a <= levels; ++a)
-        for (int b = 1; b <= rows; ++b)
-            for (int c = 1; c <= columns; ++c)
-                if (const int e = g.cells[a][b][c]; e != 0 && e <= n) cubes[e] = {a - 1, b - 1, c - 1};
-    auto bitOf = [&](const Place& p, int rs, int ls) { return (p.level * ls + p.row * rs + p.column) & 63; };
-    auto keepsApart = [&](int rs, int ls) {
-        std::uint64_t used = 0;
-        for (int e = 1; e <= n; ++e) {
-            const std::uint64_t bit = std::uint64_t{1} << bitOf(cubes[e], rs, ls);
-            if ((used & bit) != 0) return false;
-            used |= bit;
+    const int planes[2][2] = {{columns, rows * columns}, {levels * columns, columns}};
+    for (const auto& plane : planes)
+        if (keepsApart(cubes, n, plane[0], plane[1])) {
+            t.strides[0] = 1;
+            t.strides[1] = plane[0];
+            t.strides[2] = plane[1];
+            return true;
         }
-        return true;
-    };
-    auto findStrides = [&]() {
-        // The box laid out with its columns innermost, rows or levels next, then every row and
-        // level stride.
-        const int planes[2][2] = {{columns, rows * columns}, {levels * columns, columns}};
-        for (const auto& plane : planes)
-            if (keepsApart(plane[0], plane[1])) {
+    for (int i = 0; i < 63; ++i) {
+        const int rs = (columns - 1 + i) % 63 + 1;  // from the column count on: rows rarely overlap
+        for (int ls = 1; ls < 64; ++ls)
+            if (keepsApart(cubes, n, rs, ls)) {
                 t.strides[0] = 1;
-                t.strides[1] = plane[0];
-                t.strides[2] = plane[1];
+                t.strides[1] = rs;
+                t.strides[2] = ls;
                 return true;
             }
-        for (int i = 0; i < 63; ++i) {
-            const int rs = (columns - 1 + i) % 63 + 1;  // from the column count on: rows rarely overlap
-            for (int ls = 1; ls < 64; ++ls)
-                if (keepsApart(rs, ls)) {
-                    t.strides[0] = 1;
-                    t.strides[1] = rs;
-                    t.strides[2] = ls;
-                    return true;
-                }
-        }
-        return false;
-    };
+    }
+    return false;
+}
+
+// The layout of the cells in the bits (see SolverTables): the frame of 4 x 4 x 4 when the box
+// fits in it, the box itself when it has at most 64 cells, else strides found to keep the cubes
+// apart, else one bit per cell number.
+void chooseBoard(const Figure& s, SolverTables& t, const SolveOptions& options, const Places& cubes) {
+    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
+    const int boxCells = levels * rows * columns;
     if (levels <= 4 && rows <= 4 && columns <= 4) {
         t.board = SolverTables::Board::SmallFrame;
         t.strides[0] = 1;
@@ -348,11 +342,17 @@ void buildSearchTables(Program& program) {
         t.strides[0] = 1;
         t.strides[1] = columns;
         t.strides[2] = rows * columns;
-    } else if (t.foldLargeBoxes && findStrides()) {
+    } else if (options.foldLargeBoxes && findStrides(s, t, cubes)) {
         t.board = SolverTables::Board::Folded;
     } else {
         t.board = SolverTables::Board::Cells;
     }
+}
+
+// The bit of every cell number, the masks of the neighbours and the figure's set.
+void assignCellBits(const Figure& s, SolverTables& t, const Places& cubes) {
+    const int n = t.cubeCount;
+    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
     for (auto& b : t.cellBits) b = 0;
     if (t.board != SolverTables::Board::Cells) {
         std::uint64_t used = 0;
@@ -393,7 +393,11 @@ void buildSearchTables(Program& program) {
     }
     t.figureMask = 0;
     for (int e = 1; e <= n; ++e) t.figureMask |= t.cellBits[e];
+}
 
+// Every level's placements as sets of cells, and its sets of entries by cell.
+void buildLevelSets(SolverTables& t) {
+    const int n = t.cubeCount;
     for (int level = 1; level <= kPieceCount; ++level) {
         const int k = kLevelPiece[level];
         const auto& list = t.placements[k];
@@ -437,6 +441,21 @@ void buildSearchTables(Program& program) {
     }
 }
 
+}  // namespace
+
+void buildSearchTables(const Figure& s, SolverTables& t, const SolveOptions& options) {
+    const Grid& g = t.cellNumbers;
+    const int n = t.cubeCount;
+    Places cubes = {};
+    for (int a = 1; a <= s.levelCount; ++a)
+        for (int b = 1; b <= s.rowCount; ++b)
+            for (int c = 1; c <= s.columnCount; ++c)
+                if (const int e = g.cells[a][b][c]; e != 0 && e <= n) cubes[e] = {a - 1, b - 1, c - 1};
+    chooseBoard(s, t, options, cubes);
+    assignCellBits(s, t, cubes);
+    buildLevelSets(t);
+}
+
 bool freeRegionsFillable(const SolverTables& t, std::uint64_t freeCubes) {
     switch (t.board) {
         case SolverTables::Board::SmallFrame: return StrideBoard<true>(t).fillable(freeCubes);
@@ -447,20 +466,20 @@ bool freeRegionsFillable(const SolverTables& t, std::uint64_t freeCubes) {
     return CellBoard(t).fillable(freeCubes);
 }
 
-void search(Program& program) {
-    SolverTables& t = *program.solver;
-    buildSearchTables(program);
+bool search(const Figure& figure, SolverTables& t, SolveObserver& observer, const SolveOptions& options) {
+    buildSearchTables(figure, t, options);
     Outcome out{};
     OpenEntries open;
+    ProgressLines progress;
     switch (t.board) {
-        case SolverTables::Board::SmallFrame: run<StrideBoard<true>>(program, out, open); break;
+        case SolverTables::Board::SmallFrame: run<StrideBoard<true>>(t, options, observer, progress, out, open); break;
         case SolverTables::Board::Box:
-        case SolverTables::Board::Folded: run<StrideBoard<false>>(program, out, open); break;
-        case SolverTables::Board::Cells: run<CellBoard>(program, out, open); break;
+        case SolverTables::Board::Folded: run<StrideBoard<false>>(t, options, observer, progress, out, open); break;
+        case SolverTables::Board::Cells: run<CellBoard>(t, options, observer, progress, out, open); break;
     }
 
-    // Leave the tables as the search's own steps would: the placement indices, the solution
-    // record (each piece's last placement, never cleared on taking it back) and the free cells.
+    // Leave the tables as the search's own steps would: the placement indices and the solution
+    // record (each piece's last placement, never cleared on taking it back).
     t.acceptedPlacements = out.accepted;
     for (int l = 1; l <= kPieceCount; ++l) {
         const int k = kLevelPiece[l];
@@ -468,14 +487,9 @@ void search(Program& program) {
         for (int c = 1; c <= 4; ++c)
             t.solution[k][c] = out.lastPlaced[l] != 0 ? t.placements[k][out.lastPlaced[l]][c] : std::int16_t{0};
     }
-    t.freeCells[0] = 0;
-    for (int e = 1; e <= kCellCount; ++e) t.freeCells[e] = (out.held & t.cellBits[e]) != 0 ? 0 : 1;
 
-    if (out.solved) {
-        successReport(program);
-    } else {
-        failureReport(program);
-    }
+    observer.searchEnded(progress, out.solved, t);
+    return out.solved;
 }
 
 }  // namespace kaldo

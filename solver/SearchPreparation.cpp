@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/Program.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -56,9 +56,7 @@ void completeForSmallerFigure(SolverTables& t) {
 
 }  // namespace
 
-void prepareSearch(Program& program) {
-    SolverTables& t = *program.solver;
-    const SharedState& s = program.state;
+void prepareSearch(const Figure& s, SolverTables& t) {
     const Grid& g = t.cellNumbers;
 
     std::memset(t.neighbours, 0, sizeof t.neighbours);
@@ -82,7 +80,6 @@ void prepareSearch(Program& program) {
         t.cellColours[e] = static_cast<std::int16_t>(2 * t.cellColours[e] - 1);
         sum += t.cellColours[e];
     }
-    t.colourSum = static_cast<std::int16_t>(sum);
     t.colourTarget = static_cast<std::int16_t>((((sum + 5) / 2) % 2) != 0 ? 1 : -1);
 
     if (t.cubeCount < kCellCount) completeForSmallerFigure(t);

@@ -4,7 +4,7 @@
 // 1, 2, ...); index 0 exists and stays 0 or stands for an empty position.
 #include <cstdint>
 
-#include "library/SharedState.h"
+#include "model/Figure.h"
 
 namespace kaldo {
 
@@ -34,7 +34,7 @@ struct SolverTables {
     Grid cellNumbers;  // the cell-number grid: 0 where empty, the cube's cell number otherwise
 
     // Figure check results.
-    std::int16_t checkFailed = 0;     // 1: the figure was rejected
+    bool checkFailed = false;         // the figure was rejected
     std::int16_t cubeCount = 0;       // N
     std::int16_t fourPieceCount = 0;  // N div 4
     std::int16_t countRemainder = 0;  // N mod 4
@@ -54,12 +54,10 @@ struct SolverTables {
     // neighbours in the order column - 1, column + 1, row - 1, row + 1, level - 1, level + 1.
     std::int16_t neighbours[8][kCellCount + 1]{};
     std::int16_t cellColours[kCellCount + 1]{};  // +1 odd level + row + column, -1 even or virtual
-    std::int16_t colourSum = 0;
     std::int16_t colourTarget = 0;
 
-    // The search. freeCells[e] is 1 while cell e is free; placementIndex[k] is IDX(k);
+    // The search. placementIndex[k] is IDX(k), the entry piece k's level stopped at;
     // solution[k][c] is SOL(c, k), cube c of the placement piece k holds (the solution record).
-    std::int16_t freeCells[kCellCount + 1]{};
     std::int16_t placementIndex[kPieceCount + 1]{};
     std::int16_t solution[kPieceCount + 1][5]{};
 
@@ -93,11 +91,6 @@ struct SolverTables {
 
     // Accepted placements (progress lines) of the last search.
     long acceptedPlacements = 0;
-    // The search writes its progress lines when true; benchmarks switch it off to measure them.
-    bool progressOutput = true;
-    // Boxes of more than 64 cells are folded into one word when true; tests switch it off to run
-    // the cell-by-cell region check on any figure.
-    bool foldLargeBoxes = true;
 };
 
 }  // namespace kaldo

@@ -1,9 +1,7 @@
 #include "solver/SymmetryCut.h"
 
-#include <string_view>
-
-#include "platform/NumberForms.h"
-#include "shell/Program.h"
+#include "solver/SolveObserver.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -13,9 +11,8 @@ void clearMarks(SolverTables& t) {
     for (int e = 1; e <= kCellCount; ++e) t.halfMarks[e] = 0;
 }
 
-// Keeps the entries of piece 1 with two or three cubes marked; writes the line on `row`.
-void cutPieceOne(Program& program, int row, std::string_view axis) {
-    SolverTables& t = *program.solver;
+// Keeps the entries of piece 1 with two or three cubes marked; counts what it removed and examined.
+void cutPieceOne(SolverTables& t, SymmetryTest& test) {
     auto& list = t.placements[1];
     int n = 1;
     int w = 1;
@@ -29,70 +26,47 @@ void cutPieceOne(Program& program, int row, std::string_view axis) {
         ++n;
     } while (n <= kPlacementSlots && list[n][1] != 0);
     for (int c = 1; c <= 3; ++c) list[w][c] = 0;
-    const int examined = n - 1;
-    const int removed = n - w;
+    test.examined = n - 1;
+    test.removed = n - w;
+}
 
-    Console& console = program.console;
-    console.locate(row, 1);
-    console.print(axis);
-    console.print(" Symmetry removed");
-    console.print(integerForm(removed));
-    console.print("elements of");
-    console.print(integerForm(examined));
-    console.printLine("tests.");
+// The cell number at (level, across, along) where `along` runs along the mirrored axis and
+// `across` along the other one of row and column.
+struct MirrorView {
+    const Grid& g;
+    MirrorAxis axis;
+    int cell(int level, int across, int along) const {
+        return axis == MirrorAxis::X ? g.cells[level][across][along] : g.cells[level][along][across];
+    }
+};
+
+// Marks the low half of the mirrored axis, level by level and line by line, until a cell of the
+// low half and its mirror image differ; true when none does. Mark 0 stands for an empty position.
+bool markLowHalf(SolverTables& t, const Figure& s, MirrorAxis axis) {
+    const MirrorView view{t.cellNumbers, axis};
+    const int acrossCount = axis == MirrorAxis::X ? s.rowCount : s.columnCount;
+    const int alongCount = axis == MirrorAxis::X ? s.columnCount : s.rowCount;
+    const int half = (alongCount + 1) / 2;
+    for (int l = 1; l <= s.levelCount; ++l)
+        for (int a = 1; a <= acrossCount; ++a)
+            for (int b = 1; b <= half; ++b) {
+                const int cell = view.cell(l, a, b);
+                t.halfMarks[cell] = 1;
+                if ((cell != 0) != (view.cell(l, a, alongCount + 1 - b) != 0)) return false;
+            }
+    return true;
 }
 
 }  // namespace
 
-void reduceBySymmetry(Program& program) {
-    SolverTables& t = *program.solver;
-    const SharedState& s = program.state;
-    const Grid& g = t.cellNumbers;
-    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
-    Console& console = program.console;
-
-    // X: columns.
-    clearMarks(t);
-    bool mirrored = true;
-    {
-        const int half = (columns + 1) / 2;
-        for (int l = 1; l <= levels && mirrored; ++l)
-            for (int r = 1; r <= rows && mirrored; ++r)
-                for (int c = 1; c <= half; ++c) {
-                    t.halfMarks[g.cells[l][r][c]] = 1;
-                    if ((g.cells[l][r][c] != 0) != (g.cells[l][r][columns + 1 - c] != 0)) {
-                        mirrored = false;
-                        break;
-                    }
-                }
-    }
-    if (mirrored) {
-        cutPieceOne(program, 13, "X");
-    } else {
-        console.locate(13, 1);
-        console.printLine("No X symmetry.");
-    }
-
-    // Y: rows.
-    clearMarks(t);
-    mirrored = true;
-    {
-        const int half = (rows + 1) / 2;
-        for (int l = 1; l <= levels && mirrored; ++l)
-            for (int c = 1; c <= columns && mirrored; ++c)
-                for (int r = 1; r <= half; ++r) {
-                    t.halfMarks[g.cells[l][r][c]] = 1;
-                    if ((g.cells[l][r][c] != 0) != (g.cells[l][rows + 1 - r][c] != 0)) {
-                        mirrored = false;
-                        break;
-                    }
-                }
-    }
-    if (mirrored) {
-        cutPieceOne(program, 14, "Y");
-    } else {
-        console.locate(14, 1);
-        console.printLine("No Y symmetry.");
+void reduceBySymmetry(const Figure& figure, SolverTables& t, SolveObserver& observer) {
+    for (const MirrorAxis axis : {MirrorAxis::X, MirrorAxis::Y}) {
+        clearMarks(t);
+        SymmetryTest test;
+        test.axis = axis;
+        test.mirrored = markLowHalf(t, figure, axis);
+        if (test.mirrored) cutPieceOne(t, test);
+        observer.symmetryTested(test);
     }
 }
 

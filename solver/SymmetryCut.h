@@ -3,9 +3,13 @@
 // (X) or of its rows (Y) keeps only the placements of piece 1 that lie mostly in the low half.
 namespace kaldo {
 
-struct Program;
+struct Figure;
+struct SolverTables;
+class SolveObserver;
 
-// Tests X, then Y; cuts piece 1's list for each mirror that holds; writes rows 13 and 14.
-void reduceBySymmetry(Program& program);
+// Tests X, then Y, on the cell-number grid within the figure's counts; cuts piece 1's list in the
+// placement table for each mirror that holds, leaving the half marks of the last test; tells the
+// observer each test's result.
+void reduceBySymmetry(const Figure& figure, SolverTables& tables, SolveObserver& observer);
 
 }  // namespace kaldo

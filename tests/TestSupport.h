@@ -18,7 +18,7 @@
 #include "platform/Cp437.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo::test {
 
@@ -149,7 +149,7 @@ struct TestProgram {
 
 // Fills the figure grid from drawings of the levels, lowest level first; each level is a list of
 // rows, "#" (or a digit) a cube, anything else empty. Sets the counts to the drawing's box.
-inline void setFigure(SharedState& state, const std::vector<std::vector<std::string>>& levels) {
+inline void setFigure(Figure& state, const std::vector<std::vector<std::string>>& levels) {
     state.grid.clear();
     int rows = 0, columns = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {

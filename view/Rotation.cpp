@@ -1,7 +1,7 @@
 #include "view/Rotation.h"
 
-#include "shell/Program.h"
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -49,47 +49,7 @@ void turnEnd(Program& program) {
     normaliseAndDraw(program);
 }
 
-void normalise(Program& program) {
-    SharedState& state = program.state;
-    Grid& grid = state.grid;
-    // The cell-number grid serves as scratch of the same shape; its border cells stay as they are.
-    Grid& scratch = program.solver->cellNumbers;
-
-    int smallColumn = kGridMax, largeColumn = 0;
-    int smallRow = kGridMax, largeRow = 0;
-    int smallLevel = kGridMax, largeLevel = 0;
-    for (int l = 1; l <= kGridMax; ++l) {
-        for (int r = 1; r <= kGridMax; ++r) {
-            for (int c = 1; c <= kGridMax; ++c) {
-                if (grid.at(l, r, c) == 0) continue;
-                if (c < smallColumn) smallColumn = c;
-                if (c > largeColumn) largeColumn = c;
-                if (r < smallRow) smallRow = r;
-                if (r > largeRow) largeRow = r;
-                if (l < smallLevel) smallLevel = l;
-                if (l > largeLevel) largeLevel = l;
-            }
-        }
-    }
-
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) scratch.at(l, r, c) = 0;
-
-    for (int l = smallLevel; l <= largeLevel; ++l)
-        for (int r = smallRow; r <= largeRow; ++r)
-            for (int c = smallColumn; c <= largeColumn; ++c)
-                scratch.at(l - smallLevel + 1, r - smallRow + 1, c - smallColumn + 1) = grid.at(l, r, c);
-
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) grid.at(l, r, c) = scratch.at(l, r, c);
-
-    // An empty grid leaves every count at 0 - 16 + 1 = -15.
-    state.columnCount = static_cast<std::int16_t>(largeColumn - smallColumn + 1);
-    state.rowCount = static_cast<std::int16_t>(largeRow - smallRow + 1);
-    state.levelCount = static_cast<std::int16_t>(largeLevel - smallLevel + 1);
-}
+void normalise(Program& program) { normalise(program.state); }
 
 void normaliseAndDraw(Program& program) {
     normalise(program);

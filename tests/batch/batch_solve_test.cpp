@@ -78,7 +78,6 @@ TEST(BatchSolve, SolvesEveryFigureIntoTheReport) {
     EXPECT_EQ(work(t, 10), "Batch Solving ended: LIB.HTB is ready.");
     EXPECT_EQ(t.colourAt(10, 1), 10);
     const SharedState& s = t.program.state;
-    EXPECT_EQ(s.batch, 0);
     EXPECT_EQ(s.singleColour, 0);
     EXPECT_EQ(s.figureNumber, "2");
     EXPECT_EQ(s.grid.at(1, 1, 3), 6);  // the last figure as the write-back left it
@@ -140,7 +139,6 @@ TEST(BatchSolve, KeyBetweenFiguresAsksWhetherToStop) {
     const std::vector<std::string> report = body(linesOf(folder.read("LIB.HTB")));
     EXPECT_EQ(report, std::vector<std::string>(kReportBody.begin(), kReportBody.begin() + 7));
     EXPECT_EQ(work(t, 10), "Batch Solving ended: LIB.HTB is ready.");
-    EXPECT_EQ(t.program.state.batch, 0);
 }
 
 TEST(BatchSolve, RunningTwiceReplacesTheReport) {
@@ -178,7 +176,7 @@ TEST(BatchSolve, ReportReadsBackAsALibrary) {
         reader.console.files().openForReading(kLibraryFile, name + ".HTM");
         for (;;) {
             nextFigure(reader.program);
-            if (reader.program.state.notFound == 2) break;
+            if (reader.program.state.lookup == FigureLookup::RanPastLast) break;
             const SharedState& s = reader.program.state;
             std::vector<bool> cubes;
             for (int l = 0; l < kGridSize; ++l)
@@ -216,7 +214,6 @@ TEST(BatchSolve, ReportThatCannotBeWrittenStopsTheBatch) {
         t.display.beforeEachKey = [&] {
             if (t.display.keysTyped() == 5) {  // the quit prompt after the batch
                 stillRunning = true;
-                EXPECT_EQ(t.program.state.batch, 0);
             }
         };
         EXPECT_THROW(mainLoop(t.program), ProgramEnd);  // only when the keys are used up
@@ -228,7 +225,6 @@ TEST(BatchSolve, ReportThatCannotBeWrittenStopsTheBatch) {
         EXPECT_EQ(work(u, 11), c.reason) << c.setup;
         EXPECT_EQ(u.colourAt(10, 1), 12);
         EXPECT_EQ(work(u, 12), "");  // no end message
-        EXPECT_EQ(u.program.state.batch, 0);
         EXPECT_FALSE(u.console.files().isOpen(kReportFile));
     }
 }
@@ -242,7 +238,6 @@ TEST(BatchSolve, ReadOnlyFolderIsReported) {
     batchSolve(t.program);
     EXPECT_EQ(work(t, 10), "Cannot create the report LIB.HTB:");
     EXPECT_EQ(work(t, 11), readOnly.reason() + ".");
-    EXPECT_EQ(t.program.state.batch, 0);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "TestSupport.h"
 #include "editor/FigureEditor.h"
+#include "screen/FigureView.h"
 #include "shell/MainLoop.h"
-#include "view/FigureView.h"
 
 namespace kaldo {
 namespace {
@@ -103,10 +103,10 @@ TEST(FigureEditor, EntryClosesFilesAsksAndThenShowsHelpLevelMapAndCount) {
     ScratchFolder dir;
     dir.write("LIB.HTM", "x\r\n");
     EditorRun e("N{Enter}{Esc}", dir.path());
-    ASSERT_TRUE(e.t.console.files().openForReading(1, "LIB.HTM"));
+    ASSERT_TRUE(e.t.console.files().openForReading(FileHandle::Library, "LIB.HTM"));
     test::setFigure(e.t.program.state, {{"#.", ".#"}});
     e.at(0, [&] {
-        EXPECT_FALSE(e.t.console.files().isOpen(1));
+        EXPECT_FALSE(e.t.console.files().isOpen(FileHandle::Library));
         EXPECT_EQ(e.t.trimmedRow(1).substr(0, 20), "Manual Figure Entry.");
         EXPECT_EQ(e.colour(1, 1), 15);
         EXPECT_EQ(e.t.row(2).substr(0, 28), "Erase figure: [Y]es / [N]o: ");
@@ -347,7 +347,7 @@ TEST(FigureEditor, F5FromTheMenuEditsTheFigure) {
     EXPECT_EQ(s.levelCount, 1);
     EXPECT_EQ(s.rowCount, 2);
     EXPECT_EQ(s.columnCount, 2);
-    EXPECT_FALSE(t.console.files().isOpen(1));
+    EXPECT_FALSE(t.console.files().isOpen(FileHandle::Library));
 }
 
 TEST(FigureEditor, FigureTypedInTheEditorIsSolvedWithF2) {

@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "export/BmpWriter.h"
 #include "library/FigureSelection.h"
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 
 namespace kaldo {
 namespace {
@@ -369,7 +369,7 @@ TEST(BmpWriter, BatchSavesEveryFollowingFigure) {
     EXPECT_EQ(work(t, 10), "End Of File.");
     EXPECT_EQ(work(t, 11), "NO Next figure is found.");
     EXPECT_TRUE(viewIsWhite(t.console));
-    EXPECT_EQ(t.program.state.notFound, 0);
+    EXPECT_EQ(t.program.state.lookup, FigureLookup::Found);
     EXPECT_EQ(t.program.state.grid.at(1, 1, 3), 1);  // the last figure loaded stays
 }
 
@@ -379,12 +379,12 @@ TEST(BmpWriter, BatchAfterTheEndOfTheLibraryWritesNothing) {
     TestProgram t("a{Enter}", folder.path());
     t.program.state.libraryName = "LIB";
     t.program.state.figureNumber = "3";
-    t.program.state.notFound = 2;
+    t.program.state.lookup = FigureLookup::RanPastLast;
     drawFigure(t.program);
     saveImage(t.program);
     EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"LIB.HTM"}));
     EXPECT_TRUE(viewIsWhite(t.console));
-    EXPECT_EQ(t.program.state.notFound, 0);
+    EXPECT_EQ(t.program.state.lookup, FigureLookup::Found);
 }
 
 TEST(BmpWriter, FilesThatCannotBeWrittenAreReported) {

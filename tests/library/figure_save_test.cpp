@@ -32,7 +32,7 @@ struct SaveRun {
     explicit SaveRun(const std::string& keys, const std::string& library = kLibrary) : t(keys, dir.path()) {
         dir.write("LIB.HTM", library);
         t.program.state.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files().openForReading(1, "LIB.HTM"));
+        EXPECT_TRUE(t.console.files().openForReading(FileHandle::Library, "LIB.HTM"));
         t.program.state.figureNumber = "7";
         // Level 1: ## / #. ; level 2: #. / ..
         test::setFigure(t.program.state, {{"##", "#."}, {"#.", ".."}});
@@ -52,7 +52,7 @@ struct SaveRun {
     }
     void at(std::size_t typed, std::function<void()> check) { checks[typed] = std::move(check); }
     bool anyFileOpen() {
-        for (int n = 1; n <= 3; ++n)
+        for (const FileHandle n : {FileHandle::Library, FileHandle::Save, FileHandle::Report})
             if (t.console.files().isOpen(n)) return true;
         return false;
     }
@@ -120,7 +120,7 @@ TEST(FigureSave, QuitAtTheFirstPromptWritesNothing) {
         EXPECT_TRUE(s.run());
         EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
         EXPECT_EQ(s.names(), std::vector<std::string>{"LIB.HTM"});
-        EXPECT_TRUE(s.t.console.files().isOpen(1));  // the library stays open
+        EXPECT_TRUE(s.t.console.files().isOpen(FileHandle::Library));  // the library stays open
     }
 }
 
@@ -154,7 +154,7 @@ TEST(FigureSave, QuitAtTheFigureNamePromptKeepsTheNewHeadOnly) {
     SaveRun s("FRESH{Enter}q{Enter}");
     EXPECT_TRUE(s.run());
     EXPECT_EQ(s.dir.read("FRESH.HTM"), kHeadOfLib);
-    EXPECT_TRUE(s.t.console.files().isOpen(2));
+    EXPECT_TRUE(s.t.console.files().isOpen(FileHandle::Save));
     EXPECT_EQ(s.t.program.state.figureNumber, "7");
 }
 
@@ -181,9 +181,9 @@ TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     EXPECT_TRUE(s.run());
 
     TestProgram reader("", s.dir.path());
-    ASSERT_TRUE(reader.console.files().openForReading(1, "BACK.HTM"));
+    ASSERT_TRUE(reader.console.files().openForReading(FileHandle::Library, "BACK.HTM"));
     std::string line;
-    while (reader.console.files().readLine(1, line) && line.find("/SOMA") == std::string::npos) {
+    while (reader.console.files().readLine(FileHandle::Library, line) && line.find("/SOMA") == std::string::npos) {
     }
     ASSERT_EQ(line, "/SOMAAB12");
     loadFigureBlock(reader.program, line);

@@ -6,7 +6,8 @@
 
 #include "TestSupport.h"
 #include "library/FigureSelection.h"
-#include "shell/Frame.h"
+#include "screen/Frame.h"
+#include "shell/MainLoop.h"
 
 namespace kaldo {
 namespace {
@@ -88,7 +89,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
     EXPECT_EQ(s.promptColours[21], 3);
 
     const SharedState& st = s.state();
-    EXPECT_EQ(st.notFound, 0);
+    EXPECT_EQ(st.lookup, FigureLookup::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(st.levelCount, 2);
     EXPECT_EQ(st.rowCount, 1);
@@ -115,7 +116,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
 TEST(NewFigure, FindsAFigureByAnyPartOfATagAndUpperCasesTheAnswer) {
     Session s("<P>see /SOMA3B here</P>\n/1/1\n---\n", "3b{Enter}");
     newFigure(s.t.program);
-    EXPECT_EQ(s.state().notFound, 0);
+    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
     EXPECT_EQ(s.state().figureNumber, "3B");
     EXPECT_EQ(s.state().levelCount, 2);
 }
@@ -125,7 +126,7 @@ TEST(NewFigure, AMissingNumberKeepsTheFigureAndNamesTheTypedNumber) {
     test::setBox(s.state(), 2, 2, 2);
     newFigure(s.t.program);
     const SharedState& st = s.state();
-    EXPECT_EQ(st.notFound, 1);
+    EXPECT_EQ(st.lookup, FigureLookup::NotFound);
     EXPECT_EQ(st.figureNumber, "AB");
     EXPECT_EQ(s.work(10), "The figure number AB is NOT found.");
     EXPECT_EQ(s.t.colourAt(10, 1), 12);
@@ -134,9 +135,9 @@ TEST(NewFigure, AMissingNumberKeepsTheFigureAndNamesTheTypedNumber) {
     EXPECT_EQ(st.grid.at(2, 2, 2), 1);
     // Only next figure finds the lower-case tag: first the end of the library, then the figure.
     nextFigure(s.t.program);
-    EXPECT_EQ(st.notFound, 2);
+    EXPECT_EQ(st.lookup, FigureLookup::RanPastLast);
     nextFigure(s.t.program);
-    EXPECT_EQ(st.notFound, 0);
+    EXPECT_EQ(st.lookup, FigureLookup::Found);
     EXPECT_EQ(st.figureNumber, "ab");
     EXPECT_EQ(s.status(), "SOMAab in LIB.HTM");
 }
@@ -158,16 +159,16 @@ TEST(NewFigure, AnEmptyAnswerLoadsNothingAndEmptiesTheNumber) {
 TEST(NewFigure, FiguresBehindTheEndMarkerAreNeverFoundByNumber) {
     Session s("/SOMA1\n/1/1\n---\n<P>/SOMAEND</P>\n/SOMA7 after the end\n/2/2\n---\n", "7{Enter}END{Enter}");
     newFigure(s.t.program);
-    EXPECT_EQ(s.state().notFound, 1);
+    EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
     EXPECT_EQ(s.work(10), "The figure number 7 is NOT found.");
     // Next figure reads on behind the end marker.
     nextFigure(s.t.program);
-    EXPECT_EQ(s.state().notFound, 0);
+    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
     EXPECT_EQ(s.state().figureNumber, "7");
     EXPECT_EQ(s.state().grid.at(1, 1, 1), 2);
     // The end marker is never taken for a figure "END".
     newFigure(s.t.program);
-    EXPECT_EQ(s.state().notFound, 1);
+    EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
     EXPECT_EQ(s.work(10), "The figure number END is NOT found.");
 }
 
@@ -176,7 +177,7 @@ TEST(NewFigure, AVanishedLibraryFindsNothing) {
     s.t.console.files().closeAll();
     std::filesystem::remove(s.folder / "LIB.HTM");
     newFigure(s.t.program);
-    EXPECT_EQ(s.state().notFound, 1);
+    EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
     EXPECT_EQ(s.work(10), "The figure number 1 is NOT found.");
 }
 
@@ -185,7 +186,7 @@ TEST(NextFigure, RightAfterChoosingALibraryLoadsItsFirstFigure) {
     chooseLibrary(s.t.program);
     nextFigure(s.t.program);
     const SharedState& st = s.state();
-    EXPECT_EQ(st.notFound, 0);
+    EXPECT_EQ(st.lookup, FigureLookup::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(st.singleColour, 1);
     EXPECT_EQ(s.work(1), " Ten: two cubes");
@@ -201,7 +202,7 @@ TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
     nextFigure(s.t.program);
     EXPECT_EQ(st.figureNumber, "1");
     nextFigure(s.t.program);
-    EXPECT_EQ(st.notFound, 2);
+    EXPECT_EQ(st.lookup, FigureLookup::RanPastLast);
     EXPECT_EQ(st.figureNumber, "");
     EXPECT_EQ(s.work(10), "End Of File.");
     EXPECT_EQ(s.work(11), "NO Next figure is found.");
@@ -212,7 +213,7 @@ TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
     EXPECT_EQ(st.grid.at(1, 1, 1), 1);
     EXPECT_EQ(st.grid.at(2, 1, 1), 1);
     nextFigure(s.t.program);
-    EXPECT_EQ(st.notFound, 0);
+    EXPECT_EQ(st.lookup, FigureLookup::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(s.work(10), "");
 }
@@ -222,7 +223,7 @@ TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
     nextFigure(s.t.program);
     s.t.console.files().closeAll();  // as the figure save and the editor do
     nextFigure(s.t.program);
-    EXPECT_EQ(s.state().notFound, 2);
+    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
     EXPECT_EQ(s.work(10), "End Of File.");
     EXPECT_TRUE(s.t.console.files().isOpen(kLibraryFile));
     nextFigure(s.t.program);
@@ -233,7 +234,7 @@ TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
     std::filesystem::remove(s.folder / "LIB.HTM");
     for (int k = 0; k < 2; ++k) {
         nextFigure(s.t.program);
-        EXPECT_EQ(s.state().notFound, 2);
+        EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
         EXPECT_FALSE(s.t.console.files().isOpen(kLibraryFile));
     }
 }
@@ -246,7 +247,7 @@ TEST(NextFigure, AnOversizedFigureIsRefusedAndTheNextOneFollows) {
     test::setBox(s.state(), 2, 2, 2);
     nextFigure(s.t.program);
     const SharedState& st = s.state();
-    EXPECT_EQ(st.notFound, 0);
+    EXPECT_EQ(st.lookup, FigureLookup::Found);
     EXPECT_EQ(st.figureNumber, "20");
     EXPECT_FALSE(st.figureLoaded());
     EXPECT_EQ(s.work(10), "The figure 20 is too large to load:");
@@ -300,8 +301,8 @@ TEST(NextFigure, StepsThroughRandomLibrariesWithoutLeavingTheGrid) {
                     ASSERT_EQ(st.grid.at(a, 0, b), 0);
                     ASSERT_EQ(st.grid.at(a, b, 0), 0);
                 }
-        } while (s.state().notFound != 2 && steps < 5000);
-        EXPECT_EQ(s.state().notFound, 2) << "input " << k;
+        } while (s.state().lookup != FigureLookup::RanPastLast && steps < 5000);
+        EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast) << "input " << k;
     }
 }
 

@@ -20,10 +20,10 @@ struct Library {
         drawFrame(t.console);
     }
     // Reads the first line as the tag line and loads the block behind it.
-    SharedState& load() {
+    SharedState& load(DescriptionSink* descriptions = nullptr) {
         std::string tag;
         EXPECT_TRUE(t.console.files().readLine(kLibraryFile, tag));
-        loadFigureBlock(t.program, tag);
+        loadFigureBlock(t.program, tag, descriptions);
         return t.program.state;
     }
     // A row of the work area (columns 1 to 50) without trailing blanks.
@@ -151,15 +151,18 @@ TEST(FigureBlock, NulBytesTakeNoColumn) {
     EXPECT_EQ(cubes(s.grid), (std::vector<std::string>{"1,1,1=1", "2,1,1=1", "2,1,2=1"}));
 }
 
-TEST(FigureBlock, ShowsTwentyDescriptionsAndCopiesAllInBatch) {
+struct CollectedDescriptions final : DescriptionSink {
+    std::vector<std::string> lines;
+    void descriptionLine(std::string_view line) override { lines.emplace_back(line); }
+};
+
+TEST(FigureBlock, ShowsTwentyDescriptionsAndHandsAllToTheSink) {
     std::string text = "/SOMA4\n";
     for (int k = 1; k <= 25; ++k) text += "x;line " + std::to_string(k) + ";" + std::string(60, 'a') + "\n";
     text += "/1/1\n---\n";
     Library lib(text);
-    ASSERT_TRUE(lib.t.console.files().create(kReportFile, "LIB.HTB"));
-    lib.t.program.state.batch = 1;
-    const SharedState& s = lib.load();
-    lib.t.console.files().close(kReportFile);
+    CollectedDescriptions sink;
+    const SharedState& s = lib.load(&sink);
     EXPECT_EQ(s.levelCount, 2);
     EXPECT_EQ(s.rowCount, 1);
     // Text behind the first ";", cut to 50 characters, rows 1 to 20 only.
@@ -167,10 +170,10 @@ TEST(FigureBlock, ShowsTwentyDescriptionsAndCopiesAllInBatch) {
     EXPECT_EQ(lib.work(20).substr(0, 8), "line 20;");
     EXPECT_EQ(lib.work(21), "");
     EXPECT_EQ(lib.t.row(1).substr(50, 2), "  ");
-    // The report gets every description line whole.
-    std::string expected;
-    for (int k = 1; k <= 25; ++k) expected += "x;line " + std::to_string(k) + ";" + std::string(60, 'a') + "\r\n";
-    EXPECT_EQ(lib.folder.read("LIB.HTB"), expected);
+    // The sink (the batch's report) gets every description line whole.
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 25; ++k) expected.push_back("x;line " + std::to_string(k) + ";" + std::string(60, 'a'));
+    EXPECT_EQ(sink.lines, expected);
 }
 
 TEST(FigureBlock, NoCopyToTheReportOutsideABatch) {
@@ -294,7 +297,7 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
         reader.program.state.libraryName = "LIB";
         figureSearch(reader.program, "");
         const SharedState& back = reader.program.state;
-        ASSERT_EQ(back.notFound, 0);
+        ASSERT_EQ(back.lookup, FigureLookup::Found);
         EXPECT_EQ(back.figureNumber, "12AB");
         EXPECT_EQ(back.levelCount, levels);
         EXPECT_EQ(back.rowCount, rows);
@@ -378,9 +381,9 @@ int loadEveryBlock(const std::string& text) {
     SharedState& s = lib.t.program.state;
     int loaded = 0;
     for (;;) {
-        s.notFound = 0;
+        s.lookup = FigureLookup::Found;
         figureSearch(lib.t.program, "");
-        if (s.notFound != 0) break;
+        if (s.lookup != FigureLookup::Found) break;
         ++loaded;
         if (loaded < 1000 || loaded % 1000 == 0) {
             EXPECT_TRUE(bordersEmpty(s.grid));
@@ -402,7 +405,7 @@ TEST(HostileLibrary, AHundredThousandFiguresLoadOneAfterAnother) {
     // And the last one by number.
     Library lib(text);
     figureSearch(lib.t.program, "100000");
-    EXPECT_EQ(lib.t.program.state.notFound, 0);
+    EXPECT_EQ(lib.t.program.state.lookup, FigureLookup::Found);
     EXPECT_EQ(lib.t.program.state.figureNumber, "100000");
 }
 

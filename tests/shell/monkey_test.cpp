@@ -71,11 +71,7 @@ void checkInvariants(const SharedState& s) {
         ASSERT_GE(count, -15);
         ASSERT_LE(count, 16);
     }
-    ASSERT_GE(s.notFound, 0);
-    ASSERT_LE(s.notFound, 2);
-    ASSERT_TRUE(s.singleColour == 0 || s.singleColour == 1);
-    ASSERT_TRUE(s.solved == 0 || s.solved == 1);
-    ASSERT_TRUE(s.batch == 0 || s.batch == 1);
+    ASSERT_LE(static_cast<int>(s.lookup), static_cast<int>(FigureLookup::RanPastLast));
 }
 
 // Every library or report reads back: each block loads into the grid within its bounds.

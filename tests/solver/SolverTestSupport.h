@@ -16,15 +16,43 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "model/Figure.h"
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
+#include "screen/Frame.h"
+#include "screen/SolverScreen.h"
 #include "solver/FigureCheck.h"
 #include "solver/Placements.h"
 #include "solver/Search.h"
 #include "solver/SearchPreparation.h"
 #include "solver/SolveDriver.h"
 #include "solver/SymmetryCut.h"
-#include "solver/CellNumbering.h"
+
+namespace kaldo {
+
+// The solver's steps on a test program's figure and tables, with the lines the F2 key writes.
+inline void numberCells(Program& program) { numberCells(program.state, *program.solver); }
+inline void checkFigure(Program& program) {
+    SolverScreen screen(program.console);
+    checkFigure(program.state, *program.solver, screen);
+}
+inline void generatePlacements(Program& program) { generatePlacements(program.state, *program.solver); }
+inline void reduceBySymmetry(Program& program) {
+    SolverScreen screen(program.console);
+    reduceBySymmetry(program.state, *program.solver, screen);
+}
+inline void prepareSearch(Program& program) { prepareSearch(program.state, *program.solver); }
+inline void buildSearchTables(Program& program, const SolveOptions& options = {}) {
+    buildSearchTables(program.state, *program.solver, options);
+}
+// The search with its report; sets the solved flag as the F2 key does.
+inline void search(Program& program, const SolveOptions& options = {}) {
+    SolverScreen screen(program.console);
+    program.state.solved = search(program.state, *program.solver, screen, options) ? 1 : 0;
+}
+inline void solve(Program& program, const SolveOptions& options = {}) { solveOnScreen(program, options); }
+inline void writeBack(Program& program) { writeBack(program.state, *program.solver); }
+
+}  // namespace kaldo
 
 namespace kaldo::test {
 

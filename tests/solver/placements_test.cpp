@@ -17,18 +17,8 @@ using test::Shape;
 
 // The masks of a piece as the built-in data give them.
 std::vector<int> masksOf(int piece) {
-    std::vector<int> masks;
-    int value = -1;
-    for (const char* p = kPieceData[piece - 1];; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            value = (value < 0 ? 0 : value * 10) + (*p - '0');
-            continue;
-        }
-        if (value >= 0) masks.push_back(value);
-        value = -1;
-        if (*p == '\0') break;
-    }
-    return masks;
+    const PieceMasks& data = kPieceData[piece - 1];
+    return std::vector<int>(data.masks, data.masks + data.count);
 }
 
 // Where a placement stands in the generation order: its window layout, the window position

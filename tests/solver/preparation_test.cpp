@@ -53,6 +53,13 @@ TEST(SearchPreparation, NeighboursByCellNumber) {
 // 27-cube figures with `odd` cubes on odd cells, in one level of a slab.
 Figure withOddCells(int odd) { return test::withColours(odd, 27 - odd); }
 
+// The sum of the colours of cells 1 to 27 (+1 odd, -1 even or virtual).
+int colourSum(const SolverTables& t) {
+    int sum = 0;
+    for (int e = 1; e <= kCellCount; ++e) sum += t.cellColours[e];
+    return sum;
+}
+
 TEST(SearchPreparation, ColourTargetFollowsTheColourSum) {
     struct Case {
         int odd;
@@ -65,14 +72,14 @@ TEST(SearchPreparation, ColourTargetFollowsTheColourSum) {
         test::putFigure(t.program.state, withOddCells(c.odd));
         test::runPhases(t.program, test::Phase::Preparation);
         ASSERT_EQ(t.program.solver->checkFailed, 0);
-        EXPECT_EQ(t.program.solver->colourSum, c.sum) << c.odd;
+        EXPECT_EQ(colourSum(*t.program.solver), c.sum) << c.odd;
         EXPECT_EQ(t.program.solver->colourTarget, c.target) << c.odd;
     }
     // The cube: 8 corners and 6 face centres odd.
     test::TestProgram t;
     test::setBox(t.program.state, 3, 3, 3);
     test::runPhases(t.program, test::Phase::Preparation);
-    EXPECT_EQ(t.program.solver->colourSum, 1);
+    EXPECT_EQ(colourSum(*t.program.solver), 1);
     EXPECT_EQ(t.program.solver->colourTarget, 1);
     // The cube with a corner moved along a row: 13 odd, 14 even.
     Figure moved = firstCubes(27);
@@ -81,7 +88,7 @@ TEST(SearchPreparation, ColourTargetFollowsTheColourSum) {
     test::TestProgram u;
     test::putFigure(u.program.state, moved);
     test::runPhases(u.program, test::Phase::Preparation);
-    EXPECT_EQ(u.program.solver->colourSum, -1);
+    EXPECT_EQ(colourSum(*u.program.solver), -1);
     EXPECT_EQ(u.program.solver->colourTarget, -1);
 }
 

@@ -278,8 +278,9 @@ TEST(Search, AgreesWithThePlainSearchOnManyFigures) {
         SCOPED_TRACE(::testing::Message() << "figure " << i << " of " << n << " cubes");
         const test::PlainSearch plain(s, n);
         // Every fourth figure with the cell-by-cell region check, whatever its box.
-        s.foldLargeBoxes = i % 4 != 3;
-        search(t.program);
+        SolveOptions options;
+        options.foldLargeBoxes = i % 4 != 3;
+        search(t.program, options);
         ++boards[static_cast<int>(s.board)];
 
         ASSERT_EQ(t.program.state.solved, plain.solved ? 1 : 0);
@@ -288,7 +289,12 @@ TEST(Search, AgreesWithThePlainSearchOnManyFigures) {
             EXPECT_EQ(s.placementIndex[k], plain.index[k]) << k;
             for (int cube = 1; cube <= 4; ++cube) EXPECT_EQ(s.solution[k][cube], plain.sol[cube][k]) << k;
         }
-        for (int e = 1; e <= 27; ++e) EXPECT_EQ(s.freeCells[e], plain.freeCells[e]) << e;
+        // The plain search ends with the solution's cells taken, or every cell free.
+        bool taken[28] = {};
+        if (plain.solved)
+            for (int k = 1; k <= 7; ++k)
+                for (int cube = 1; cube <= 4; ++cube) taken[s.solution[k][cube]] = true;
+        for (int e = 1; e <= 27; ++e) EXPECT_EQ(plain.freeCells[e], taken[e] ? 0 : 1) << e;
         if (plain.solved) {
             ++solved;
             expectTiling(s, figure);
@@ -390,8 +396,10 @@ TEST(Search, ProgressLinesInTheColourOfTheStartAndSwitchedOff) {
 
     test::TestProgram quiet;
     test::setFigure(quiet.program.state, slab);
-    quiet.program.solver->progressOutput = false;
-    solveKey(quiet.program);
+    SolveOptions silent;
+    silent.recordProgress = false;
+    drawFrame(quiet.console);
+    solve(quiet.program, silent);
     EXPECT_EQ(quiet.trimmedRow(3), "");
     EXPECT_EQ(quiet.program.solver->acceptedPlacements, t.program.solver->acceptedPlacements);
     EXPECT_EQ(quiet.trimmedRow(11), "SORRY, NO SOLUTION EXISTS");
@@ -401,15 +409,15 @@ TEST(Search, ProgressLinesInTheColourOfTheStartAndSwitchedOff) {
 TEST(ProgressLinesTest, FlushedRowsMatchLinesWrittenAtOnce) {
     std::mt19937 rng(3);
     test::TestProgram kept, direct;
-    ProgressLines lines(kept.console);
+    ProgressLines lines;
     for (int step = 0; step < 5000; ++step) {
         const int piece = 1 + static_cast<int>(rng() % 7);
         const int widths[] = {9, 99, 582};
         const int index = 1 + static_cast<int>(rng() % static_cast<unsigned>(widths[rng() % 3]));
         lines.record(piece, index);
-        ProgressLines::write(direct.console, piece, index);
+        writeProgressLine(direct.console, piece, index);
         if (rng() % 50 == 0 || step == 4999) {
-            lines.flush();
+            lines.flush([&](int p, int j) { writeProgressLine(kept.console, p, j); });
             for (int r = 3; r <= 9; ++r) ASSERT_EQ(kept.row(r), direct.row(r)) << step << " row " << r;
             ASSERT_EQ(kept.console.cursorRow(), direct.console.cursorRow());
         }

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 #include "view/Rotation.h"
 
 namespace kaldo {
@@ -188,24 +189,23 @@ TEST(Rotation, EmptyGridStaysEmptyWithCountsOfMinus15) {
     }
 }
 
-TEST(Rotation, UsesTheCellNumberGridAsScratchAndKeepsBorders) {
+// The turn works in the figure grid alone: its border cells keep what they hold, and the solver's
+// cell-number grid is not touched (the next solve numbers the cells afresh).
+TEST(Rotation, KeepsBordersAndLeavesTheCellNumberGridAlone) {
     test::TestProgram t;
     test::setFigure(t.program.state, {{"12", "3."}});
     Grid& g = t.program.state.grid;
-    Grid& scratch = t.program.solver->cellNumbers;
-    g.at(0, 4, 4) = 5;  // border cells of both grids keep what they hold
+    Grid& numbers = t.program.solver->cellNumbers;
+    g.at(0, 4, 4) = 5;
     g.at(3, 17, 2) = 6;
-    scratch.at(0, 0, 0) = 77;
-    scratch.at(17, 5, 5) = 66;
-    scratch.at(2, 2, 2) = 55;  // old cell numbers inside are overwritten
+    numbers.at(0, 0, 0) = 77;
+    numbers.at(17, 5, 5) = 66;
+    numbers.at(2, 2, 2) = 55;
+    const Grid before = numbers;
     turnEnd(t.program);
     EXPECT_EQ(g.at(0, 4, 4), 5);
     EXPECT_EQ(g.at(3, 17, 2), 6);
-    EXPECT_EQ(scratch.at(0, 0, 0), 77);
-    EXPECT_EQ(scratch.at(17, 5, 5), 66);
-    for (int l = 1; l <= 16; ++l)
-        for (int r = 1; r <= 16; ++r)
-            for (int c = 1; c <= 16; ++c) ASSERT_EQ(scratch.at(l, r, c), g.at(l, r, c)) << l << r << c;
+    EXPECT_EQ(std::memcmp(&before, &numbers, sizeof before), 0);
     EXPECT_EQ(drawing(t.program.state), (Levels{{"31", ".2"}}));
 }
 

@@ -1,11 +1,12 @@
-#include "shell/TextView.h"
+#include "textview/TextView.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/NumberForms.h"
-#include "shell/Frame.h"
-#include "shell/Program.h"
+#include "screen/Answers.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -72,7 +73,7 @@ void textView(Program& program) {
         console.discardKeys();
         console.color(11);
         const std::string answer = console.readLine("[Enter] for next, [Q][Enter] to Quit.", true);
-        if (answer == "Q" || answer == "q") return;
+        if (isQuit(answer)) return;
     }
 }
 

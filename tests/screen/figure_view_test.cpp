@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 
 namespace kaldo {
 namespace {

@@ -1,10 +1,9 @@
-#include "shell/Frame.h"
+#include "screen/Frame.h"
 
 #include <string>
 
-#include "library/LibrarySelection.h"
 #include "platform/Cp437.h"
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -77,14 +76,15 @@ void writeMarker(Console& console, Marker marker) {
     console.print(*text);
 }
 
-void chooseLibrary(Program& program) {
-    Console& console = program.console;
-    selectLibrary(program);
+void showMessage(Console& console, int row, std::initializer_list<std::string_view> lines) {
+    console.color(12);
+    console.locate(row, 1);
+    for (const std::string_view line : lines) console.printLine(line);
+}
+
+void frameWithMessage(Console& console, std::initializer_list<std::string_view> lines) {
     drawFrame(console);
-    console.color(10);
-    console.locate(10, 1);
-    console.printLine("NOW: select a NEW FIGURE number:");
-    writeMarker(console, Marker::Box1);
+    showMessage(console, kMessageRow, lines);
 }
 
 }  // namespace kaldo

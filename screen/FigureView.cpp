@@ -1,9 +1,9 @@
-#include "view/FigureView.h"
+#include "screen/FigureView.h"
 
 #include <array>
 #include <cstdint>
 
-#include "shell/Program.h"
+#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -111,8 +111,10 @@ void clearViewRectangle(Console& console) {
 }
 
 void drawFigure(Program& program) {
-    Console& console = program.console;
-    const SharedState& state = program.state;
+    drawFigure(program.console, program.state.grid, program.state.singleColour, program.faceColours);
+}
+
+void drawFigure(Console& console, const Grid& grid, bool single, FaceColours& faces) {
     clearViewRectangle(console);
 
     // The border one pixel outside the rectangle; the right side and the right ends of the top and
@@ -124,12 +126,10 @@ void drawFigure(Program& program) {
 
     // Painter's order: lower levels first, within a level the rows and columns farther back first.
     Framebuffer& frame = console.frame();
-    FaceColours& faces = program.faceColours;
-    const bool single = state.singleColour == 1;
     for (int l = 1; l <= kGridMax; ++l) {
         for (int r = 1; r <= kGridMax; ++r) {
             for (int c = 1; c <= kGridMax; ++c) {
-                const int v = state.grid.at(l, r, c);
+                const int v = grid.at(l, r, c);
                 if (v == 0) continue;
                 const int x = 7 * (c - r);
                 const int y = 8 * l - 4 * r - 4 * c;

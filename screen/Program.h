@@ -3,10 +3,10 @@
 // view's face colours. Every operation receives it by reference; tests build a fresh one.
 #include <memory>
 
-#include "library/SharedState.h"
+#include "model/SharedState.h"
 #include "platform/Console.h"
+#include "screen/FaceColours.h"
 #include "solver/SolverTables.h"
-#include "view/FaceColours.h"
 
 namespace kaldo {
 

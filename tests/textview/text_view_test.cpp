@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "shell/TextView.h"
+#include "textview/TextView.h"
 #include "view/Rotation.h"
 
 namespace kaldo {

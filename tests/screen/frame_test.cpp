@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "shell/Frame.h"
+#include "screen/Frame.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {

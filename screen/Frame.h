@@ -1,0 +1,25 @@
+#pragma once
+// The screen frame: the blank work area, the title, the rotate hint and the ten menu boxes; the
+// markers written under the boxes; and the message block in colour 12 that failures are shown in.
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/Console.h"
+
+namespace kaldo {
+
+inline constexpr int kMessageRow = 10;  // where most failures are shown
+
+enum class Marker { Box1, Box2, Next, Box3, Box4 };
+
+// Blanks the work area and redraws title and menu; leaves colour 15 and the cursor at (1, 1).
+void drawFrame(Console& console);
+// Writes the 56-character marker string at row 27, column 1, in colour 10.
+void writeMarker(Console& console, Marker marker);
+// Writes `lines` in colour 12 from row `row`, column 1, one a row; leaves colour 12 and the
+// cursor under the last line.
+void showMessage(Console& console, int row, std::initializer_list<std::string_view> lines);
+// Draws the frame, then the message block at kMessageRow: how a failed action ends.
+void frameWithMessage(Console& console, std::initializer_list<std::string_view> lines);
+
+}  // namespace kaldo

@@ -1,0 +1,39 @@
+#pragma once
+// The solver's lines on the work area, as the F2 key and the batch show them: row 1 "Now computing
+// positions", the check message on row 2, the progress lines on rows 3 to 9, the report on rows 3
+// to 11, the symmetry lines on rows 13 and 14 and the timings on rows 20 and 21.
+#include "solver/SolveObserver.h"
+
+namespace kaldo {
+
+class Console;
+struct Program;
+
+// Writes the solver's events to the console as they come.
+class SolverScreen final : public SolveObserver {
+public:
+    explicit SolverScreen(Console& console) : console_(console) {}
+
+    void started() override;
+    void checkFailed(CheckFailure failure) override;
+    void symmetryTested(const SymmetryTest& test) override;
+    void progress(ProgressLines& lines) override;
+    void searchEnded(ProgressLines& lines, bool solved, const SolverTables& tables) override;
+    void finished(const SolveResult& result) override;
+
+private:
+    Console& console_;
+};
+
+// Writes one progress line: " p " and the placement index in integer form on row p + 2.
+void writeProgressLine(Console& console, int piece, int index);
+// "SOLUTION EXISTS!" and one line per piece of the solution record on rows 3 to 11 in colour 11.
+void successReport(Console& console, const SolverTables& tables);
+// "SORRY, NO SOLUTION EXISTS" on row 11 in colour 12.
+void failureReport(Console& console);
+
+// The solve with its lines on the screen (F2 and the batch): the program's figure and tables,
+// then the solved flag set from the result. The caller writes the solution back.
+SolveResult solveOnScreen(Program& program, const SolveOptions& options = {});
+
+}  // namespace kaldo

@@ -1,0 +1,3 @@
+// Draws nothing; includes downward only.
+#include "model/Figure.h"
+#include "platform/Console.h"

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Checks that the includes of the program's folders point only down the layers.
+
+A file may include a header of its own folder or of a folder on a lower layer; an include of a
+folder on the same layer (another subsystem) or a higher one is an error, named with its file and
+line. Only platform/ may include SDL. Exits 1 when any include breaks the rule.
+
+Usage: tools/check_layers.py [SOURCE_DIR]
+"""
+import pathlib
+import re
+import sys
+
+# Top to bottom; folders on one line are one layer and never include each other.
+LAYERS = [
+    ["shell"],                                   # start-up, main loop and key dispatch, headless modes
+    ["editor", "export", "batch", "textview"],   # the subsystems on top
+    ["library", "view"],                         # figure loading and save; the quarter turns
+    ["screen"],                                  # frame, markers, messages, figure drawing, solver lines
+    ["solver"],                                  # the solver core: no console
+    ["model"],                                   # the figure, its box and normalisation; shared state
+    ["platform"],                                # console, display, keys, files, clock
+]
+RANK = {folder: len(LAYERS) - i for i, layer in enumerate(LAYERS) for folder in layer}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def check(root: pathlib.Path) -> list[str]:
+    faults = []
+    for folder, rank in sorted(RANK.items()):
+        for path in sorted((root / folder).glob("*")):
+            if path.suffix not in (".h", ".cpp"):
+                continue
+            for number, text in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                match = INCLUDE.match(text)
+                if not match:
+                    continue
+                kind, target = match.groups()
+                where = f"{path.relative_to(root)}:{number}"
+                if kind == "<":
+                    if target.startswith("SDL") and folder != "platform":
+                        faults.append(f"{where}: includes <{target}>; only platform/ may know SDL")
+                    continue
+                top = target.split("/", 1)[0]
+                if "/" not in target or top not in RANK:
+                    faults.append(f'{where}: includes "{target}", which is in no layer')
+                elif top != folder and RANK[top] >= rank:
+                    way = "sideways into" if RANK[top] == rank else "up into"
+                    faults.append(f'{where}: includes "{target}", {way} {top}/ from {folder}/')
+    return faults
+
+
+def main() -> int:
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    faults = check(root)
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} include(s) against the layers (see the Architecture section of README.md)")
+        return 1
+    print("layers: every include points down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
