@@ -298,6 +298,25 @@ std::string waitForWindow(const VirtualScreen& x, Child& kaldo, const test::Scra
     return {};
 }
 
+// Keys sent before the program shows its first picture could reach a window not yet ready for
+// them (a loaded machine, a sanitized build): waits until the window is no longer black. Without
+// ImageMagick's import to look, a short pause has to do.
+bool waitUntilDrawn(const VirtualScreen& x, const std::string& window, const test::ScratchFolder& folder) {
+    if (!haveTool("import")) {
+        std::this_thread::sleep_for(300ms);
+        return true;
+    }
+    const std::string shotFile = (folder / "first.ppm").string();
+    for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+        if (x.run("import -window " + window + " -depth 8 ppm:" + shotFile)) {
+            if (auto shot = readPpm(readAll(shotFile)))
+                if (std::any_of(shot->rgb.begin(), shot->rgb.end(), [](auto v) { return v != 0; })) return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
 #define KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder)                  \
     std::string window;                                                  \
     {                                                                    \
@@ -477,7 +496,7 @@ TEST(Window, KeysTypedInTheWindowWriteTheSameImageAsHeadless) {
     Child kaldo({KALDO_BINARY}, windowOptions(x, folder));
     ASSERT_TRUE(kaldo.started());
     KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitUntilDrawn(x, window, folder)) << "the window stayed black";
     ASSERT_TRUE(x.run("xdotool key --window " + window + " --delay 50 Return F7 F2 F3 F8 Return"));
     // Esc is read between the rows of the image: send it only once the image is written.
     std::error_code ec;
@@ -508,7 +527,7 @@ TEST(Window, ClosedDuringABatchTheReportSoFarIsKept) {
     Child kaldo({KALDO_BINARY}, windowOptions(x, folder));
     ASSERT_TRUE(kaldo.started());
     KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitUntilDrawn(x, window, folder)) << "the window stayed black";
     ASSERT_TRUE(x.run("xdotool type --window " + window + " --delay 30 MANY"));
     ASSERT_TRUE(x.run("xdotool key --window " + window + " --delay 50 Return F6"));
     ASSERT_TRUE(x.run("xdotool type --window " + window + " --delay 30 MANY"));
