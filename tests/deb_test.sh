@@ -45,7 +45,10 @@ work="$scratch/work"
 mkdir -p "$work" && cp "$root/usr/share/kaldo/figures/NOSOL.HTM" "$work/"
 (cd "$work" && "$bin" --batch NOSOL 2>"$work/batch.txt")
 grep -q "NOSOL.HTB is ready: 19 figures, 19 without solution" "$work/batch.txt" || { cat "$work/batch.txt"; exit 1; }
-cmp <(cd "$work" && cat NOSOL.HTB) <(cd "$source/figures" && "$build/kaldo" --batch NOSOL 2>/dev/null && cat NOSOL.HTB && rm NOSOL.HTB)
+# The same report as the built program makes.
+mkdir -p "$scratch/built" && cp "$source/figures/NOSOL.HTM" "$scratch/built/"
+(cd "$scratch/built" && "$build/kaldo" --batch NOSOL 2>/dev/null)
+cmp "$work/NOSOL.HTB" "$scratch/built/NOSOL.HTB"
 
 # The icons are PNG images of their sizes.
 for size in 48 128 256; do
