@@ -2,6 +2,9 @@
 // The 640 x 480 picture of colour indices 0-15 that everything is drawn into.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace kaldo {
 
@@ -10,13 +13,21 @@ inline constexpr int kScreenHeight = 480;
 
 class Framebuffer {
 public:
-    void clear(std::uint8_t colour = 0) {
-        pixels_.fill(colour);
-        touched_.fill(true);
+    static constexpr std::size_t kPixels = std::size_t{kScreenWidth} * kScreenHeight;
+
+    // The pixels come from the system already zero and are not touched until something is drawn:
+    // a program that never shows its picture (a batch from the command line) never pays for it.
+    Framebuffer() : pixels_(static_cast<std::uint8_t*>(std::calloc(kPixels, 1))) {
+        if (!pixels_) throw std::bad_alloc();
     }
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
+
+    void clear(std::uint8_t colour = 0);
     void set(int column, int row, std::uint8_t colour) {
         if (column >= 0 && column < kScreenWidth && row >= 0 && row < kScreenHeight) {
             pixels_[static_cast<std::size_t>(row * kScreenWidth + column)] = colour;
+            blank_ = false;
             touched_[cellOf(column, row)] = true;
         }
     }
@@ -28,8 +39,11 @@ public:
     void horizontal(int a, int b, int row, std::uint8_t colour);
     // Moves the picture up by `rows` pixel rows; the rows that come free at the bottom become 0.
     void scrollUp(int rows);
-    const std::uint8_t* data() const { return pixels_.data(); }
-    std::uint8_t* data() { return pixels_.data(); }
+    const std::uint8_t* data() const { return pixels_.get(); }
+    std::uint8_t* data() {
+        blank_ = false;
+        return pixels_.get();
+    }
 
     // Whether graphics were drawn into an 8 x 16 text cell since the text layer last rendered it
     // (cells numbered row by row, 80 a row). Writes through data() are not tracked: they belong to
@@ -42,7 +56,11 @@ private:
         return static_cast<std::size_t>((row >> 4) * (kScreenWidth / 8) + (column >> 3));
     }
 
-    std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], Free> pixels_;
+    bool blank_ = true;  // every pixel is 0
     std::array<bool, (kScreenWidth / 8) * (kScreenHeight / 16)> touched_{};
 };
 

@@ -1,20 +1,67 @@
 #include "platform/SdlDisplay.h"
 
+// Only SDL's declarations are used here: the library itself is loaded when a window opens, so
+// the command-line modes start without it (and without the fifty libraries it brings along).
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <string_view>
 
 #include "platform/Cp437.h"
 #include "platform/Palette.h"
+#include "platform/ScaleDown.h"
 
 namespace kaldo {
 
 namespace {
+
+// The SDL functions the window uses, each resolved by name from the loaded library.
+#define KALDO_SDL_FUNCTIONS(X)                                                                     \
+    X(Init) X(Quit) X(GetError) X(GetNumVideoDrivers) X(GetVideoDriver) X(SetHint)                 \
+    X(SetHintWithPriority) X(GetDisplayUsableBounds) X(CreateWindow) X(DestroyWindow)             \
+    X(SetWindowMinimumSize) X(GetWindowFlags) X(SetWindowFullscreen) X(ShowCursor)                 \
+    X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize) X(SetRenderDrawColor)            \
+    X(RenderClear) X(RenderCopy) X(RenderPresent) X(CreateTexture) X(DestroyTexture)               \
+    X(SetTextureScaleMode) X(LockTexture) X(UnlockTexture) X(GetTicks64) X(PollEvent)              \
+    X(WaitEventTimeout) X(EnableScreenSaver) X(StartTextInput) X(GetCurrentVideoDriver)          \
+    X(GetWindowWMInfo) X(GetWindowDisplayIndex) X(GetDisplayBounds) X(GetWindowPosition)           \
+    X(SetWindowPosition) X(GetWindowSize) X(SetWindowSize) X(SetWindowBordered) X(RaiseWindow)
+
+struct Sdl {
+#define KALDO_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
+    KALDO_SDL_FUNCTIONS(KALDO_SDL_POINTER)
+#undef KALDO_SDL_POINTER
+
+    // Loads SDL2 and resolves every function; on failure says why in `error`. The library stays
+    // loaded for the rest of the process: SDL leaves handlers behind that must not be unmapped.
+    bool load(std::string& error) {
+        constexpr const char* kLibrary = "libSDL2-2.0.so.0";
+        void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            error = std::string("the window library SDL2 cannot be loaded: ") + (why ? why : kLibrary) +
+                    "; install it (Debian: libsdl2-2.0-0)";
+            return false;
+        }
+#define KALDO_SDL_RESOLVE(name)                                                                    \
+    name = reinterpret_cast<decltype(name)>(dlsym(library, "SDL_" #name));                         \
+    if (!name) {                                                                                   \
+        error = std::string("the window library ") + kLibrary + " is too old: it lacks SDL_" #name \
+                "; install SDL2 2.0.18 or later";                                                  \
+        return false;                                                                              \
+    }
+        KALDO_SDL_FUNCTIONS(KALDO_SDL_RESOLVE)
+#undef KALDO_SDL_RESOLVE
+        return true;
+    }
+};
 
 constexpr const char* kTitle = "KALDO V1.00";
 // A frame is presented at least this often while the program works (about 30 per second).
@@ -41,7 +88,7 @@ bool isInvisibleDriver(std::string_view name) {
 }
 
 bool driverRequested() {
-    const char* hint = SDL_getenv("SDL_VIDEODRIVER");
+    const char* hint = std::getenv("SDL_VIDEODRIVER");
     return hint && *hint;
 }
 
@@ -49,23 +96,59 @@ bool driverRequested() {
 // SDL_VIDEODRIVER is used as it is; otherwise the drivers are tried in SDL's order, leaving out
 // the invisible ones and Wayland where no Wayland session can be found (its library would print
 // its own complaint).
-bool startVideo(std::string& error) {
+bool startVideo(const Sdl& sdl, std::string& error) {
     if (driverRequested()) {
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-        error = SDL_GetError();
-        SDL_Quit();
+        if (sdl.Init(SDL_INIT_VIDEO) == 0) return true;
+        error = sdl.GetError();
+        sdl.Quit();
         return false;
     }
-    const bool waylandPossible = SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR");
+    const bool waylandPossible = std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
     error = "no display found";
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const std::string_view name = SDL_GetVideoDriver(i);
+    for (int i = 0; i < sdl.GetNumVideoDrivers(); ++i) {
+        const std::string_view name = sdl.GetVideoDriver(i);
         if (isInvisibleDriver(name) || (name == "wayland" && !waylandPossible)) continue;
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, std::string(name).c_str(), SDL_HINT_OVERRIDE);
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-        SDL_Quit();
+        sdl.SetHintWithPriority(SDL_HINT_VIDEODRIVER, std::string(name).c_str(), SDL_HINT_OVERRIDE);
+        if (sdl.Init(SDL_INIT_VIDEO) == 0) return true;
+        sdl.Quit();
     }
     return false;
+}
+
+// Whether a window manager runs that can make the window fill the screen. Only a bare X server
+// (one without a manager) cannot: SDL then takes the window for full screen while it keeps its
+// size, and the picture is cut off.
+bool canGoFullScreen(const Sdl& sdl, SDL_Window* window) {
+    const char* driver = sdl.GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return true;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!sdl.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return true;
+    const auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(x11, "XInternAtom"));
+    const auto rootWindow = reinterpret_cast<decltype(&XDefaultRootWindow)>(dlsym(x11, "XDefaultRootWindow"));
+    const auto getProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(x11, "XGetWindowProperty"));
+    const auto release = reinterpret_cast<decltype(&XFree)>(dlsym(x11, "XFree"));
+    bool managed = true;
+    if (internAtom && rootWindow && getProperty && release) {
+        // A manager that follows the desktop conventions names its own window on the root window.
+        ::Display* display = info.info.x11.display;
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        managed = false;
+        if (check != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (getProperty(display, rootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                            &after, &data) == Success)
+                managed = type == XA_WINDOW && count == 1;
+            if (data) release(data);
+        }
+    }
+    dlclose(x11);
+    return managed;
 }
 
 // The scan code of an extended key, or 0. Keypad keys count when NumLock is off (with NumLock on
@@ -134,27 +217,38 @@ std::uint8_t controlCode(const SDL_Keysym& key) {
 }  // namespace
 
 struct SdlDisplay::Impl {
+    Sdl sdl;
+    bool started = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // the picture at its own size, scaled up by whole factors
+    SDL_Texture* small = nullptr;    // the picture scaled down, when the window has less room
+    int smallWidth = 0, smallHeight = 0;
+    ScaleDown scaleDown{kArgb};
     std::deque<Key> keys;
     std::uint64_t lastPresent = 0;
     std::uint64_t lastPump = 0;
     bool needsRedraw = false;
+    bool screenFilled = false;  // full screen made by hand, without a window manager
+    SDL_Rect windowed{};        // the window's place and size before full screen
 
     ~Impl() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        if (small) sdl.DestroyTexture(small);
+        if (texture) sdl.DestroyTexture(texture);
+        if (renderer) sdl.DestroyRenderer(renderer);
+        if (window) sdl.DestroyWindow(window);
+        if (started) sdl.Quit();
     }
 
     bool createTexture() {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        if (texture) sdl.DestroyTexture(texture);
+        if (small) sdl.DestroyTexture(small);
+        small = nullptr;
+        smallWidth = smallHeight = 0;
+        texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     kScreenWidth, kScreenHeight);
         if (!texture) return false;
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        sdl.SetTextureScaleMode(texture, SDL_ScaleModeNearest);
         return true;
     }
 
@@ -162,15 +256,44 @@ struct SdlDisplay::Impl {
         if (keys.size() < kMaxQueuedKeys) keys.push_back(key);
     }
 
-    void toggleFullscreen() {
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    // Full screen on and off. A window manager does it where there is one; on a bare X server the
+    // window is made as large as the screen itself, without a border. Either way the picture is
+    // drawn at the new size at once, whatever the window manager reports (or does not) later.
+    void toggleFullscreen(ScreenSource& screen) {
+        const bool managedFull = (sdl.GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        const bool full = managedFull || screenFilled;
+        if (!full) {
+            sdl.GetWindowPosition(window, &windowed.x, &windowed.y);
+            sdl.GetWindowSize(window, &windowed.w, &windowed.h);
+            SDL_Rect bounds{};
+            if (canGoFullScreen(sdl, window) ||
+                sdl.GetDisplayBounds(std::max(0, sdl.GetWindowDisplayIndex(window)), &bounds) != 0) {
+                sdl.SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else {
+                sdl.SetWindowBordered(window, SDL_FALSE);
+                sdl.SetWindowPosition(window, bounds.x, bounds.y);
+                sdl.SetWindowSize(window, bounds.w, bounds.h);
+                sdl.RaiseWindow(window);
+                screenFilled = true;
+            }
+        } else {
+            if (managedFull) sdl.SetWindowFullscreen(window, 0);
+            if (screenFilled) sdl.SetWindowBordered(window, SDL_TRUE);
+            screenFilled = false;
+            // Back at the size it had, also where the full screen never took place (not when the
+            // full screen came from the window manager's own key: then there is no size to go back to).
+            if (windowed.w > 0 && windowed.h > 0) {
+                sdl.SetWindowSize(window, windowed.w, windowed.h);
+                sdl.SetWindowPosition(window, windowed.x, windowed.y);
+            }
+        }
+        sdl.ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+        present(screen);
         needsRedraw = true;
     }
 
     // One event: keys go to the queue, a closed window ends the program.
-    void handle(const SDL_Event& event) {
+    void handle(const SDL_Event& event, ScreenSource& screen) {
         switch (event.type) {
             case SDL_QUIT:
                 throw ProgramEnd{0};
@@ -178,7 +301,7 @@ struct SdlDisplay::Impl {
                 const SDL_Keysym& key = event.key.keysym;
                 const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
                 if (enter && (key.mod & KMOD_ALT)) {
-                    if (!event.key.repeat) toggleFullscreen();
+                    if (!event.key.repeat) toggleFullscreen(screen);
                     break;
                 }
                 if (const std::uint8_t scan = extendedScan(key)) {
@@ -227,58 +350,82 @@ struct SdlDisplay::Impl {
         }
     }
 
-    void pumpEvents() {
-        lastPump = SDL_GetTicks64();
+    void pumpEvents(ScreenSource& screen) {
+        lastPump = sdl.GetTicks64();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (sdl.PollEvent(&event)) handle(event, screen);
     }
 
-    // Where the picture goes: the largest whole factor that fits, centred; black around it.
+    // Where the picture goes: the largest whole factor that fits, centred; black around it. A
+    // window smaller than the picture gets it scaled down to fit, keeping its shape.
     SDL_Rect placement() const {
         int width = 0, height = 0;
-        if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        if (sdl.GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
             return {0, 0, kScreenWidth, kScreenHeight};
         const int factor = std::min(width / kScreenWidth, height / kScreenHeight);
         int w = kScreenWidth * factor, h = kScreenHeight * factor;
         if (factor < 1) {
-            // Smaller than the picture itself: shrink it, keeping the aspect.
             if (width * kScreenHeight <= height * kScreenWidth) {
                 w = width;
-                h = width * kScreenHeight / kScreenWidth;
+                h = std::max(1, width * kScreenHeight / kScreenWidth);
             } else {
                 h = height;
-                w = height * kScreenWidth / kScreenHeight;
+                w = std::max(1, height * kScreenWidth / kScreenHeight);
             }
         }
         return {(width - w) / 2, (height - h) / 2, w, h};
     }
 
-    void present(ScreenSource& screen) {
-        const Framebuffer& frame = screen.renderedFrame();
+    // Copies ARGB rows into a streaming texture.
+    void upload(SDL_Texture* into, int width, int height, auto&& rowPixel) {
         void* pixels = nullptr;
         int pitch = 0;
-        if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-            const std::uint8_t* src = frame.data();
-            for (int row = 0; row < kScreenHeight; ++row) {
-                auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                             static_cast<std::ptrdiff_t>(row) * pitch);
-                for (int column = 0; column < kScreenWidth; ++column) dst[column] = kArgb[*src++ & 15u];
-            }
-            SDL_UnlockTexture(texture);
+        if (!into || sdl.LockTexture(into, nullptr, &pixels, &pitch) != 0) return;
+        for (int row = 0; row < height; ++row) {
+            auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                         static_cast<std::ptrdiff_t>(row) * pitch);
+            for (int column = 0; column < width; ++column) dst[column] = rowPixel(row, column);
         }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        sdl.UnlockTexture(into);
+    }
+
+    void present(ScreenSource& screen) {
+        const Framebuffer& frame = screen.renderedFrame();
         const SDL_Rect target = placement();
-        if (texture) SDL_RenderCopy(renderer, texture, nullptr, &target);
-        SDL_RenderPresent(renderer);
-        lastPresent = SDL_GetTicks64();
+        SDL_Texture* shown = texture;
+        if (target.w < kScreenWidth || target.h < kScreenHeight) {
+            // Scaled down by averaging, not by the renderer, which would drop whole pixel rows.
+            if (!small || smallWidth != target.w || smallHeight != target.h) {
+                if (small) sdl.DestroyTexture(small);
+                small = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          target.w, target.h);
+                smallWidth = target.w;
+                smallHeight = target.h;
+            }
+            const std::vector<std::uint32_t>& scaled = scaleDown.scale(frame.data(), target.w, target.h);
+            upload(small, target.w, target.h, [&](int row, int column) {
+                return scaled[static_cast<std::size_t>(row) * static_cast<std::size_t>(target.w) +
+                              static_cast<std::size_t>(column)];
+            });
+            shown = small;
+        } else {
+            const std::uint8_t* src = frame.data();
+            upload(texture, kScreenWidth, kScreenHeight, [&](int row, int column) {
+                return kArgb[src[row * kScreenWidth + column] & 15u];
+            });
+        }
+        sdl.SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        sdl.RenderClear(renderer);
+        if (shown) sdl.RenderCopy(renderer, shown, nullptr, &target);
+        sdl.RenderPresent(renderer);
+        lastPresent = sdl.GetTicks64();
         needsRedraw = false;
     }
 
-    bool stale() const { return SDL_GetTicks64() - lastPresent >= kFrameMs; }
+    bool stale() const { return sdl.GetTicks64() - lastPresent >= kFrameMs; }
     // Asking the window system for events costs far more than a poll from a busy loop should:
     // between two pumps a poll only looks at the keys already queued.
-    bool pumpDue() const { return SDL_GetTicks64() - lastPump >= kPumpMs; }
+    bool pumpDue() const { return sdl.GetTicks64() - lastPump >= kPumpMs; }
 
     Key takeKey() {
         const Key key = keys.front();
@@ -288,37 +435,41 @@ struct SdlDisplay::Impl {
 };
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
-    if (!startVideo(error)) return nullptr;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     auto impl = std::make_unique<Impl>();
+    Sdl& sdl = impl->sdl;
+    if (!sdl.load(error) || !startVideo(sdl, error)) return nullptr;
+    impl->started = true;
+    sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    sdl.SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
     // Twice the size where the desktop has room for it (a title bar included), else the picture's own.
     int factor = 1;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kScreenWidth &&
+    if (sdl.GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kScreenWidth &&
         usable.h >= 2 * kScreenHeight + 24)
         factor = 2;
-    impl->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    impl->window = sdl.CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     factor * kScreenWidth, factor * kScreenHeight, SDL_WINDOW_RESIZABLE);
     if (!impl->window) {
-        error = SDL_GetError();
+        error = sdl.GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(impl->window, kScreenWidth, kScreenHeight);
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    // A window manager keeps the window at least as large as the picture; where none does, a
+    // smaller window gets the picture scaled down.
+    sdl.SetWindowMinimumSize(impl->window, kScreenWidth, kScreenHeight);
+    impl->renderer = sdl.CreateRenderer(impl->window, -1, 0);
+    if (!impl->renderer) impl->renderer = sdl.CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer || !impl->createTexture()) {
-        error = SDL_GetError();
+        error = sdl.GetError();
         return nullptr;
     }
     // The program is driven by the keyboard and may sit at its menu for long: let the screen
     // saver do its work, and read typed characters as text so that every layout works.
-    SDL_EnableScreenSaver();
-    SDL_StartTextInput();
-    SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl->renderer);
-    SDL_RenderPresent(impl->renderer);
+    sdl.EnableScreenSaver();
+    sdl.StartTextInput();
+    sdl.SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
+    sdl.RenderClear(impl->renderer);
+    sdl.RenderPresent(impl->renderer);
     return std::unique_ptr<SdlDisplay>(new SdlDisplay(std::move(impl)));
 }
 
@@ -330,17 +481,17 @@ Key SdlDisplay::waitKey(ScreenSource& screen) {
     Impl& d = *impl_;
     d.present(screen);
     for (;;) {
-        d.pumpEvents();
+        d.pumpEvents(screen);
         if (!d.keys.empty()) return d.takeKey();
         if (d.needsRedraw) d.present(screen);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kWaitMs)) d.handle(event);
+        if (d.sdl.WaitEventTimeout(&event, kWaitMs)) d.handle(event, screen);
     }
 }
 
 Key SdlDisplay::pollKey(ScreenSource& screen) {
     Impl& d = *impl_;
-    if (d.keys.empty() && d.pumpDue()) d.pumpEvents();
+    if (d.keys.empty() && d.pumpDue()) d.pumpEvents(screen);
     if (d.needsRedraw || d.stale()) d.present(screen);
     return d.keys.empty() ? Key::none() : d.takeKey();
 }
@@ -348,7 +499,7 @@ Key SdlDisplay::pollKey(ScreenSource& screen) {
 void SdlDisplay::keepAlive(ScreenSource& screen) {
     Impl& d = *impl_;
     if (!d.stale() && !d.needsRedraw) return;
-    d.pumpEvents();
+    d.pumpEvents(screen);
     d.present(screen);
 }
 

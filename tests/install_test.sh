@@ -13,6 +13,14 @@ for f in "$bin" "$data/SFIGBASE.HTM" "$data/NOSOL.HTM" "$prefix/share/applicatio
   [[ -e "$f" ]] || { echo "not installed: $f"; exit 1; }
 done
 grep -q '^Exec=kaldo --user-folder$' "$prefix/share/applications/kaldo.desktop"
+# The command line never needs the window library: the program does not link it.
+if ldd "$bin" | grep -qi sdl; then echo "the installed kaldo links SDL2"; exit 1; fi
+# man finds the manual page under the prefix.
+if command -v man >/dev/null; then
+  page=$(MANPATH="$prefix/share/man" man -w kaldo)
+  [[ "$page" == "$prefix/share/man/man1/kaldo.1"* ]] || { echo "man kaldo finds '$page'"; exit 1; }
+  MANPATH="$prefix/share/man" MANWIDTH=80 man kaldo 2>/dev/null | grep -q 'KALDO_HOME'
+fi
 
 # Headless, in a folder of its own: F1 1, F2 solves the cube.
 work="$prefix/work"

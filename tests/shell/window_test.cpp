@@ -25,6 +25,7 @@
 
 #include "TestSupport.h"
 #include "platform/Palette.h"
+#include "platform/ScaleDown.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {
@@ -240,6 +241,31 @@ std::string differences(const Picture& shot, const std::vector<std::uint8_t>& sc
     return wrong ? std::to_string(wrong) + " pixels differ, " + first : std::string();
 }
 
+// Compares a grab of a window smaller than the picture with the screen averaged down to
+// (width x height) at (left, top), black around it. Empty when every pixel matches.
+std::string scaledDownDifferences(const Picture& shot, const std::vector<std::uint8_t>& screen, int windowWidth,
+                                  int windowHeight, int left, int top, int width, int height) {
+    if (shot.width != windowWidth || shot.height != windowHeight)
+        return "window is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    std::array<std::uint32_t, 16> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = 0xFF000000u | std::uint32_t{kVgaPalette[i][0]} << 16 | std::uint32_t{kVgaPalette[i][1]} << 8 |
+                     kVgaPalette[i][2];
+    ScaleDown scale(palette);
+    const std::vector<std::uint32_t>& small = scale.scale(screen.data(), width, height);
+    long wrong = 0;
+    for (int y = 0; y < windowHeight; ++y) {
+        for (int x = 0; x < windowWidth; ++x) {
+            std::uint32_t want = 0;
+            if (x >= left && y >= top && x < left + width && y < top + height)
+                want = small[static_cast<std::size_t>((y - top) * width + (x - left))] & 0xFFFFFFu;
+            const std::uint8_t* got = &shot.rgb[static_cast<std::size_t>(y * windowWidth + x) * 3];
+            wrong += (std::uint32_t{got[0]} << 16 | std::uint32_t{got[1]} << 8 | got[2]) != want;
+        }
+    }
+    return wrong ? std::to_string(wrong) + " pixels differ from the averaged picture" : std::string();
+}
+
 // The options that start kaldo in `folder` on the virtual screen. The desktop libraries under SDL
 // (D-Bus, the GL driver) keep a few allocations for the life of the process: a leak check would
 // report those, not ours.
@@ -272,6 +298,25 @@ std::string waitForWindow(const VirtualScreen& x, Child& kaldo, const test::Scra
     return {};
 }
 
+// Keys sent before the program shows its first picture could reach a window not yet ready for
+// them (a loaded machine, a sanitized build): waits until the window is no longer black. Without
+// ImageMagick's import to look, a short pause has to do.
+bool waitUntilDrawn(const VirtualScreen& x, const std::string& window, const test::ScratchFolder& folder) {
+    if (!haveTool("import")) {
+        std::this_thread::sleep_for(300ms);
+        return true;
+    }
+    const std::string shotFile = (folder / "first.ppm").string();
+    for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+        if (x.run("import -window " + window + " -depth 8 ppm:" + shotFile)) {
+            if (auto shot = readPpm(readAll(shotFile)))
+                if (std::any_of(shot->rgb.begin(), shot->rgb.end(), [](auto v) { return v != 0; })) return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
 #define KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder)                  \
     std::string window;                                                  \
     {                                                                    \
@@ -295,6 +340,53 @@ TEST(Window, WithoutADisplayItSaysSoInOneLineAndFails) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_NE(out.find("window"), std::string::npos) << out;
     EXPECT_NE(out.find("--script"), std::string::npos) << out;
+}
+
+// Where SDL2 cannot be loaded (not installed, or a broken or too old copy first in the search
+// path), the window says so in one line and the command-line modes work as ever.
+TEST(Window, WithoutSdlTheWindowSaysSoAndTheCommandLineStillWorks) {
+    test::ScratchFolder folder;
+    std::filesystem::create_directory(folder / "broken");
+    folder.write("broken/libSDL2-2.0.so.0", "");  // not a library at all
+    struct Case {
+        const char* what;
+        std::filesystem::path libraries;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a broken library", folder / "broken", "cannot be loaded"},
+        {"a library without SDL's functions", std::filesystem::path(KALDO_FAKE_SDL_DIR), "lacks SDL_"},
+    };
+    std::filesystem::copy_file(std::filesystem::path(KALDO_SOURCE_DIR) / "figures" / "NOSOL.HTM", folder / "NOSOL.HTM");
+    folder.write("keys.txt", "NOSOL{Enter}{F1}1{Enter}{F2}");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto run = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), KALDO_BINARY);
+            Child kaldo(args, {.folder = folder.path(),
+                               .output = folder / "out.txt",
+                               .setEnv = {{"LD_LIBRARY_PATH", c.libraries.string()}, {"DISPLAY", ":99"}},
+                               .unsetEnv = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                               .keepFd = -1});
+            const auto code = kaldo.waitExit(20s);
+            return std::pair{code.value_or(-2), readAll(folder / "out.txt")};
+        };
+        const auto [windowCode, windowSays] = run({});
+        if (windowSays.find("built without a window") != std::string::npos)
+            GTEST_SKIP() << "kaldo was built without its window (KALDO_WINDOW=OFF)";
+        EXPECT_EQ(windowCode, 1);
+        EXPECT_EQ(std::count(windowSays.begin(), windowSays.end(), '\n'), 1) << windowSays;
+        EXPECT_NE(windowSays.find("SDL2"), std::string::npos) << windowSays;
+        EXPECT_NE(windowSays.find(c.says), std::string::npos) << windowSays;
+        EXPECT_NE(windowSays.find("--script"), std::string::npos) << windowSays;
+
+        EXPECT_EQ(run({"--version"}), std::pair(0, std::string("KALDO V1.00\n")));
+        EXPECT_EQ(run({"--help"}).first, 0);
+        EXPECT_EQ(run({"--batch", "NOSOL"}).first, 0);
+        EXPECT_NE(folder.read("NOSOL.HTB").find("NOSOL.HTM"), std::string::npos);
+        EXPECT_EQ(run({"--script", "keys.txt", "--text", "end.txt"}).first, 0);
+        EXPECT_NE(folder.read("end.txt").find("NO SOLUTION"), std::string::npos) << folder.read("end.txt");
+    }
 }
 
 TEST(Window, ShowsTheFrameScaledAndLetterboxedAndEndsAtTheQuitPrompt) {
@@ -355,6 +447,25 @@ TEST(Window, ShowsTheFrameScaledAndLetterboxedAndEndsAtTheQuitPrompt) {
     ASSERT_TRUE(x.run("xdotool windowsize --sync " + window + " 1000 800"));
     EXPECT_EQ(expectShown(1000, 800, 1, 180, 160), "");
 
+    // Smaller than the picture (a bare X server keeps no minimum size): averaged down to fit,
+    // keeping its shape, with no pixel row dropped.
+    ASSERT_TRUE(x.run("xdotool windowsize --sync " + window + " 500 380"));
+    std::string small = "no grab";
+    for (const auto deadline = Clock::now() + 5s; !small.empty() && Clock::now() < deadline;) {
+        if (auto shot = grab()) small = scaledDownDifferences(*shot, screen, 500, 380, 0, 2, 500, 375);
+        if (!small.empty()) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(small, "");
+
+    // Alt+Enter fills the screen (here without a window manager: the window itself grows), and
+    // again brings back the window as it was; the picture follows at once each time.
+    ASSERT_TRUE(x.run("xdotool windowsize --sync " + window + " 1280 960"));
+    EXPECT_EQ(expectShown(1280, 960, 2, 0, 0), "");
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " alt+Return"));
+    EXPECT_EQ(expectShown(1600, 1200, 2, 160, 120), "");
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " alt+Return"));
+    EXPECT_EQ(expectShown(1280, 960, 2, 0, 0), "");
+
     // Esc opens the quit prompt; "y" (typed text) and Enter end the program by itself.
     ASSERT_TRUE(x.run("xdotool key --window " + window + " Escape"));
     ASSERT_TRUE(x.run("xdotool key --window " + window + " y"));
@@ -385,7 +496,7 @@ TEST(Window, KeysTypedInTheWindowWriteTheSameImageAsHeadless) {
     Child kaldo({KALDO_BINARY}, windowOptions(x, folder));
     ASSERT_TRUE(kaldo.started());
     KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitUntilDrawn(x, window, folder)) << "the window stayed black";
     ASSERT_TRUE(x.run("xdotool key --window " + window + " --delay 50 Return F7 F2 F3 F8 Return"));
     // Esc is read between the rows of the image: send it only once the image is written.
     std::error_code ec;
@@ -416,7 +527,7 @@ TEST(Window, ClosedDuringABatchTheReportSoFarIsKept) {
     Child kaldo({KALDO_BINARY}, windowOptions(x, folder));
     ASSERT_TRUE(kaldo.started());
     KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitUntilDrawn(x, window, folder)) << "the window stayed black";
     ASSERT_TRUE(x.run("xdotool type --window " + window + " --delay 30 MANY"));
     ASSERT_TRUE(x.run("xdotool key --window " + window + " --delay 50 Return F6"));
     ASSERT_TRUE(x.run("xdotool type --window " + window + " --delay 30 MANY"));
