@@ -36,63 +36,13 @@ struct Image {
     const Rgba& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-std::uint32_t crc32(const std::string& data, std::size_t from) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = from; i < data.size(); ++i) {
-        c ^= static_cast<std::uint8_t>(data[i]);
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
-void put32(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void chunk(std::string& out, const char* type, const std::string& body) {
-    put32(out, static_cast<std::uint32_t>(body.size()));
-    const std::size_t start = out.size();
-    out.append(type, 4);
-    out += body;
-    put32(out, crc32(out, start));
-}
-
-// An RGBA PNG of stored (uncompressed) deflate blocks.
-std::string encodeRgbaPng(const Image& image) {
-    std::string raw;
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.width; ++x) {
-            const Rgba& p = image.at(x, y);
-            raw += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b), static_cast<char>(p.a)};
-        }
-    }
-    std::string z = {static_cast<char>(0x78), static_cast<char>(0x01)};
-    std::size_t pos = 0;
-    do {
-        const std::size_t len = std::min<std::size_t>(65535, raw.size() - pos);
-        z.push_back(pos + len == raw.size() ? 1 : 0);
-        z += {static_cast<char>(len & 0xFF), static_cast<char>(len >> 8), static_cast<char>(~len & 0xFF),
-              static_cast<char>((~len >> 8) & 0xFF)};
-        z.append(raw, pos, len);
-        pos += len;
-    } while (pos < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (const char ch : raw) {
-        a = (a + static_cast<std::uint8_t>(ch)) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, b << 16 | a);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    put32(header, static_cast<std::uint32_t>(image.width));
-    put32(header, static_cast<std::uint32_t>(image.height));
-    header += {8, 6, 0, 0, 0};  // 8 bits, RGBA
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", "");
-    return png;
+// The image as a PNG with its transparency.
+std::string pngOf(const Image& image) {
+    std::string rgba;
+    rgba.reserve(image.pixels.size() * 4);
+    for (const Rgba& p : image.pixels)
+        rgba += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b), static_cast<char>(p.a)};
+    return encodeRgbaPng(image.width, image.height, rgba);
 }
 
 // The drawing of the figure: the part of the view that is not its background, on transparency.
@@ -181,7 +131,7 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         const std::filesystem::path file = outFolder / ("kaldo-" + std::to_string(size) + ".png");
-        if (size < 16 || !writeFile(file, encodeRgbaPng(iconOf(drawing, size)))) {
+        if (size < 16 || !writeFile(file, pngOf(iconOf(drawing, size)))) {
             std::fprintf(stderr, "make_icon: cannot write %s\n", file.c_str());
             return 1;
         }

@@ -41,14 +41,12 @@ void chunk(std::string& out, const char* type, const std::string& body) {
 
 }  // namespace
 
-std::string encodePng(const Framebuffer& frame) {
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>(kScreenHeight * (kScreenWidth + 1)));
-    for (int y = 0; y < kScreenHeight; ++y) {
-        raw.push_back(0);  // no filter
-        raw.append(reinterpret_cast<const char*>(frame.data() + y * kScreenWidth), kScreenWidth);
-    }
-    // zlib stream of stored deflate blocks.
+namespace {
+
+// A PNG of the given rows (each already led by its filter byte), in one zlib stream of stored
+// deflate blocks: nothing to compress with, and the files stay exact.
+std::string pngOf(std::uint32_t width, std::uint32_t height, char colourType, const std::string& palette,
+                  const std::string& raw) {
     std::string z = {static_cast<char>(0x78), static_cast<char>(0x01)};
     std::size_t pos = 0;
     do {
@@ -71,17 +69,40 @@ std::string encodePng(const Framebuffer& frame) {
 
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string header;
-    put32(header, kScreenWidth);
-    put32(header, kScreenHeight);
-    header += std::string{8, 3, 0, 0, 0};  // 8 bits, palette colour
+    put32(header, width);
+    put32(header, height);
+    header += std::string{8, colourType, 0, 0, 0};  // 8 bits
     chunk(png, "IHDR", header);
-    std::string palette;
-    for (const auto& rgb : kVgaPalette)
-        for (std::uint8_t v : rgb) palette.push_back(static_cast<char>(v));
-    chunk(png, "PLTE", palette);
+    if (!palette.empty()) chunk(png, "PLTE", palette);
     chunk(png, "IDAT", z);
     chunk(png, "IEND", {});
     return png;
+}
+
+}  // namespace
+
+std::string encodePng(const Framebuffer& frame) {
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(kScreenHeight * (kScreenWidth + 1)));
+    for (int y = 0; y < kScreenHeight; ++y) {
+        raw.push_back(0);  // no filter
+        raw.append(reinterpret_cast<const char*>(frame.data() + y * kScreenWidth), kScreenWidth);
+    }
+    std::string palette;
+    for (const auto& rgb : kVgaPalette)
+        for (std::uint8_t v : rgb) palette.push_back(static_cast<char>(v));
+    return pngOf(kScreenWidth, kScreenHeight, 3, palette, raw);  // palette colour
+}
+
+std::string encodeRgbaPng(int width, int height, std::string_view rgba) {
+    std::string raw;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    raw.reserve(static_cast<std::size_t>(height) * (rowBytes + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        raw.append(rgba.substr(static_cast<std::size_t>(y) * rowBytes, rowBytes));
+    }
+    return pngOf(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 6, {}, raw);  // RGBA
 }
 
 std::string textDump(const TextLayer& text) {
