@@ -33,6 +33,11 @@ async function bothOn(keys, { prepare = () => {}, page: given } = {}) {
   return { page, desktop, web: await canvasRgb(page), native: runDesktop(desktop, keys) };
 }
 
+// Blanks text row `row` (1-based, 16 pixel rows each) over the work area's 50 columns.
+function blankWorkAreaRow(rgb, row) {
+  for (let y = (row - 1) * 16; y < row * 16; ++y) rgb.fill(0, (y * 640) * 3, (y * 640 + 50 * 8) * 3);
+}
+
 function samePicture(web, native, what) {
   assert.equal(pictureDifference(web, native), '', `${what}: the page's picture is not the desktop's`);
 }
@@ -68,6 +73,9 @@ describe('the picture', () => {
   test('Shift+F2 counts and shows every solution as on the desktop', async () => {
     const keys = '{Enter}{F1}200{Enter}{Shift+F2}{PgDn}{PgDn}{PgUp}{End}';
     const { web, native } = await bothOn(keys);
+    // The count time (text row 6 of the work area) is measured, so it may differ by a hundredth
+    // between the page and the desktop: that row is left out, the rest must be the same.
+    for (const picture of [web, native]) blankWorkAreaRow(picture, 6);
     samePicture(web, native, keys);
   });
 
