@@ -16,7 +16,10 @@ ReportFile::ReportFile(std::filesystem::path report) : report_(std::move(report)
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(report_, ec))) {
         report_ = fs::weakly_canonical(report_, ec);
-        if (ec) return;
+        if (ec) {
+            error_ = ec.message();
+            return;
+        }
     }
     struct stat before {};
     existed_ = ::stat(report_.c_str(), &before) == 0;
@@ -27,7 +30,10 @@ ReportFile::ReportFile(std::filesystem::path report) : report_(std::move(report)
     hidden.append(report_.filename().string()).append(".XXXXXX");
     std::string pattern = (folder / hidden).string();
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return;
+    if (fd < 0) {
+        error_ = std::strerror(errno);
+        return;
+    }
     // The report keeps the access of the one it replaces; a new one gets what a new file gets.
     mode_t mode = before.st_mode & 07777;
     if (!existed_) {

@@ -20,6 +20,9 @@ public:
     const std::filesystem::path& file() const { return file_; }  // the file to write
     bool temporary() const { return temporary_; }
     bool existedBefore() const { return existed_; }
+    // Why no temporary file could be made (empty when one was, or when the name is a device or a
+    // pipe, which is written directly).
+    const std::string& error() const { return error_; }
     // The complete report takes the report's place. False, with `error` set, when it cannot.
     bool putInPlace(std::string& error);
 
@@ -28,6 +31,7 @@ private:
     std::filesystem::path file_;
     bool temporary_ = false;
     bool existed_ = false;
+    std::string error_;
 };
 
 }  // namespace kaldo

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
+#include "batch/ReportFile.h"
 
 namespace kaldo {
 
@@ -71,10 +71,14 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     }
     line("/SOMAEND");
 
-    // Written beside the target and then put in its place, so that the target is whole or absent.
-    const std::filesystem::path target = fileName;
-    const std::filesystem::path part = fileName + ".part";
-    std::FILE* file = std::fopen(part.c_str(), "wb");
+    // Written to a hidden file of its own beside the target and then put in its place, so that
+    // the target is whole or absent; a name that is a folder, a device or a pipe is not written.
+    ReportFile part(fileName);
+    if (!part.temporary()) {
+        reason = part.error().empty() ? std::string("not a regular file") : part.error();
+        return false;
+    }
+    std::FILE* file = std::fopen(part.file().c_str(), "wb");
     if (!file) {
         reason = std::strerror(errno);
         return false;
@@ -86,17 +90,9 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     const bool closed = std::fclose(file) == 0;
     if (!wrote || !flushed || !closed) {
         reason = std::strerror(!wrote ? writeError : (!flushed ? flushError : errno));
-        std::remove(part.c_str());
-        return false;
+        return false;  // the hidden file goes with `part`
     }
-    std::error_code ec;
-    std::filesystem::rename(part, target, ec);
-    if (ec) {
-        reason = ec.message();
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    return part.putInPlace(reason);
 }
 
 }  // namespace kaldo

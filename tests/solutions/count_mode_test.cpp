@@ -2,6 +2,8 @@
 // run as processes in scratch folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -252,6 +254,39 @@ TEST(SolutionsMode, AnUnwritableFolderOrAFigureFailingTheChecksGivesExitCode1) {
     }
     EXPECT_FALSE(std::filesystem::exists(locked / "COUNTS-3.HTM"));
     EXPECT_FALSE(std::filesystem::exists(locked / "COUNTS-3.HTM.part"));
+}
+
+// The library is written to a hidden file of its own: a file or a link already there under any
+// name of the folder is never written through, an older library of that name is replaced whole
+// (keeping its access rights), and nothing else stays behind.
+TEST(SolutionsMode, WritesThroughNoOtherFileAndLeavesNoneBehind) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", kCounts);
+    folder.write("other.txt", "not to be touched");
+    std::filesystem::create_symlink("other.txt", folder / "COUNTS-2.HTM.part");
+    folder.write("COUNTS-2.HTM", "an older library");
+    std::filesystem::permissions(folder / "COUNTS-2.HTM", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--solutions COUNTS 2", out, err), 0) << err;
+    EXPECT_EQ(folder.read("other.txt"), "not to be touched");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "COUNTS-2.HTM.part"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "COUNTS-2.HTM"));
+    EXPECT_EQ(std::filesystem::status(folder / "COUNTS-2.HTM").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(readFile(folder / "COUNTS-2.HTM").find("/SOMA61 Solution 61 of 61"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"COUNTS-2.HTM", "COUNTS-2.HTM.part", "COUNTS.HTM", "other.txt",
+                                               "stderr.txt", "stdout.txt"}));
+
+    // A name that is a folder is not a library to write: one line, exit code 1, the folder kept.
+    std::filesystem::create_directory(folder / "COUNTS-3.HTM");
+    EXPECT_EQ(run(folder, "--solutions COUNTS 3", out, err), 1);
+    EXPECT_EQ(err, "kaldo: cannot write COUNTS-3.HTM: not a regular file\n");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "COUNTS-3.HTM"));
 }
 
 TEST(SolutionsMode, UnsafeCharactersOfTheFileNameBecomeUnderscores) {
