@@ -2,15 +2,14 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <ostream>
 
 #include "batch/BatchSolve.h"
 #include "batch/ReportFile.h"
+#include "library/LibraryName.h"
 #include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
@@ -30,45 +29,6 @@ std::string seconds(double value, int decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f s", decimals, value);
     return text;
-}
-
-// The figures the batch will meet: the lines that hold "/SOMA" before the one that holds
-// "/SOMAEND", counted in a quick pass over the file (a line ends at CR or LF, as the reader takes
-// them). The last eight bytes of the line are kept in one word, so any line length costs nothing.
-int countFigures(const std::filesystem::path& path) {
-    constexpr auto pack = [](std::string_view text) {
-        std::uint64_t word = 0;
-        for (char ch : text) word = word << 8 | static_cast<unsigned char>(ch);
-        return word;
-    };
-    constexpr std::uint64_t kTag = pack("/SOMA"), kTagMask = (std::uint64_t{1} << 40) - 1;
-    constexpr std::uint64_t kEnd = pack("/SOMAEND");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return 0;
-    int count = 0;
-    bool tag = false;
-    std::uint64_t last = 0;
-    std::array<char, 1 << 16> chunk;
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
-        for (std::size_t i = 0; i < got; ++i) {
-            const char ch = chunk[i];
-            if (ch == '\r' || ch == '\n') {
-                count += tag;
-                tag = false;
-                last = 0;
-                continue;
-            }
-            last = last << 8 | static_cast<unsigned char>(ch);
-            if (last == kEnd) {
-                std::fclose(file);
-                return count;
-            }
-            tag = tag || (last & kTagMask) == kTag;
-        }
-    }
-    std::fclose(file);
-    return count + tag;
 }
 
 // Figures done of the total, figures without solution, elapsed time, the figure being solved.
@@ -121,12 +81,6 @@ private:
     bool shown_ = false;
 };
 
-bool endsWithHtm(const std::string& name) {
-    if (name.size() < 4) return false;
-    const std::string tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 32) == 'h' && (tail[2] | 32) == 't' && (tail[3] | 32) == 'm';
-}
-
 }  // namespace
 
 int runHeadlessBatch(const std::string& libraryName, std::ostream& progress) {
@@ -135,7 +89,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress) {
 
 int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, bool showProgressBar) {
     const SteadyClock::time_point start = SteadyClock::now();
-    const std::string name = endsWithHtm(libraryName) ? libraryName.substr(0, libraryName.size() - 4) : libraryName;
+    const std::string name = libraryBaseName(libraryName);
 
     // No one types here: the key test between figures never fires.
     ScriptDisplay display{KeyScript{}};
@@ -162,7 +116,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
                                       : "; no " + reportName + " was made";
     };
 
-    ProgressBar bar(progress, showProgressBar, countFigures(console.files().path(kLibraryFile)), start);
+    ProgressBar bar(progress, showProgressBar, countLibraryFigures(console.files().path(kLibraryFile)), start);
     BatchOptions options;
     options.drawFigures = false;  // no one sees the screen
     options.watcher = &bar;

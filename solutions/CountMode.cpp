@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "library/LibraryName.h"
 #include "platform/Cp437.h"
 #include "solutions/LibraryFigures.h"
 #include "solutions/SolutionsLibrary.h"

@@ -1,49 +1,13 @@
 #include "solutions/LibraryFigures.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "library/FigureSelection.h"
+#include "library/LibraryName.h"
 #include "platform/ScriptDisplay.h"
 #include "screen/Program.h"
 
 namespace kaldo {
-
-namespace {
-
-bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
-
-// The tag lines before the "/SOMAEND" line, counted in a quick pass (a line ends at CR or LF).
-int countTags(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    int count = 0;
-    std::string line;
-    char ch = 0;
-    auto endLine = [&]() {
-        if (contains(line, "/SOMAEND")) return false;
-        count += contains(line, "/SOMA");
-        line.clear();
-        return true;
-    };
-    while (in.get(ch)) {
-        if (ch == '\r' || ch == '\n') {
-            if (!endLine()) return count;
-        } else if (line.size() < 4096) {
-            line += ch;
-        }
-    }
-    endLine();
-    return count;
-}
-
-}  // namespace
-
-std::string libraryBaseName(const std::string& name) {
-    if (name.size() < 4) return name;
-    const std::string tail = name.substr(name.size() - 4);
-    const bool htm = tail[0] == '.' && (tail[1] | 32) == 'h' && (tail[2] | 32) == 't' && (tail[3] | 32) == 'm';
-    return htm ? name.substr(0, name.size() - 4) : name;
-}
 
 LibraryFigures::LibraryFigures(const std::filesystem::path& folder)
     : display_(std::make_unique<ScriptDisplay>(KeyScript{}, folder)),
@@ -70,7 +34,7 @@ bool LibraryFigures::open(const std::string& libraryName) {
         error_ = "cannot read the library " + name_ + ".HTM: not a regular file";
         return false;
     }
-    figureCount_ = countTags(files.path(kLibraryFile));
+    figureCount_ = countLibraryFigures(files.path(kLibraryFile));
     return true;
 }
 

@@ -43,7 +43,4 @@ private:
     int figureCount_ = 0;
 };
 
-// NAME without a trailing ".HTM" (in any case).
-std::string libraryBaseName(const std::string& name);
-
 }  // namespace kaldo

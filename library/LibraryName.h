@@ -1,0 +1,17 @@
+#pragma once
+// What the command-line modes need of a library before reading it: the name as typed without its
+// ".HTM", and how many figures its tag lines promise (for a progress bar).
+#include <filesystem>
+#include <string>
+
+namespace kaldo {
+
+// NAME without a trailing ".HTM" (in any case).
+std::string libraryBaseName(const std::string& name);
+
+// The figures the reader will meet: the lines that hold "/SOMA" before the one that holds
+// "/SOMAEND", counted in a quick pass over the file (a line ends at CR or LF, as the reader takes
+// them; a line of any length costs nothing). 0 when the file cannot be read.
+int countLibraryFigures(const std::filesystem::path& path);
+
+}  // namespace kaldo
