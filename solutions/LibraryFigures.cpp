@@ -24,14 +24,8 @@ bool LibraryFigures::open(const std::string& libraryName) {
     program_->state.libraryName = name_;
     NumberedFiles& files = console_->files();
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) {
+        // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
         error_ = "cannot read the library " + name_ + ".HTM: " + files.lastError();
-        return false;
-    }
-    // A device or a pipe might never end; a library is a file.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(files.path(kLibraryFile), ec)) {
-        files.closeAll();
-        error_ = "cannot read the library " + name_ + ".HTM: not a regular file";
         return false;
     }
     figureCount_ = countLibraryFigures(files.path(kLibraryFile));

@@ -1,6 +1,7 @@
 // The command-line modes: `kaldo --count NAME [--jobs N]` and `kaldo --solutions NAME NUMBER`,
 // run as processes in scratch folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -150,9 +151,15 @@ TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
         {"--solutions COUNTS", "kaldo: --solutions needs a library name and a figure number\n"},
         {"--solutions NOSUCH 1", "kaldo: cannot read the library NOSUCH.HTM: No such file or directory\n"},
         {"--solutions COUNTS 99", "kaldo: there is no figure 99 in COUNTS.HTM\n"},
+        // Only a regular file is a library; a pipe without a writer answers at once.
+        {"--count DIR", "kaldo: cannot read the library DIR.HTM: not a regular file\n"},
+        {"--count PIPE", "kaldo: cannot read the library PIPE.HTM: not a regular file\n"},
+        {"--solutions PIPE 1", "kaldo: cannot read the library PIPE.HTM: not a regular file\n"},
     };
     ScratchFolder folder;
     folder.write("COUNTS.HTM", kCounts);
+    std::filesystem::create_directory(folder / "DIR.HTM");
+    ASSERT_EQ(mkfifo((folder / "PIPE.HTM").c_str(), 0600), 0);
     for (const Case& c : cases) {
         std::string out, err;
         EXPECT_EQ(run(folder, c.args, out, err), 2) << c.args;
