@@ -7,6 +7,7 @@
 #include "export/BmpWriter.h"
 #include "library/FigureSave.h"
 #include "platform/NumberForms.h"
+#include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
@@ -48,7 +49,7 @@ public:
         console_.locate(6, 1);
         const std::string answer = console_.readLine("Stop counting (Y/N) ?  ");
         paused_ += console_.seconds() - asked;
-        if (answer == "Y" || answer == "y") return false;
+        if (isYes(answer)) return false;
         drawHead();
         showProgress(soFar, console_.seconds());
         return true;
