@@ -135,6 +135,40 @@ TEST(CountMode, AProgressBarOnlyWhenAskedForAndTakenOffAtTheEnd) {
     EXPECT_EQ(bar.substr(bar.size() - 4), "\r\x1b[K");
 }
 
+// Standard output that takes `room` bytes and then refuses, as a full disk does.
+class FullAfter : public std::streambuf {
+public:
+    explicit FullAfter(std::size_t room) : room_(room) {}
+    std::string taken;
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (ch == traits_type::eof() || taken.size() >= room_) return traits_type::eof();
+        taken += traits_type::to_char_type(ch);
+        return ch;
+    }
+
+private:
+    std::size_t room_;
+};
+
+// A table that cannot be written to its end is a failure with one line, however far it got.
+TEST(CountMode, ATableThatCannotBeWrittenGivesExitCode1) {
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", countsWithExtras());
+    const InFolder in(folder.path());
+    for (const std::size_t room : {std::size_t{0}, std::size_t{10}, std::size_t{200}}) {
+        FullAfter full(room);
+        std::ostream table(&full);
+        std::ostringstream messages;
+        EXPECT_EQ(runCountMode("COUNTS", 2, table, messages, false), 1) << room;
+        EXPECT_EQ(messages.str(), "kaldo: cannot write the table of COUNTS.HTM\n") << room;
+        EXPECT_EQ(full.taken.size(), room);
+        const std::string head = "number\tcubes\tsolutions\tdistinct\tseconds\n";
+        EXPECT_EQ(full.taken.substr(0, head.size()), head.substr(0, room)) << room;
+    }
+}
+
 TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
     struct Case {
         const char* args;
