@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
+
+#include "solver/FigureCheck.h"
 
 namespace kaldo {
 
@@ -156,10 +157,7 @@ std::optional<CheckFailure> checkFigureForCount(const Grid& figure) {
                     ++cubes;
                     odd += (l + r + c) % 2;
                 }
-    const int remainder = cubes % 4;
-    if (remainder == 1 || remainder == 2 || cubes == 0 || cubes > kSolutionCells) return CheckFailure::CubeCount;
-    if (std::abs(2 * odd - cubes) > 5) return CheckFailure::Parity;
-    return std::nullopt;
+    return cubeCountFailure(cubes, odd);  // the solve key's rule
 }
 
 namespace {

@@ -7,6 +7,13 @@
 
 namespace kaldo {
 
+std::optional<CheckFailure> cubeCountFailure(int cubes, int oddCubes) {
+    const int remainder = cubes % 4;
+    if (remainder == 1 || remainder == 2 || cubes == 0 || cubes > kCellCount) return CheckFailure::CubeCount;
+    if (std::abs(2 * oddCubes - cubes) > 5) return CheckFailure::Parity;
+    return std::nullopt;
+}
+
 std::optional<CheckFailure> checkFigure(Figure& figure, SolverTables& t, SolveObserver& observer) {
     Figure& s = figure;
     const Grid& numbers = t.cellNumbers;
@@ -30,13 +37,9 @@ std::optional<CheckFailure> checkFigure(Figure& figure, SolverTables& t, SolveOb
     t.fourPieceCount = static_cast<std::int16_t>(cubes / 4);
     t.countRemainder = static_cast<std::int16_t>(cubes % 4);
 
-    if (t.countRemainder == 1 || t.countRemainder == 2 || cubes == 0 || cubes > kCellCount) {
-        observer.checkFailed(CheckFailure::CubeCount);
-        return CheckFailure::CubeCount;
-    }
-    if (std::abs(2 * odd - cubes) > 5) {
-        observer.checkFailed(CheckFailure::Parity);
-        return CheckFailure::Parity;
+    if (const std::optional<CheckFailure> failure = cubeCountFailure(cubes, odd)) {
+        observer.checkFailed(*failure);
+        return failure;
     }
     t.checkFailed = false;
     return std::nullopt;

@@ -10,6 +10,11 @@ namespace kaldo {
 struct Figure;
 struct SolverTables;
 
+// The rule itself, for a figure of `cubes` cubes of which `oddCubes` stand on odd cells (level +
+// row + column odd): a count the pieces cannot make up (a remainder of 1 or 2 by 4, none, more
+// than 27), or more cubes of one colour than the pieces can cover.
+std::optional<CheckFailure> cubeCountFailure(int cubes, int oddCubes);
+
 // Reads the cell-number grid (numbered by numberCells). Sets the figure's level, row and column
 // counts to the box of its cubes, the tables' cube count with its quotient and remainder by 4 and
 // the check-failed flag; tells the observer, and returns, why the figure is rejected.
