@@ -29,7 +29,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 def check(root: pathlib.Path) -> list[str]:
     faults = []
     for folder, rank in sorted(RANK.items()):
-        for path in sorted((root / folder).glob("*")):
+        for path in sorted((root / folder).rglob("*")):  # platform/web/ too
             if path.suffix not in (".h", ".cpp"):
                 continue
             for number, text in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
