@@ -165,12 +165,15 @@
       IDBFS.getDB(mount.mountpoint, function (err2, db) {
         if (err2) return callback(err2);
         let failed = null;
+        const unsaved = {};  // path -> true: not read or not stored
         try {
           const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
           const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
           transaction.oncomplete = function () {
+            // A file that could not be read or stored is not taken as saved: the next save tries
+            // it again.
             const saved = {};
-            for (const path of changed) saved[path] = local.entries[path];
+            for (const path of changed) if (!(path in unsaved)) saved[path] = local.entries[path];
             noteSeen(saved);
             callback(failed);
           };
@@ -180,8 +183,10 @@
           };
           for (const path of changed) {
             IDBFS.loadLocalEntry(path, function (err3, entry) {
-              if (err3) { failed = failed || err3; return; }
-              IDBFS.storeRemoteEntry(store, path, entry, function (err4) { failed = failed || err4; });
+              if (err3) { failed = failed || err3; unsaved[path] = true; return; }
+              IDBFS.storeRemoteEntry(store, path, entry, function (err4) {
+                if (err4) { failed = failed || err4; unsaved[path] = true; }
+              });
             });
           }
         } catch (e) {
