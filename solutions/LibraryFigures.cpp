@@ -20,9 +20,13 @@ LibraryFigures::LibraryFigures(const std::filesystem::path& folder)
 LibraryFigures::~LibraryFigures() { console_->files().closeAll(); }
 
 bool LibraryFigures::open(const std::string& libraryName) {
-    name_ = libraryBaseName(libraryName);
-    program_->state.libraryName = name_;
     NumberedFiles& files = console_->files();
+    // Messages and the files made from the name name the library actually read: "counts" may
+    // open COUNTS.HTM.
+    const std::string typed = libraryBaseName(libraryName);
+    const std::string found = files.resolve(typed + ".HTM");
+    name_ = found.size() > typed.size() ? found.substr(0, found.size() - 4) : typed;
+    program_->state.libraryName = name_;
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) {
         // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
         error_ = "cannot read the library " + name_ + ".HTM: " + files.lastError();

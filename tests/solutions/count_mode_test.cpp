@@ -185,6 +185,8 @@ TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
         {"--solutions COUNTS", "kaldo: --solutions needs a library name and a figure number\n"},
         {"--solutions NOSUCH 1", "kaldo: cannot read the library NOSUCH.HTM: No such file or directory\n"},
         {"--solutions COUNTS 99", "kaldo: there is no figure 99 in COUNTS.HTM\n"},
+        // Messages name the library actually read, whatever case the name was typed in.
+        {"--solutions counts 99", "kaldo: there is no figure 99 in COUNTS.HTM\n"},
         // Only a regular file is a library; a pipe without a writer answers at once.
         {"--count DIR", "kaldo: cannot read the library DIR.HTM: not a regular file\n"},
         {"--count PIPE", "kaldo: cannot read the library PIPE.HTM: not a regular file\n"},
