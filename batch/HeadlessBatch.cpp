@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <ostream>
+#include <string>
 
 #include "batch/BatchSolve.h"
 #include "batch/ReportFile.h"
@@ -13,6 +14,7 @@
 #include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
+#include "platform/TerminalProgress.h"
 #include "screen/Program.h"
 
 namespace kaldo {
@@ -35,7 +37,7 @@ std::string seconds(double value, int decimals) {
 class ProgressBar final : public BatchWatcher {
 public:
     ProgressBar(std::ostream& out, bool live, int total, SteadyClock::time_point start)
-        : out_(out), live_(live), total_(total), start_(start) {
+        : bar_(out, live, start), total_(total) {
         draw(true);
     }
 
@@ -49,36 +51,18 @@ public:
         draw(false);
     }
     // Takes the bar off the terminal before the summary.
-    void erase() {
-        if (live_ && shown_) out_ << "\r\x1b[K" << std::flush;
-    }
+    void erase() { bar_.erase(); }
 
 private:
     void draw(bool force) {
-        if (!live_) return;
-        const double elapsed = secondsSince(start_);
-        if (!force && elapsed - lastDrawn_ < 0.1) return;
-        lastDrawn_ = elapsed;
-        shown_ = true;
-        const int total = std::max(total_, done_);
-        constexpr int kWidth = 20;
-        const int filled = total > 0 ? done_ * kWidth / total : 0;
-        out_ << '\r' << done_ << '/' << total << " [" << std::string(static_cast<std::size_t>(filled), '#')
-             << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << unsolved_
-             << " without solution, " << seconds(elapsed, 1);
-        if (!current_.empty()) out_ << "  SOMA" << current_;
-        out_ << "\x1b[K" << std::flush;
+        bar_.draw(done_, total_, std::to_string(unsolved_) + " without solution", current_, force);
     }
 
-    std::ostream& out_;
-    bool live_;
+    TerminalProgress bar_;
     int total_;
-    SteadyClock::time_point start_;
     int done_ = 0;
     int unsolved_ = 0;
     std::string current_;
-    double lastDrawn_ = -1;
-    bool shown_ = false;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "library/LibraryName.h"
 #include "platform/Cp437.h"
+#include "platform/TerminalProgress.h"
 #include "solutions/LibraryFigures.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
@@ -52,42 +53,6 @@ void keepPlaces(const Grid& figure, Row& row) {
                     ++row.cubes;
                 }
 }
-
-// Figures done of the total, elapsed time, the figure last finished; redrawn at most ten times a
-// second, on a terminal only.
-class ProgressBar {
-public:
-    ProgressBar(std::ostream& out, bool live, int total, SteadyClock::time_point start)
-        : out_(out), live_(live), total_(total), start_(start) {}
-
-    void update(int done, const std::string& current, bool force) {
-        if (!live_) return;
-        const double elapsed = secondsSince(start_);
-        if (!force && elapsed - lastDrawn_ < 0.1) return;
-        lastDrawn_ = elapsed;
-        shown_ = true;
-        const int total = std::max(total_, done);
-        constexpr int kWidth = 20;
-        const int filled = total > 0 ? done * kWidth / total : 0;
-        char time[32];
-        std::snprintf(time, sizeof time, "%.1f s", elapsed);
-        out_ << '\r' << done << '/' << total << " [" << std::string(static_cast<std::size_t>(filled), '#')
-             << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] counted, " << time;
-        if (!current.empty()) out_ << "  SOMA" << toUtf8(current);
-        out_ << "\x1b[K" << std::flush;
-    }
-    void erase() {
-        if (live_ && shown_) out_ << "\r\x1b[K" << std::flush;
-    }
-
-private:
-    std::ostream& out_;
-    bool live_;
-    int total_;
-    SteadyClock::time_point start_;
-    double lastDrawn_ = -1;
-    bool shown_ = false;
-};
 
 // The rows between reading and writing: at most `limit` at a time, so a library of any length
 // holds only a few thousand small rows in memory. Workers take the rows in order, one at a time
@@ -200,8 +165,10 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
         progress << "kaldo: " << library.error() << "\n";
         return 2;
     }
-    ProgressBar bar(progress, showProgressBar, library.figureCount(), start);
-    bar.update(0, "", true);
+    // Figures done of the total, elapsed time, the figure last finished.
+    TerminalProgress bar(progress, showProgressBar, start);
+    const int total = library.figureCount();
+    bar.draw(0, total, "counted", "", true);
     RowQueue queue(static_cast<std::size_t>(jobs) * 64);
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(jobs));
@@ -215,7 +182,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     auto writeDone = [&](bool wait) {
         for (bool first = true; queue.takeFirstDone(row, wait && first); first = false) {
             written = writeRow(table, row) && written;
-            bar.update(++done, row.number, false);
+            bar.draw(++done, total, "counted", toUtf8(row.number), false);
         }
     };
     Grid figure;
@@ -230,7 +197,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     queue.finish();
     while (queue.takeFirstDone(row, true)) {
         written = writeRow(table, row) && written;
-        bar.update(++done, row.number, false);
+        bar.draw(++done, total, "counted", toUtf8(row.number), false);
     }
     for (std::thread& worker : workers) worker.join();
     table.flush();
