@@ -177,7 +177,10 @@ void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink
 }
 
 bool writeRows(Program& program, FileHandle file, bool capToNine) {
-    SharedState& s = program.state;
+    return writeRows(program.console.files(), file, program.state, capToNine);
+}
+
+bool writeRows(NumberedFiles& files, FileHandle file, Figure& s, bool capToNine) {
     auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(s.levelCount);
     const int rowCount = fit(s.rowCount);
@@ -202,7 +205,7 @@ bool writeRows(Program& program, FileHandle file, bool capToNine) {
                 text[length++] = ch;
             }
         }
-        ok = program.console.files().writeLine(file, std::string_view(text.data(), length)) && ok;
+        ok = files.writeLine(file, std::string_view(text.data(), length)) && ok;
     }
     return ok;
 }

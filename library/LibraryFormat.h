@@ -8,6 +8,7 @@
 
 namespace kaldo {
 
+struct Figure;
 struct Program;
 
 // Takes each description line of a figure block as the reader reads it (the batch copies them to
@@ -26,8 +27,11 @@ void headListing(Program& program);
 // and the figure number; shows the first description lines at the text cursor and hands every
 // description line to `descriptions` when given.
 void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink* descriptions = nullptr);
-// Writes the figure's rows to `file`; with capToNine a value above 9 becomes 9 in the
-// grid and in the file. Returns false when writing failed.
+// Writes the figure's rows to `file`, one line per row with the levels top down; with capToNine a
+// value above 9 becomes 9 in the grid and in the file. Reads the grid and its counts only.
+// Returns false when writing failed.
+bool writeRows(NumberedFiles& files, FileHandle file, Figure& figure, bool capToNine);
+// The program's figure through the console's files.
 bool writeRows(Program& program, FileHandle file, bool capToNine);
 
 }  // namespace kaldo

@@ -126,12 +126,12 @@ public:
                     enlargeView(program_);
                     break;
                 case keys::kF4:
-                    textView(program_);
+                    textView(program_.console, program_.state);
                     console.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
                 case keys::kF9:
-                    saveFigure(program_);
+                    saveFigure(program_.console, program_.state.libraryName, program_.state);
                     show();
                     break;
                 default: continue;
