@@ -158,7 +158,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
 }
 
 void batchSolve(Program& program) {
-    selectLibrary(program);
+    selectLibrary(program.console, program.state.libraryName);
     const BatchResult result = runBatch(program);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};

@@ -21,7 +21,7 @@ namespace kaldo {
 
 void chooseLibrary(Program& program) {
     Console& console = program.console;
-    selectLibrary(program);
+    selectLibrary(program.console, program.state.libraryName);
     drawFrame(console);
     console.color(10);
     console.locate(10, 1);

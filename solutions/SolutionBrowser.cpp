@@ -161,7 +161,7 @@ private:
     void saveShownImage() {
         const std::string name = imageNameForFigure(program_.state.figureNumber + "-" + std::to_string(shown_ + 1));
         drawFrame(program_.console);
-        const ImageWrite written = writeImage(program_, name);
+        const ImageWrite written = writeImage(program_.console, name);
         if (written == ImageWrite::Written) {
             drawFrame(program_.console);
             note_ = "Image saved as " + name;
