@@ -188,7 +188,7 @@ TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     while (reader.console.files().readLine(FileHandle::Library, line) && line.find("/SOMA") == std::string::npos) {
     }
     ASSERT_EQ(line, "/SOMAAB12");
-    loadFigureBlock(reader.program, line);
+    loadFigureBlock(reader.program.console, reader.program.state, line);
     const SharedState& back = reader.program.state;
     EXPECT_EQ(back.figureNumber, "AB12");
     EXPECT_EQ(back.levelCount, 3);
