@@ -87,7 +87,6 @@ void writeHelpLines(Console& console) {
 }
 
 void showLevel(Console& console, const Grid& grid, const EditorCursor& at) {
-
     console.locate(4, 1);
     console.color(12);
     console.printLine("Level " + integerForm(at.level));

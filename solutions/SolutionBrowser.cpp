@@ -152,7 +152,7 @@ private:
     void show() {
         SharedState& s = program_.state;
         s.grid = found_.solvedFigure(shown_);
-        normalise(program_);
+        normalise(program_.state);
         for (int t = 0; t < turns_; ++t) turnHome(program_);
         drawFigure(program_);
         enlargeView(program_);

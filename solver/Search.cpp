@@ -178,12 +178,11 @@ struct Outcome {
 // entries of that level whose cells are all free once the pieces of levels 1 to d - 1 are placed.
 using OpenEntries = std::uint64_t[kPieceCount + 2][kPieceCount + 1][kEntryWords];
 
-// The search's steps below are written as functions of their own for reading, and always inlined
-// so that the loop keeps its locals in registers as one function would.
-#define KALDO_STEP [[gnu::always_inline]] inline
+// The search's steps below are functions of their own for reading, and always inlined so that
+// the loop keeps its locals in registers as one function would (measured: no slower).
 
 // Every level's candidates before any piece is placed: the whole list of each level.
-KALDO_STEP void seedOpenEntries(const SolverTables& t, OpenEntries& open) {
+[[gnu::always_inline]] inline void seedOpenEntries(const SolverTables& t, OpenEntries& open) {
     for (int l = 1; l <= kPieceCount; ++l)
         for (int w = 0; w < t.levelWords[l]; ++w) open[1][l][w] = t.levelEntries[l][w];
 }
@@ -204,8 +203,8 @@ struct LevelScan {
 // its cells free. A word is cleared of the candidates that cut off a single cube when the search
 // first comes to it.
 template <class Board>
-KALDO_STEP int nextCandidate(const Board& board, const LevelScan& scan, std::uint64_t figure, int& w,
-                             std::uint64_t& m) {
+[[gnu::always_inline]] inline int nextCandidate(const Board& board, const LevelScan& scan, std::uint64_t figure,
+                                                 int& w, std::uint64_t& m) {
     for (;;) {
         const std::uint64_t bits = scan.candidates[w];
         if (bits == 0) {
@@ -225,7 +224,8 @@ KALDO_STEP int nextCandidate(const Board& board, const LevelScan& scan, std::uin
 
 // The entries of the deeper levels that the new piece's cells close: open[level + 1] is
 // open[level] without them.
-KALDO_STEP void closeDeeperEntries(const SolverTables& t, OpenEntries& open, int level, const std::int16_t* cells) {
+[[gnu::always_inline]] inline void closeDeeperEntries(const SolverTables& t, OpenEntries& open, int level,
+                                                      const std::int16_t* cells) {
     const int c1 = cells[1], c2 = cells[2], c3 = cells[3], c4 = cells[4];
     for (int l = level + 1; l <= kPieceCount; ++l) {
         const auto& with = t.entriesWithCell[l];
@@ -299,8 +299,6 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
     out.accepted = accepted;
     lines = progress;
 }
-
-#undef KALDO_STEP
 
 }  // namespace
 

@@ -51,10 +51,8 @@ void turnEnd(Program& program) {
     normaliseAndDraw(program);
 }
 
-void normalise(Program& program) { normalise(program.state); }
-
 void normaliseAndDraw(Program& program) {
-    normalise(program);
+    normalise(program.state);
     drawFigure(program);
 }
 

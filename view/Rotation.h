@@ -9,8 +9,7 @@ void turnGrid(Grid& grid, Turn turn);
 // Quarter turns about the vertical axis, then normalise and draw.
 void turnHome(Program& program);
 void turnEnd(Program& program);
-// Moves the figure into the corner (level, row, column 1) and sets the counts (model/Figure.h).
-void normalise(Program& program);
-// normalise, then draw the figure.
+// Moves the program's figure into the corner and sets its counts (normalise of model/Figure.h),
+// then draws it.
 void normaliseAndDraw(Program& program);
 }  // namespace kaldo
