@@ -123,9 +123,9 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         if (!tag || !ok) break;
 
         ReportDescriptions descriptions(files);
-        loadFigureBlock(program, line, &descriptions);
+        loadFigureBlock(program.console, program.state, line, &descriptions);
         if (options.drawFigures) drawFigure(program);
-        writeStatusLine(program);
+        writeStatusLine(program.console, program.state);
         if (options.watcher) options.watcher->figureStarted(program);
 
         // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
@@ -136,7 +136,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
 
         const bool unsolved = !s.solved;
         if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
-        ok = writeRows(program, kReportFile, true) && ok;
+        ok = writeRows(program.console.files(), kReportFile, program.state, true) && ok;
         ok = files.writeLine(kReportFile, "") && ok;
         figureEnds();
         if (!ok) break;
@@ -158,7 +158,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
 }
 
 void batchSolve(Program& program) {
-    selectLibrary(program);
+    selectLibrary(program.console, program.state.libraryName);
     const BatchResult result = runBatch(program);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};

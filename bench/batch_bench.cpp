@@ -268,7 +268,7 @@ void BM_WriteImage(benchmark::State& state) {
     showColouredCube(console, program);
     drawFigure(program);
     for (auto _ : state)
-        if (writeImage(program, "BENCH.BMP") != ImageWrite::Written) state.SkipWithError("the image was not written");
+        if (writeImage(program.console, "BENCH.BMP") != ImageWrite::Written) state.SkipWithError("the image was not written");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBmpFileSize));
 }
 

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "editor/EditHistory.h"
+#include "model/Figure.h"
+#include "platform/Console.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
 #include "view/Rotation.h"
 
 namespace kaldo {
@@ -33,6 +34,20 @@ struct EditorCursor {
     int row = 1;
     int column = 1;
     bool showBelow = false;  // Tab: the cubes of the level below, faint, under the empty cells
+};
+
+// What the editor works on: the figure it writes and what it draws the figure with.
+struct EditorParts {
+    Console& console;
+    Figure& figure;
+    bool singleColour;
+    FaceColours& faces;
+
+    void drawFigure() const { kaldo::drawFigure(console, figure.grid, singleColour, faces); }
+    void normaliseAndDraw() const {
+        normalise(figure);
+        drawFigure();
+    }
 };
 
 const std::string& scaleMark() {
@@ -71,10 +86,7 @@ void writeHelpLines(Console& console) {
     console.printLine("[Del]=Clear  [Home]/[End]=Rotates");
 }
 
-void showLevel(Program& program, const EditorCursor& at) {
-    Console& console = program.console;
-    const Grid& grid = program.state.grid;
-
+void showLevel(Console& console, const Grid& grid, const EditorCursor& at) {
     console.locate(4, 1);
     console.color(12);
     console.printLine("Level " + integerForm(at.level));
@@ -120,7 +132,7 @@ void clearBelowLegend(Console& console) {
 
 // The steps of one extended key, in their fixed order. Returns after the figure has been drawn
 // (by the turn, or afresh for every other key).
-void applyExtendedKey(Program& program, EditorCursor& at, std::uint8_t scan) {
+void applyExtendedKey(const EditorParts& parts, EditorCursor& at, std::uint8_t scan) {
     if (scan == keys::kRight) ++at.column;
     if (scan == keys::kLeft) --at.column;
     at.column = std::clamp(at.column, 1, kEditorLimit);
@@ -131,25 +143,22 @@ void applyExtendedKey(Program& program, EditorCursor& at, std::uint8_t scan) {
     if (scan == keys::kPgDn) --at.level;
     at.level = std::clamp(at.level, 1, kEditorLimit);
 
-    std::int16_t& cell = program.state.grid.at(at.level, at.row, at.column);
+    std::int16_t& cell = parts.figure.grid.at(at.level, at.row, at.column);
     if (scan == keys::kIns) cell = cell == 0 ? kEditorCube : 0;
     if (scan == keys::kDel) cell = 0;
 
-    if (scan == keys::kHome) {
-        turnHome(program);
+    if (scan == keys::kHome || scan == keys::kEnd) {
+        turnGrid(parts.figure.grid, scan == keys::kHome ? Turn::Home : Turn::End);
+        parts.normaliseAndDraw();
         return;
     }
-    if (scan == keys::kEnd) {
-        turnEnd(program);
-        return;
-    }
-    drawFigure(program);
+    parts.drawFigure();
 }
 
 }  // namespace
 
-void editFigure(Program& program) {
-    Console& console = program.console;
+void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces) {
+    const EditorParts parts{console, figure, singleColour, faces};
     console.files().closeAll();
     drawFrame(console);
     console.discardKeys();
@@ -159,42 +168,42 @@ void editFigure(Program& program) {
     EditHistory history;
     const std::string answer = console.readLine("Erase figure: [Y]es / [N]o: ");
     if (isYes(answer)) {
-        history.begin(program.state);
-        program.state.grid.clear();
-        history.commit(program.state);
-        drawFigure(program);
+        history.begin(figure);
+        figure.grid.clear();
+        history.commit(figure);
+        parts.drawFigure();
     }
 
     drawFrame(console);
     writeHelpLines(console);
 
     EditorCursor at;
-    showLevel(program, at);
+    showLevel(console, figure.grid, at);
     for (;;) {
         const Key key = console.waitKey();
         if (key.isChar(keys::kEsc)) {
             drawFrame(console);
-            normaliseAndDraw(program);
+            parts.normaliseAndDraw();
             return;
         }
         if (key.isChar(keys::kCtrlZ) || key.isChar(keys::kCtrlY)) {
-            const bool changed = key.isChar(keys::kCtrlZ) ? history.undo(program.state) : history.redo(program.state);
+            const bool changed = key.isChar(keys::kCtrlZ) ? history.undo(figure) : history.redo(figure);
             if (!changed) continue;
-            drawFigure(program);
-            showLevel(program, at);
+            parts.drawFigure();
+            showLevel(console, figure.grid, at);
             continue;
         }
         if (key.isChar(keys::kTab)) {
             at.showBelow = !at.showBelow;
             if (!at.showBelow) clearBelowLegend(console);
-            showLevel(program, at);
+            showLevel(console, figure.grid, at);
             continue;
         }
         if (key.kind != Key::Kind::Extended) continue;
-        history.begin(program.state);
-        applyExtendedKey(program, at, key.code);
-        history.commit(program.state);
-        showLevel(program, at);
+        history.begin(figure);
+        applyExtendedKey(parts, at, key.code);
+        history.commit(figure);
+        showLevel(console, figure.grid, at);
     }
 }
 

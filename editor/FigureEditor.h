@@ -1,8 +1,11 @@
 #pragma once
 namespace kaldo {
-struct Program;
+class Console;
+struct Figure;
+struct FaceColours;
 // F5: manual figure entry, level by level. Closes every open file first, the library included;
-// writes the figure grid as the keys say and, when it ends, normalises the figure (counts set)
-// and draws it. Called by the main loop; waits for keys until Esc.
-void editFigure(Program& program);
+// writes `figure`'s grid as the keys say and, when it ends, normalises it (counts set). Draws the
+// figure in the view after every change, in one colour when `singleColour`, with `faces` carried
+// from drawing to drawing. Called by the main loop; waits for keys until Esc.
+void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces);
 }  // namespace kaldo

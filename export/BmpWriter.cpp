@@ -125,8 +125,7 @@ std::string imageNameForFigure(std::string_view figureNumber) {
     return name + ".BMP";
 }
 
-ImageWrite writeImage(Program& program, const std::string& fileName) {
-    Console& console = program.console;
+ImageWrite writeImage(Console& console, const std::string& fileName) {
     NumberedFiles& files = console.files();
     files.close(kSaveFile);
     if (fileName == ".BMP") {
@@ -178,7 +177,7 @@ void saveImage(Program& program) {
         return;
     }
     if (choice == Choice::Single) {
-        if (writeImage(program, fileName) == ImageWrite::Written) drawFrame(console);
+        if (writeImage(console, fileName) == ImageWrite::Written) drawFrame(console);
         return;
     }
     // A batch: the figure on screen, then every following figure of the library.
@@ -193,7 +192,7 @@ void saveImage(Program& program) {
         console.color(15);
         console.printLine("During SAVE, press [Esc] To abort.");
         console.printLine("But note that the file will be incomplete.");
-        if (writeImage(program, imageNameForFigure(s.figureNumber)) != ImageWrite::Written) return;
+        if (writeImage(console, imageNameForFigure(s.figureNumber)) != ImageWrite::Written) return;
         console.keepAlive();
         // Asked to stop (SIGINT, SIGTERM): the image just written is whole.
         if (const int signal = pendingStopSignal()) throw ProgramEnd{exitCodeForSignal(signal)};

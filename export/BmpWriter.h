@@ -6,6 +6,7 @@
 #include <string_view>
 
 namespace kaldo {
+class Console;
 struct Program;
 
 inline constexpr std::size_t kBmpHeaderSize = 1078;               // file and info header, palette
@@ -28,8 +29,9 @@ constexpr std::uint8_t paletteIndex(int colour) {
 std::string imageNameForFigure(std::string_view figureNumber);
 
 enum class ImageWrite { Written, Aborted, NoName, Failed };
-// The save step: writes `fileName` as file 2 (header, then the rows bottom first, with the
-// "Writing:" count and an Esc test before each row). An aborted file stays open as file 2. On a
+// The save step: writes `fileName` through the console's save file (header, then the view's rows
+// bottom first as the console shows them, with the "Writing:" count and an Esc test before each
+// row). Reads the console's picture only. An aborted file stays open as the save file. On a
 // failure the message is on the screen.
-ImageWrite writeImage(Program& program, const std::string& fileName);
+ImageWrite writeImage(Console& console, const std::string& fileName);
 }  // namespace kaldo

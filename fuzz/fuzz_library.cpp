@@ -84,7 +84,7 @@ void checkRoundTrip(Program& program) {
     NumberedFiles& files = program.console.files();
     require(files.create(kSaveFile, "ROUND.HTM"));
     files.writeLine(kSaveFile, "/SOMAR");
-    require(writeRows(program, kSaveFile, false));
+    require(writeRows(program.console.files(), kSaveFile, program.state, false));
     files.writeLine(kSaveFile, "---");
     require(files.close(kSaveFile));
 
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(h.console.files().openForReading(kLibraryFile, "FUZZ.HTM"));
         drawFrame(h.console);
         h.console.locate(3, 1);
-        headListing(program);
+        headListing(program.console, program.state.libraryName);
         require(h.console.cursorRow() <= 23);
 
         // Every block from the start: the first ones with next figure as the user sees them,

@@ -63,7 +63,7 @@ void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
         program.state.lookup = FigureLookup::NotFound;
         return;
     }
-    loadFigureBlock(program, line);
+    loadFigureBlock(program.console, program.state, line);
 }
 
 // The figure file 1 stands just behind, which is the one last loaded from it; npos when file 1

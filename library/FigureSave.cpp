@@ -3,14 +3,16 @@
 #include "library/FigureSave.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
+#include "model/SharedState.h"
+#include "platform/Console.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -76,18 +78,10 @@ std::string putBack(const std::filesystem::path& path, bool madeHere, std::uintm
     return ec ? "The file could not be put back: " + ec.message() : std::string();
 }
 
-}  // namespace
-
-void saveFigure(Program& program) {
-    Console& console = program.console;
-    SharedState& s = program.state;
-    NumberedFiles& files = console.files();
-
-    drawFrame(console);
-    files.close(kSaveFile);
-    writeWarning(console);
+// Asks for the library to save to until the answer is a name without an extension. Returns the
+// target file name, or nothing when the answer is "Q".
+std::optional<std::string> askTarget(Console& console, const std::string& libraryName) {
     console.locate(5, 1);
-
     std::string answer;
     for (;;) {
         console.discardKeys();
@@ -96,18 +90,19 @@ void saveFigure(Program& program) {
         console.printLine("Saving to an existing file will append the data");
         console.print("Type [Enter] to use ");
         console.color(11);
-        console.printLine(s.libraryName + ".HTM");
+        console.printLine(libraryName + ".HTM");
         console.color(11);
         answer = console.readLine("Enter Filename to use (No extension): ");
-        if (isQuit(answer)) return;
+        if (isQuit(answer)) return std::nullopt;
         if (answer.find('.') == std::string::npos) break;
     }
-    const std::string target = (answer.empty() ? s.libraryName : answer) + ".HTM";
-
     // A typed name may lead into another folder, as at every prompt that asks for a file.
+    return (answer.empty() ? libraryName : answer) + ".HTM";
+}
 
-    // The target exists when it can be read. A name that is there but cannot be read is never
-    // created afresh, which would empty it: it is appended to, or refused.
+// The target exists when it can be read. A name that is there but cannot be read is never
+// created afresh, which would empty it: it is appended to, or refused.
+bool targetExists(NumberedFiles& files, const std::string& target) {
     files.close(kSaveFile);
     bool exists = files.openForReading(kSaveFile, target);
     files.close(kSaveFile);
@@ -116,48 +111,64 @@ void saveFigure(Program& program) {
         exists = std::filesystem::symlink_status(files.folder() / files.resolve(target), ec).type() !=
                  std::filesystem::file_type::not_found && !ec;
     }
+    return exists;
+}
 
-    bool madeHere = false;
+// Opens the save file on the target for appending; a new target first gets its head, which is on
+// the disk before the figure name is asked for. Returns whether this save made the file, or
+// nothing when it could not be opened (shown, every file closed, a new file removed again).
+std::optional<bool> openTarget(Console& console, const std::string& target, bool exists,
+                               const std::string& libraryName) {
+    NumberedFiles& files = console.files();
     if (exists) {
         if (!files.append(kSaveFile, target)) {
             showFailure(console, target, files.lastError());
             files.closeAll();
-            return;
+            return std::nullopt;
         }
-    } else {
-        if (!files.create(kSaveFile, target)) {
-            showFailure(console, target, files.lastError());
-            files.closeAll();
-            return;
-        }
-        madeHere = true;
-        const std::filesystem::path made = files.path(kSaveFile);
-        bool ok = files.writeLine(kSaveFile, "Solutions to SOMA figures from " + s.libraryName + ".HTM");
-        ok = files.writeLine(kSaveFile, "Saved by KALDO, the SOMA cube solver.") && ok;
-        ok = files.writeLine(kSaveFile, "") && ok;
-        // The head is on the disk before the figure name is asked for; the block is appended.
-        ok = files.close(kSaveFile) && ok;
-        if (ok) ok = files.append(kSaveFile, target);
-        if (!ok) {
-            const std::string reason = files.lastError();
-            files.closeAll();
-            const std::string trouble = putBack(made, true, 0);
-            showFailure(console, target, reason, trouble);
-            return;
-        }
+        return false;
     }
+    if (!files.create(kSaveFile, target)) {
+        showFailure(console, target, files.lastError());
+        files.closeAll();
+        return std::nullopt;
+    }
+    const std::filesystem::path made = files.path(kSaveFile);
+    bool ok = files.writeLine(kSaveFile, "Solutions to SOMA figures from " + libraryName + ".HTM");
+    ok = files.writeLine(kSaveFile, "Saved by KALDO, the SOMA cube solver.") && ok;
+    ok = files.writeLine(kSaveFile, "") && ok;
+    ok = files.close(kSaveFile) && ok;
+    if (ok) ok = files.append(kSaveFile, target);
+    if (!ok) {
+        const std::string reason = files.lastError();
+        files.closeAll();
+        const std::string trouble = putBack(made, true, 0);
+        showFailure(console, target, reason, trouble);
+        return std::nullopt;
+    }
+    return true;
+}
 
+// Asks for the figure's name; a typed one replaces the figure number, upper case. False when the
+// answer is "Q".
+bool askFigureName(Console& console, std::string& figureNumber) {
     console.printLine();
     console.color(3);
     console.printLine("Type [Q][Enter] to Exit.");
     console.print("Type [Enter] to use the name ");
     console.color(11);
-    console.printLine(s.figureNumber);
+    console.printLine(figureNumber);
     console.color(11);
-    answer = console.readLine("Enter Figure name: ");
-    if (isQuit(answer)) return;  // file 2 stays open; a new file keeps its head
-    if (!answer.empty()) s.figureNumber = upperCase(answer);
+    const std::string answer = console.readLine("Enter Figure name: ");
+    if (isQuit(answer)) return false;
+    if (!answer.empty()) figureNumber = upperCase(answer);
+    return true;
+}
 
+// Appends the figure's block through the open save file and closes every file. On a failure the
+// target is put back as it was and the reason shown.
+void writeBlock(Console& console, const std::string& target, bool madeHere, Figure& figure) {
+    NumberedFiles& files = console.files();
     const std::filesystem::path written = files.path(kSaveFile);
     const std::uintmax_t oldSize = files.sizeWhenOpened(kSaveFile);
     std::string reason;
@@ -172,8 +183,8 @@ void saveFigure(Program& program) {
         const std::string mend = beforeAppending(written);
         if (!mend.empty()) ok = check(files.write(kSaveFile, mend)) && ok;
     }
-    ok = check(files.writeLine(kSaveFile, "/SOMA" + s.figureNumber)) && ok;
-    ok = check(writeRows(program, kSaveFile, false)) && ok;
+    ok = check(files.writeLine(kSaveFile, "/SOMA" + figure.figureNumber)) && ok;
+    ok = check(writeRows(files, kSaveFile, figure, false)) && ok;
     ok = check(files.writeLine(kSaveFile, "---")) && ok;
     ok = check(files.close(kSaveFile)) && ok;
     files.closeAll();
@@ -181,6 +192,21 @@ void saveFigure(Program& program) {
         const std::string trouble = putBack(written, madeHere, madeHere ? 0 : oldSize);
         showFailure(console, target, reason, trouble);
     }
+}
+
+}  // namespace
+
+void saveFigure(Console& console, const std::string& libraryName, Figure& figure) {
+    drawFrame(console);
+    console.files().close(kSaveFile);
+    writeWarning(console);
+
+    const std::optional<std::string> target = askTarget(console, libraryName);
+    if (!target) return;
+    const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target), libraryName);
+    if (!madeHere) return;
+    if (!askFigureName(console, figure.figureNumber)) return;  // file 2 stays open; a new file keeps its head
+    writeBlock(console, *target, *madeHere, figure);
 }
 
 }  // namespace kaldo

@@ -1,9 +1,14 @@
 #pragma once
+#include <string>
+
 namespace kaldo {
-struct Program;
-// F9: appends the current figure as one block to a library file. Reads the figure grid, its
-// counts and number (the number may be retyped and is then kept, upper case); asks for the target
-// library and writes it through the save file. Closes every open file, the library included,
-// whether the save was written, refused or failed; a failure is shown in colour 12.
-void saveFigure(Program& program);
+class Console;
+struct Figure;
+// F9: appends `figure` as one block to a library file. Reads the figure grid and its counts;
+// shows `libraryName` as the target an empty answer picks; the figure number may be retyped and
+// is then kept in `figure`, upper case. Asks for the target library and writes it through the
+// console's save file. Closes every open file, the library included, whether the save was
+// written, refused or failed; a failure is shown in colour 12. Called by the main loop and the
+// all-solutions browser.
+void saveFigure(Console& console, const std::string& libraryName, Figure& figure);
 }  // namespace kaldo

@@ -30,7 +30,7 @@ void newFigure(Program& program) {
     SharedState& s = program.state;
     drawFrame(console);
     console.locate(3, 1);
-    headListing(program);
+    headListing(program.console, program.state.libraryName);
     console.printLine();
     console.discardKeys();
     console.color(11);
@@ -85,7 +85,7 @@ void figureSearch(Program& program, std::string_view text) {
             return;
         }
         if (line.find(tag) != std::string::npos) {
-            loadFigureBlock(program, line);
+            loadFigureBlock(program.console, program.state, line);
             return;
         }
         console.keepAlive();
@@ -95,13 +95,11 @@ void figureSearch(Program& program, std::string_view text) {
 void showLoadedFigure(Program& program, Marker marker) {
     program.state.singleColour = true;
     drawFigure(program);
-    writeStatusLine(program);
+    writeStatusLine(program.console, program.state);
     writeMarker(program.console, marker);
 }
 
-void writeStatusLine(Program& program) {
-    Console& console = program.console;
-    const SharedState& s = program.state;
+void writeStatusLine(Console& console, const SharedState& s) {
     console.locate(kStatusRow, kStatusColumn);
     console.print(std::string(kStatusWidth, ' '));
     console.color(14);

@@ -4,7 +4,9 @@
 #include "screen/Frame.h"
 
 namespace kaldo {
+class Console;
 struct Program;
+struct SharedState;
 // F1: asks for a figure number and loads that figure.
 void newFigure(Program& program);
 // F7: loads the figure after the current position of the library.
@@ -13,6 +15,6 @@ void nextFigure(Program& program);
 void figureSearch(Program& program, std::string_view text);
 // Draws the figure, writes the status line and the marker.
 void showLoadedFigure(Program& program, Marker marker);
-// The status line at row 20 from column 53.
-void writeStatusLine(Program& program);
+// The status line at row 20 from column 53: the figure number and the library name of `state`.
+void writeStatusLine(Console& console, const SharedState& state);
 }  // namespace kaldo

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <string>
 
+#include "model/SharedState.h"
+#include "platform/Console.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -89,9 +90,7 @@ private:
     bool tooLarge_ = false;
 };
 
-void refuseTooLarge(Program& program) {
-    Console& console = program.console;
-    SharedState& s = program.state;
+void refuseTooLarge(Console& console, Figure& s) {
     s.grid.clear();
     s.levelCount = 0;
     s.rowCount = 0;
@@ -104,10 +103,9 @@ void refuseTooLarge(Program& program) {
 
 }  // namespace
 
-void headListing(Program& program) {
-    Console& console = program.console;
+void headListing(Console& console, const std::string& libraryName) {
     NumberedFiles& files = console.files();
-    const std::string name = program.state.libraryName + ".HTM";
+    const std::string name = libraryName + ".HTM";
     // A library that cannot be opened again lists as an empty one; the search then finds nothing.
     files.openForReading(kLibraryFile, name);
 
@@ -134,10 +132,8 @@ void headListing(Program& program) {
     }
 }
 
-void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink* descriptions) {
-    Console& console = program.console;
+void loadFigureBlock(Console& console, Figure& s, std::string_view tagLine, DescriptionSink* descriptions) {
     NumberedFiles& files = console.files();
-    SharedState& s = program.state;
 
     s.figureNumber = figureNumberFromTag(tagLine);
     s.grid.clear();
@@ -168,7 +164,7 @@ void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink
     }
 
     if (rows.tooLarge()) {
-        refuseTooLarge(program);
+        refuseTooLarge(console, s);
         return;
     }
     s.levelCount = static_cast<std::int16_t>(rows.levelCount());
@@ -176,8 +172,7 @@ void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink
     s.columnCount = static_cast<std::int16_t>(rows.columnCount());
 }
 
-bool writeRows(Program& program, FileHandle file, bool capToNine) {
-    SharedState& s = program.state;
+bool writeRows(NumberedFiles& files, FileHandle file, Figure& s, bool capToNine) {
     auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(s.levelCount);
     const int rowCount = fit(s.rowCount);
@@ -202,7 +197,7 @@ bool writeRows(Program& program, FileHandle file, bool capToNine) {
                 text[length++] = ch;
             }
         }
-        ok = program.console.files().writeLine(file, std::string_view(text.data(), length)) && ok;
+        ok = files.writeLine(file, std::string_view(text.data(), length)) && ok;
     }
     return ok;
 }

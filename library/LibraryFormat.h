@@ -8,7 +8,8 @@
 
 namespace kaldo {
 
-struct Program;
+class Console;
+struct Figure;
 
 // Takes each description line of a figure block as the reader reads it (the batch copies them to
 // its report).
@@ -20,14 +21,18 @@ protected:
     ~DescriptionSink() = default;
 };
 
-// Reopens the library (file 1) at its start and lists its head at the text cursor.
-void headListing(Program& program);
-// Loads the block that follows `tagLine` from the library file into the figure grid, the counts
-// and the figure number; shows the first description lines at the text cursor and hands every
-// description line to `descriptions` when given.
-void loadFigureBlock(Program& program, std::string_view tagLine, DescriptionSink* descriptions = nullptr);
-// Writes the figure's rows to `file`; with capToNine a value above 9 becomes 9 in the
-// grid and in the file. Returns false when writing failed.
-bool writeRows(Program& program, FileHandle file, bool capToNine);
+// Reopens the library `libraryName` + ".HTM" as the console's library file at its start and lists
+// its head at the text cursor.
+void headListing(Console& console, const std::string& libraryName);
+// Loads the block that follows `tagLine` from the console's library file into `figure`: its grid,
+// counts and number; shows the first description lines at the text cursor and hands every
+// description line to `descriptions` when given. A block too large for the grid leaves an empty
+// figure and says so in colour 12.
+void loadFigureBlock(Console& console, Figure& figure, std::string_view tagLine,
+                     DescriptionSink* descriptions = nullptr);
+// Writes the figure's rows to `file`, one line per row with the levels top down; with capToNine a
+// value above 9 becomes 9 in the grid and in the file. Reads the grid and its counts only.
+// Returns false when writing failed.
+bool writeRows(NumberedFiles& files, FileHandle file, Figure& figure, bool capToNine);
 
 }  // namespace kaldo

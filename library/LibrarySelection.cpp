@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "model/SharedState.h"
+#include "platform/Console.h"
+#include "platform/Key.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
-#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -50,9 +52,7 @@ void listLibraries(Console& console) {
 
 }  // namespace
 
-void selectLibrary(Program& program) {
-    Console& console = program.console;
-    SharedState& s = program.state;
+void selectLibrary(Console& console, std::string& libraryName) {
     bool openFailed = false;
     for (;;) {
         console.discardKeys();
@@ -60,7 +60,7 @@ void selectLibrary(Program& program) {
         console.locate(3, 1);
         if (openFailed) {
             console.color(12);
-            console.printLine("File (" + s.libraryName + ") NOT found:");
+            console.printLine("File (" + libraryName + ") NOT found:");
         }
         console.color(15);
         listLibraries(console);
@@ -73,13 +73,13 @@ void selectLibrary(Program& program) {
         console.color(3);
         console.print("SFIGBASE.HTM: ");
         console.color(11);
-        s.libraryName = console.readLine(" ");
-        if (isQuit(s.libraryName)) throw ProgramEnd{0};
-        if (s.libraryName.empty()) s.libraryName = "SFIGBASE";
-        if (s.libraryName.find('.') != std::string::npos) continue;
+        libraryName = console.readLine(" ");
+        if (isQuit(libraryName)) throw ProgramEnd{0};
+        if (libraryName.empty()) libraryName = "SFIGBASE";
+        if (libraryName.find('.') != std::string::npos) continue;
         console.files().closeAll();
         openFailed = false;
-        if (!console.files().openForReading(kLibraryFile, s.libraryName + ".HTM")) {
+        if (!console.files().openForReading(kLibraryFile, libraryName + ".HTM")) {
             openFailed = true;
             continue;
         }

@@ -21,7 +21,7 @@ namespace kaldo {
 
 void chooseLibrary(Program& program) {
     Console& console = program.console;
-    selectLibrary(program);
+    selectLibrary(program.console, program.state.libraryName);
     drawFrame(console);
     console.color(10);
     console.locate(10, 1);
@@ -82,13 +82,15 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF1: newFigure(program); break;
         case keys::kF2: solveKey(program); break;
         case keys::kF3: solvedColourKey(program); break;
-        case keys::kF4: textView(program); break;
-        case keys::kF5: editFigure(program); break;
+        case keys::kF4: textView(program.console, program.state); break;
+        case keys::kF5:
+            editFigure(program.console, program.state, program.state.singleColour, program.faceColours);
+            break;
         case keys::kF6: batchSolve(program); break;
         case keys::kF7: nextFigure(program); break;
         case keys::kF8: saveImage(program); break;
         case keys::kF9:
-            saveFigure(program);
+            saveFigure(program.console, program.state.libraryName, program.state);
             drawFrame(program.console);
             break;
         case keys::kF10: chooseLibrary(program); break;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -105,24 +106,28 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
     return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#ifdef __EMSCRIPTEN__
-    kaldo::prepareWebProcess();
-#endif
-    // A file-size limit is a failed write, handled as a full disk is.
-    kaldo::ignoreFileSizeSignal();
-    std::string script, screenshot, text, batch, count, jobsText, solutionsLibrary, solutionsNumber;
+// What the command line asks for; parseOptions fills it and the mode functions read it.
+struct Options {
+    std::string script, screenshot, text;  // --script, --screenshot, --text
+    std::string batch;                     // --batch NAME
+    std::string count;                     // --count NAME
+    std::string jobsText;                  // --jobs N, as typed
+    std::string solutionsLibrary, solutionsNumber;  // --solutions NAME NUMBER
     bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false;
+};
+
+// Reads the arguments into `options`. Returns an exit code when the run ends here (--help,
+// --version, an unknown or incomplete argument), nothing when a mode is to run.
+std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
                 std::cerr << "kaldo: " << arg << " needs a value\n" << kUsage;
-                std::exit(2);
+                return false;
             }
             into = argv[++i];
+            return true;
         };
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage << kNewKeys;
@@ -131,76 +136,74 @@ int main(int argc, char** argv) {
             std::cout << "KALDO V1.00\n";
             return 0;
         } else if (arg == "--script") {
-            value(script);
+            if (!value(options.script)) return 2;
         } else if (arg == "--screenshot") {
-            value(screenshot);
+            if (!value(options.screenshot)) return 2;
         } else if (arg == "--text") {
-            value(text);
+            if (!value(options.text)) return 2;
         } else if (arg == "--user-folder") {
-            inUserFolder = true;
+            options.inUserFolder = true;
         } else if (arg == "--batch") {
-            value(batch);
+            if (!value(options.batch)) return 2;
         } else if (arg == "--count") {
-            value(count);
-            counting = true;
+            if (!value(options.count)) return 2;
+            options.counting = true;
         } else if (arg == "--jobs") {
-            value(jobsText);
-            jobsGiven = true;
+            if (!value(options.jobsText)) return 2;
+            options.jobsGiven = true;
         } else if (arg == "--solutions") {
             if (i + 2 >= argc) {
                 std::cerr << "kaldo: --solutions needs a library name and a figure number\n";
                 return 2;
             }
-            solutions = true;
-            solutionsLibrary = argv[++i];
-            solutionsNumber = argv[++i];
+            options.solutions = true;
+            options.solutionsLibrary = argv[++i];
+            options.solutionsNumber = argv[++i];
         } else {
             std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
             return 2;
         }
     }
-    if (inUserFolder) {
-        std::string error;
-        const std::filesystem::path folder = kaldo::userFolder();
-        const auto candidates = kaldo::bundledCandidates({KALDO_SOURCE_FIGURES, KALDO_DATA_DIR});
-        const std::filesystem::path bundled = kaldo::bundledFolder(candidates);
-        if (bundled.empty()) {
-            std::string where;
-            for (const auto& candidate : candidates) where += (where.empty() ? "" : ", ") + candidate.string();
-            std::cerr << "kaldo: no bundled libraries found (looked in " << where << ")\n";
-        }
-        if (!kaldo::prepareUserFolder(folder, bundled, error)) {
-            std::cerr << "kaldo: " << error << "\n";
-            return 1;
-        }
-        std::error_code ec;
-        std::filesystem::current_path(folder, ec);
-        if (ec) {
-            std::cerr << "kaldo: cannot work in " << folder.string() << ": " << ec.message() << "\n";
-            return 1;
-        }
+    return std::nullopt;
+}
+
+// --user-folder: makes the user's folder on first start and works in it. False (with the
+// reason on standard error) when it cannot.
+bool enterUserFolder() {
+    std::string error;
+    const std::filesystem::path folder = kaldo::userFolder();
+    const auto candidates = kaldo::bundledCandidates({KALDO_SOURCE_FIGURES, KALDO_DATA_DIR});
+    const std::filesystem::path bundled = kaldo::bundledFolder(candidates);
+    if (bundled.empty()) {
+        std::string where;
+        for (const auto& candidate : candidates) where += (where.empty() ? "" : ", ") + candidate.string();
+        std::cerr << "kaldo: no bundled libraries found (looked in " << where << ")\n";
     }
-    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
-    if (!batch.empty() || !script.empty()) kaldo::catchStopSignals();
-    if (!batch.empty()) return kaldo::runHeadlessBatch(batch, std::cerr);
-    if (jobsGiven && !counting) {
-        std::cerr << "kaldo: --jobs goes with --count\n";
+    if (!kaldo::prepareUserFolder(folder, bundled, error)) {
+        std::cerr << "kaldo: " << error << "\n";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::current_path(folder, ec);
+    if (ec) {
+        std::cerr << "kaldo: cannot work in " << folder.string() << ": " << ec.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// --count NAME [--jobs N].
+int runCount(const Options& options) {
+    int jobs = kaldo::defaultJobCount();
+    if (options.jobsGiven && !kaldo::parseJobCount(options.jobsText, jobs)) {
+        std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
         return 2;
     }
-    if (counting) {
-        int jobs = kaldo::defaultJobCount();
-        if (jobsGiven && !kaldo::parseJobCount(jobsText, jobs)) {
-            std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << jobsText << "\"\n";
-            return 2;
-        }
-        return kaldo::runCountMode(count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
-    }
-    if (solutions) return kaldo::runSolutionsMode(solutionsLibrary, solutionsNumber, std::cerr);
-    if (!script.empty()) return runScript(script, screenshot, text);
-    if (!screenshot.empty() || !text.empty()) {
-        std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;
-        return 2;
-    }
+    return kaldo::runCountMode(options.count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+}
+
+// No mode given: the window (or the web page's canvas).
+int runWindow() {
 #if defined(__EMSCRIPTEN__)
     kaldo::WebDisplay display;
     return runWith(display);
@@ -217,4 +220,38 @@ int main(int argc, char** argv) {
     std::cerr << "kaldo: built without a window; run it headless with --script FILE, see --help\n";
     return 1;
 #endif
+}
+
+// Runs the one mode the options choose, in the order of precedence the command line has always
+// had: --batch, --count, --solutions, --script, then the window.
+int runMode(const Options& options) {
+    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
+    if (!options.batch.empty() || !options.script.empty()) kaldo::catchStopSignals();
+    if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
+    if (options.jobsGiven && !options.counting) {
+        std::cerr << "kaldo: --jobs goes with --count\n";
+        return 2;
+    }
+    if (options.counting) return runCount(options);
+    if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
+    if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
+    if (!options.screenshot.empty() || !options.text.empty()) {
+        std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;
+        return 2;
+    }
+    return runWindow();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    kaldo::prepareWebProcess();
+#endif
+    // A file-size limit is a failed write, handled as a full disk is.
+    kaldo::ignoreFileSizeSignal();
+    Options options;
+    if (const auto code = parseOptions(argc, argv, options)) return *code;
+    if (options.inUserFolder && !enterUserFolder()) return 1;
+    return runMode(options);
 }

@@ -127,12 +127,12 @@ public:
                     enlargeView(program_);
                     break;
                 case keys::kF4:
-                    textView(program_);
+                    textView(program_.console, program_.state);
                     console.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
                 case keys::kF9:
-                    saveFigure(program_);
+                    saveFigure(program_.console, program_.state.libraryName, program_.state);
                     show();
                     break;
                 default: continue;
@@ -153,7 +153,7 @@ private:
     void show() {
         SharedState& s = program_.state;
         s.grid = found_.solvedFigure(shown_);
-        normalise(program_);
+        normalise(program_.state);
         for (int t = 0; t < turns_; ++t) turnHome(program_);
         drawFigure(program_);
         enlargeView(program_);
@@ -162,7 +162,7 @@ private:
     void saveShownImage() {
         const std::string name = imageNameForFigure(program_.state.figureNumber + "-" + std::to_string(shown_ + 1));
         drawFrame(program_.console);
-        const ImageWrite written = writeImage(program_, name);
+        const ImageWrite written = writeImage(program_.console, name);
         if (written == ImageWrite::Written) {
             drawFrame(program_.console);
             note_ = "Image saved as " + name;

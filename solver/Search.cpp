@@ -178,6 +178,66 @@ struct Outcome {
 // entries of that level whose cells are all free once the pieces of levels 1 to d - 1 are placed.
 using OpenEntries = std::uint64_t[kPieceCount + 2][kPieceCount + 1][kEntryWords];
 
+// The search's steps below are functions of their own for reading, and always inlined so that
+// the loop keeps its locals in registers as one function would (measured: no slower).
+
+// Every level's candidates before any piece is placed: the whole list of each level.
+[[gnu::always_inline]] inline void seedOpenEntries(const SolverTables& t, OpenEntries& open) {
+    for (int l = 1; l <= kPieceCount; ++l)
+        for (int w = 0; w < t.levelWords[l]; ++w) open[1][l][w] = t.levelEntries[l][w];
+}
+
+// What the search knows at one level while it goes through the level's candidates.
+struct LevelScan {
+    const std::uint64_t* masks;  // the level's entries as sets of cells
+    std::uint64_t* candidates;   // the entries still open, taken out as they are tried
+    int words;                   // words of the candidate set
+    std::uint64_t freeCubes;     // the figure's cubes not yet covered
+    bool around;                 // the region check may look only around the new piece
+    bool last;                   // the last level: no region check
+};
+
+// Takes the next candidate of the level, from word w on, whose cells are free and which leaves
+// regions that can be filled. Returns its entry number with its cells in m, or 0 when the
+// level's candidates are used up. The overlap test is done: every entry left in the set has all
+// its cells free. A word is cleared of the candidates that cut off a single cube when the search
+// first comes to it.
+template <class Board>
+[[gnu::always_inline]] inline int nextCandidate(const Board& board, const LevelScan& scan, std::uint64_t figure,
+                                                 int& w, std::uint64_t& m) {
+    for (;;) {
+        const std::uint64_t bits = scan.candidates[w];
+        if (bits == 0) {
+            if (++w >= scan.words) return 0;
+            if (!scan.last) board.dropIsolating(scan.candidates + w, 1, scan.masks + 64 * w, figure, scan.freeCubes);
+            continue;
+        }
+        scan.candidates[w] = bits & (bits - 1);
+        const int j = (w << 6) + std::countr_zero(bits);
+        m = scan.masks[j];
+        // Virtual placements (no cube of the figure) and the last level need no region check.
+        if (scan.last || (m & figure) == 0) return j;
+        const std::uint64_t rest = scan.freeCubes & ~m;
+        if (scan.around ? board.regionsFillableAround(rest, m) : board.regionsFillableSet(rest)) return j;
+    }
+}
+
+// The entries of the deeper levels that the new piece's cells close: open[level + 1] is
+// open[level] without them.
+[[gnu::always_inline]] inline void closeDeeperEntries(const SolverTables& t, OpenEntries& open, int level,
+                                                      const std::int16_t* cells) {
+    const int c1 = cells[1], c2 = cells[2], c3 = cells[3], c4 = cells[4];
+    for (int l = level + 1; l <= kPieceCount; ++l) {
+        const auto& with = t.entriesWithCell[l];
+        const std::uint64_t* from = open[level][l];
+        std::uint64_t* to = open[level + 1][l];
+        // Read once: the stores below could otherwise be taken to change it.
+        const int lWords = t.levelWords[l];
+        for (int v = 0; v < lWords; ++v)
+            to[v] = from[v] & ~(with[v][c1] | with[v][c2] | with[v][c3] | with[v][c4]);
+    }
+}
+
 template <class Board>
 void run(const SolverTables& t, const SolveOptions& options, SolveObserver& observer, ProgressLines& lines,
          Outcome& out, OpenEntries& open) {
@@ -194,44 +254,18 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
     bool settled[kPieceCount + 2] = {};
     settled[1] = t.cubeCount % 4 == 0 && board.regionsFillableSet(figure);
     long accepted = 0;
+    seedOpenEntries(t, open);
 
-    for (int l = 1; l <= kPieceCount; ++l)
-        for (int w = 0; w < t.levelWords[l]; ++w) open[1][l][w] = t.levelEntries[l][w];
-
-    // cursor[level]: the word of the level's candidates being gone through. The candidates are
-    // taken out of the set as they are tried, and each word is cleared of the candidates that cut
-    // off a single cube when the search first comes to it.
+    // cursor[level]: the word of the level's candidates being gone through.
     int cursor[kPieceCount + 2] = {};
     board.dropIsolating(open[1][1], 1, t.levelMasks[1], figure, figure);
     int level = 1;
     for (;;) {
-        const std::uint64_t* masks = t.levelMasks[level];
-        std::uint64_t* candidates = open[level][level];
-        const int words = t.levelWords[level];
-        const std::uint64_t taken = occupied[level];
-        const std::uint64_t freeCubes = freeAt(level);
-        const bool around = settled[level] && level > 1;
-        const bool last = level == kPieceCount;
-        int w = cursor[level];
-        int j = 0;
+        const LevelScan scan{t.levelMasks[level], open[level][level], t.levelWords[level], freeAt(level),
+                             settled[level] && level > 1, level == kPieceCount};
         std::uint64_t m = 0;
-        // The overlap test is done: every entry left in the set has all its cells free.
-        for (;;) {
-            const std::uint64_t bits = candidates[w];
-            if (bits == 0) {
-                if (++w >= words) break;
-                if (!last) board.dropIsolating(candidates + w, 1, masks + 64 * w, figure, freeCubes);
-                continue;
-            }
-            candidates[w] = bits & (bits - 1);
-            j = (w << 6) + std::countr_zero(bits);
-            m = masks[j];
-            // Virtual placements (no cube of the figure) and the last level need no region check.
-            if (last || (m & figure) == 0) break;
-            const std::uint64_t rest = freeCubes & ~m;
-            if (around ? board.regionsFillableAround(rest, m) : board.regionsFillableSet(rest)) break;
-            j = 0;
-        }
+        int w = cursor[level];
+        const int j = nextCandidate(board, scan, figure, w, m);
         cursor[level] = w;
         if (j == 0) {
             if (level == 1) {
@@ -246,7 +280,7 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
         }
         out.index[level] = j;
         out.lastPlaced[level] = j;
-        occupied[level + 1] = taken | m;
+        occupied[level + 1] = occupied[level] | m;
         settled[level + 1] = (m & figure) != 0 || settled[level];
         ++accepted;
         const int piece = kLevelPiece[level];
@@ -256,18 +290,7 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
             out.solved = true;
             break;
         }
-        // The entries of the deeper levels that the new piece's cells close.
-        const std::int16_t* cells = t.placements[kLevelPiece[level]][j];
-        const int c1 = cells[1], c2 = cells[2], c3 = cells[3], c4 = cells[4];
-        for (int l = level + 1; l <= kPieceCount; ++l) {
-            const auto& with = t.entriesWithCell[l];
-            const std::uint64_t* from = open[level][l];
-            std::uint64_t* to = open[level + 1][l];
-            // Read once: the stores below could otherwise be taken to change it.
-            const int lWords = t.levelWords[l];
-            for (int v = 0; v < lWords; ++v)
-                to[v] = from[v] & ~(with[v][c1] | with[v][c2] | with[v][c3] | with[v][c4]);
-        }
+        closeDeeperEntries(t, open, level, t.placements[piece][j]);
         ++level;
         out.index[level] = 0;
         cursor[level] = 0;

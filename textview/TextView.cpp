@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "model/Figure.h"
+#include "platform/Console.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
 
 namespace kaldo {
 
@@ -15,8 +16,7 @@ namespace {
 constexpr const char* kTitle = "This is the Figure in text.";
 
 // The cells of one row of a level, columns 1 to `columns`, each in the one-digit picture.
-void writeCells(Program& program, int level, int row, int columns) {
-    const Grid& grid = program.state.grid;
+void writeCells(Console& console, const Grid& grid, int level, int row, int columns) {
     std::string line;
     for (int c = 1; c <= columns; ++c) {
         const int v = grid.at(level, row, c);
@@ -26,28 +26,26 @@ void writeCells(Program& program, int level, int row, int columns) {
             line += pictureForm(v, "#");
         }
     }
-    program.console.print(line);
+    console.print(line);
 }
 
 }  // namespace
 
-void textView(Program& program) {
-    Console& console = program.console;
-    const SharedState& state = program.state;
+void textView(Console& console, const Figure& figure) {
     drawFrame(console);
 
     // A grid turned while empty has counts of -15: nothing to show, like a grid never loaded.
-    const bool anything = state.levelCount > 0 && state.rowCount > 0 && state.columnCount > 0;
-    const int levels = anything ? std::min<int>(state.levelCount, kGridMax) : 0;
-    const int rows = anything ? std::min<int>(state.rowCount, kGridMax) : 0;
-    const int columns = anything ? std::min<int>(state.columnCount, kGridMax) : 0;
+    const bool anything = figure.levelCount > 0 && figure.rowCount > 0 && figure.columnCount > 0;
+    const int levels = anything ? std::min<int>(figure.levelCount, kGridMax) : 0;
+    const int rows = anything ? std::min<int>(figure.rowCount, kGridMax) : 0;
+    const int columns = anything ? std::min<int>(figure.columnCount, kGridMax) : 0;
     const int total = levels * (rows + 1);
 
     if (total <= 24) {
         console.printLine(kTitle);
         for (int level = levels; level >= 1; --level) {
             for (int row = 1; row <= rows; ++row) {
-                writeCells(program, level, row, columns);
+                writeCells(console, figure.grid, level, row, columns);
                 console.printLine();
             }
             console.printLine();
@@ -64,7 +62,7 @@ void textView(Program& program) {
         for (int k = 0; k < perPage; ++k) {
             for (int row = 1; row <= rows; ++row) {
                 console.print(row == 1 ? pictureForm(level, "Z = ##  ") : std::string(8, ' '));
-                writeCells(program, level, row, columns);
+                writeCells(console, figure.grid, level, row, columns);
                 console.printLine();
             }
             console.printLine();

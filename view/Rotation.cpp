@@ -12,7 +12,7 @@ constexpr int kMirror = kGridMax + 1;  // index i and kMirror - i lie symmetric 
 // Turns each level's 16 x 16 plane about its centre in place: the four cells (r, c), (c, 17 - r),
 // (17 - r, 17 - c) and (17 - c, r), one in each quadrant, hand their values round. Home moves the
 // content of (r, c) to (17 - c, r); End moves it to (c, 17 - r).
-void turnGrid(Grid& grid, bool home) {
+void turnPlanes(Grid& grid, bool home) {
     for (int l = 1; l <= kGridMax; ++l) {
         for (int r = 1; r <= kGridMax / 2; ++r) {
             for (int c = 1; c <= kGridMax / 2; ++c) {
@@ -39,20 +39,20 @@ void turnGrid(Grid& grid, bool home) {
 
 }  // namespace
 
+void turnGrid(Grid& grid, Turn turn) { turnPlanes(grid, turn == Turn::Home); }
+
 void turnHome(Program& program) {
-    turnGrid(program.state.grid, true);
+    turnGrid(program.state.grid, Turn::Home);
     normaliseAndDraw(program);
 }
 
 void turnEnd(Program& program) {
-    turnGrid(program.state.grid, false);
+    turnGrid(program.state.grid, Turn::End);
     normaliseAndDraw(program);
 }
 
-void normalise(Program& program) { normalise(program.state); }
-
 void normaliseAndDraw(Program& program) {
-    normalise(program);
+    normalise(program.state);
     drawFigure(program);
 }
 

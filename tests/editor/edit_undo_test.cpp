@@ -52,7 +52,7 @@ struct UndoRun {
     }
     void run() {
         try {
-            editFigure(t.program);
+            editFigure(t.program.console, t.program.state, t.program.state.singleColour, t.program.faceColours);
             ADD_FAILURE() << "the editor ended by itself";
         } catch (const ProgramEnd&) {
         }

@@ -30,7 +30,7 @@ struct EditorRun {
     // Runs the editor; true when it returned by itself (Esc), false when the keys ran out.
     bool run() {
         try {
-            editFigure(t.program);
+            editFigure(t.program.console, t.program.state, t.program.state.singleColour, t.program.faceColours);
         } catch (const ProgramEnd&) {
             return false;
         }

@@ -417,7 +417,7 @@ TEST(BmpWriter, AnImageCutByAFailedWriteIsRemoved) {
     {
         Drawn d("pic{Enter}", folder, {{"#"}});
         const test::FileSizeLimit limit(20000);
-        EXPECT_EQ(writeImage(d.t.program, "pic.BMP"), ImageWrite::Failed);
+        EXPECT_EQ(writeImage(d.t.program.console, "pic.BMP"), ImageWrite::Failed);
         EXPECT_EQ(work(d.t, 10), "Cannot write the image pic.BMP:");
         EXPECT_EQ(work(d.t, 11), "File too large.");
         EXPECT_EQ(work(d.t, 12), "The unfinished file was removed.");
@@ -426,7 +426,7 @@ TEST(BmpWriter, AnImageCutByAFailedWriteIsRemoved) {
     if (std::filesystem::exists("/dev/full")) {
         std::filesystem::create_symlink("/dev/full", folder / "full.BMP");
         Drawn d("", folder, {{"#"}});
-        EXPECT_EQ(writeImage(d.t.program, "full.BMP"), ImageWrite::Failed);
+        EXPECT_EQ(writeImage(d.t.program.console, "full.BMP"), ImageWrite::Failed);
         EXPECT_EQ(work(d.t, 12), "");
         EXPECT_TRUE(std::filesystem::is_symlink(folder / "full.BMP"));
     }

@@ -46,7 +46,7 @@ struct SaveRun {
     // Runs the save; true when it returned by itself.
     bool run() {
         try {
-            saveFigure(t.program);
+            saveFigure(t.program.console, t.program.state.libraryName, t.program.state);
         } catch (const ProgramEnd&) {
             return false;
         }
@@ -146,7 +146,7 @@ TEST(FigureSave, NewFileGetsTheHeadOnceThenOnlyBlocks) {
 
     TestProgram again("out{Enter}second{Enter}", s.dir.path());  // the existing name, typed in lower case
     again.program.state = s.t.program.state;
-    saveFigure(again.program);
+    saveFigure(again.program.console, again.program.state.libraryName, again.program.state);
     EXPECT_EQ(again.program.state.figureNumber, "SECOND");
     EXPECT_EQ(s.dir.read("OUT.HTM"), kHeadOfLib + kBlock7 + "/SOMASECOND\r\n/1./11\r\n/../1.\r\n---\r\n");
     EXPECT_FALSE(std::filesystem::exists(s.dir / "out.HTM"));
@@ -188,7 +188,7 @@ TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     while (reader.console.files().readLine(FileHandle::Library, line) && line.find("/SOMA") == std::string::npos) {
     }
     ASSERT_EQ(line, "/SOMAAB12");
-    loadFigureBlock(reader.program, line);
+    loadFigureBlock(reader.program.console, reader.program.state, line);
     const SharedState& back = reader.program.state;
     EXPECT_EQ(back.figureNumber, "AB12");
     EXPECT_EQ(back.levelCount, 3);

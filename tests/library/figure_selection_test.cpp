@@ -263,13 +263,13 @@ TEST(StatusLine, StaysInsideItsColumns) {
     SharedState& st = s.state();
     st.figureNumber = "1234567";
     st.libraryName = "MYLIB";
-    writeStatusLine(s.t.program);
+    writeStatusLine(s.t.program.console, s.t.program.state);
     EXPECT_EQ(s.status(), "SOMA1234567 in MYLIB.HTM");
     st.figureNumber = "1";
-    writeStatusLine(s.t.program);
+    writeStatusLine(s.t.program.console, s.t.program.state);
     EXPECT_EQ(s.status(), "SOMA1 in MYLIB.HTM");  // the longer line before is blanked
     st.libraryName = "AVERYLONGLIBRARYNAME";
-    writeStatusLine(s.t.program);
+    writeStatusLine(s.t.program.console, s.t.program.state);
     EXPECT_EQ(s.status(), std::string("SOMA1 in AVERYLONGLIBRARYNAME.HTM").substr(0, 27));
     EXPECT_EQ(s.t.row(21), std::string(80, ' '));
     EXPECT_EQ(s.t.colourAt(20, 79), 14);

@@ -23,7 +23,7 @@ struct Library {
     SharedState& load(DescriptionSink* descriptions = nullptr) {
         std::string tag;
         EXPECT_TRUE(t.console.files().readLine(kLibraryFile, tag));
-        loadFigureBlock(t.program, tag, descriptions);
+        loadFigureBlock(t.program.console, t.program.state, tag, descriptions);
         return t.program.state;
     }
     // A row of the work area (columns 1 to 50) without trailing blanks.
@@ -248,9 +248,9 @@ TEST(WriteRows, WritesLevelsFromTheHighestDownWithDotsForEmptyCells) {
     test::setFigure(s, {{"1#", "#."}, {"3.", ".."}});
     s.grid.at(2, 2, 2) = 12;
     ASSERT_TRUE(t.console.files().create(kSaveFile, "OUT.HTM"));
-    EXPECT_TRUE(writeRows(t.program, kSaveFile, false));
+    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.state, false));
     EXPECT_EQ(s.grid.at(2, 2, 2), 12);  // unchanged without the cap
-    EXPECT_TRUE(writeRows(t.program, kSaveFile, true));
+    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.state, true));
     EXPECT_EQ(s.grid.at(2, 2, 2), 9);  // the cap changes the grid as well
     t.console.files().close(kSaveFile);
     // Without the cap a value above 9 still takes one character, so the block stays readable.
@@ -261,11 +261,11 @@ TEST(WriteRows, AnEmptyFigureWritesNothingAndAFailedWriteIsReported) {
     test::ScratchFolder folder;
     test::TestProgram t("", folder.path());
     ASSERT_TRUE(t.console.files().create(kSaveFile, "OUT.HTM"));
-    EXPECT_TRUE(writeRows(t.program, kSaveFile, false));
+    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.state, false));
     t.console.files().close(kSaveFile);
     EXPECT_EQ(folder.read("OUT.HTM"), "");
     test::setBox(t.program.state, 2, 2, 2);
-    EXPECT_FALSE(writeRows(t.program, kSaveFile, false));  // file 2 is not open
+    EXPECT_FALSE(writeRows(t.program.console.files(), kSaveFile, t.program.state, false));  // file 2 is not open
 }
 
 TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
@@ -288,7 +288,7 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
         NumberedFiles& files = writer.console.files();
         ASSERT_TRUE(files.create(kSaveFile, "LIB.HTM"));
         files.writeLine(kSaveFile, "/SOMA12AB");
-        ASSERT_TRUE(writeRows(writer.program, kSaveFile, false));
+        ASSERT_TRUE(writeRows(writer.program.console.files(), kSaveFile, writer.program.state, false));
         files.writeLine(kSaveFile, "---");
         ASSERT_TRUE(files.close(kSaveFile));
 
@@ -312,7 +312,7 @@ std::vector<std::string> listing(const std::string& text) {
     // Any earlier reading position is lost: the listing reads the library from its start.
     lib.nextLine();
     lib.t.console.locate(3, 1);
-    headListing(lib.t.program);
+    headListing(lib.t.program.console, lib.t.program.state.libraryName);
     std::vector<std::string> rows;
     for (int r = 3; r < lib.t.console.cursorRow(); ++r) rows.push_back(lib.work(r));
     return rows;
@@ -365,7 +365,7 @@ TEST(HeadListing, ListsTheShippedLibraryHead) {
     t.program.state.libraryName = "SFIGBASE";
     drawFrame(t.console);
     t.console.locate(3, 1);
-    headListing(t.program);
+    headListing(t.program.console, t.program.state.libraryName);
     EXPECT_EQ(t.trimmedRow(3), "KALDO V1.00: the figures of SFIGBASE.HTM");
     EXPECT_EQ(t.trimmedRow(4), "KALDO figure library SFIGBASE");
     EXPECT_LE(t.console.cursorRow(), 23);

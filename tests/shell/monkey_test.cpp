@@ -85,7 +85,7 @@ void checkReadsBack(const ScratchFolder& dir, const std::string& name) {
     while (!files.atEnd(kLibraryFile) && files.readLine(kLibraryFile, line) && blocks < 200000) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         if (line.find("/SOMA") == std::string::npos) continue;
-        loadFigureBlock(t.program, line);
+        loadFigureBlock(t.program.console, t.program.state, line);
         ++blocks;
         checkInvariants(t.program.state);
         ASSERT_GE(t.program.state.levelCount, 0);

@@ -116,7 +116,7 @@ TEST(SolutionBrowser, HomeAndEndTurnTheShownSolution) {
     // The second solution, shown after a turn, is shown turned.
     test::TestProgram check;
     check.program.state.grid = expected.solvedFigure(1);
-    normalise(check.program);
+    normalise(check.program.state);
     turnHome(check.program);
     EXPECT_TRUE(sameCells(turned.state().grid, check.program.state.grid));
     EXPECT_EQ(turned.state().rowCount, 4);  // the 3 x 4 levels turned to 4 x 3

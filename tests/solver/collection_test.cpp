@@ -34,7 +34,7 @@ std::vector<Outcome> solveLibrary(const std::string& name) {
     while (!files.atEnd(kLibraryFile) && files.readLine(kLibraryFile, line)) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         if (line.find("/SOMA") == std::string::npos) continue;
-        loadFigureBlock(t.program, line);
+        loadFigureBlock(t.program.console, t.program.state, line);
         Outcome o;
         o.number = s.figureNumber;
         for (int l = 1; l <= 16; ++l)

@@ -161,7 +161,7 @@ TEST(Rotation, NormaliseMovesTheFigureDownAndIntoTheCorner) {
     g.at(5, 9, 9) = 9;
     g.at(5, 9, 10) = 9;
     g.at(7, 11, 9) = 3;
-    normalise(t.program);
+    normalise(t.program.state);
     const SharedState& s = t.program.state;
     EXPECT_EQ(s.levelCount, 3);
     EXPECT_EQ(s.rowCount, 3);
