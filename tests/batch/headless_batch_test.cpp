@@ -12,6 +12,8 @@ namespace kaldo {
 namespace {
 
 using test::ScratchFolder;
+using test::readFile;
+using test::InFolder;
 
 // Runs `kaldo --batch NAME` in the folder; returns the exit code, stderr in `err`.
 int runBatch(const ScratchFolder& folder, const std::string& name, std::string& err) {
@@ -20,13 +22,6 @@ int runBatch(const ScratchFolder& folder, const std::string& name, std::string& 
     const int status = std::system(command.c_str());
     err = folder.read("stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 const std::string kSmallLibrary =
@@ -113,20 +108,6 @@ TEST(HeadlessBatch, FailuresExitWithAMessage) {
         }
     }
 }
-
-// In-process runs read the current folder.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(before_); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    std::filesystem::path before_;
-};
 
 TEST(HeadlessBatch, ProgressBarOnlyOnATerminal) {
     ScratchFolder folder;

@@ -15,6 +15,7 @@ namespace kaldo {
 namespace {
 
 using test::ScratchFolder;
+using test::readFile;
 
 // Runs kaldo with `args` in `folder` (at most 60 s), its files limited to `fileSizeLimit` bytes.
 int kaldo(const std::filesystem::path& folder, const std::string& args, rlim_t fileSizeLimit = 0) {
@@ -26,13 +27,6 @@ int kaldo(const std::filesystem::path& folder, const std::string& args, rlim_t f
 int script(const std::filesystem::path& folder, const std::string& keys, rlim_t fileSizeLimit = 0) {
     std::ofstream(folder / "keys.txt", std::ios::binary) << keys;
     return kaldo(folder, "--script keys.txt --text end.txt", fileSizeLimit);
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {

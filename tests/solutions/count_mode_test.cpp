@@ -20,13 +20,8 @@ namespace kaldo {
 namespace {
 
 using test::ScratchFolder;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
+using test::InFolder;
 
 // Runs kaldo with `args` in the folder; stdout and stderr in `out` and `err`.
 int run(const ScratchFolder& folder, const std::string& args, std::string& out, std::string& err) {
@@ -103,20 +98,6 @@ TEST(CountMode, TheRowsGiveTheCountsOfTheDescriptions) {
         EXPECT_EQ(row.substr(a, row.rfind('\t') - a), expected[i]) << row;
     }
 }
-
-// Runs in a folder for the life of the object (the modes work in the current folder).
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(before_); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    std::filesystem::path before_;
-};
 
 TEST(CountMode, AProgressBarOnlyWhenAskedForAndTakenOffAtTheEnd) {
     ScratchFolder folder;

@@ -20,13 +20,7 @@ namespace kaldo {
 namespace {
 
 using test::ScratchFolder;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
 
 const std::string kCounts = readFile(KALDO_SOURCE_DIR "/tests/solutions/COUNTS.HTM");
 
