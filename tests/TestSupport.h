@@ -163,6 +163,25 @@ struct TestProgram {
         return s;
     }
     int colourAt(int r, int c) const { return console.textLayer().cell(r, c).colour; }
+    // A row of the work area (columns 1 to 50) without trailing blanks.
+    std::string work(int r) const {
+        std::string text = row(r).substr(0, 50);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    // The status line (row 20, columns 53 to 80) without trailing blanks.
+    std::string status() const {
+        std::string text = row(20).substr(52);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    // The columns of row 27 that hold a marker block.
+    std::vector<int> markerColumns() const {
+        std::vector<int> columns;
+        for (int c = 1; c <= 56; ++c)
+            if (console.textLayer().cell(27, c).ch == 220) columns.push_back(c);
+        return columns;
+    }
 
     ScriptDisplay display;
     Console console;

@@ -54,22 +54,9 @@ struct Session {
     }
     void at(std::size_t typed, std::function<void()> check) { checks[typed] = std::move(check); }
     SharedState& state() { return t.program.state; }
-    std::string work(int r) const {
-        std::string text = t.row(r).substr(0, 50);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    std::string status() const {
-        std::string text = t.row(20).substr(52);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    std::vector<int> markerColumns() const {
-        std::vector<int> columns;
-        for (int c = 1; c <= 56; ++c)
-            if (t.console.textLayer().cell(27, c).ch == 220) columns.push_back(c);
-        return columns;
-    }
+    std::string work(int r) const { return t.work(r); }
+    std::string status() const { return t.status(); }
+    std::vector<int> markerColumns() const { return t.markerColumns(); }
     // The figure number shown on index row k (1 = the first row of entries), or "" when blank.
     std::string indexNumber(int k) const {
         std::string text = t.console.textLayer().rowText(2 + k).substr(1, 7);

@@ -27,25 +27,9 @@ struct Session {
         return 0;
     }
     SharedState& state() { return t.program.state; }
-    // A row of the work area (columns 1 to 50) without trailing blanks.
-    std::string work(int r) const {
-        std::string text = t.row(r).substr(0, 50);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    // The status line, columns 53 to 80.
-    std::string status() const {
-        std::string text = t.row(20).substr(52);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    // The columns of row 27 that hold a marker block.
-    std::vector<int> markerColumns() const {
-        std::vector<int> columns;
-        for (int c = 1; c <= 56; ++c)
-            if (t.console.textLayer().cell(27, c).ch == 220) columns.push_back(c);
-        return columns;
-    }
+    std::string work(int r) const { return t.work(r); }
+    std::string status() const { return t.status(); }
+    std::vector<int> markerColumns() const { return t.markerColumns(); }
     // Keeps the screen as it stands when the program first waits for a key.
     void captureAtFirstKey() {
         t.display.beforeEachKey = [this] {

@@ -26,12 +26,7 @@ struct Library {
         loadFigureBlock(t.program.console, t.program.state, tag, descriptions);
         return t.program.state;
     }
-    // A row of the work area (columns 1 to 50) without trailing blanks.
-    std::string work(int r) const {
-        std::string text = t.row(r).substr(0, 50);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
+    std::string work(int r) const { return t.work(r); }
     std::string nextLine() {
         std::string line;
         if (!t.console.files().readLine(kLibraryFile, line)) return "<end>";
