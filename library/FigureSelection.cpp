@@ -69,7 +69,7 @@ void nextFigure(Program& program) {
     reopenLibrary(program);
 }
 
-void figureSearch(Program& program, std::string_view text) {
+void figureSearch(Program& program, std::string_view text, DescriptionSink* descriptions) {
     Console& console = program.console;
     NumberedFiles& files = console.files();
     SharedState& s = program.state;
@@ -85,7 +85,7 @@ void figureSearch(Program& program, std::string_view text) {
             return;
         }
         if (line.find(tag) != std::string::npos) {
-            loadFigureBlock(program.console, program.state, line);
+            loadFigureBlock(program.console, program.state, line, descriptions);
             return;
         }
         console.keepAlive();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "library/FigureSelection.h"
+#include "library/LibraryFormat.h"
 #include "library/LibraryName.h"
 #include "platform/ScriptDisplay.h"
 #include "screen/Program.h"
@@ -36,8 +37,35 @@ bool LibraryFigures::open(const std::string& libraryName) {
     return true;
 }
 
-bool LibraryFigures::next(std::string& number, Grid& figure) {
-    figureSearch(*program_, "");
+namespace {
+
+// Keeps the first description line of a block and whether the block was refused.
+class DetailsOfBlock final : public DescriptionSink {
+public:
+    explicit DetailsOfBlock(FigureDetails& details) : details_(details) {
+        details_.description.clear();
+        details_.tooLarge = false;
+    }
+    void descriptionLine(std::string_view line) override {
+        if (first_) details_.description.assign(line.substr(line.find(';') + 1));
+        first_ = false;
+    }
+    void blockTooLarge() override { details_.tooLarge = true; }
+
+private:
+    FigureDetails& details_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+bool LibraryFigures::next(std::string& number, Grid& figure, FigureDetails* details) {
+    if (details != nullptr) {
+        DetailsOfBlock watcher(*details);
+        figureSearch(*program_, "", &watcher);
+    } else {
+        figureSearch(*program_, "");
+    }
     if (program_->state.lookup != FigureLookup::Found) return false;
     number = program_->state.figureNumber;
     figure = program_->state.grid;
