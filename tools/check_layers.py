@@ -57,7 +57,7 @@ def main() -> int:
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layers (see the Architecture section of README.md)")
+        print(f"{len(faults)} include(s) against the layers (see docs/ARCHITECTURE.md)")
         return 1
     print("layers: every include points down")
     return 0
