@@ -377,7 +377,7 @@ TEST(SolutionsMode, TheLibraryGoesBesideItsSourceAndReadsBackWhole) {
         ASSERT_EQ(run(folder, "--count " + made.substr(0, made.size() - 4) + " --jobs 2", out, err), 0) << err;
         const std::vector<std::string> rows = lines(out);
         ASSERT_EQ(rows.size(), 241u);
-        EXPECT_EQ(rows[1].substr(0, rows[1].rfind('\t')), "1\t27\t11520\t240");  // each block is the whole cube
+        EXPECT_EQ(rows[1].rfind("1\t27\t11520\t240\t", 0), 0u) << rows[1];  // each block is the whole cube
         EXPECT_EQ(rows[240].substr(0, 4), "240\t");
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
