@@ -201,6 +201,12 @@ private:
             console.printLine(note_.substr(0, 50));
             note_.clear();
         }
+        // Below the lines above: the classes under the rotations alone, and how many of the
+        // figure's symmetries are rotations.
+        console.setColour(15);
+        console.locate(17, 1);
+        console.printLine("Rotation classes: " + counted(count_.rotationClasses, count_.complete));
+        console.printLine("Rotations:        " + std::to_string(count_.rotations));
         console.setColour(15);
     }
 

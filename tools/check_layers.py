@@ -18,7 +18,7 @@ LAYERS = [
     ["editor", "export", "batch", "textview"],   # the subsystems on top
     ["library"],                                 # figure loading and save
     ["screen"],                                  # frame, markers, messages, figure drawing, turns, solver lines
-    ["solver"],                                  # the solver core: no console
+    ["solver", "mesh"],                          # the solver core: no console; the faces of a figure
     ["model"],                                   # the figure, its box, turns and normalisation
     ["platform"],                                # console, display, keys, files, clock
 ]
@@ -57,7 +57,7 @@ def main() -> int:
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layers (see the Architecture section of README.md)")
+        print(f"{len(faults)} include(s) against the layers (see docs/ARCHITECTURE.md)")
         return 1
     print("layers: every include points down")
     return 0

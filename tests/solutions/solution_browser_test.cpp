@@ -78,6 +78,8 @@ TEST(SolutionBrowser, StepsThroughTheDistinctSolutionsAndStopsAtBothEnds) {
     EXPECT_EQ(run.shotRow("first", 4), "Distinct:   2");
     EXPECT_EQ(run.shotRow("first", 5), "Symmetries: 6");
     EXPECT_EQ(run.shotRow("first", 8), "Solution 1 of 2");
+    EXPECT_EQ(run.shotRow("first", 17), "Rotation classes: 3");  // one class is its own mirror image
+    EXPECT_EQ(run.shotRow("first", 18), "Rotations:        3");
     EXPECT_EQ(run.shotRow("before", 8), "Solution 1 of 2");
     EXPECT_EQ(run.shotRow("second", 8), "Solution 2 of 2");
     EXPECT_EQ(run.shotRow("past", 8), "Solution 2 of 2");
@@ -168,10 +170,33 @@ TEST(SolutionBrowser, AKeyAsksWhetherToStopAndAStoppedCountSaysAtLeast) {
     EXPECT_EQ(stopped.shotRow("stopped", 3).substr(0, 21), "Solutions:  at least ");
     EXPECT_EQ(stopped.shotRow("stopped", 4).substr(0, 21), "Distinct:   at least ");
     EXPECT_NE(stopped.shotRow("stopped", 4), "Distinct:   at least 1085");
+    EXPECT_EQ(stopped.shotRow("stopped", 17).substr(0, 27), "Rotation classes: at least ");
     const KeyedRun goOn("15", "{Shift+F2}{Busy}xn{Enter}{Shot whole}{Esc}");
     EXPECT_EQ(goOn.shotRow("whole", 3), "Solutions:  2170");
     EXPECT_EQ(goOn.shotRow("whole", 4), "Distinct:   1085");
     EXPECT_EQ(goOn.shotRow("whole", 8), "Solution 1 of 1085");
+    EXPECT_EQ(goOn.shotRow("whole", 17), "Rotation classes: 2170");
+}
+
+// The three counts and the two group orders, on the rows where the panel has them.
+TEST(SolutionBrowser, ThePanelShowsTheThreeCountsAndBothGroupOrders) {
+    struct Case {
+        const char* figure;
+        std::vector<std::pair<int, std::string>> rows;
+    };
+    const Case cases[] = {
+        {"1", {{3, "Solutions:  11520"}, {4, "Distinct:   240"}, {5, "Symmetries: 48"},
+               {17, "Rotation classes: 480"}, {18, "Rotations:        24"}}},
+        {"16", {{3, "Solutions:  4"}, {4, "Distinct:   1"}, {5, "Symmetries: 4"},  // turns, no mirror
+                {17, "Rotation classes: 1"}, {18, "Rotations:        4"}}},
+        {"18", {{3, "Solutions:  54"}, {4, "Distinct:   27"}, {5, "Symmetries: 2"},  // one mirror plane
+                {17, "Rotation classes: 54"}, {18, "Rotations:        1"}}},
+    };
+    for (const Case& c : cases) {
+        const KeyedRun run(c.figure, "{Shift+F2}{Shot panel}{Esc}");
+        for (const auto& [row, text] : c.rows) EXPECT_EQ(run.shotRow("panel", row), text) << c.figure << " row " << row;
+        EXPECT_EQ(run.shotRow("panel", 16), "") << c.figure;
+    }
 }
 
 TEST(SolutionBrowser, FiguresTheSolveKeyRefusesAreRefusedWithItsWords) {
