@@ -16,7 +16,7 @@
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
-#include "model/SharedState.h"
+#include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
@@ -31,7 +31,7 @@ constexpr int kLastWorkRow = 26;
 
 void writeWarning(Console& console) {
     console.locate(14, 1);
-    console.color(12);
+    console.setColour(12);
     console.printLine("When appending to an existing file, the");
     console.printLine("appended data will end at the bottom.");
     console.printLine("This means that if you append to a figure");
@@ -61,12 +61,12 @@ void showFailure(Console& console, const std::string& target, const std::string&
             if (from + kWorkWidth >= text.size()) break;
         }
     };
-    console.color(12);
+    console.setColour(12);
     say(lead + name + ":", 1);
     say(reason.empty() ? "unknown error" : reason, 1);
     say(extra.empty() ? "Nothing was saved." : extra, 2);
     console.locate(row, 1);
-    console.color(11);
+    console.setColour(11);
     console.print("Press any key.");
     console.waitKey();
 }
@@ -92,13 +92,13 @@ std::optional<std::string> askTarget(Console& console, const std::string& librar
     std::string answer;
     for (;;) {
         console.discardKeys();
-        console.color(3);
+        console.setColour(3);
         console.printLine("Type [Q][Enter] to Exit.");
         console.printLine("Saving to an existing file will append the data");
         console.print("Type [Enter] to use ");
-        console.color(11);
+        console.setColour(11);
         console.printLine(libraryName + ".HTM");
-        console.color(11);
+        console.setColour(11);
         answer = console.readLine("Enter Filename to use (No extension): ");
         if (isQuit(answer)) return std::nullopt;
         if (answer.find('.') == std::string::npos && !namesNoFile(answer)) break;
@@ -109,7 +109,7 @@ std::optional<std::string> askTarget(Console& console, const std::string& librar
 
 // The target exists when it can be read. A name that is there but cannot be read is never
 // created afresh, which would empty it: it is appended to, or refused.
-bool targetExists(NumberedFiles& files, const std::string& target) {
+bool targetExists(OpenFiles& files, const std::string& target) {
     files.close(kSaveFile);
     bool exists = files.openForReading(kSaveFile, target);
     files.close(kSaveFile);
@@ -123,7 +123,7 @@ bool targetExists(NumberedFiles& files, const std::string& target) {
 
 // Why a new file could not be made under `target`, without making it: its folder is missing, is
 // no folder, may not be written, or the name is too long. Empty when it could be made.
-std::string cannotCreate(const NumberedFiles& files, const std::string& target) {
+std::string cannotCreate(const OpenFiles& files, const std::string& target) {
     const std::filesystem::path path = files.folder() / target;
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     struct stat info {};
@@ -141,7 +141,7 @@ std::string cannotCreate(const NumberedFiles& files, const std::string& target) 
 // makes nothing. Returns whether this save makes the file, or nothing when it cannot be opened
 // or made (shown, every file closed).
 std::optional<bool> openTarget(Console& console, const std::string& target, bool exists) {
-    NumberedFiles& files = console.files();
+    OpenFiles& files = console.files();
     if (exists) {
         if (!files.append(kSaveFile, target)) {
             showFailure(console, target, files.lastError());
@@ -160,7 +160,7 @@ std::optional<bool> openTarget(Console& console, const std::string& target, bool
 
 // Makes the new target with its head, closes it (the head is on the disk) and opens it again for
 // appending. False, with the reason in lastError(), when it cannot be made or written.
-bool createWithHead(NumberedFiles& files, const std::string& target, const std::string& libraryName) {
+bool createWithHead(OpenFiles& files, const std::string& target, const std::string& libraryName) {
     if (!files.create(kSaveFile, target)) return false;
     // The head is read as the library's head: the library's name must not read as a tag there.
     bool ok = files.writeLine(kSaveFile, withoutTag("Solutions to SOMA figures from " + libraryName + ".HTM"));
@@ -174,12 +174,12 @@ bool createWithHead(NumberedFiles& files, const std::string& target, const std::
 // answer is "Q".
 bool askFigureName(Console& console, std::string& figureNumber) {
     console.printLine();
-    console.color(3);
+    console.setColour(3);
     console.printLine("Type [Q][Enter] to Exit.");
     console.print("Type [Enter] to use the name ");
-    console.color(11);
+    console.setColour(11);
     console.printLine(figureNumber);
-    console.color(11);
+    console.setColour(11);
     const std::string answer = console.readLine("Enter Figure name: ");
     if (isQuit(answer)) return false;
     if (!answer.empty()) figureNumber = upperCase(answer);
@@ -190,7 +190,7 @@ bool askFigureName(Console& console, std::string& figureNumber) {
 // target is put back as it was and the reason shown.
 void writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
                 Figure& figure) {
-    NumberedFiles& files = console.files();
+    OpenFiles& files = console.files();
     std::string reason;
     auto check = [&](bool ok) {
         if (!ok && reason.empty()) reason = files.lastError();
