@@ -21,8 +21,8 @@ constexpr std::array<const char*, 16> kColourNames{
 // The colour of the top face of a cube of piece `piece` after a solve.
 std::string drawnColour(int piece) {
     test::TestProgram t;
-    t.program.state.grid.at(1, 1, 1) = static_cast<std::int16_t>(piece);
-    t.program.state.singleColour = 0;
+    t.program.figure.grid.at(1, 1, 1) = static_cast<std::int16_t>(piece);
+    t.program.figure.singleColour = 0;
     drawFigure(t.program);
     return kColourNames[t.program.faceColours.top];
 }
