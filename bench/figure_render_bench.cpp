@@ -7,7 +7,7 @@
 #include "mesh/FigureMesh.h"
 #include "model/Figure.h"
 #include "render/FigureRenderer.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo {
@@ -21,7 +21,7 @@ Grid solvedCube() {
     auto tables = std::make_unique<SolverTables>();
     SilentObserver observer;
     solve(figure, *tables, observer);
-    writeBack(figure, *tables);
+    writeSolution(figure, *tables);
     return figure.grid;
 }
 

@@ -133,8 +133,9 @@ void countRows(RowQueue& queue) {
 bool writeRow(std::ostream& table, const Row& row) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.6f", row.seconds);
-    table << toUtf8(row.number) << '\t' << row.cubes << '\t' << row.count.solutions << '\t' << row.count.distinct
-          << '\t' << seconds << '\n';
+    const SolutionCount& count = row.count;
+    table << toUtf8(row.number) << '\t' << row.cubes << '\t' << count.solutions << '\t' << count.distinct << '\t'
+          << seconds << '\t' << count.rotationClasses << '\t' << count.symmetries << '\t' << count.rotations << '\n';
     return static_cast<bool>(table);
 }
 
@@ -174,7 +175,8 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     workers.reserve(static_cast<std::size_t>(jobs));
     for (int i = 0; i < jobs; ++i) workers.emplace_back(countRows, std::ref(queue));
 
-    table << "number\tcubes\tsolutions\tdistinct\tseconds\n";
+    // The first five columns as they always were, the newer ones after them.
+    table << "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\n";
     bool written = static_cast<bool>(table);
     int done = 0;
     Row row;

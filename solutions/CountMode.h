@@ -12,7 +12,7 @@ bool parseJobCount(const std::string& text, int& jobs);
 int defaultJobCount();
 
 // Counts every figure of NAME.HTM, in the order the next-figure key meets them, on `jobs`
-// threads, and writes the table "number cubes solutions distinct seconds" to `table`; a progress
+// threads, and writes the table (a head line naming the columns, then one row a figure) to `table`; a progress
 // bar goes to `progress` when `showProgressBar`. Returns the exit code: 0 when the table is
 // complete, 2 when the library cannot be read, 1 when the table cannot be written.
 int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, std::ostream& progress,

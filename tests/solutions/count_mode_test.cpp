@@ -50,12 +50,29 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The table without its seconds column.
-std::string withoutSeconds(const std::string& table) {
-    std::string out;
-    for (const std::string& line : lines(table)) out += line.substr(0, line.rfind('\t')) + "\n";
+// The tab-separated fields of a row.
+std::vector<std::string> fields(const std::string& row) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = row.find('\t', from)) != std::string::npos; from = tab + 1)
+        out.push_back(row.substr(from, tab - from));
+    out.push_back(row.substr(from));
     return out;
 }
+
+// The table without its seconds column (the fifth).
+std::string withoutSeconds(const std::string& table) {
+    std::string out;
+    for (const std::string& line : lines(table)) {
+        std::vector<std::string> f = fields(line);
+        if (f.size() > 4) f.erase(f.begin() + 4);
+        for (std::size_t i = 0; i < f.size(); ++i) out += (i == 0 ? "" : "\t") + f[i];
+        out += "\n";
+    }
+    return out;
+}
+
+const char* const kTableHead = "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations";
 
 TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
     ScratchFolder folder;
@@ -65,11 +82,11 @@ TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
     EXPECT_EQ(err, "");  // no progress bar when standard error is no terminal
     const std::vector<std::string> rows = lines(one);
     ASSERT_EQ(rows.size(), 24u);
-    EXPECT_EQ(rows[0], "number\tcubes\tsolutions\tdistinct\tseconds");
-    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}"))) << rows[1];
-    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+"))) << rows[2];
-    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+"))) << rows[22];  // too large
-    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+"))) << rows[23];  // cube count
+    EXPECT_EQ(rows[0], kTableHead);
+    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}\t480\t48\t24"))) << rows[1];
+    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+\t122\t8\t4"))) << rows[2];
+    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+\t0\t0\t0"))) << rows[22];  // too large
+    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+\t0\t0\t0"))) << rows[23];  // cube count
     for (const char* jobs : {"2", "7", "64"}) {
         std::string many;
         ASSERT_EQ(run(folder, std::string("--count COUNTS --jobs ") + jobs, many, err), 0) << err;
@@ -86,16 +103,19 @@ TEST(CountMode, TheRowsGiveTheCountsOfTheDescriptions) {
     folder.write("COUNTS.HTM", kCounts);
     std::string out, err;
     ASSERT_EQ(run(folder, "--count COUNTS --jobs 4", out, err), 0) << err;
-    const std::regex counted(R"(; (\d+) solutions?, (\d+) distinct)");
-    std::vector<std::string> expected;
+    // The two description lines of the counts: solutions and distinct, then rotation classes,
+    // symmetries and rotations.
+    const std::regex counted(R"(; (\d+) solutions?, (\d+) distinct\r\n; (\d+) rotation class(?:es)?, (\d+) symmetr(?:y|ies), (\d+) rotations?)");
+    std::vector<std::vector<std::string>> expected;
     for (auto it = std::sregex_iterator(kCounts.begin(), kCounts.end(), counted); it != std::sregex_iterator(); ++it)
-        expected.push_back(std::string((*it)[1]) + "\t" + std::string((*it)[2]));
+        expected.push_back({(*it)[1], (*it)[2], (*it)[3], (*it)[4], (*it)[5]});
     const std::vector<std::string> rows = lines(out);
     ASSERT_EQ(rows.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::string& row = rows[i + 1];
-        const std::size_t a = row.find('\t', row.find('\t') + 1) + 1;
-        EXPECT_EQ(row.substr(a, row.rfind('\t') - a), expected[i]) << row;
+        const std::vector<std::string> f = fields(rows[i + 1]);
+        ASSERT_EQ(f.size(), 8u) << rows[i + 1];
+        const std::vector<std::string> got = {f[2], f[3], f[5], f[6], f[7]};
+        EXPECT_EQ(got, expected[i]) << rows[i + 1];
     }
 }
 
@@ -145,7 +165,7 @@ TEST(CountMode, ATableThatCannotBeWrittenGivesExitCode1) {
         EXPECT_EQ(runCountMode("COUNTS", 2, table, messages, false), 1) << room;
         EXPECT_EQ(messages.str(), "kaldo: cannot write the table of COUNTS.HTM\n") << room;
         EXPECT_EQ(full.taken.size(), room);
-        const std::string head = "number\tcubes\tsolutions\tdistinct\tseconds\n";
+        const std::string head = std::string(kTableHead) + "\n";
         EXPECT_EQ(full.taken.substr(0, head.size()), head.substr(0, room)) << room;
     }
 }
