@@ -47,9 +47,10 @@ constexpr const char* kUsage =
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
 
-// The keys added to the old program's, listed by --help.
+// The keys beyond the classic screens, listed by --help.
 constexpr const char* kNewKeys =
-    "\nKeys added to the old program's (key scripts name them {Shift+F1}, {Shift+F2},\n"
+    "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
+    "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
     "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"

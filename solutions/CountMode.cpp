@@ -70,7 +70,8 @@ public:
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.6f", row.seconds);
         table_ << toUtf8(row.number) << '\t' << row.cubes << '\t' << row.count.solutions << '\t' << row.count.distinct
-               << '\t' << seconds << '\t' << countCheckWord(row.check) << '\t' << row.description << '\n';
+               << '\t' << seconds << '\t' << row.count.rotationClasses << '\t' << row.count.symmetries << '\t'
+               << row.count.rotations << '\t' << countCheckWord(row.check) << '\t' << row.description << '\n';
         bar_.draw(++done_, total_, "counted", toUtf8(row.number), false);
         return static_cast<bool>(table_);
     }
@@ -149,12 +150,14 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
 }
 
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber) {
-    std::string name = libraryBaseName(libraryName) + "-" + figureNumber;
-    for (char& ch : name) {
+    // The library's name (its folder included) is a file that exists; the figure number comes from
+    // the file's content and must not lead anywhere else.
+    std::string number = figureNumber;
+    for (char& ch : number) {
         const auto u = static_cast<unsigned char>(ch);
         if (ch == '/' || ch == '\\' || u < 32 || u == 127) ch = '_';
     }
-    return name + ".HTM";
+    return libraryBaseName(libraryName) + "-" + number + ".HTM";
 }
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {
@@ -180,6 +183,12 @@ int runSolutionsMode(const std::string& libraryName, const std::string& typedNum
     SolutionsLibrary solutions(figure);
     AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
     const SolutionCount count = countAllSolutions(figure, *workspace, &solutions);
+    if (count.solutions == 0) {
+        messages << "kaldo: figure " << toUtf8(figureNumber) << " of " << library.name()
+                 << ".HTM has no solution; nothing was written\n";
+        return 1;
+    }
+    // Beside the library, in the library's own case, as --batch puts its report.
     const std::string fileName = solutionsFileName(library.name(), figureNumber);
     std::string reason;
     if (!solutions.write(fileName, library.name(), figureNumber, count, reason)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The command-line modes of the all-solutions count: `kaldo --count NAME [--jobs N]` and
-// `kaldo --solutions NAME NUMBER`. Both work in the current folder, without a window.
+// `kaldo --solutions NAME NUMBER`. Both work without a window; what they write goes beside the
+// library.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -13,7 +14,8 @@ bool parseJobCount(const std::string& text, int& jobs);
 int defaultJobCount();
 
 // The head line of the --count table.
-inline constexpr const char* kCountTableHead = "number\tcubes\tsolutions\tdistinct\tseconds\tcheck\tdescription\n";
+inline constexpr const char* kCountTableHead = 
+    "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\tcheck\tdescription\n";
 
 // Counts every figure of NAME.HTM, in the order the next-figure key meets them, on at most `jobs`
 // threads (no more than the cores, and only as many as the figures keep busy), and writes the
@@ -27,13 +29,14 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
                  bool showProgressBar, const std::function<int()>& stopSignal = {});
 
 // Writes every distinct solution of figure NUMBER of NAME.HTM as the library NAME-NUMBER.HTM of
-// solved blocks (unsafe characters of the name replaced by "_" as in image names). Returns 0 when
-// it is written, 1 when it cannot be written or the figure fails the checks, 2 when the library or
-// the figure cannot be found.
+// solved blocks beside the library, NAME in the library's own case (unsafe characters of the
+// number replaced by "_" as in image names). Returns 0 when it is written, 1 when it cannot be
+// written or the figure fails the checks or has no solution (then nothing is written), 2 when the
+// library or the figure cannot be found.
 int runSolutionsMode(const std::string& libraryName, const std::string& figureNumber, std::ostream& messages);
 
-// The file name of the solutions of a figure: NAME-NUMBER.HTM, with "/", "\" and control
-// characters made "_".
+// The file name of the solutions of a figure: NAME-NUMBER.HTM beside the library NAME, with "/",
+// "\" and control characters of NUMBER made "_".
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber);
 
 }  // namespace kaldo

@@ -1,6 +1,7 @@
 #include "solutions/LibraryFigures.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
@@ -21,13 +22,13 @@ LibraryFigures::LibraryFigures(const std::filesystem::path& folder)
 LibraryFigures::~LibraryFigures() { console_->files().closeAll(); }
 
 bool LibraryFigures::open(const std::string& libraryName) {
-    NumberedFiles& files = console_->files();
+    OpenFiles& files = console_->files();
     // Messages and the files made from the name name the library actually read: "counts" may
     // open COUNTS.HTM.
     const std::string typed = libraryBaseName(libraryName);
     const std::string found = files.resolve(typed + ".HTM");
     name_ = found.size() > typed.size() ? found.substr(0, found.size() - 4) : typed;
-    program_->state.libraryName = name_;
+    program_->figure.libraryName = name_;
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) {
         // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
         error_ = "cannot read the library " + name_ + ".HTM: " + files.lastError();
@@ -60,15 +61,11 @@ private:
 }  // namespace
 
 bool LibraryFigures::next(std::string& number, Grid& figure, FigureDetails* details) {
-    if (details != nullptr) {
-        DetailsOfBlock watcher(*details);
-        figureSearch(*program_, "", &watcher);
-    } else {
-        figureSearch(*program_, "");
-    }
-    if (program_->state.lookup != FigureLookup::Found) return false;
-    number = program_->state.figureNumber;
-    figure = program_->state.grid;
+    std::optional<DetailsOfBlock> watcher;
+    if (details != nullptr) watcher.emplace(*details);
+    if (findFigure(*program_, "", watcher ? &*watcher : nullptr) != FigureLookup::Found) return false;
+    number = program_->figure.figureNumber;
+    figure = program_->figure.grid;
     return true;
 }
 
@@ -76,12 +73,11 @@ bool LibraryFigures::find(const std::string& number, Grid& figure) {
     std::string wanted = number;
     for (char& ch : wanted)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    NumberedFiles& files = console_->files();
+    OpenFiles& files = console_->files();
     files.close(kLibraryFile);
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) return false;
-    figureSearch(*program_, wanted);
-    if (program_->state.lookup != FigureLookup::Found) return false;
-    figure = program_->state.grid;
+    if (findFigure(*program_, wanted) != FigureLookup::Found) return false;
+    figure = program_->figure.grid;
     return true;
 }
 

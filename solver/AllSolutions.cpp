@@ -322,25 +322,38 @@ Cells imageOf(const AllSolutionsWorkspace& w, int s, Cells cells) {
     return out;
 }
 
+// How a solution stands in its class.
+enum class ClassMember {
+    NotFirst,       // a symmetry that keeps the start in place gives a smaller labelling
+    First,          // the smallest of its class, no mirror image of it the same
+    FirstAndMirror  // the smallest, and a mirror of the figure carries it onto itself
+};
+
 // A solution is counted as distinct when no symmetry that keeps the start in place gives a
 // smaller labelling (cube by cube, lowest first); a solution that maps onto itself counts once.
-bool smallestOfItsClass(const AllSolutionsWorkspace& w) {
+// Every symmetry that carries the solution onto itself keeps the start in place (the start piece
+// is its own mirror image), so the mirrors among the keepers tell whether one of them does.
+ClassMember classMember(const AllSolutionsWorkspace& w) {
     const std::uint8_t* piece = w.labels.piece + 1;
+    bool mirrored = false;
     for (int h = 0; h < w.keeperCount; ++h) {
         const int s = w.keepers[h];
         if (s == 0) continue;
         const std::uint8_t* from = w.inverse[s];
         const bool flip = w.mirror[s];
+        bool same = true;
         for (int e = 0; e < w.cubes; ++e) {
             int p = piece[from[e]];
             if (flip && (p == 5 || p == 6)) p = 11 - p;
             if (p != piece[e]) {
-                if (p < piece[e]) return false;
+                if (p < piece[e]) return ClassMember::NotFirst;
+                same = false;
                 break;
             }
         }
+        mirrored = mirrored || (same && flip);
     }
-    return true;
+    return mirrored ? ClassMember::FirstAndMirror : ClassMember::First;
 }
 
 void solutionFound(AllSolutionsWorkspace& w) {
@@ -352,8 +365,14 @@ void solutionFound(AllSolutionsWorkspace& w) {
         }
     }
     w.count.solutions += w.weight;
-    if (!smallestOfItsClass(w)) return;
+    const ClassMember member = classMember(w);
+    if (member == ClassMember::NotFirst) return;
     ++w.count.distinct;
+    // A class under every symmetry is one class under the rotations when a mirror carries one of
+    // its solutions onto itself (or the figure has no mirror), else two: the solution and its
+    // mirror image, which no rotation of the figure joins.
+    const bool figureHasMirror = w.count.symmetries > w.count.rotations;
+    w.count.rotationClasses += figureHasMirror && member == ClassMember::First ? 2 : 1;
     if (w.observer) w.observer->distinctSolution(w.labels);
 }
 
@@ -401,6 +420,7 @@ void fill(AllSolutionsWorkspace& w, Cells filled, unsigned unused) {
             w.stackPiece[w.depth] = static_cast<std::uint8_t>(k);
             w.stackCells[w.depth] = cells;
             ++w.depth;
+            ++w.count.placementsTried;
             fill(w, filled | cells, unused & ~(1u << k));
             --w.depth;
             if (w.stopped) return;
@@ -447,6 +467,8 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
     findPlacements(w);
     w.count = {};
     w.count.complete = false;  // until the search has run to its end
+    w.count.symmetries = w.symmetries;
+    for (int s = 0; s < w.symmetries; ++s) w.count.rotations += w.mirror[s] ? 0 : 1;
     w.steps = 0;
     w.stopped = false;
     w.observer = observer;
@@ -485,6 +507,7 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
             w.stackPiece[0] = static_cast<std::uint8_t>(start);
             w.stackCells[0] = cells;
             w.depth = 1;
+            ++w.count.placementsTried;
             fill(w, cells, pieces & ~(1u << start));
         }
     }

@@ -7,7 +7,8 @@
 // count calls for (4k + 3 cubes: piece 1 and k four-cube pieces; 4k cubes: k four-cube pieces).
 // Two solutions are the same when every cube gets the same piece. The distinct solutions are the
 // classes of solutions under the rotations and mirror images (of the 48 of the cube) that carry
-// the figure onto itself; a mirror image turns piece 5 into piece 6 and piece 6 into piece 5.
+// the figure onto itself; a mirror image turns piece 5 into piece 6 and piece 6 into piece 5. The
+// rotation classes are the classes under those of them that are rotations only.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,10 +32,16 @@ struct PieceLabels {
     friend bool operator==(const PieceLabels&, const PieceLabels&) = default;
 };
 
+// What a count found. A figure that fails the check has 0 everywhere (symmetries and rotations
+// too: it was never read).
 struct SolutionCount {
-    std::uint64_t solutions = 0;  // every solution
-    std::uint64_t distinct = 0;   // classes under the figure's symmetries
-    bool complete = true;         // false: counts so far, or the observer stopped the count: lower bounds
+    std::uint64_t solutions = 0;        // every solution
+    std::uint64_t distinct = 0;         // classes under the figure's symmetries, mirror images among them
+    std::uint64_t rotationClasses = 0;  // classes under the rotations among them
+    int symmetries = 0;                 // the order of the figure's symmetry group (1 to 48)
+    int rotations = 0;                  // the order of its rotation subgroup (1 to 24)
+    std::uint64_t placementsTried = 0;  // placements the search put down, the starts among them
+    bool complete = true;               // false: counts so far, or the observer stopped the count: lower bounds
 };
 
 // Watches a count. Both calls come from the counting thread.

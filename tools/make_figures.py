@@ -1098,15 +1098,16 @@ def main_check(figdir=FIGDIR):
 
 
 def count_solutions(cells):
-    """Every solution of a figure: (raw, distinct).  The plain exact cover of solve() run to
-    the end; two solutions are the same figure when one of the figure's own symmetries (of the
-    48) carries one onto the other, a mirror turning piece 5 into piece 6 and back.  Distinct
-    solutions are counted as the set of their smallest images, so a solution that maps onto
-    itself counts once."""
+    """Every solution of a figure: (raw, rotation classes, distinct, symmetries, rotations).  The
+    plain exact cover of solve() run to the end; two solutions are the same figure when one of the
+    figure's own symmetries (of the 48) carries one onto the other, a mirror turning piece 5 into
+    piece 6 and back; the rotation classes take only the rotations among those symmetries.  Each
+    kind of class is counted as the set of the smallest images of its solutions, so a solution
+    that maps onto itself counts once.  A figure that fails the checks gives 0 everywhere."""
     cells = set(cells)
     n = len(cells)
     if n not in VALID_COUNTS or imbalance(cells) > 5:
-        return 0, 0
+        return 0, 0, 0, 0, 0
     order = sorted(cells)
     index = {c: i for i, c in enumerate(order)}
     full = (1 << n) - 1
@@ -1117,7 +1118,8 @@ def count_solutions(cells):
             for c in s:
                 mask |= 1 << index[c]
             by_low[(mask & -mask).bit_length() - 1].append((p, mask))
-    # The figure's own symmetries, each as a map of cell indices and a piece renaming.
+    # The figure's own symmetries, each as a map of cell indices, a piece renaming and whether it
+    # is a rotation.
     lo = [min(c[i] for c in order) for i in range(3)]
     maps = []
     for m in SYMMETRIES:
@@ -1128,24 +1130,29 @@ def count_solutions(cells):
             rename = list(range(8))
             if _det(m) < 0:
                 rename[5], rename[6] = 6, 5
-            maps.append(([index[c] for c in moved], rename))
+            maps.append(([index[c] for c in moved], rename, _det(m) > 0))
     labels = [0] * n
     raw = 0
     seen = set()
+    seen_turned = set()
 
     def search(filled, used):
         nonlocal raw
         if filled == full:
             raw += 1
             best = None
-            for where, rename in maps:
+            best_turned = None
+            for where, rename, proper in maps:
                 image = [0] * n
                 for i in range(n):
                     image[where[i]] = rename[labels[i]]
                 image = tuple(image)
                 if best is None or image < best:
                     best = image
+                if proper and (best_turned is None or image < best_turned):
+                    best_turned = image
             seen.add(best)
+            seen_turned.add(best_turned)
             return
         free = ~filled & full
         low = (free & -free).bit_length() - 1
@@ -1160,13 +1167,15 @@ def count_solutions(cells):
             search(filled | mask, used | (1 << p))
 
     search(0, 0)
-    return raw, len(seen)
+    rotations = sum(1 for _, _, proper in maps if proper)
+    return raw, len(seen_turned), len(seen), len(maps), rotations
 
 
 def main_count(paths):
     """--count FILE...: every figure of each library in the order the next-figure key meets
-    them, as the lines  number, cubes, solutions, distinct  (tab-separated)."""
-    print("number\tcubes\tsolutions\tdistinct")
+    them, as the lines  number, cubes, solutions, distinct, rotation_classes, symmetries,
+    rotations  (tab-separated; the columns of kaldo --count but for its seconds)."""
+    print("number\tcubes\tsolutions\tdistinct\trotation_classes\tsymmetries\trotations")
     for path in paths:
         with open(path, "rb") as f:
             lines = f.read().decode("cp437").replace("\r\n", "\n").replace("\r", "\n").split("\n")
@@ -1177,15 +1186,16 @@ def main_count(paths):
                 break
             number, _, digits, _, _, _, after = program_load_block(lines, i + 1, lines[i])
             cells = set(digits)
-            raw, distinct = count_solutions(cells) if cells else (0, 0)
-            print("%s\t%d\t%d\t%d" % (number, len(cells), raw, distinct))
+            raw, turned, distinct, symmetries, rotations = count_solutions(cells) if cells else (0,) * 5
+            print("%s\t%d\t%d\t%d\t%d\t%d\t%d" % (number, len(cells), raw, distinct, turned, symmetries,
+                                                  rotations))
             i = after
     return 0
 
 
 def main_count_check(path):
-    """--count-check FILE: every figure of FILE whose description says "N solutions, D distinct"
-    must have exactly that many."""
+    """--count-check FILE: every figure of FILE whose descriptions say "N solutions, D distinct"
+    and "R rotation classes, S symmetries, T rotations" must have exactly those counts."""
     faults = []
     figures = 0
     with open(path, "rb") as f:
@@ -1196,17 +1206,22 @@ def main_count_check(path):
         if i is None:
             break
         number, descs, digits, _, _, _, after = program_load_block(lines, i + 1, lines[i])
-        want = None
+        counts = None
+        classes = None
         for d in descs:
             found = re.search(r"(\d+) solutions?, (\d+) distinct", d)
             if found:
-                want = (int(found.group(1)), int(found.group(2)))
-        got = count_solutions(set(digits))
-        if want is None:
-            faults.append("figure %s: no expected count in its description" % number)
-        elif got != want:
-            faults.append("figure %s: %d solutions, %d distinct; the description says %d, %d"
-                          % (number, got[0], got[1], want[0], want[1]))
+                counts = (int(found.group(1)), int(found.group(2)))
+            found = re.search(r"(\d+) rotation class(?:es)?, (\d+) symmetr(?:y|ies), (\d+) rotations?", d)
+            if found:
+                classes = (int(found.group(1)), int(found.group(2)), int(found.group(3)))
+        raw, turned, distinct, symmetries, rotations = count_solutions(set(digits))
+        if counts is None or classes is None:
+            faults.append("figure %s: its descriptions do not give every count" % number)
+        elif (raw, distinct) != counts or (turned, symmetries, rotations) != classes:
+            faults.append("figure %s: %d solutions, %d distinct, %d rotation classes, %d symmetries, %d rotations;"
+                          " the descriptions say %d, %d, %d, %d, %d"
+                          % ((number, raw, distinct, turned, symmetries, rotations) + counts + classes))
         figures += 1
         i = after
     for f in faults:

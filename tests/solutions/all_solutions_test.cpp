@@ -16,7 +16,7 @@
 #include "TestSupport.h"
 #include "solutions/LibraryFigures.h"
 #include "solver/AllSolutions.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo::test {
@@ -28,6 +28,8 @@ struct TableFigure {
     std::string number;
     Grid grid;
     std::uint64_t solutions = 0, distinct = 0;
+    std::uint64_t rotationClasses = 0;
+    int symmetries = 0, rotations = 0;
 };
 
 // The figures of COUNTS.HTM as the program reads them, with the counts of their descriptions.
@@ -40,6 +42,11 @@ std::vector<TableFigure> tableFigures() {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> expected;
     for (auto it = std::sregex_iterator(all.begin(), all.end(), counted); it != std::sregex_iterator(); ++it)
         expected.emplace_back(std::stoull((*it)[1]), std::stoull((*it)[2]));
+    const std::regex classes(R"(; (\d+) rotation class(?:es)?, (\d+) symmetr(?:y|ies), (\d+) rotations?)");
+    std::vector<std::array<std::uint64_t, 3>> expectedClasses;
+    for (auto it = std::sregex_iterator(all.begin(), all.end(), classes); it != std::sregex_iterator(); ++it)
+        expectedClasses.push_back({std::stoull((*it)[1]), std::stoull((*it)[2]), std::stoull((*it)[3])});
+    EXPECT_EQ(expectedClasses.size(), expected.size());
 
     LibraryFigures library(kTableFolder);
     EXPECT_TRUE(library.open("COUNTS")) << library.error();
@@ -47,6 +54,12 @@ std::vector<TableFigure> tableFigures() {
     TableFigure f;
     while (library.next(f.number, f.grid)) {
         if (figures.size() < expected.size()) std::tie(f.solutions, f.distinct) = expected[figures.size()];
+        if (figures.size() < expectedClasses.size()) {
+            const auto& [turned, symmetries, rotations] = expectedClasses[figures.size()];
+            f.rotationClasses = turned;
+            f.symmetries = static_cast<int>(symmetries);
+            f.rotations = static_cast<int>(rotations);
+        }
         figures.push_back(f);
     }
     EXPECT_EQ(figures.size(), expected.size());
@@ -88,8 +101,8 @@ std::set<std::array<int, 3>> shapeOf(const Cubes& cubes) {
 }
 
 // Every image of a solved figure under the symmetries (of the 48) that keep its shape, a mirror
-// image swapping pieces 5 and 6.
-std::set<Cubes> imagesUnderSymmetries(const Cubes& solved) {
+// image swapping pieces 5 and 6; with `rotationsOnly`, under the rotations among them.
+std::set<Cubes> imagesUnderSymmetries(const Cubes& solved, bool rotationsOnly = false) {
     const Cubes base = shifted(solved);
     const auto shape = shapeOf(base);
     std::set<Cubes> images;
@@ -100,6 +113,7 @@ std::set<Cubes> imagesUnderSymmetries(const Cubes& solved) {
         for (int signs = 0; signs < 8; ++signs) {
             const int negatives = (signs & 1) + ((signs >> 1) & 1) + ((signs >> 2) & 1);
             const bool mirror = (negatives % 2 == 1) != oddPerm;
+            if (mirror && rotationsOnly) continue;
             Cubes turned;
             for (const auto& [at, v] : base) {
                 std::array<int, 3> t{};
@@ -135,7 +149,39 @@ TEST(AllSolutions, CountsOfTheTableFiguresAgreeWithTheIndependentCount) {
         EXPECT_EQ(count.solutions, f.solutions) << "figure " << f.number;
         EXPECT_EQ(count.distinct, f.distinct) << "figure " << f.number;
         EXPECT_TRUE(count.complete);
+        EXPECT_EQ(count.rotationClasses, f.rotationClasses) << "figure " << f.number;
+        EXPECT_EQ(count.symmetries, f.symmetries) << "figure " << f.number;
+        EXPECT_EQ(count.rotations, f.rotations) << "figure " << f.number;
     }
+}
+
+// The cube, as every table of the puzzle has it, and the rules that tie the counts together.
+TEST(AllSolutions, TheCubeAndTheRulesBetweenTheThreeCounts) {
+    auto workspace = makeAllSolutionsWorkspace();
+    const std::vector<TableFigure> figures = tableFigures();
+    const SolutionCount cube = countAllSolutions(figures.at(0).grid, *workspace);
+    EXPECT_EQ(cube.solutions, 11520u);
+    EXPECT_EQ(cube.rotationClasses, 480u);
+    EXPECT_EQ(cube.distinct, 240u);
+    EXPECT_EQ(cube.symmetries, 48);
+    EXPECT_EQ(cube.rotations, 24);
+    int mirrorOnly = 0;
+    for (const TableFigure& f : figures) {
+        const SolutionCount count = countAllSolutions(f.grid, *workspace);
+        if (count.symmetries == 0) continue;  // failed the check
+        // The rotations are all the symmetries or half of them; a class under every symmetry is one
+        // or two classes under the rotations.
+        EXPECT_TRUE(count.rotations == count.symmetries || 2 * count.rotations == count.symmetries) << f.number;
+        EXPECT_LE(count.distinct, count.rotationClasses) << f.number;
+        EXPECT_LE(count.rotationClasses, count.rotations == count.symmetries ? count.distinct : 2 * count.distinct)
+            << f.number;
+        EXPECT_LE(count.rotationClasses, count.solutions) << f.number;
+        if (count.symmetries == 2 && count.rotations == 1) {  // a mirror plane and nothing else
+            EXPECT_EQ(count.rotationClasses, count.solutions) << f.number;
+            ++mirrorOnly;
+        }
+    }
+    EXPECT_GE(mirrorOnly, 2);
 }
 
 // The distinct solutions reported are solutions, no two of them are images of each other, and
@@ -151,6 +197,7 @@ TEST(AllSolutions, DistinctSolutionsAreOnePerClassAndTheirClassesHoldEverySoluti
         ASSERT_EQ(collector.found.size(), count.distinct) << "figure " << f.number;
         std::set<Cubes> covered;
         std::size_t classTotal = 0;
+        std::uint64_t rotationClasses = 0;
         for (const PieceLabels& s : collector.found) {
             Grid solved = f.grid;
             writeSolution(s, solved);
@@ -161,8 +208,15 @@ TEST(AllSolutions, DistinctSolutionsAreOnePerClassAndTheirClassesHoldEverySoluti
             if (images.size() < symmetries) ++selfSymmetric;
             for (const Cubes& image : images) EXPECT_TRUE(covered.insert(image).second) << "figure " << f.number;
             classTotal += images.size();
+            // The class falls apart into classes under the rotations: take them away one by one.
+            std::set<Cubes> left = images;
+            while (!left.empty()) {
+                for (const Cubes& turned : imagesUnderSymmetries(*left.begin(), true)) left.erase(turned);
+                ++rotationClasses;
+            }
         }
         EXPECT_EQ(classTotal, count.solutions) << "figure " << f.number;
+        EXPECT_EQ(rotationClasses, count.rotationClasses) << "figure " << f.number;
     }
     EXPECT_GT(selfSymmetric, 0) << "the table must hold solutions that map onto themselves";
 }
@@ -277,7 +331,7 @@ TEST(AllSolutions, TheSolverCoreAgreesWithTheCount) {
         }
         ASSERT_EQ(result.solved(), f.solutions > 0) << "figure " << f.number;
         if (!result.solved() || f.solutions > 20000) continue;
-        writeBack(figure, *tables);
+        writeSolution(figure, *tables);
         const std::set<Cubes> images = imagesUnderSymmetries(cubesOf(figure.grid));
         Collector collector;
         countAllSolutions(f.grid, *workspace, &collector);

@@ -43,6 +43,12 @@ std::string countsWithExtras() {
     return library;
 }
 
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -50,12 +56,13 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> fields(const std::string& line) {
+// The tab-separated fields of a row.
+std::vector<std::string> fields(const std::string& row) {
     std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        out.push_back(line.substr(start, tab - start));
-    out.push_back(line.substr(start));
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = row.find('\t', from)) != std::string::npos; from = tab + 1)
+        out.push_back(row.substr(from, tab - from));
+    out.push_back(row.substr(from));
     return out;
 }
 
@@ -63,13 +70,16 @@ std::vector<std::string> fields(const std::string& line) {
 std::string withoutSeconds(const std::string& table) {
     std::string out;
     for (const std::string& line : lines(table)) {
-        std::vector<std::string> cells = fields(line);
-        if (cells.size() > 4) cells.erase(cells.begin() + 4);
-        for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "\t" : "") + cells[i];
+        std::vector<std::string> f = fields(line);
+        if (f.size() > 4) f.erase(f.begin() + 4);
+        for (std::size_t i = 0; i < f.size(); ++i) out += (i == 0 ? "" : "\t") + f[i];
         out += "\n";
     }
     return out;
 }
+
+const char* const kTableHead =
+    "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\tcheck\tdescription";
 
 TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
     ScratchFolder folder;
@@ -79,12 +89,11 @@ TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
     EXPECT_EQ(err, "");  // no progress bar when standard error is no terminal
     const std::vector<std::string> rows = lines(one);
     ASSERT_EQ(rows.size(), 24u);
-    EXPECT_EQ(rows[0], "number\tcubes\tsolutions\tdistinct\tseconds\tcheck\tdescription");
-    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}\tok\tThe 3x3x3 cube: 48 symmetries\\.")))
-        << rows[1];
-    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+\tok\t.+"))) << rows[2];
-    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+\ttoo-large\t"))) << rows[22];
-    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+\tcube-count\t"))) << rows[23];
+    EXPECT_EQ(rows[0], kTableHead);
+    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}\t480\t48\t24\tok\tThe 3x3x3 cube: 48 symmetries\\."))) << rows[1];
+    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+\t122\t8\t4\tok\t.+"))) << rows[2];
+    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+\t0\t0\t0\ttoo-large\t"))) << rows[22];  // too large
+    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+\t0\t0\t0\tcube-count\t"))) << rows[23];  // cube count
     for (const char* jobs : {"2", "7", "64"}) {
         std::string many;
         ASSERT_EQ(run(folder, std::string("--count COUNTS --jobs ") + jobs, many, err), 0) << err;
@@ -101,16 +110,19 @@ TEST(CountMode, TheRowsGiveTheCountsOfTheDescriptions) {
     folder.write("COUNTS.HTM", kCounts);
     std::string out, err;
     ASSERT_EQ(run(folder, "--count COUNTS --jobs 4", out, err), 0) << err;
-    const std::regex counted(R"(; (\d+) solutions?, (\d+) distinct)");
-    std::vector<std::string> expected;
+    // The two description lines of the counts: solutions and distinct, then rotation classes,
+    // symmetries and rotations.
+    const std::regex counted(R"(; (\d+) solutions?, (\d+) distinct\r\n; (\d+) rotation class(?:es)?, (\d+) symmetr(?:y|ies), (\d+) rotations?)");
+    std::vector<std::vector<std::string>> expected;
     for (auto it = std::sregex_iterator(kCounts.begin(), kCounts.end(), counted); it != std::sregex_iterator(); ++it)
-        expected.push_back(std::string((*it)[1]) + "\t" + std::string((*it)[2]));
+        expected.push_back({(*it)[1], (*it)[2], (*it)[3], (*it)[4], (*it)[5]});
     const std::vector<std::string> rows = lines(out);
     ASSERT_EQ(rows.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const std::vector<std::string> cells = fields(rows[i + 1]);
-        ASSERT_GE(cells.size(), 4u) << rows[i + 1];
-        EXPECT_EQ(cells[2] + "\t" + cells[3], expected[i]) << rows[i + 1];
+        const std::vector<std::string> f = fields(rows[i + 1]);
+        ASSERT_EQ(f.size(), 10u) << rows[i + 1];
+        const std::vector<std::string> got = {f[2], f[3], f[5], f[6], f[7]};
+        EXPECT_EQ(got, expected[i]) << rows[i + 1];
     }
 }
 
@@ -160,7 +172,7 @@ TEST(CountMode, ATableThatCannotBeWrittenGivesExitCode1) {
         EXPECT_EQ(runCountMode("COUNTS", 2, table, messages, false), 1) << room;
         EXPECT_EQ(messages.str(), "kaldo: cannot write the table of COUNTS.HTM\n") << room;
         EXPECT_EQ(full.taken.size(), room);
-        const std::string head = kCountTableHead;
+        const std::string head = std::string(kTableHead) + "\n";
         EXPECT_EQ(full.taken.substr(0, head.size()), head.substr(0, room)) << room;
     }
 }
@@ -195,10 +207,10 @@ TEST(CountMode, TheCheckAndDescriptionColumns) {
     ASSERT_EQ(rows.size(), std::size(cases) + 1) << out;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::vector<std::string> cells = fields(rows[i + 1]);
-        ASSERT_EQ(cells.size(), 7u) << rows[i + 1];
+        ASSERT_EQ(cells.size(), 10u) << rows[i + 1];
         EXPECT_EQ(cells[0], cases[i].number);
-        EXPECT_EQ(cells[5], cases[i].check) << rows[i + 1];
-        EXPECT_EQ(cells[6], cases[i].description) << rows[i + 1];
+        EXPECT_EQ(cells[8], cases[i].check) << rows[i + 1];
+        EXPECT_EQ(cells[9], cases[i].description) << rows[i + 1];
     }
 }
 
@@ -232,7 +244,7 @@ TEST(CountMode, ASignalStopsBehindAWholeRow) {
         EXPECT_EQ(table.back(), '\n');
         for (std::size_t i = 1; i < rows.size(); ++i) {
             const std::vector<std::string> cells = fields(rows[i]);
-            ASSERT_EQ(cells.size(), 7u) << rows[i];
+            ASSERT_EQ(cells.size(), 10u) << rows[i];
             EXPECT_EQ(cells[0], std::to_string(i));
             EXPECT_EQ(cells[2], "11520");
         }
@@ -372,17 +384,27 @@ TEST(SolutionsMode, WritesEveryDistinctSolutionAsASolvedBlock) {
     EXPECT_EQ(firstRow.size(), 11u);  // "/" and 4 digits for each of 2 levels, then CR
 }
 
-// A figure without a solution gets a library without a block: the next-figure key finds none.
-TEST(SolutionsMode, AFigureWithoutASolutionGivesALibraryWithoutBlocks) {
-    ScratchFolder folder;
-    folder.write("COUNTS.HTM", kCounts);
-    std::string out, err;
-    ASSERT_EQ(run(folder, "--solutions COUNTS 7", out, err), 0) << err;  // the 2 x 2 x 2 cube
-    EXPECT_EQ(err, "kaldo: COUNTS-7.HTM is ready: 0 distinct solutions of 0\n");
-    const std::string written = readFile(folder / "COUNTS-7.HTM");
-    EXPECT_EQ(written.find("/SOMA"), written.find("/SOMAEND"));
-    ASSERT_EQ(test::runKaldo(folder.path(), "COUNTS-7{Enter}{F7}{Shot next}"), 0);
-    EXPECT_NE(folder.read("next.txt").find("NO Next figure is found."), std::string::npos);
+// A figure without a solution, or one that fails the checks, writes nothing: one line, exit code 1.
+TEST(SolutionsMode, AFigureWithoutASolutionOrFailingTheChecksWritesNothing) {
+    const struct {
+        const char* number;
+        const char* message;
+    } cases[] = {
+        {"7", "kaldo: figure 7 of COUNTS.HTM has no solution; nothing was written\n"},  // the 2 x 2 x 2 cube
+        {"20", "kaldo: figure 20 of COUNTS.HTM cannot be solved: ERROR ON CUBE COUNT\n"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        folder.write("COUNTS.HTM", kCounts);
+        std::string out, err;
+        EXPECT_EQ(run(folder, std::string("--solutions COUNTS ") + c.number, out, err), 1) << c.number;
+        EXPECT_EQ(err, c.message);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"COUNTS.HTM", "stderr.txt", "stdout.txt"})) << c.number;
+    }
 }
 
 TEST(SolutionsMode, AnUnwritableFolderOrAFigureFailingTheChecksGivesExitCode1) {
@@ -442,6 +464,43 @@ TEST(SolutionsMode, WritesThroughNoOtherFileAndLeavesNoneBehind) {
     EXPECT_EQ(run(folder, "--solutions COUNTS 3", out, err), 1);
     EXPECT_EQ(err, "kaldo: cannot write COUNTS-3.HTM: not a regular file\n");
     EXPECT_TRUE(std::filesystem::is_directory(folder / "COUNTS-3.HTM"));
+}
+
+// The solutions go beside the library, named in the library's own case, and a library name that
+// holds the tag text never reads as a tag in what is written: --count meets every block and no other.
+TEST(SolutionsMode, TheLibraryGoesBesideItsSourceAndReadsBackWhole) {
+    const std::string cube = "/SOMA1 cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    const struct {
+        const char* file;   // the library in the scratch folder
+        const char* typed;  // the name on the command line
+        const char* made;   // the library of solutions
+    } cases[] = {
+        {"figs/SOMALIB.HTM", "figs/somalib", "figs/SOMALIB-1.HTM"},
+        {"figs/SOMAENDGAME.HTM", "figs/SOMAENDGAME", "figs/SOMAENDGAME-1.HTM"},
+        {"w/SFIGBASE.HTM", "w/sfigbase", "w/SFIGBASE-1.HTM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScratchFolder folder;
+        const std::filesystem::path file = folder / c.file;
+        std::filesystem::create_directories(file.parent_path());
+        folder.write(c.file, cube);
+        std::string out, err;
+        ASSERT_EQ(run(folder, std::string("--solutions ") + c.typed + " 1", out, err), 0) << err;
+        EXPECT_EQ(err, "kaldo: " + std::string(c.made) + " is ready: 240 distinct solutions of 11520\n");
+        const std::string written = folder.read(c.made);
+        EXPECT_EQ(countOf(written, "/SOMA"), 241) << "240 tags and the end line";
+        const std::string made = c.made;
+        ASSERT_EQ(run(folder, "--count " + made.substr(0, made.size() - 4) + " --jobs 2", out, err), 0) << err;
+        const std::vector<std::string> rows = lines(out);
+        ASSERT_EQ(rows.size(), 241u);
+        EXPECT_EQ(rows[1].rfind("1\t27\t11520\t240\t", 0), 0u) << rows[1];  // each block is the whole cube
+        EXPECT_EQ(rows[240].substr(0, 4), "240\t");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names.size(), 2u);  // the library and its solutions
+    }
 }
 
 TEST(SolutionsMode, UnsafeCharactersOfTheFileNameBecomeUnderscores) {

@@ -14,7 +14,7 @@
 #include "solutions/SolutionBrowser.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
-#include "view/Rotation.h"
+#include "screen/Rotation.h"
 
 namespace kaldo {
 namespace {
@@ -45,7 +45,7 @@ struct KeyedRun {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         return line;
     }
-    const SharedState& state() const { return t.program.state; }
+    const LoadedFigure& state() const { return t.program.figure; }
 
     ScratchFolder folder;
     test::TestProgram t;
@@ -78,6 +78,8 @@ TEST(SolutionBrowser, StepsThroughTheDistinctSolutionsAndStopsAtBothEnds) {
     EXPECT_EQ(run.shotRow("first", 4), "Distinct:   2");
     EXPECT_EQ(run.shotRow("first", 5), "Symmetries: 6");
     EXPECT_EQ(run.shotRow("first", 8), "Solution 1 of 2");
+    EXPECT_EQ(run.shotRow("first", 17), "Rotation classes: 3");  // one class is its own mirror image
+    EXPECT_EQ(run.shotRow("first", 18), "Rotations:        3");
     EXPECT_EQ(run.shotRow("before", 8), "Solution 1 of 2");
     EXPECT_EQ(run.shotRow("second", 8), "Solution 2 of 2");
     EXPECT_EQ(run.shotRow("past", 8), "Solution 2 of 2");
@@ -109,10 +111,10 @@ TEST(SolutionBrowser, HomeAndEndTurnTheShownSolution) {
     const KeyedRun turned("2", "{Shift+F2}{Shot plain}{Home}{Shot home}{PgDn}{Esc}");
     // The second solution, shown after a turn, is shown turned.
     test::TestProgram check;
-    check.program.state.grid = expected.solvedFigure(1);
-    normalise(check.program.state);
+    check.program.figure.grid = expected.solvedFigure(1);
+    normalise(check.program.figure);
     turnHome(check.program);
-    EXPECT_TRUE(sameCells(turned.state().grid, check.program.state.grid));
+    EXPECT_TRUE(sameCells(turned.state().grid, check.program.figure.grid));
     EXPECT_EQ(turned.state().rowCount, 4);  // the 3 x 4 levels turned to 4 x 3
     EXPECT_NE(turned.folder.read("plain.png"), turned.folder.read("home.png"));
     const KeyedRun back("2", "{Shift+F2}{Home}{End}{Esc}");
@@ -168,10 +170,33 @@ TEST(SolutionBrowser, AKeyAsksWhetherToStopAndAStoppedCountSaysAtLeast) {
     EXPECT_EQ(stopped.shotRow("stopped", 3).substr(0, 21), "Solutions:  at least ");
     EXPECT_EQ(stopped.shotRow("stopped", 4).substr(0, 21), "Distinct:   at least ");
     EXPECT_NE(stopped.shotRow("stopped", 4), "Distinct:   at least 1085");
+    EXPECT_EQ(stopped.shotRow("stopped", 17).substr(0, 27), "Rotation classes: at least ");
     const KeyedRun goOn("15", "{Shift+F2}{Busy}xn{Enter}{Shot whole}{Esc}");
     EXPECT_EQ(goOn.shotRow("whole", 3), "Solutions:  2170");
     EXPECT_EQ(goOn.shotRow("whole", 4), "Distinct:   1085");
     EXPECT_EQ(goOn.shotRow("whole", 8), "Solution 1 of 1085");
+    EXPECT_EQ(goOn.shotRow("whole", 17), "Rotation classes: 2170");
+}
+
+// The three counts and the two group orders, on the rows where the panel has them.
+TEST(SolutionBrowser, ThePanelShowsTheThreeCountsAndBothGroupOrders) {
+    struct Case {
+        const char* figure;
+        std::vector<std::pair<int, std::string>> rows;
+    };
+    const Case cases[] = {
+        {"1", {{3, "Solutions:  11520"}, {4, "Distinct:   240"}, {5, "Symmetries: 48"},
+               {17, "Rotation classes: 480"}, {18, "Rotations:        24"}}},
+        {"16", {{3, "Solutions:  4"}, {4, "Distinct:   1"}, {5, "Symmetries: 4"},  // turns, no mirror
+                {17, "Rotation classes: 1"}, {18, "Rotations:        4"}}},
+        {"18", {{3, "Solutions:  54"}, {4, "Distinct:   27"}, {5, "Symmetries: 2"},  // one mirror plane
+                {17, "Rotation classes: 54"}, {18, "Rotations:        1"}}},
+    };
+    for (const Case& c : cases) {
+        const KeyedRun run(c.figure, "{Shift+F2}{Shot panel}{Esc}");
+        for (const auto& [row, text] : c.rows) EXPECT_EQ(run.shotRow("panel", row), text) << c.figure << " row " << row;
+        EXPECT_EQ(run.shotRow("panel", 16), "") << c.figure;
+    }
 }
 
 TEST(SolutionBrowser, FiguresTheSolveKeyRefusesAreRefusedWithItsWords) {
