@@ -135,7 +135,8 @@ bool writeRow(std::ostream& table, const Row& row) {
     std::snprintf(seconds, sizeof seconds, "%.6f", row.seconds);
     const SolutionCount& count = row.count;
     table << toUtf8(row.number) << '\t' << row.cubes << '\t' << count.solutions << '\t' << count.distinct << '\t'
-          << seconds << '\t' << count.rotationClasses << '\t' << count.symmetries << '\t' << count.rotations << '\n';
+          << seconds << '\t' << count.rotationClasses << '\t' << count.symmetries << '\t' << count.rotations << '\t'
+          << describeNoSolution(count.why) << '\n';
     return static_cast<bool>(table);
 }
 
@@ -176,7 +177,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     for (int i = 0; i < jobs; ++i) workers.emplace_back(countRows, std::ref(queue));
 
     // The first five columns as they always were, the newer ones after them.
-    table << "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\n";
+    table << "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\twhy\n";
     bool written = static_cast<bool>(table);
     int done = 0;
     Row row;
