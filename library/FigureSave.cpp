@@ -9,7 +9,7 @@
 
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
-#include "model/SharedState.h"
+#include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
@@ -24,7 +24,7 @@ constexpr int kLastWorkRow = 26;
 
 void writeWarning(Console& console) {
     console.locate(14, 1);
-    console.color(12);
+    console.setColour(12);
     console.printLine("When appending to an existing file, the");
     console.printLine("appended data will end at the bottom.");
     console.printLine("This means that if you append to a figure");
@@ -54,12 +54,12 @@ void showFailure(Console& console, const std::string& target, const std::string&
             if (from + kWorkWidth >= text.size()) break;
         }
     };
-    console.color(12);
+    console.setColour(12);
     say(lead + name + ":", 1);
     say(reason.empty() ? "unknown error" : reason, 1);
     say(extra.empty() ? "Nothing was saved." : extra, 2);
     console.locate(row, 1);
-    console.color(11);
+    console.setColour(11);
     console.print("Press any key.");
     console.waitKey();
 }
@@ -85,13 +85,13 @@ std::optional<std::string> askTarget(Console& console, const std::string& librar
     std::string answer;
     for (;;) {
         console.discardKeys();
-        console.color(3);
+        console.setColour(3);
         console.printLine("Type [Q][Enter] to Exit.");
         console.printLine("Saving to an existing file will append the data");
         console.print("Type [Enter] to use ");
-        console.color(11);
+        console.setColour(11);
         console.printLine(libraryName + ".HTM");
-        console.color(11);
+        console.setColour(11);
         answer = console.readLine("Enter Filename to use (No extension): ");
         if (isQuit(answer)) return std::nullopt;
         if (answer.find('.') == std::string::npos) break;
@@ -102,7 +102,7 @@ std::optional<std::string> askTarget(Console& console, const std::string& librar
 
 // The target exists when it can be read. A name that is there but cannot be read is never
 // created afresh, which would empty it: it is appended to, or refused.
-bool targetExists(NumberedFiles& files, const std::string& target) {
+bool targetExists(OpenFiles& files, const std::string& target) {
     files.close(kSaveFile);
     bool exists = files.openForReading(kSaveFile, target);
     files.close(kSaveFile);
@@ -119,7 +119,7 @@ bool targetExists(NumberedFiles& files, const std::string& target) {
 // nothing when it could not be opened (shown, every file closed, a new file removed again).
 std::optional<bool> openTarget(Console& console, const std::string& target, bool exists,
                                const std::string& libraryName) {
-    NumberedFiles& files = console.files();
+    OpenFiles& files = console.files();
     if (exists) {
         if (!files.append(kSaveFile, target)) {
             showFailure(console, target, files.lastError());
@@ -153,12 +153,12 @@ std::optional<bool> openTarget(Console& console, const std::string& target, bool
 // answer is "Q".
 bool askFigureName(Console& console, std::string& figureNumber) {
     console.printLine();
-    console.color(3);
+    console.setColour(3);
     console.printLine("Type [Q][Enter] to Exit.");
     console.print("Type [Enter] to use the name ");
-    console.color(11);
+    console.setColour(11);
     console.printLine(figureNumber);
-    console.color(11);
+    console.setColour(11);
     const std::string answer = console.readLine("Enter Figure name: ");
     if (isQuit(answer)) return false;
     if (!answer.empty()) figureNumber = upperCase(answer);
@@ -168,7 +168,7 @@ bool askFigureName(Console& console, std::string& figureNumber) {
 // Appends the figure's block through the open save file and closes every file. On a failure the
 // target is put back as it was and the reason shown.
 void writeBlock(Console& console, const std::string& target, bool madeHere, Figure& figure) {
-    NumberedFiles& files = console.files();
+    OpenFiles& files = console.files();
     const std::filesystem::path written = files.path(kSaveFile);
     const std::uintmax_t oldSize = files.sizeWhenOpened(kSaveFile);
     std::string reason;
@@ -205,7 +205,7 @@ void saveFigure(Console& console, const std::string& libraryName, Figure& figure
     if (!target) return;
     const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target), libraryName);
     if (!madeHere) return;
-    if (!askFigureName(console, figure.figureNumber)) return;  // file 2 stays open; a new file keeps its head
+    if (!askFigureName(console, figure.figureNumber)) return;  // the save file stays open; a new file keeps its head
     writeBlock(console, *target, *madeHere, figure);
 }
 

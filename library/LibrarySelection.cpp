@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/SharedState.h"
+#include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "platform/Key.h"
 #include "platform/NumberForms.h"
@@ -46,8 +46,8 @@ void listLibraries(Console& console) {
     }
     flush();
     if (shown < names.size())
-        console.printLine("... and" + integerForm(static_cast<long>(names.size() - shown)) + "more");
-    console.printLine(textForm(static_cast<long>(console.files().bytesFree())) + " Bytes free");
+        console.printLine("... and" + printedNumber(static_cast<long>(names.size() - shown)) + "more");
+    console.printLine(signedDigits(static_cast<long>(console.files().bytesFree())) + " Bytes free");
 }
 
 }  // namespace
@@ -63,20 +63,20 @@ void selectLibrary(Console& console, std::string& libraryName) {
             console.clearScreen();
             console.locate(3, 1);
             if (openFailed) {
-                console.color(12);
+                console.setColour(12);
                 console.printLine("File (" + libraryName + ") NOT found:");
             }
-            console.color(15);
+            console.setColour(15);
             listLibraries(console);
             console.printLine();
-            console.color(3);
+            console.setColour(3);
             console.printLine("Type [Q][Enter] to Exit.");
             console.printLine("Type the Filename WITHOUT EXTENSION.");
-            console.color(11);
+            console.setColour(11);
             console.print("Filename to use: ");
-            console.color(3);
+            console.setColour(3);
             console.print("SFIGBASE.HTM: ");
-            console.color(11);
+            console.setColour(11);
             if (const auto line = console.readLineWatchingFolder(" ", typed)) {
                 libraryName = *line;
                 break;

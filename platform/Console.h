@@ -9,7 +9,7 @@
 #include "platform/Display.h"
 #include "platform/Framebuffer.h"
 #include "platform/Key.h"
-#include "platform/NumberedFiles.h"
+#include "platform/OpenFiles.h"
 #include "platform/TextLayer.h"
 
 namespace kaldo {
@@ -22,7 +22,7 @@ public:
     void setGraphicsMode();  // clears the screen
     void setWindow(int x1, int y1, int x2, int y2);
     void clearScreen();
-    void color(int colour) { text_.setColour(colour); }
+    void setColour(int colour) { text_.setColour(colour); }
     int colour() const { return text_.colour(); }
     void locate(int row, int column) { text_.locate(row, column); }
     int cursorRow() const { return text_.row(); }
@@ -58,7 +58,7 @@ public:
     void keepAlive();
 
     double seconds() const { return clock_.seconds(); }
-    NumberedFiles& files() { return files_; }
+    OpenFiles& files() { return files_; }
 
     // Direct access for views, image writers and tests.
     Framebuffer& frame() { return frame_; }
@@ -82,7 +82,7 @@ private:
     Framebuffer frame_;
     TextLayer text_{frame_};
     Clock clock_;
-    NumberedFiles files_;
+    OpenFiles files_;
     int x1_ = 0;
     int y2_ = kScreenHeight - 1;
     unsigned keepAliveTicks_ = 0;
