@@ -87,7 +87,8 @@ void selectLibrary(Console& console, std::string& libraryName) {
         if (libraryName.find('.') != std::string::npos) continue;
         console.files().closeAll();
         openFailed = false;
-        if (!console.files().openForReading(kLibraryFile, libraryName + ".HTM")) {
+        // A folder alone ("sub/") names no library: NOT found, as a missing one.
+        if (namesNoFile(libraryName) || !console.files().openForReading(kLibraryFile, libraryName + ".HTM")) {
             openFailed = true;
             continue;
         }
