@@ -13,7 +13,7 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 
 namespace kaldo {
 
@@ -26,12 +26,12 @@ bool contains(const std::string& line, const char* marker) { return line.find(ma
 // The description lines of each figure go to the report as the reader reads them.
 class ReportDescriptions final : public DescriptionSink {
 public:
-    explicit ReportDescriptions(NumberedFiles& files) : files_(files) {}
+    explicit ReportDescriptions(OpenFiles& files) : files_(files) {}
     // A failed write shows when the report is written next or closed.
     void descriptionLine(std::string_view line) override { files_.writeLine(kReportFile, line); }
 
 private:
-    NumberedFiles& files_;
+    OpenFiles& files_;
 };
 
 BatchResult failed(Program& program, BatchResult result, BatchResult::End end, const std::string& reason) {
@@ -46,7 +46,7 @@ BatchResult failed(Program& program, BatchResult result, BatchResult::End end, c
         return result;
     }
     const std::string holds = result.figures == 0 ? std::string("It holds no figure.")
-                                                  : "It holds" + integerForm(result.figures) +
+                                                  : "It holds" + printedNumber(result.figures) +
                                                         (result.figures == 1 ? "whole figure." : "whole figures.");
     frameWithMessage(console, {title, why, holds});
     return result;
@@ -77,8 +77,8 @@ bool userStops(Console& console) {
 
 BatchResult runBatch(Program& program, const BatchOptions& options) {
     Console& console = program.console;
-    SharedState& s = program.state;
-    NumberedFiles& files = console.files();
+    LoadedFigure& s = program.figure;
+    OpenFiles& files = console.files();
     BatchResult result;
     result.reportName = s.libraryName + ".HTB";
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
@@ -123,20 +123,20 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         if (!tag || !ok) break;
 
         ReportDescriptions descriptions(files);
-        loadFigureBlock(program.console, program.state, line, &descriptions);
+        loadFigureBlock(program.console, program.figure, line, &descriptions);
         if (options.drawFigures) drawFigure(program);
-        writeStatusLine(program.console, program.state);
+        writeStatusLine(program.console, program.figure);
         if (options.watcher) options.watcher->figureStarted(program);
 
         // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
         solveOnScreen(program);
-        writeBack(program.state, *program.solver);
+        writeSolution(program.figure, *program.solverTables);
         s.singleColour = false;
         if (options.drawFigures) drawFigure(program);
 
         const bool unsolved = !s.solved;
         if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
-        ok = writeRows(program.console.files(), kReportFile, program.state, true) && ok;
+        ok = writeRows(program.console.files(), kReportFile, program.figure, true) && ok;
         ok = files.writeLine(kReportFile, "") && ok;
         figureEnds();
         if (!ok) break;
@@ -151,14 +151,14 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         if (options.wholeFigures) result.cutBack = cutBackTo(written, whole);
         return failed(program, result, BatchResult::End::WriteFailed, reason);
     }
-    console.color(10);
+    console.setColour(10);
     console.locate(10, 1);
     console.printLine("Batch Solving ended: " + result.reportName + " is ready.");
     return result;
 }
 
 void batchSolve(Program& program) {
-    selectLibrary(program.console, program.state.libraryName);
+    selectLibrary(program.console, program.figure.libraryName);
     const BatchResult result = runBatch(program);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};

@@ -41,7 +41,7 @@ struct BatchResult {
     bool complete() const { return end == End::Finished; }
 };
 
-// The batch after the library selection: creates the report, reads file 1 (the open library) to
+// The batch after the library selection: creates the report, reads the open library to
 // its end or its "/SOMAEND" line and writes each figure solved; ends with the end message, or
 // with the reason in colour 12 when the report cannot be created or written (a report that
 // cannot be written to its end is cut back to its last whole figure). SIGINT and SIGTERM stop it

@@ -23,7 +23,7 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ std::string block(const Figure& f, int number) {
 
 // Loads the figure into a program's grid and solves it.
 bool solvable(Program& program, const Figure& f) {
-    SharedState& s = program.state;
+    LoadedFigure& s = program.figure;
     s.grid.clear();
     int levels = 0, rows = 0, columns = 0;
     // Moved to start at 1 on each axis, as the reader would load it.
@@ -237,7 +237,7 @@ void BM_BatchInProcess(benchmark::State& state) {
     Program program(console);
     console.setGraphicsMode();
     console.setWindow(-519, -299, 120, 180);
-    program.state.libraryName = kLibraryName;
+    program.figure.libraryName = kLibraryName;
     BatchOptions options;
     options.drawFigures = draw;
     for (auto _ : state) {
@@ -254,7 +254,7 @@ void BM_BatchInProcess(benchmark::State& state) {
 void showColouredCube(Console& console, Program& program) {
     console.setGraphicsMode();
     console.setWindow(-519, -299, 120, 180);
-    SharedState& s = program.state;
+    LoadedFigure& s = program.figure;
     for (int l = 1; l <= 3; ++l)
         for (int r = 1; r <= 3; ++r)
             for (int c = 1; c <= 3; ++c) s.grid.at(l, r, c) = static_cast<std::int16_t>(1 + (l + r + c) % 7);

@@ -87,7 +87,7 @@ void BM_IndexPageFirstOpen(benchmark::State& state) {
         ScriptDisplay display{*parseKeyScript("{Esc}", error)};
         Console console(display, path.parent_path());
         Program program(console);
-        program.state.libraryName = "LARGE";
+        program.figure.libraryName = "LARGE";
         console.setGraphicsMode();
         figureIndexPage(program);
         benchmark::DoNotOptimize(program.figureIndex.size());

@@ -225,11 +225,11 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
                 console.line(px, py + 1, x, y + 1, colour);
             }
         }
-        console.color(colour);
+        console.setColour(colour);
         console.locate(2 + static_cast<int>(s), 50);
         console.print(names[s]);
     }
-    console.color(15);
+    console.setColour(15);
     console.locate(1, 11);
     console.print("kaldo --count: seconds (whole process) by threads");
     for (int n : threads) {

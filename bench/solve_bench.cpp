@@ -15,7 +15,7 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 
 namespace kaldo {
 namespace {
@@ -85,7 +85,7 @@ struct Bench {
     explicit Bench(const Drawing& drawing, bool output) : display(KeyScript{}), console(display), program(console) {
         console.setGraphicsMode();
         console.setWindow(-519, -299, 120, 180);
-        SharedState& s = program.state;
+        LoadedFigure& s = program.figure;
         for (std::size_t l = 0; l < drawing.size(); ++l)
             for (std::size_t r = 0; r < drawing[l].size(); ++r)
                 for (std::size_t c = 0; c < drawing[l][r].size(); ++c)
@@ -98,14 +98,14 @@ struct Bench {
         drawFrame(console);
     }
     // Puts a figure loaded earlier in place of the program's own, as loading it would.
-    void load(const SharedState& figure) {
-        program.state.grid = figure.grid;
-        program.state.levelCount = figure.levelCount;
-        program.state.rowCount = figure.rowCount;
-        program.state.columnCount = figure.columnCount;
+    void load(const LoadedFigure& figure) {
+        program.figure.grid = figure.grid;
+        program.figure.levelCount = figure.levelCount;
+        program.figure.rowCount = figure.rowCount;
+        program.figure.columnCount = figure.columnCount;
     }
     void solveOnce() {
-        if (solveOnScreen(program, options).solved()) writeBack(program.state, *program.solver);
+        if (solveOnScreen(program, options).solved()) writeSolution(program.figure, *program.solverTables);
     }
     ScriptDisplay display;
     Console console;
@@ -117,9 +117,9 @@ void runSolve(benchmark::State& state, const Drawing& drawing, bool output) {
     Bench b(drawing, output);
     for (auto _ : state) {
         b.solveOnce();
-        benchmark::DoNotOptimize(b.program.state.grid.cells[1][1][1]);
+        benchmark::DoNotOptimize(b.program.figure.grid.cells[1][1][1]);
     }
-    const double placements = static_cast<double>(b.program.solver->acceptedPlacements);
+    const double placements = static_cast<double>(b.program.solverTables->acceptedPlacements);
     state.counters["placements"] = placements;
     state.counters["per_placement"] =
         benchmark::Counter(placements * static_cast<double>(state.iterations()),
@@ -129,16 +129,16 @@ void runSolve(benchmark::State& state, const Drawing& drawing, bool output) {
 // Every figure of a shipped library solved in turn by one program, as the batch solve does.
 void runLibrary(benchmark::State& state, const char* name, bool output) {
     const std::vector<Drawing> figures = libraryFigures(std::string(KALDO_SOURCE_DIR) + "/figures/" + name);
-    std::vector<SharedState> loaded;
-    for (const Drawing& d : figures) loaded.push_back(Bench(d, output).program.state);
+    std::vector<LoadedFigure> loaded;
+    for (const Drawing& d : figures) loaded.push_back(Bench(d, output).program.figure);
     Bench b(box(1, 1, 1), output);
     long placements = 0;
     for (auto _ : state) {
         placements = 0;
-        for (const SharedState& figure : loaded) {
+        for (const LoadedFigure& figure : loaded) {
             b.load(figure);
             b.solveOnce();
-            placements += b.program.solver->acceptedPlacements;
+            placements += b.program.solverTables->acceptedPlacements;
         }
     }
     state.counters["figures"] = static_cast<double>(figures.size());
@@ -152,10 +152,10 @@ void runLibrary(benchmark::State& state, const char* name, bool output) {
 // libraries solved in turn by one program, each solve timed, and a least-squares line through the
 // mean times against the figures' placements.
 void costPerPlacement(benchmark::State& state, std::initializer_list<const char*> libraries) {
-    std::vector<SharedState> loaded;
+    std::vector<LoadedFigure> loaded;
     for (const char* name : libraries)
         for (const Drawing& d : libraryFigures(std::string(KALDO_SOURCE_DIR) + "/figures/" + name))
-            loaded.push_back(Bench(d, true).program.state);
+            loaded.push_back(Bench(d, true).program.figure);
     Bench b(box(1, 1, 1), true);
     std::vector<double> seconds(loaded.size(), 0.0);
     std::vector<double> placements(loaded.size(), 0.0);
@@ -165,7 +165,7 @@ void costPerPlacement(benchmark::State& state, std::initializer_list<const char*
             const auto start = std::chrono::steady_clock::now();
             b.solveOnce();
             seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            placements[i] = static_cast<double>(b.program.solver->acceptedPlacements);
+            placements[i] = static_cast<double>(b.program.solverTables->acceptedPlacements);
         }
     }
     const double n = static_cast<double>(loaded.size());

@@ -12,7 +12,7 @@
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "view/Rotation.h"
+#include "screen/Rotation.h"
 
 namespace kaldo {
 
@@ -34,6 +34,11 @@ struct EditorCursor {
     int row = 1;
     int column = 1;
     bool showBelow = false;  // Tab: the cubes of the level below, faint, under the empty cells
+};
+
+// What the editor's count line shows now: a shorter count clears what the longer one left.
+struct CountField {
+    std::size_t width = 0;
 };
 
 // What the editor works on: the figure it writes and what it draws the figure with.
@@ -79,25 +84,25 @@ int countColour(long count) {
 void printChar(Console& console, char ch) { console.print(std::string_view(&ch, 1)); }
 
 void writeHelpLines(Console& console) {
-    console.color(14);
+    console.setColour(14);
     console.locate(1, 1);
     console.printLine("[PgUp]/[PgDn]=Level Up/Dn [Esc]=StopEditing");
     console.printLine("[Up][Dn][Left][Right] Move [Ins]=Set/Res");
     console.printLine("[Del]=Clear  [Home]/[End]=Rotates");
 }
 
-void showLevel(Console& console, const Grid& grid, const EditorCursor& at) {
+void showLevel(Console& console, const Grid& grid, const EditorCursor& at, CountField& countField) {
     console.locate(4, 1);
-    console.color(12);
-    console.printLine("Level " + integerForm(at.level));
+    console.setColour(12);
+    console.printLine("Level " + printedNumber(at.level));
 
     for (int t = 1; t <= kEditorLimit; ++t) {
         console.locate(t + 4, 1);
-        console.color(12);
+        console.setColour(12);
         console.print(scaleMark());
     }
     console.locate(21 - at.level, 1);
-    console.color(14);
+    console.setColour(14);
     console.print(levelMark());
 
     auto below = [&](int r, int c) {
@@ -106,23 +111,25 @@ void showLevel(Console& console, const Grid& grid, const EditorCursor& at) {
     for (int r = 1; r <= kEditorLimit; ++r)
         for (int c = 1; c <= kEditorLimit; ++c) {
             console.locate(r + kMapTop, c + kMapLeft);
-            console.color(below(r, c) ? kDim : 2);
+            console.setColour(below(r, c) ? kDim : 2);
             printChar(console, below(r, c) ? kBelowMark : (grid.at(at.level, r, c) != 0 ? '*' : '.'));
         }
     console.locate(at.row + kMapTop, at.column + kMapLeft);
-    console.color(15);
+    console.setColour(15);
     printChar(console, below(at.row, at.column) ? kBelowMark
                                                  : (grid.at(at.level, at.row, at.column) != 0 ? '*' : '.'));
     if (at.showBelow) {
         console.locate(kBelowLegendRow, kMapLeft + 1);
-        console.color(kDim);
+        console.setColour(kDim);
         console.print(std::string(1, kBelowMark) + " = a cube on the level below");
     }
 
     const long count = editorCubeCount(grid);
     console.locate(kCountRow, kCountColumn);
-    console.color(countColour(count));
-    console.printLine(integerForm(count) + " Cubes");
+    console.setColour(countColour(count));
+    const std::string text = printedNumber(count) + " Cubes";
+    console.printLine(text + std::string(countField.width > text.size() ? countField.width - text.size() : 0, ' '));
+    countField.width = text.size();
 }
 
 void clearBelowLegend(Console& console) {
@@ -162,7 +169,7 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
     console.files().closeAll();
     drawFrame(console);
     console.discardKeys();
-    console.color(15);
+    console.setColour(15);
     console.printLine("Manual Figure Entry.");
 
     EditHistory history;
@@ -178,7 +185,8 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
     writeHelpLines(console);
 
     EditorCursor at;
-    showLevel(console, figure.grid, at);
+    CountField countField;
+    showLevel(console, figure.grid, at, countField);
     for (;;) {
         const Key key = console.waitKey();
         if (key.isChar(keys::kEsc)) {
@@ -190,20 +198,20 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
             const bool changed = key.isChar(keys::kCtrlZ) ? history.undo(figure) : history.redo(figure);
             if (!changed) continue;
             parts.drawFigure();
-            showLevel(console, figure.grid, at);
+            showLevel(console, figure.grid, at, countField);
             continue;
         }
         if (key.isChar(keys::kTab)) {
             at.showBelow = !at.showBelow;
             if (!at.showBelow) clearBelowLegend(console);
-            showLevel(console, figure.grid, at);
+            showLevel(console, figure.grid, at, countField);
             continue;
         }
         if (key.kind != Key::Kind::Extended) continue;
         history.begin(figure);
         applyExtendedKey(parts, at, key.code);
         history.commit(figure);
-        showLevel(console, figure.grid, at);
+        showLevel(console, figure.grid, at, countField);
     }
 }
 

@@ -91,21 +91,21 @@ Choice askForName(Program& program, std::string& fileName) {
     Console& console = program.console;
     for (;;) {
         console.discardKeys();
-        console.color(3);
+        console.setColour(3);
         console.printLine("Type [Q][Enter] to Exit.");
         console.printLine("Type [A][Enter] to Batch save BMP.");
         console.printLine("Press [Esc] to Abort during SAVE.");
         console.printLine("But note that an aborted file will be incomplete.");
         console.printLine("We DON't check if the name is in use !");
         console.print("Type [Enter] to use ");
-        console.color(11);
-        const std::string defaultName = imageNameForFigure(program.state.figureNumber);
+        console.setColour(11);
+        const std::string defaultName = imageNameForFigure(program.figure.figureNumber);
         console.printLine(defaultName);
-        console.color(11);
+        console.setColour(11);
         const std::string answer = console.readLine("Enter Filename to use (No extension): ");
         if (isAll(answer)) return Choice::Batch;
         if (isQuit(answer)) return Choice::Quit;
-        if (answer.find('.') != std::string::npos) continue;
+        if (answer.find('.') != std::string::npos || namesNoFile(answer)) continue;
         // A typed name is the user's own and is taken as typed.
         fileName = answer.empty() ? defaultName : answer + ".BMP";
         return Choice::Single;
@@ -126,7 +126,7 @@ std::string imageNameForFigure(std::string_view figureNumber) {
 }
 
 ImageWrite writeImage(Console& console, const std::string& fileName) {
-    NumberedFiles& files = console.files();
+    OpenFiles& files = console.files();
     files.close(kSaveFile);
     if (fileName == ".BMP") {
         frameWithMessage(console, {"No Filename."});
@@ -148,10 +148,10 @@ ImageWrite writeImage(Console& console, const std::string& fileName) {
     for (int y = kViewBottom; ok && y <= kViewTop; ++y) {
         if (console.pollKey().isChar(keys::kEsc)) {
             drawFrame(console);
-            return ImageWrite::Aborted;  // the partial file stays open as file 2
+            return ImageWrite::Aborted;  // the partial file stays open as the save file
         }
         console.locate(15, 1);
-        console.printLine("Writing: " + integerForm(kViewTop - y));
+        console.printLine("Writing: " + printedNumber(kViewTop - y));
         const std::uint8_t* pixels = screen + static_cast<std::ptrdiff_t>(console.pixelRow(y)) * kScreenWidth + left;
         for (int x = 0; x < kImageWidth; ++x) row[static_cast<std::size_t>(x) + 1] = paletteIndex(pixels[x]);
         ok = files.write(kSaveFile, bytesOf(row.data(), row.size()));
@@ -168,7 +168,7 @@ ImageWrite writeImage(Console& console, const std::string& fileName) {
 
 void saveImage(Program& program) {
     Console& console = program.console;
-    SharedState& s = program.state;
+    LoadedFigure& s = program.figure;
     drawFrame(console);
     std::string fileName;
     const Choice choice = askForName(program, fileName);
@@ -189,7 +189,7 @@ void saveImage(Program& program) {
         }
         drawFrame(console);
         console.locate(5, 1);
-        console.color(15);
+        console.setColour(15);
         console.printLine("During SAVE, press [Esc] To abort.");
         console.printLine("But note that the file will be incomplete.");
         if (writeImage(console, imageNameForFigure(s.figureNumber)) != ImageWrite::Written) return;

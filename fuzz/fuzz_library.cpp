@@ -64,7 +64,7 @@ struct Headless {
     std::unique_ptr<Program> program;
 };
 
-void checkInsideTheGrid(const SharedState& s) {
+void checkInsideTheGrid(const LoadedFigure& s) {
     require(s.levelCount >= 0 && s.levelCount <= kGridMax);
     require(s.rowCount >= 0 && s.rowCount <= kGridMax);
     require(s.columnCount >= 0 && s.columnCount <= kGridMax);
@@ -80,19 +80,19 @@ void checkInsideTheGrid(const SharedState& s) {
 
 // Writes the loaded figure as a block of its own and reads it back in a second program.
 void checkRoundTrip(Program& program) {
-    const SharedState& s = program.state;
-    NumberedFiles& files = program.console.files();
+    const LoadedFigure& s = program.figure;
+    OpenFiles& files = program.console.files();
     require(files.create(kSaveFile, "ROUND.HTM"));
     files.writeLine(kSaveFile, "/SOMAR");
-    require(writeRows(program.console.files(), kSaveFile, program.state, false));
+    require(writeRows(program.console.files(), kSaveFile, program.figure, false));
     files.writeLine(kSaveFile, "---");
     require(files.close(kSaveFile));
 
     Headless back("");
-    back.program->state.libraryName = "ROUND";
+    back.program->figure.libraryName = "ROUND";
     require(back.console.files().openForReading(kLibraryFile, "ROUND.HTM"));
-    figureSearch(*back.program, "");
-    const SharedState& b = back.program->state;
+    findFigure(*back.program, "");
+    const LoadedFigure& b = back.program->figure;
     require(b.lookup == FigureLookup::Found);
     require(b.levelCount == s.levelCount && b.rowCount == s.rowCount && b.columnCount == s.columnCount);
     for (int l = 1; l <= kGridMax; ++l)
@@ -118,13 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Headless h("1{Enter}");
     Program& program = *h.program;
-    SharedState& s = program.state;
+    LoadedFigure& s = program.figure;
     s.libraryName = "FUZZ";
     try {
         require(h.console.files().openForReading(kLibraryFile, "FUZZ.HTM"));
         drawFrame(h.console);
         h.console.locate(3, 1);
-        headListing(program.console, program.state.libraryName);
+        headListing(program.console, program.figure.libraryName);
         require(h.console.cursorRow() <= 23);
 
         // Every block from the start: the first ones with next figure as the user sees them,
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 nextFigure(program);
             } else {
                 s.lookup = FigureLookup::Found;
-                figureSearch(program, "");
+                findFigure(program, "");
                 if (s.lookup == FigureLookup::NotFound) {
                     indexed = false;  // behind an end marker the search below reads on
                     nextFigure(program);  // the end: messages, library reopened

@@ -25,20 +25,20 @@ std::string fitted(std::string text, std::size_t width = kWorkWidth) {
     return text;
 }
 
-std::string libraryFileName(const Program& program) { return program.state.libraryName + ".HTM"; }
+std::string libraryFileName(const Program& program) { return program.figure.libraryName + ".HTM"; }
 
 // Reads the index of the open library again when its file has changed; a long read says so in
 // the work area while it runs, and the frame is drawn again behind it. False when the library
 // cannot be read.
 bool refreshIndex(Program& program) {
     Console& console = program.console;
-    NumberedFiles& files = console.files();
+    OpenFiles& files = console.files();
     const std::string name = files.resolve(libraryFileName(program));
     bool said = false;
     auto progress = [&] {
         if (!said) {
             said = true;
-            console.color(10);
+            console.setColour(10);
             console.locate(10, 1);
             console.print(std::string_view("Reading the figures of " + name + " ...").substr(0, kWorkWidth));
         }
@@ -53,20 +53,20 @@ bool refreshIndex(Program& program) {
 // search does when it meets that line. The lookup is NotFound when the line is no longer a tag
 // (the file has changed under the index).
 void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
-    NumberedFiles& files = program.console.files();
+    OpenFiles& files = program.console.files();
     files.close(kLibraryFile);
     std::string line;
     const bool atTag = files.openForReading(kLibraryFile, libraryFileName(program)) &&
                        files.seek(kLibraryFile, entry.offset) && files.readLine(kLibraryFile, line) &&
                        line.find("/SOMAEND") == std::string::npos && line.find("/SOMA") != std::string::npos;
     if (!atTag) {
-        program.state.lookup = FigureLookup::NotFound;
+        program.figure.lookup = FigureLookup::NotFound;
         return;
     }
-    loadFigureBlock(program.console, program.state, line);
+    loadFigureBlock(program.console, program.figure, line);
 }
 
-// The figure file 1 stands just behind, which is the one last loaded from it; npos when file 1
+// The figure the library file stands just behind, which is the one last loaded from it; npos when the library file
 // is closed, when next or previous figure ran past an end, or when the last search found nothing.
 std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t position, FigureLookup lookup) {
     if (!open || lookup != FigureLookup::Found) return npos;
@@ -74,7 +74,7 @@ std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t posi
 }
 
 void reopenLibrary(Program& program) {
-    NumberedFiles& files = program.console.files();
+    OpenFiles& files = program.console.files();
     files.close(kLibraryFile);
     files.openForReading(kLibraryFile, libraryFileName(program));
 }
@@ -110,11 +110,11 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
     Console& console = program.console;
     const FigureIndex& index = program.figureIndex;
 
-    console.color(11);
+    console.setColour(11);
     console.locate(1, 1);
     console.print(fitted(libraryFileName(program) + ", figure " + std::to_string(at.highlight + 1) + " of " +
                          std::to_string(index.size())));
-    console.color(3);
+    console.setColour(3);
     console.locate(2, 1);
     console.print(fitted(" Number  Cubes  Description"));
 
@@ -123,19 +123,19 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
         const std::size_t i = at.top + k;
         console.locate(kFirstEntryRow + static_cast<int>(k), 1);
         if (i >= index.size()) {
-            console.color(15);
+            console.setColour(15);
             console.print(fitted({}));
             continue;
         }
         const FigureIndexEntry& entry = index[i];
-        console.color(i == at.highlight ? 14 : (i == loaded ? 10 : 15));
+        console.setColour(i == at.highlight ? 14 : (i == loaded ? 10 : 15));
         std::string row(1, i == at.highlight ? kPointer : ' ');
         row += fitted(std::string(entry.figureNumber()), kNumberWidth);
         row += "  " + cubesText(entry) + "  " + descriptions[k];
         console.print(fitted(row));
     }
 
-    console.color(3);
+    console.setColour(3);
     console.locate(25, 1);
     console.print(fitted("[Up][Dn][PgUp][PgDn][Home][End]=Move [0-9]=Number"));
     console.locate(26, 1);
@@ -143,9 +143,9 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
     if (at.typed.empty()) {
         console.print(fitted({}, kWorkWidth - 27));
     } else {
-        console.color(11);
+        console.setColour(11);
         console.print("Number: ");
-        console.color(at.typedFound ? 15 : 12);
+        console.setColour(at.typedFound ? 15 : 12);
         console.print(fitted(at.typed, kWorkWidth - 27 - 8));
     }
 }
@@ -198,8 +198,8 @@ bool isNumberCharacter(std::uint8_t ch) {
 // Enter on the page: the steps of F1 after the number has been typed.
 void loadFromIndex(Program& program, const FigureIndexEntry& entry) {
     Console& console = program.console;
-    SharedState& s = program.state;
-    console.color(11);  // the colour F1 has drawn this frame in, right after reading the number
+    LoadedFigure& s = program.figure;
+    console.setColour(11);  // the colour F1 has drawn this frame in, right after reading the number
     drawFrame(console);
     s.figureNumber = std::string(entry.figureNumber());
     s.lookup = FigureLookup::Found;
@@ -208,7 +208,7 @@ void loadFromIndex(Program& program, const FigureIndexEntry& entry) {
         frameWithMessage(console, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
-    showLoadedFigure(program, Marker::Box2);
+    showLoadedFigure(program, Marker::Solve);
 }
 
 void libraryProblem(Console& console, const std::string& message) {
@@ -219,16 +219,16 @@ void libraryProblem(Console& console, const std::string& message) {
 
 void figureIndexPage(Program& program) {
     Console& console = program.console;
-    NumberedFiles& files = console.files();
-    // The figure file 1 stands behind, before anything moves it.
+    OpenFiles& files = console.files();
+    // The figure the library file stands behind, before anything moves it.
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
-    const FigureLookup lookup = program.state.lookup;
+    const FigureLookup lookup = program.figure.lookup;
     const int colour = console.colour();
 
     drawFrame(console);
     if (!refreshIndex(program)) {
-        libraryProblem(console, "File (" + program.state.libraryName + ") NOT found.");
+        libraryProblem(console, "File (" + program.figure.libraryName + ") NOT found.");
         return;
     }
     const FigureIndex& index = program.figureIndex;
@@ -246,7 +246,7 @@ void figureIndexPage(Program& program) {
         drawPage(program, at, loaded);
         const Key key = console.waitKey();
         if (key.isChar(keys::kEsc)) {
-            console.color(colour);  // the frame in the colour it would have been drawn in without the page
+            console.setColour(colour);  // the frame in the colour it would have been drawn in without the page
             drawFrame(console);
             return;
         }
@@ -271,11 +271,11 @@ void figureIndexPage(Program& program) {
 
 void previousFigure(Program& program) {
     Console& console = program.console;
-    SharedState& s = program.state;
-    NumberedFiles& files = console.files();
-    // Where file 1 stands decides which figure is the loaded one. Past an end of the library (the
+    LoadedFigure& s = program.figure;
+    OpenFiles& files = console.files();
+    // Where the library file stands decides which figure is the loaded one. Past an end of the library (the
     // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
-    // been loaded, it is the last one before file 1.
+    // been loaded, it is the last one before the library file.
     const FigureLookup lookup = s.lookup;
     const bool pastAnEnd = lookup == FigureLookup::RanPastLast;
     const bool open = files.isOpen(kLibraryFile);
@@ -298,7 +298,7 @@ void previousFigure(Program& program) {
     if (target != npos) {
         loadIndexedFigure(program, program.figureIndex[target]);
         if (s.lookup == FigureLookup::Found) {
-            showLoadedFigure(program, Marker::Next);
+            showLoadedFigure(program, Marker::SolveTextOrNext);
             return;
         }
     }

@@ -18,50 +18,48 @@ constexpr std::size_t kStatusWidth = 27;  // columns 53 to 79
 // Opens the library again at its start. A library that has gone missing stays closed and reads
 // as an empty one.
 void reopenLibrary(Program& program) {
-    NumberedFiles& files = program.console.files();
+    OpenFiles& files = program.console.files();
     files.close(kLibraryFile);
-    files.openForReading(kLibraryFile, program.state.libraryName + ".HTM");
+    files.openForReading(kLibraryFile, program.figure.libraryName + ".HTM");
 }
 
 }  // namespace
 
 void newFigure(Program& program) {
     Console& console = program.console;
-    SharedState& s = program.state;
+    LoadedFigure& s = program.figure;
     drawFrame(console);
     console.locate(3, 1);
-    headListing(program.console, program.state.libraryName);
+    headListing(program.console, program.figure.libraryName);
     console.printLine();
     console.discardKeys();
-    console.color(11);
+    console.setColour(11);
     console.print("Enter Figure number: ");
-    console.color(3);
+    console.setColour(3);
     console.print(" ");
-    console.color(11);
+    console.setColour(11);
     s.figureNumber = upperCase(console.readLine(""));
     if (s.figureNumber.empty()) return;
 
     drawFrame(console);
     s.lookup = FigureLookup::Found;
     reopenLibrary(program);
-    figureSearch(program, s.figureNumber);
-    if (s.lookup == FigureLookup::NotFound) {
+    if (findFigure(program, s.figureNumber) == FigureLookup::NotFound) {
         frameWithMessage(console, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
-    showLoadedFigure(program, Marker::Box2);
+    showLoadedFigure(program, Marker::Solve);
 }
 
 void nextFigure(Program& program) {
     Console& console = program.console;
-    SharedState& s = program.state;
+    LoadedFigure& s = program.figure;
     drawFrame(console);
     s.figureNumber.clear();
     s.lookup = FigureLookup::Found;
     // A closed library (after a save or the editor) is at its end: it is opened again below.
-    figureSearch(program, "");
-    if (s.lookup == FigureLookup::Found) {
-        showLoadedFigure(program, Marker::Next);
+    if (findFigure(program, "") == FigureLookup::Found) {
+        showLoadedFigure(program, Marker::SolveTextOrNext);
         return;
     }
     s.lookup = FigureLookup::RanPastLast;
@@ -69,40 +67,38 @@ void nextFigure(Program& program) {
     reopenLibrary(program);
 }
 
-void figureSearch(Program& program, std::string_view text) {
+FigureLookup findFigure(Program& program, std::string_view text) {
     Console& console = program.console;
-    NumberedFiles& files = console.files();
-    SharedState& s = program.state;
+    OpenFiles& files = console.files();
+    LoadedFigure& s = program.figure;
     const std::string tag = "/SOMA" + std::string(text);
     std::string line;
     for (;;) {
         if (files.atEnd(kLibraryFile) || !files.readLine(kLibraryFile, line)) {
-            s.lookup = FigureLookup::NotFound;
-            return;
+            return s.lookup = FigureLookup::NotFound;
         }
         if (line.find("/SOMAEND") != std::string::npos) {
-            s.lookup = FigureLookup::NotFound;
-            return;
+            return s.lookup = FigureLookup::NotFound;
         }
         if (line.find(tag) != std::string::npos) {
-            loadFigureBlock(program.console, program.state, line);
-            return;
+            loadFigureBlock(program.console, program.figure, line);
+            return s.lookup;
         }
         console.keepAlive();
     }
 }
 
 void showLoadedFigure(Program& program, Marker marker) {
-    program.state.singleColour = true;
+    program.figure.singleColour = true;
     drawFigure(program);
-    writeStatusLine(program.console, program.state);
+    writeStatusLine(program.console, program.figure);
     writeMarker(program.console, marker);
 }
 
-void writeStatusLine(Console& console, const SharedState& s) {
+void writeStatusLine(Console& console, const LoadedFigure& s) {
     console.locate(kStatusRow, kStatusColumn);
     console.print(std::string(kStatusWidth, ' '));
-    console.color(14);
+    console.setColour(14);
     console.locate(kStatusRow, kStatusColumn);
     // Cut to the status line, so that a long library name never runs into the work area.
     const std::string status = "SOMA" + s.figureNumber + " in " + s.libraryName + ".HTM";

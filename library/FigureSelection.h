@@ -1,20 +1,23 @@
 #pragma once
 #include <string_view>
 
+#include "model/LoadedFigure.h"
 #include "screen/Frame.h"
 
 namespace kaldo {
 class Console;
 struct Program;
-struct SharedState;
+struct LoadedFigure;
 // F1: asks for a figure number and loads that figure.
 void newFigure(Program& program);
 // F7: loads the figure after the current position of the library.
 void nextFigure(Program& program);
-// Scans file 1 on for a tag "/SOMA" + text and loads its block; sets the not-found flag.
-void figureSearch(Program& program, std::string_view text);
+// Reads the library file on from where it stands to a tag "/SOMA" + text and loads the block
+// behind it. Returns how the search ended and notes it in the loaded figure's `lookup` too, where
+// next figure and the image export look.
+FigureLookup findFigure(Program& program, std::string_view text);
 // Draws the figure, writes the status line and the marker.
 void showLoadedFigure(Program& program, Marker marker);
 // The status line at row 20 from column 53: the figure number and the library name of `state`.
-void writeStatusLine(Console& console, const SharedState& state);
+void writeStatusLine(Console& console, const LoadedFigure& state);
 }  // namespace kaldo

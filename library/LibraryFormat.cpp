@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "model/SharedState.h"
+#include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/Frame.h"
 
@@ -98,13 +98,13 @@ void refuseTooLarge(Console& console, Figure& s) {
     const int colour = console.colour();
     showMessage(console, kMessageRow,
                 {shown("The figure " + s.figureNumber + " is too large to load:"), "at most 16 levels, 16 rows and 16 columns."});
-    console.color(colour);
+    console.setColour(colour);
 }
 
 }  // namespace
 
 void headListing(Console& console, const std::string& libraryName) {
-    NumberedFiles& files = console.files();
+    OpenFiles& files = console.files();
     const std::string name = libraryName + ".HTM";
     // A library that cannot be opened again lists as an empty one; the search then finds nothing.
     files.openForReading(kLibraryFile, name);
@@ -133,7 +133,7 @@ void headListing(Console& console, const std::string& libraryName) {
 }
 
 void loadFigureBlock(Console& console, Figure& s, std::string_view tagLine, DescriptionSink* descriptions) {
-    NumberedFiles& files = console.files();
+    OpenFiles& files = console.files();
 
     s.figureNumber = figureNumberFromTag(tagLine);
     s.grid.clear();
@@ -172,7 +172,7 @@ void loadFigureBlock(Console& console, Figure& s, std::string_view tagLine, Desc
     s.columnCount = static_cast<std::int16_t>(rows.columnCount());
 }
 
-bool writeRows(NumberedFiles& files, FileHandle file, Figure& s, bool capToNine) {
+bool writeRows(OpenFiles& files, FileHandle file, Figure& s, bool capToNine) {
     auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(s.levelCount);
     const int rowCount = fit(s.rowCount);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/FigureTag.h"  // figureNumberFromTag, which the reader uses
-#include "platform/NumberedFiles.h"
+#include "platform/OpenFiles.h"
 
 namespace kaldo {
 
@@ -33,6 +33,6 @@ void loadFigureBlock(Console& console, Figure& figure, std::string_view tagLine,
 // Writes the figure's rows to `file`, one line per row with the levels top down; with capToNine a
 // value above 9 becomes 9 in the grid and in the file. Reads the grid and its counts only.
 // Returns false when writing failed.
-bool writeRows(NumberedFiles& files, FileHandle file, Figure& figure, bool capToNine);
+bool writeRows(OpenFiles& files, FileHandle file, Figure& figure, bool capToNine);
 
 }  // namespace kaldo

@@ -7,7 +7,7 @@
 
 #include "model/Figure.h"
 #include "model/FigureTag.h"
-#include "platform/NumberedFiles.h"
+#include "platform/OpenFiles.h"
 
 namespace kaldo {
 
@@ -21,7 +21,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Lines of a file as the numbered files read them (CR LF, LF or CR ends a line; a line keeps its
-// first NumberedFiles::kMaxLine characters), each with the offset of its first byte.
+// first OpenFiles::kMaxLine characters), each with the offset of its first byte.
 class LineScanner {
 public:
     explicit LineScanner(std::FILE* file) : file_(file), buffer_(kChunk) {}
@@ -43,7 +43,7 @@ public:
             const char* stop = from;
             while (stop != to && *stop != '\n' && *stop != '\r') ++stop;
             const std::size_t length = static_cast<std::size_t>(stop - from);
-            const std::size_t room = NumberedFiles::kMaxLine - std::min(line.size(), NumberedFiles::kMaxLine);
+            const std::size_t room = OpenFiles::kMaxLine - std::min(line.size(), OpenFiles::kMaxLine);
             line.append(from, std::min(length, room));
             begin_ += length;
             at_ += length;

@@ -54,7 +54,7 @@ public:
     std::size_t firstStartingWith(std::string_view prefix) const;
     // The number of figures whose tag line starts before `position`.
     std::size_t figuresBefore(std::uint64_t position) const;
-    // The figure whose block ends exactly at `position` (file 1 stands just behind a figure it
+    // The figure whose block ends exactly at `position` (the library file stands just behind a figure it
     // has loaded); npos when there is none.
     std::size_t figureEndingAt(std::uint64_t position) const;
     // The text behind the ";" of each figure's first description line (empty when the figure has

@@ -1,6 +1,7 @@
 #pragma once
 // The console every operation works through: the screen with its logical window and text layer,
 // the keyboard, the clock and the numbered files.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,7 @@
 #include "platform/Display.h"
 #include "platform/Framebuffer.h"
 #include "platform/Key.h"
-#include "platform/NumberedFiles.h"
+#include "platform/OpenFiles.h"
 #include "platform/TextLayer.h"
 
 namespace kaldo {
@@ -21,7 +22,7 @@ public:
     void setGraphicsMode();  // clears the screen
     void setWindow(int x1, int y1, int x2, int y2);
     void clearScreen();
-    void color(int colour) { text_.setColour(colour); }
+    void setColour(int colour) { text_.setColour(colour); }
     int colour() const { return text_.colour(); }
     void locate(int row, int column) { text_.locate(row, column); }
     int cursorRow() const { return text_.row(); }
@@ -48,12 +49,16 @@ public:
     // comma is refused with "Redo from start" and the prompt again.
     std::string readLine(std::string_view prompt, bool question = false);
     long readInteger(std::string_view prompt, bool question = false);
+    // As readLine, for a prompt under a list of the folder: gives up (nothing) when files arrive
+    // in the folder while the line is typed, `typed` then holding what was typed so far. `typed`
+    // is shown after the prompt first, as if typed again.
+    std::optional<std::string> readLineWatchingFolder(std::string_view prompt, std::string& typed);
 
     // Long work: lets the display show progress now and then. Cheap to call often.
     void keepAlive();
 
     double seconds() const { return clock_.seconds(); }
-    NumberedFiles& files() { return files_; }
+    OpenFiles& files() { return files_; }
 
     // Direct access for views, image writers and tests.
     Framebuffer& frame() { return frame_; }
@@ -69,12 +74,15 @@ public:
 
 private:
     std::string readRawLine(std::string_view prompt, bool question);
+    // Reads into `typed` (shown first) until Enter (true) or, when `watchFolder`, until files
+    // arrive in the folder (false).
+    bool readRawLineInto(std::string_view prompt, bool question, std::string& typed, bool watchFolder);
 
     Display& display_;
     Framebuffer frame_;
     TextLayer text_{frame_};
     Clock clock_;
-    NumberedFiles files_;
+    OpenFiles files_;
     int x1_ = 0;
     int y2_ = kScreenHeight - 1;
     unsigned keepAliveTicks_ = 0;

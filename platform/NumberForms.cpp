@@ -5,14 +5,14 @@
 
 namespace kaldo {
 
-std::string textForm(long value) {
+std::string signedDigits(long value) {
     std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
     return (value < 0 ? "-" : " ") + digits;
 }
 
-std::string integerForm(long value) { return textForm(value) + " "; }
+std::string printedNumber(long value) { return signedDigits(value) + " "; }
 
-std::string pictureForm(double value, std::string_view picture) {
+std::string numberInPicture(double value, std::string_view picture) {
     // The number field is the first run of "#" with at most one "." inside or right after it.
     const auto first = picture.find('#');
     if (first == std::string_view::npos) return std::string(picture);

@@ -6,12 +6,12 @@
 namespace kaldo {
 
 // Sign position (blank or "-"), the digits, then one blank: 5 -> " 5 ".
-std::string integerForm(long value);
+std::string printedNumber(long value);
 // Sign position and digits without the trailing blank: 7 -> " 7".
-std::string textForm(long value);
+std::string signedDigits(long value);
 // A picture such as "##.##", "####" or "Z = ##  ": one position per "#", an optional "." for the
 // decimal point, literal text around them. The number is rounded to the picture's decimals and
 // right-aligned; a number too wide for its positions is written in full with "%" in front.
-std::string pictureForm(double value, std::string_view picture);
+std::string numberInPicture(double value, std::string_view picture);
 
 }  // namespace kaldo

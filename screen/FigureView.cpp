@@ -111,7 +111,7 @@ void clearViewRectangle(Console& console) {
 }
 
 void drawFigure(Program& program) {
-    drawFigure(program.console, program.state.grid, program.state.singleColour, program.faceColours);
+    drawFigure(program.console, program.figure.grid, program.figure.singleColour, program.faceColours);
 }
 
 void drawFigure(Console& console, const Grid& grid, bool single, FaceColours& faces) {

@@ -33,27 +33,27 @@ void drawFrame(Console& console) {
         console.locate(row, 1);
         console.print(blanks50);
     }
-    console.color(14);
+    console.setColour(14);
     console.locate(1, 53);
     console.printLine("KALDO V1.00");
     console.locate(2, 53);
     console.printLine("Soma cube figures, solved.");
-    console.color(11);
+    console.setColour(11);
     console.locate(27, 1);
     console.print(blanks63);
     console.locate(27, 60);
     console.printLine("[Home] Rotate [End]");
-    console.color(3);
+    console.setColour(3);
     console.locate(28, 1);
     console.print(boxTops());
-    console.color(11);
+    console.setColour(11);
     console.locate(29, 1);
     console.print(" New             Solved  Solved  Input  ");
     console.print(" Batch   Next    Save    Save   New File");
     console.locate(30, 1);
     console.print(" Figure  Solve   Color   Text    Figure ");
     console.print(" Solve   Figure  BMP     Figure  & Exit ");
-    console.color(15);
+    console.setColour(15);
     console.locate(1, 1);
 }
 
@@ -65,19 +65,19 @@ void writeMarker(Console& console, Marker marker) {
     static const std::string box4 = markerString({4});
     const std::string* text = &box1;
     switch (marker) {
-        case Marker::Box1: text = &box1; break;
-        case Marker::Box2: text = &box2; break;
-        case Marker::Next: text = &next; break;
-        case Marker::Box3: text = &box3; break;
-        case Marker::Box4: text = &box4; break;
+        case Marker::NewFigure: text = &box1; break;
+        case Marker::Solve: text = &box2; break;
+        case Marker::SolveTextOrNext: text = &next; break;
+        case Marker::SolvedColour: text = &box3; break;
+        case Marker::SolvedText: text = &box4; break;
     }
     console.locate(27, 1);
-    console.color(10);
+    console.setColour(10);
     console.print(*text);
 }
 
 void showMessage(Console& console, int row, std::initializer_list<std::string_view> lines) {
-    console.color(12);
+    console.setColour(12);
     console.locate(row, 1);
     for (const std::string_view line : lines) console.printLine(line);
 }

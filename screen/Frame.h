@@ -10,7 +10,9 @@ namespace kaldo {
 
 inline constexpr int kMessageRow = 10;  // where most failures are shown
 
-enum class Marker { Box1, Box2, Next, Box3, Box4 };
+// Which menu boxes the marker points at (the keys that make sense next): box 1 (New Figure),
+// box 2 (Solve), boxes 2, 4 and 7 (Solve, Solved Text, Next Figure), box 3 (Solved Color), box 4.
+enum class Marker { NewFigure, Solve, SolveTextOrNext, SolvedColour, SolvedText };
 
 // Blanks the work area and redraws title and menu; leaves colour 15 and the cursor at (1, 1).
 void drawFrame(Console& console);

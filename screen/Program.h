@@ -1,10 +1,10 @@
 #pragma once
-// The whole program state: the console, the shared figure state, the solver's tables and the
-// view's face colours. Every operation receives it by reference; tests build a fresh one.
+// The whole program state: the console, the loaded figure, the solver's tables and the view's
+// face colours. Every operation receives it by reference; tests build a fresh one.
 #include <memory>
 
 #include "model/FigureIndex.h"
-#include "model/SharedState.h"
+#include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/FaceColours.h"
 #include "solver/SolverTables.h"
@@ -12,11 +12,11 @@
 namespace kaldo {
 
 struct Program {
-    explicit Program(Console& c) : console(c), solver(std::make_unique<SolverTables>()) {}
+    explicit Program(Console& c) : console(c), solverTables(std::make_unique<SolverTables>()) {}
 
     Console& console;
-    SharedState state;
-    std::unique_ptr<SolverTables> solver;  // large: kept off the stack
+    LoadedFigure figure;
+    std::unique_ptr<SolverTables> solverTables;  // large: kept off the stack
     FaceColours faceColours;
     FigureIndex figureIndex;  // of the open library, read again when its file changes
 };

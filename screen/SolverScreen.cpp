@@ -4,7 +4,7 @@
 
 #include "platform/NumberForms.h"
 #include "screen/Program.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo {
@@ -41,13 +41,13 @@ void writeProgressLine(Console& console, int piece, int index) {
 static_assert(kPlacementSlots + 1 < 1000, "placement indices have at most three digits");
 
 void successReport(Console& console, const SolverTables& t) {
-    console.color(11);
+    console.setColour(11);
     console.locate(3, 1);
     console.printLine("SOLUTION EXISTS!");
     console.printLine("        ");
     for (int k = 1; k <= kPieceCount; ++k) {
         console.locate(k + 4, 1);
-        console.print(textForm(k));
+        console.print(signedDigits(k));
         console.print(": ");
         if (t.solution[k][1] > t.cubeCount) {
             console.printLine("    ");
@@ -62,7 +62,7 @@ void successReport(Console& console, const SolverTables& t) {
 
 void failureReport(Console& console) {
     console.locate(11, 1);
-    console.color(12);
+    console.setColour(12);
     console.printLine("SORRY, NO SOLUTION EXISTS");
 }
 
@@ -85,9 +85,9 @@ void SolverScreen::symmetryTested(const SymmetryTest& test) {
     }
     console_.print(x ? "X" : "Y");
     console_.print(" Symmetry removed");
-    console_.print(integerForm(test.removed));
+    console_.print(printedNumber(test.removed));
     console_.print("elements of");
-    console_.print(integerForm(test.examined));
+    console_.print(printedNumber(test.examined));
     console_.printLine("tests.");
 }
 
@@ -111,14 +111,14 @@ void SolverScreen::finished(const SolveResult& result) {
     if (result.outcome == SolveOutcome::CheckFailed) return;
     // The colour is the one the report left.
     console_.locate(20, 1);
-    console_.printLine(pictureForm(static_cast<float>(result.solveSeconds), "Solve time: ##.## Sec."));
-    console_.printLine(pictureForm(static_cast<float>(result.symmetrySeconds), "Sym proces: ##.## Sec."));
+    console_.printLine(numberInPicture(static_cast<float>(result.solveSeconds), "Solve time: ##.## Sec."));
+    console_.printLine(numberInPicture(static_cast<float>(result.symmetrySeconds), "Sym proces: ##.## Sec."));
 }
 
 SolveResult solveOnScreen(Program& program, const SolveOptions& options) {
     SolverScreen screen(program.console);
-    const SolveResult result = solve(program.state, *program.solver, screen, options);
-    program.state.solved = result.solved();
+    const SolveResult result = solve(program.figure, *program.solverTables, screen, options);
+    program.figure.solved = result.solved();
     return result;
 }
 

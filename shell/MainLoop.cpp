@@ -13,20 +13,20 @@
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
 #include "solutions/SolutionBrowser.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 #include "textview/TextView.h"
-#include "view/Rotation.h"
+#include "screen/Rotation.h"
 
 namespace kaldo {
 
 void chooseLibrary(Program& program) {
     Console& console = program.console;
-    selectLibrary(program.console, program.state.libraryName);
+    selectLibrary(program.console, program.figure.libraryName);
     drawFrame(console);
-    console.color(10);
+    console.setColour(10);
     console.locate(10, 1);
     console.printLine("NOW: select a NEW FIGURE number:");
-    writeMarker(console, Marker::Box1);
+    writeMarker(console, Marker::NewFigure);
 }
 
 void runProgram(Program& program) {
@@ -55,21 +55,21 @@ void quitPrompt(Program& program) {
 
 void solveKey(Program& program) {
     Console& console = program.console;
-    SharedState& s = program.state;
+    LoadedFigure& s = program.figure;
     if (s.levelCount == 0 || s.rowCount == 0 || s.columnCount == 0) {
         frameWithMessage(console, {"Load a 'New figure' before solving."});
         return;
     }
     drawFrame(console);
     s.singleColour = true;
-    if (solveOnScreen(program).solved()) writeBack(s, *program.solver);
-    writeMarker(console, Marker::Box3);
+    if (solveOnScreen(program).solved()) writeSolution(s, *program.solverTables);
+    writeMarker(console, Marker::SolvedColour);
 }
 
 void solvedColourKey(Program& program) {
-    program.state.singleColour = !program.state.singleColour;
+    program.figure.singleColour = !program.figure.singleColour;
     drawFigure(program);
-    writeMarker(program.console, Marker::Box4);
+    writeMarker(program.console, Marker::SolvedText);
 }
 
 void dispatchKey(Program& program, const Key& key) {
@@ -82,15 +82,15 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF1: newFigure(program); break;
         case keys::kF2: solveKey(program); break;
         case keys::kF3: solvedColourKey(program); break;
-        case keys::kF4: textView(program.console, program.state); break;
+        case keys::kF4: textView(program.console, program.figure); break;
         case keys::kF5:
-            editFigure(program.console, program.state, program.state.singleColour, program.faceColours);
+            editFigure(program.console, program.figure, program.figure.singleColour, program.faceColours);
             break;
         case keys::kF6: batchSolve(program); break;
         case keys::kF7: nextFigure(program); break;
         case keys::kF8: saveImage(program); break;
         case keys::kF9:
-            saveFigure(program.console, program.state.libraryName, program.state);
+            saveFigure(program.console, program.figure.libraryName, program.figure);
             drawFrame(program.console);
             break;
         case keys::kF10: chooseLibrary(program); break;

@@ -20,13 +20,13 @@ LibraryFigures::LibraryFigures(const std::filesystem::path& folder)
 LibraryFigures::~LibraryFigures() { console_->files().closeAll(); }
 
 bool LibraryFigures::open(const std::string& libraryName) {
-    NumberedFiles& files = console_->files();
+    OpenFiles& files = console_->files();
     // Messages and the files made from the name name the library actually read: "counts" may
     // open COUNTS.HTM.
     const std::string typed = libraryBaseName(libraryName);
     const std::string found = files.resolve(typed + ".HTM");
     name_ = found.size() > typed.size() ? found.substr(0, found.size() - 4) : typed;
-    program_->state.libraryName = name_;
+    program_->figure.libraryName = name_;
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) {
         // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
         error_ = "cannot read the library " + name_ + ".HTM: " + files.lastError();
@@ -37,10 +37,9 @@ bool LibraryFigures::open(const std::string& libraryName) {
 }
 
 bool LibraryFigures::next(std::string& number, Grid& figure) {
-    figureSearch(*program_, "");
-    if (program_->state.lookup != FigureLookup::Found) return false;
-    number = program_->state.figureNumber;
-    figure = program_->state.grid;
+    if (findFigure(*program_, "") != FigureLookup::Found) return false;
+    number = program_->figure.figureNumber;
+    figure = program_->figure.grid;
     return true;
 }
 
@@ -48,12 +47,11 @@ bool LibraryFigures::find(const std::string& number, Grid& figure) {
     std::string wanted = number;
     for (char& ch : wanted)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    NumberedFiles& files = console_->files();
+    OpenFiles& files = console_->files();
     files.close(kLibraryFile);
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) return false;
-    figureSearch(*program_, wanted);
-    if (program_->state.lookup != FigureLookup::Found) return false;
-    figure = program_->state.grid;
+    if (findFigure(*program_, wanted) != FigureLookup::Found) return false;
+    figure = program_->figure.grid;
     return true;
 }
 

@@ -15,13 +15,13 @@
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 #include "textview/TextView.h"
-#include "view/Rotation.h"
+#include "screen/Rotation.h"
 
 namespace kaldo {
 
 namespace {
 
-constexpr double kProgressInterval = 1.0 / 40;  // the progress line at least 30 times a second
+constexpr double kProgressRedrawSeconds = 1.0 / 40;  // the progress line at least 30 times a second
 constexpr int kViewWidth = kViewRight - kViewLeft + 1;   // 226 pixels
 constexpr int kViewHeight = kViewTop - kViewBottom + 1;  // 258 pixels
 
@@ -39,13 +39,13 @@ public:
             showProgress(soFar, now);
             return true;
         }
-        if (now - lastShown_ < kProgressInterval && !first_) return true;
+        if (now - lastShown_ < kProgressRedrawSeconds && !first_) return true;
         first_ = false;
         lastShown_ = now;
         showProgress(soFar, now);
         if (console_.pollKey().empty()) return true;
         const double asked = console_.seconds();
-        console_.color(11);
+        console_.setColour(11);
         console_.locate(6, 1);
         const std::string answer = console_.readLine("Stop counting (Y/N) ?  ");
         paused_ += console_.seconds() - asked;
@@ -60,19 +60,19 @@ public:
 private:
     void drawHead() {
         drawFrame(console_);
-        console_.color(11);
+        console_.setColour(11);
         console_.locate(1, 1);
         console_.printLine("Counting every solution");
-        console_.color(3);
+        console_.setColour(3);
         console_.locate(9, 1);
         console_.printLine("Press a key to stop.");
     }
     void showProgress(const SolutionCount& soFar, double now) {
-        console_.color(15);
+        console_.setColour(15);
         console_.locate(3, 1);
         console_.printLine("Solutions so far: " + std::to_string(soFar.solutions) + "        ");
         console_.printLine("Distinct so far:  " + std::to_string(soFar.distinct) + "        ");
-        console_.printLine(pictureForm(now - start_ - paused_, "Elapsed: ####.## Sec."));
+        console_.printLine(numberInPicture(now - start_ - paused_, "Elapsed: ####.## Sec."));
     }
 
     Console& console_;
@@ -122,7 +122,7 @@ public:
         : program_(program), found_(found), count_(count), seconds_(seconds), symmetries_(symmetries) {}
 
     void run() {
-        program_.state.singleColour = false;
+        program_.figure.singleColour = false;
         show();
         drawPanel();
         Console& console = program_.console;
@@ -155,12 +155,12 @@ public:
                     enlargeView(program_);
                     break;
                 case keys::kF4:
-                    textView(program_.console, program_.state);
+                    textView(program_.console, program_.figure);
                     console.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
                 case keys::kF9:
-                    saveFigure(program_.console, program_.state.libraryName, program_.state);
+                    saveFigure(program_.console, program_.figure.libraryName, program_.figure);
                     show();
                     break;
                 default: continue;
@@ -168,27 +168,27 @@ public:
             drawPanel();
         }
         // Back to the menu as after a solve that found this solution.
-        SharedState& s = program_.state;
+        LoadedFigure& s = program_.figure;
         s.singleColour = true;
         s.solved = true;
         drawFrame(console);
         drawFigure(program_);
-        writeMarker(console, Marker::Box3);
+        writeMarker(console, Marker::SolvedColour);
     }
 
 private:
     // The shown solution in the figure grid, turned as the user turned the others, and drawn.
     void show() {
-        SharedState& s = program_.state;
+        LoadedFigure& s = program_.figure;
         s.grid = found_.solvedFigure(shown_);
-        normalise(program_.state);
+        normalise(program_.figure);
         for (int t = 0; t < turns_; ++t) turnHome(program_);
         drawFigure(program_);
         enlargeView(program_);
     }
 
     void saveShownImage() {
-        const std::string name = imageNameForFigure(program_.state.figureNumber + "-" + std::to_string(shown_ + 1));
+        const std::string name = imageNameForFigure(program_.figure.figureNumber + "-" + std::to_string(shown_ + 1));
         drawFrame(program_.console);
         const ImageWrite written = writeImage(program_.console, name);
         if (written == ImageWrite::Written) {
@@ -206,36 +206,36 @@ private:
     void drawPanel() {
         Console& console = program_.console;
         drawFrame(console);
-        console.color(11);
-        console.printLine("All solutions of SOMA" + program_.state.figureNumber.substr(0, 28));
-        console.color(15);
+        console.setColour(11);
+        console.printLine("All solutions of SOMA" + program_.figure.figureNumber.substr(0, 28));
+        console.setColour(15);
         console.locate(3, 1);
         console.printLine("Solutions:  " + counted(count_.solutions, count_.complete));
         console.printLine("Distinct:   " + counted(count_.distinct, count_.complete));
         console.printLine("Symmetries: " + std::to_string(symmetries_));
-        console.printLine(pictureForm(seconds_, "Count time: ####.## Sec."));
-        console.color(14);
+        console.printLine(numberInPicture(seconds_, "Count time: ####.## Sec."));
+        console.setColour(14);
         console.locate(8, 1);
         console.printLine("Solution " + std::to_string(shown_ + 1) + " of " + std::to_string(found_.solutions().size()));
-        console.color(3);
+        console.setColour(3);
         console.locate(10, 1);
         console.printLine("[PgDn] next solution    [PgUp] previous");
         console.printLine("[Home] [End] turn       [F4] digits");
         console.printLine("[F8] save the image     [F9] save the solution");
         console.printLine("[Esc] back to the menu with this solution");
         if (!note_.empty()) {
-            console.color(10);
+            console.setColour(10);
             console.locate(15, 1);
             console.printLine(note_.substr(0, 50));
             note_.clear();
         }
         // Below the lines above: the classes under the rotations alone, and how many of the
         // figure's symmetries are rotations.
-        console.color(15);
+        console.setColour(15);
         console.locate(17, 1);
         console.printLine("Rotation classes: " + counted(count_.rotationClasses, count_.complete));
         console.printLine("Rotations:        " + std::to_string(count_.rotations));
-        console.color(15);
+        console.setColour(15);
     }
 
     Program& program_;
@@ -289,7 +289,7 @@ void enlargeView(Program& program) {
 
 void allSolutionsKey(Program& program) {
     Console& console = program.console;
-    SharedState& s = program.state;
+    LoadedFigure& s = program.figure;
     if (!s.figureLoaded()) {
         frameWithMessage(console, {"Load a 'New figure' before solving."});
         return;
@@ -310,10 +310,10 @@ void allSolutionsKey(Program& program) {
     const double seconds = watch.seconds();
     if (found.solutions().empty()) {
         drawFrame(console);
-        console.color(15);
+        console.setColour(15);
         console.locate(3, 1);
         console.printLine("Solutions:  " + counted(count.solutions, count.complete));
-        console.printLine(pictureForm(seconds, "Count time: ####.## Sec."));
+        console.printLine(numberInPicture(seconds, "Count time: ####.## Sec."));
         if (count.complete) {
             failureReport(console);
             showWhyNone(console, count.why);

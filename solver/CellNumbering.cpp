@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "model/Figure.h"
-#include "solver/SolveDriver.h"
+#include "solver/CellNumbering.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo {

@@ -15,20 +15,19 @@ std::optional<CheckFailure> cubeCountFailure(int cubes, int oddCubes) {
 }
 
 std::optional<CheckFailure> checkFigure(Figure& figure, SolverTables& t, SolveObserver& observer) {
-    Figure& s = figure;
     const Grid& numbers = t.cellNumbers;
 
     const Box box = boundingBox(numbers);
-    s.columnCount = static_cast<std::int16_t>(box.columns());
-    s.rowCount = static_cast<std::int16_t>(box.rows());
-    s.levelCount = static_cast<std::int16_t>(box.levels());
+    figure.columnCount = static_cast<std::int16_t>(box.columns());
+    figure.rowCount = static_cast<std::int16_t>(box.rows());
+    figure.levelCount = static_cast<std::int16_t>(box.levels());
 
     t.checkFailed = true;
     int cubes = 0;
     int odd = 0;
-    for (int l = 1; l <= s.levelCount; ++l)
-        for (int r = 1; r <= s.rowCount; ++r)
-            for (int c = 1; c <= s.columnCount; ++c) {
+    for (int l = 1; l <= figure.levelCount; ++l)
+        for (int r = 1; r <= figure.rowCount; ++r)
+            for (int c = 1; c <= figure.columnCount; ++c) {
                 if (numbers.cells[l][r][c] == 0) continue;
                 ++cubes;
                 odd += (r + c + l) % 2;

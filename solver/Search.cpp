@@ -285,7 +285,7 @@ void run(const SolverTables& t, const SolveOptions& options, SolveObserver& obse
         ++accepted;
         const int piece = kLevelPiece[level];
         if (output) progress.record(piece, j);
-        if (accepted % kProgressInterval == 0) observer.progress(progress);
+        if (accepted % kPlacementsPerProgress == 0) observer.progress(progress);
         if (level == kPieceCount) {
             out.solved = true;
             break;

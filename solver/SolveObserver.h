@@ -45,7 +45,7 @@ struct SolveOptions {
 };
 
 // Accepted placements between two progress events: some 10 ms of search.
-inline constexpr long kProgressInterval = 256;
+inline constexpr long kPlacementsPerProgress = 256;
 
 class SolveObserver {
 public:
@@ -57,7 +57,7 @@ public:
     virtual void placementsGenerated(const SolverTables&) {}
     // Once for X, then once for Y.
     virtual void symmetryTested(const SymmetryTest&) {}
-    // Every kProgressInterval accepted placements: the progress lines recorded since the last one.
+    // Every kPlacementsPerProgress accepted placements: the progress lines recorded since the last one.
     virtual void progress(ProgressLines&) {}
     // The search ended: the lines recorded since the last progress event, and the solution record
     // (tables.solution) when it succeeded.

@@ -213,7 +213,7 @@ inline void setFigure(Figure& state, const std::vector<std::vector<std::string>>
 }
 
 // A box of the given size filled with cubes of value 1.
-inline void setBox(SharedState& state, int levels, int rows, int columns) {
+inline void setBox(LoadedFigure& state, int levels, int rows, int columns) {
     state.grid.clear();
     for (int l = 1; l <= levels; ++l)
         for (int r = 1; r <= rows; ++r)

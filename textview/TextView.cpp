@@ -23,7 +23,7 @@ void writeCells(Console& console, const Grid& grid, int level, int row, int colu
         if (v >= 0 && v <= 9) {
             line.push_back(static_cast<char>('0' + v));
         } else {
-            line += pictureForm(v, "#");
+            line += numberInPicture(v, "#");
         }
     }
     console.print(line);
@@ -56,12 +56,12 @@ void textView(Console& console, const Figure& figure) {
     const int perPage = 25 / (rows + 1);
     int level = levels;
     for (;;) {
-        console.color(15);
+        console.setColour(15);
         drawFrame(console);
         console.printLine(kTitle);
         for (int k = 0; k < perPage; ++k) {
             for (int row = 1; row <= rows; ++row) {
-                console.print(row == 1 ? pictureForm(level, "Z = ##  ") : std::string(8, ' '));
+                console.print(row == 1 ? numberInPicture(level, "Z = ##  ") : std::string(8, ' '));
                 writeCells(console, figure.grid, level, row, columns);
                 console.printLine();
             }
@@ -69,7 +69,7 @@ void textView(Console& console, const Figure& figure) {
             if (--level == 0) return;
         }
         console.discardKeys();
-        console.color(11);
+        console.setColour(11);
         const std::string answer = console.readLine("[Enter] for next, [Q][Enter] to Quit.", true);
         if (isQuit(answer)) return;
     }

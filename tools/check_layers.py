@@ -16,10 +16,11 @@ LAYERS = [
     ["shell"],                                   # start-up, main loop and key dispatch, headless modes
     ["solutions"],                               # all solutions: Shift+F2, --count, --solutions
     ["editor", "export", "batch", "textview"],   # the subsystems on top
-    ["library", "view"],                         # figure loading and save; the quarter turns
-    ["screen"],                                  # frame, markers, messages, figure drawing, solver lines
+    ["library"],                                 # figure loading and save
+    ["screen"],                                  # frame, markers, messages, figure drawing, turns, solver lines
+    ["render"],                                  # the figure picture: mesh and camera in, true-colour pixels out
     ["solver", "mesh"],                          # the solver core: no console; the faces of a figure
-    ["model"],                                   # the figure, its box and normalisation; shared state
+    ["model"],                                   # the figure, its box, turns and normalisation
     ["platform"],                                # console, display, keys, files, clock
 ]
 RANK = {folder: len(LAYERS) - i for i, layer in enumerate(LAYERS) for folder in layer}

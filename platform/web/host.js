@@ -71,6 +71,8 @@
     lastSyncError: null,
     batchLine: null,      // the last line of index.html?batch=NAME
     message: null,        // what the last action of the bar did
+    folderChanges: 0,     // files that arrived from outside the program
+    folderNews: false,    // some arrived since the program last asked
   };
   let canvas = null, context = null, image = null, pixels32 = null;
   const palette32 = new Uint32Array(16);
@@ -128,8 +130,13 @@
     e.preventDefault();
     if (page.ended) return;
     if (keys.length < MAX_KEYS) keys.push(code);
+    wakeProgram();
+  }
+
+  // A program waiting for a key looks again (at the keys, and at files that arrived).
+  function wakeProgram() {
     if (keyWaiter) {
-      // The program takes the key up after this event is done, not inside it.
+      // The program takes it up after this event is done, not inside it.
       const wake = keyWaiter;
       keyWaiter = null;
       soon(wake);
@@ -146,12 +153,79 @@
     }
   }
 
-  // Saving the folder puts into the browser's storage the files this page changed since it last
-  // saw them there, and nothing else: a second tab of KALDO never loses what the first saved (a
-  // whole-folder sync would delete the files it does not know of, or put back its older copies).
-  const seen = {};  // path -> modification time (ms) of the copy the storage holds, as last seen
-  function noteSeen(entries) {
-    for (const path of Object.keys(entries)) seen[path] = entries[path].timestamp.getTime();
+  // Two tabs of KALDO share the folder in the browser's storage, and each works on its own copy
+  // of it. Saving puts into the storage the files this page changed since it last saw them
+  // there, and nothing else (a whole-folder sync would delete the files it does not know of, or
+  // put back its older copies). A file another tab saved meanwhile is merged, not replaced: what
+  // this page appended goes behind what the other appended (see mergeAppends), and the page's
+  // own copy becomes the merged one. And each save is announced to the other tabs, which take
+  // up the new copy at once where they have not changed the file themselves.
+  const STORE = 'FILE_DATA';   // IDBFS's object store
+  const seen = {};  // path -> { time, size } of the copy the storage holds, as this page last saw it
+
+  function noteSeen(path, entry) {
+    seen[path] = { time: entry.timestamp.getTime(), size: entry.contents ? entry.contents.length : 0 };
+  }
+
+  function localTime(path) {
+    try {
+      return FS.stat(path).mtime.getTime();
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function startsWith(bytes, prefix, length) {
+    if (bytes.length < length || prefix.length < length) return false;
+    for (let i = 0; i < length; ++i) if (bytes[i] !== prefix[i]) return false;
+    return true;
+  }
+
+  function joined(a, b) {
+    const out = new Uint8Array(a.length + b.length);
+    out.set(a, 0);
+    out.set(b, a.length);
+    return out;
+  }
+
+  // Where a library's first figure starts: its first line that begins with "/SOMA", or -1.
+  function firstFigureLine(bytes) {
+    const tag = [47, 83, 79, 77, 65];  // "/SOMA"
+    for (let i = 0; i + tag.length <= bytes.length; ++i) {
+      if (i > 0 && bytes[i - 1] !== 10) continue;
+      let k = 0;
+      while (k < tag.length && bytes[i + k] === tag[k]) ++k;
+      if (k === tag.length) return i;
+    }
+    return -1;
+  }
+
+  // The file to keep when another tab saved `remote` since this page last saw the file (`base`
+  // bytes long then, or null when this page never saw it there) and this page holds `local`:
+  // - what each appended to the same start is kept, the other tab's first;
+  // - a copy that holds all of the other is kept as it is;
+  // - a library both made afresh keeps the other's and gets this page's figures behind it
+  //   (its head, made by the save for a new file, only once);
+  // - null: the two are not appends of one file (an image or a report written again), and this
+  //   page's copy, the later one, is kept.
+  function mergeAppends(base, remote, local, library) {
+    if (remote.length === local.length && startsWith(remote, local, local.length)) return local;
+    if (base !== null && startsWith(local, remote, base)) return joined(remote, local.subarray(base));
+    if (startsWith(remote, local, local.length)) return remote;
+    if (startsWith(local, remote, remote.length)) return local;
+    if (!library) return null;
+    const figures = firstFigureLine(local);
+    if (figures < 0) return null;
+    const lineEnd = remote.length && remote[remote.length - 1] !== 10 ? new Uint8Array([13, 10]) : new Uint8Array(0);
+    return joined(joined(remote, lineEnd), local.subarray(figures));
+  }
+
+  function isLibraryName(path) { return /\.htm$/i.test(path); }
+
+  // Whether the storage's copy of `path` is another than this page last saw.
+  function changedElsewhere(path, remote) {
+    const s = seen[path];
+    return !s || s.time !== remote.timestamp.getTime() || s.size !== (remote.contents ? remote.contents.length : 0);
   }
 
   function saveChanged(callback) {
@@ -159,22 +233,30 @@
     IDBFS.getLocalSet(mount, function (err, local) {
       if (err) return callback(err);
       const changed = Object.keys(local.entries).filter(function (path) {
-        return seen[path] !== local.entries[path].timestamp.getTime();
+        return !seen[path] || seen[path].time !== local.entries[path].timestamp.getTime();
       }).sort();
       if (!changed.length) return callback(null);
       IDBFS.getDB(mount.mountpoint, function (err2, db) {
         if (err2) return callback(err2);
         let failed = null;
-        const unsaved = {};  // path -> true: not read or not stored
+        const stored = {};  // path -> { entry, merged, readTime }: what the storage now holds
+        const fail = function (e) { failed = failed || e; };
         try {
-          const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-          const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+          // One transaction reads the storage's copies and writes the new ones: no other tab
+          // can save in between.
+          const transaction = db.transaction([STORE], 'readwrite');
+          const store = transaction.objectStore(STORE);
           transaction.oncomplete = function () {
             // A file that could not be read or stored is not taken as saved: the next save tries
-            // it again.
-            const saved = {};
-            for (const path of changed) if (!(path in unsaved)) saved[path] = local.entries[path];
-            noteSeen(saved);
+            // it again. A merged file becomes this page's copy too, unless the program changed
+            // it meanwhile (the next save merges that change).
+            for (const path of Object.keys(stored)) {
+              const s = stored[path];
+              if (s.merged && localTime(path) === s.readTime) IDBFS.storeLocalEntry(path, s.entry, function (e) { if (e) fail(e); });
+              noteSeen(path, s.entry);
+            }
+            announce(Object.keys(stored));
+            if (Object.values(stored).some(function (s) { return s.merged; })) folderChanged();
             callback(failed);
           };
           transaction.onerror = function (e) {
@@ -183,9 +265,22 @@
           };
           for (const path of changed) {
             IDBFS.loadLocalEntry(path, function (err3, entry) {
-              if (err3) { failed = failed || err3; unsaved[path] = true; return; }
-              IDBFS.storeRemoteEntry(store, path, entry, function (err4) {
-                if (err4) { failed = failed || err4; unsaved[path] = true; }
+              if (err3) return fail(err3);
+              IDBFS.loadRemoteEntry(store, path, function (err5, remote) {
+                if (err5) return fail(err5);
+                let keep = entry, merged = false;
+                if (remote && entry.contents && remote.contents && changedElsewhere(path, remote)) {
+                  const base = seen[path] ? seen[path].size : null;
+                  const contents = mergeAppends(base, remote.contents, entry.contents, isLibraryName(path));
+                  if (contents && contents !== entry.contents) {  // null or local: this page's copy
+                    keep = { timestamp: new Date(Math.max(Date.now(), entry.timestamp.getTime() + 1)), mode: entry.mode, contents };
+                    merged = true;
+                  }
+                }
+                IDBFS.storeRemoteEntry(store, path, keep, function (err4) {
+                  if (err4) return fail(err4);
+                  stored[path] = { entry: keep, merged, readTime: entry.timestamp.getTime() };
+                });
               });
             });
           }
@@ -195,6 +290,44 @@
       });
     });
   }
+
+  // The other tabs' saves, as they announce them: a file this page has not changed since it last
+  // saw it (or never had) is taken up from the storage.
+  const folderNews = typeof BroadcastChannel === 'function' ? new BroadcastChannel('kaldo-folder') : null;
+  function announce(paths) {
+    if (folderNews && paths.length) folderNews.postMessage(paths);
+  }
+
+  function takeUp(paths) {
+    if (page.storage !== 'browser' || !paths.length) return;
+    const mount = FS.lookupPath(FOLDER).node.mount;
+    IDBFS.getDB(mount.mountpoint, function (err, db) {
+      if (err) return;
+      const taken = [];
+      try {
+        const transaction = db.transaction([STORE], 'readonly');
+        const store = transaction.objectStore(STORE);
+        transaction.oncomplete = function () {
+          if (taken.length) folderChanged();
+        };
+        for (const path of paths) {
+          const before = seen[path] ? seen[path].time : null;
+          IDBFS.loadRemoteEntry(store, path, function (e, remote) {
+            if (e || !remote || !remote.contents || !changedElsewhere(path, remote)) return;
+            if (localTime(path) !== before) return;  // changed here too: the next save merges
+            IDBFS.storeLocalEntry(path, remote, function (e2) {
+              if (e2) return;
+              noteSeen(path, remote);
+              taken.push(path);
+            });
+          });
+        }
+      } catch (e) {
+        /* the next save merges what could not be taken up */
+      }
+    });
+  }
+  if (folderNews) folderNews.onmessage = function (e) { if (Array.isArray(e.data)) takeUp(e.data.map(String)); };
 
   function sync() {
     if (page.storage !== 'browser') return;
@@ -222,23 +355,84 @@
 
   function refreshDownloads() {
     const list = element('download');
+    if (!list) return;
     while (list.options.length > 1) list.remove(1);
     folderFiles().forEach(function (name) { list.add(new Option(name, name)); });
   }
 
+  // A name for a file that arrives beside `name` without replacing it: NAME-2.EXT, NAME-3.EXT, ...
+  function freeName(name) {
+    const dot = name.lastIndexOf('.');
+    const stem = dot > 0 ? name.slice(0, dot) : name, extension = dot > 0 ? name.slice(dot) : '';
+    for (let n = 2; ; ++n) {
+      const candidate = stem + '-' + n + extension;
+      if (!FS.analyzePath(FOLDER + '/' + candidate).exists) return candidate;
+    }
+  }
+
+  function sameBytes(a, b) { return a.length === b.length && startsWith(a, b, a.length); }
+
   // A file from the user's disk goes into the folder under its own name (the last part of it;
-  // characters a file name cannot hold become "_").
+  // characters a file name cannot hold become "_"). A file of that name already there, and other
+  // than the one opened (a library holding saved figures), is kept: the new one takes a new name.
   function upload(file) {
     const name = file.name.replace(/^.*[\\/]/, '').replace(/[\x00-\x1f\\/:]/g, '_') || 'UPLOAD.HTM';
     file.arrayBuffer().then(function (buffer) {
-      FS.writeFile(FOLDER + '/' + name, new Uint8Array(buffer));
+      const bytes = new Uint8Array(buffer);
+      const path = FOLDER + '/' + name;
+      let stored = name, what = 'Copied ' + name + ' into the folder';
+      if (FS.analyzePath(path).exists) {
+        if (sameBytes(FS.readFile(path), bytes)) {
+          what = name + ' is in the folder already, the same';
+        } else {
+          stored = freeName(name);
+          what = 'Kept the ' + name + ' of the folder and copied the new one as ' + stored;
+        }
+      }
+      if (stored !== name || !FS.analyzePath(path).exists) FS.writeFile(FOLDER + '/' + stored, bytes);
       sync();
-      tell('Copied ' + name + ' into the folder' + (/\.htm$/i.test(name)
-        ? ': its name opens it at the library prompt (F10).'
+      folderChanged();
+      const opener = stored === name ? 'its name' : 'the name ' + stored.replace(/\.htm$/i, '');
+      tell(what + (/\.htm$/i.test(stored)
+        ? ': ' + opener + ' opens it at the library prompt (F10).'
         : ', but the library prompt opens only .HTM files.'));
     }).catch(function (err) {
       tell('Could not read ' + name + ': ' + (err.message || err) + '.');
     });
+  }
+
+  // Only the folder is kept: every other folder of the program's file system is made read-only,
+  // so that a name leading out of it (an absolute one, "/ABS") is refused by the program as a file
+  // it cannot make, instead of being written where no reload finds it.
+  function keepWritesInFolder() {
+    const walk = function (dir) {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = (dir === '/' ? '' : dir) + '/' + name;
+        if (path === FOLDER || path === '/proc') continue;
+        const mode = FS.lstat(path).mode;
+        if (FS.isDir(mode)) {
+          walk(path);
+          FS.chmod(path, 0o555);
+        } else if (FS.isFile(mode)) {
+          FS.chmod(path, 0o444);
+        }
+      }
+    };
+    try {
+      walk('/');
+      FS.chmod('/', 0o555);
+    } catch (e) {
+      console.warn('KALDO: could not make the folders outside ' + FOLDER + ' read-only: ' + e);
+    }
+  }
+
+  // Files that arrived from outside the program (an upload, another tab's save).
+  function folderChanged() {
+    page.folderChanges += 1;
+    page.folderNews = true;
+    refreshDownloads();
+    wakeProgram();
   }
 
   function setUpPage() {
@@ -290,7 +484,15 @@
     addRunDependency('kaldo-folder');
     const done = function (err) {
       if (err) persistent = false;
-      else IDBFS.getLocalSet(FS.lookupPath(FOLDER).node.mount, function (e, local) { if (!e) noteSeen(local.entries); });
+      else {
+        IDBFS.getLocalSet(FS.lookupPath(FOLDER).node.mount, function (e, local) {
+          if (e) return;
+          for (const path of Object.keys(local.entries)) {
+            const node = FS.lookupPath(path).node;
+            seen[path] = { time: local.entries[path].timestamp.getTime(), size: FS.isFile(node.mode) ? FS.stat(path).size : 0 };
+          }
+        });
+      }
       removeRunDependency('kaldo-folder');
     };
     try {
@@ -309,6 +511,7 @@
       if (!FS.analyzePath(target).exists) FS.writeFile(target, FS.readFile(BUNDLE + '/' + name));
     }
     FS.chdir(FOLDER);
+    keepWritesInFolder();
     page.storage = persistent ? 'browser' : 'page';
     storageNote();
     sync();
@@ -347,6 +550,11 @@
       if (page.firstPictureMs === null) page.firstPictureMs = performance.now();
     },
     takeKey: function () { return keys.length ? keys.shift() : -1; },
+    takeFolderChange: function () {
+      const news = page.folderNews;
+      page.folderNews = false;
+      return news ? 1 : 0;
+    },
     whenKey: function (wake) {
       if (keys.length) wake();
       else keyWaiter = wake;
@@ -372,9 +580,11 @@
       ended: page.ended,
       syncing: page.syncing || page.syncAgain,
       files: folderFiles(),
+      folderChanges: page.folderChanges,
     };
   };
   window.kaldoFitPicture = fitPicture;
+  window.kaldoMergeAppends = mergeAppends;
   window.kaldoKeyCodeOf = keyCodeOf;
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', setUpPage);

@@ -70,14 +70,14 @@ TEST(BatchSolve, SolvesEveryFigureIntoTheReport) {
     ScratchFolder folder;
     folder.write("LIB.HTM", crlf(kLibrary));
     TestProgram t("LIB{Enter}", folder.path());
-    t.program.state.singleColour = 1;
+    t.program.figure.singleColour = 1;
     batchSolve(t.program);
     const std::vector<std::string> report = linesOf(folder.read("LIB.HTB"));
     expectHead(report, "LIB");
     EXPECT_EQ(body(report), kReportBody);
     EXPECT_EQ(work(t, 10), "Batch Solving ended: LIB.HTB is ready.");
     EXPECT_EQ(t.colourAt(10, 1), 10);
-    const SharedState& s = t.program.state;
+    const LoadedFigure& s = t.program.figure;
     EXPECT_EQ(s.singleColour, 0);
     EXPECT_EQ(s.figureNumber, "2");
     EXPECT_EQ(s.grid.at(1, 1, 3), 6);  // the last figure as the write-back left it
@@ -96,7 +96,7 @@ TEST(BatchSolve, UnsolvedRowsShowCellNumbersCappedToNine) {
     batchSolve(t.program);
     EXPECT_EQ(body(linesOf(folder.read("LIB.HTB"))),
               (std::vector<std::string>{"/SOMA7", "; No Solution !!", "/899999./1234567", ""}));
-    EXPECT_EQ(t.program.state.grid.at(2, 1, 6), 9);  // capped in the grid as well
+    EXPECT_EQ(t.program.figure.grid.at(2, 1, 6), 9);  // capped in the grid as well
 }
 
 TEST(BatchSolve, FigureThatPassesTheChecksButHasNoSolution) {
@@ -172,12 +172,12 @@ TEST(BatchSolve, ReportReadsBackAsALibrary) {
     auto figures = [&](const std::string& name) {
         std::vector<std::pair<std::string, std::vector<bool>>> found;
         TestProgram reader("", folder.path());
-        reader.program.state.libraryName = name;
+        reader.program.figure.libraryName = name;
         reader.console.files().openForReading(kLibraryFile, name + ".HTM");
         for (;;) {
             nextFigure(reader.program);
-            if (reader.program.state.lookup == FigureLookup::RanPastLast) break;
-            const SharedState& s = reader.program.state;
+            if (reader.program.figure.lookup == FigureLookup::RanPastLast) break;
+            const LoadedFigure& s = reader.program.figure;
             std::vector<bool> cubes;
             for (int l = 0; l < kGridSize; ++l)
                 for (int r = 0; r < kGridSize; ++r)

@@ -21,12 +21,12 @@ struct Cell {
 };
 
 // The starting figure of the undo cases: a piece-numbered cube at (1, 2, 2) and one at (2, 1, 1).
-void setStart(SharedState& state) {
+void setStart(LoadedFigure& state) {
     test::setFigure(state, {{"..", ".3"}, {"#."}});
 }
 
 Grid startPlus(const std::vector<Cell>& changes) {
-    SharedState state;
+    LoadedFigure state;
     setStart(state);
     for (const Cell& c : changes) state.grid.at(c.level, c.row, c.column) = static_cast<std::int16_t>(c.value);
     return state.grid;
@@ -44,7 +44,7 @@ bool sameGrid(const Grid& a, const Grid& b) {
 // the editor leaves it, before the figure is moved into the corner).
 struct UndoRun {
     explicit UndoRun(const std::string& keys) : t(keys) {
-        setStart(t.program.state);
+        setStart(t.program.figure);
         t.display.beforeEachKey = [this] {
             auto it = checks.find(t.display.keysTyped());
             if (it != checks.end()) it->second();
@@ -52,7 +52,7 @@ struct UndoRun {
     }
     void run() {
         try {
-            editFigure(t.program.console, t.program.state, t.program.state.singleColour, t.program.faceColours);
+            editFigure(t.program.console, t.program.figure, t.program.figure.singleColour, t.program.faceColours);
             ADD_FAILURE() << "the editor ended by itself";
         } catch (const ProgramEnd&) {
         }
@@ -108,12 +108,12 @@ TEST(EditorUndo, KeySequencesGiveTheseGrids) {
         SCOPED_TRACE(c.keys);
         UndoRun e("n{Enter}" + c.keys);
         e.run();
-        EXPECT_TRUE(sameGrid(e.t.program.state.grid, startPlus(c.changes)));
+        EXPECT_TRUE(sameGrid(e.t.program.figure.grid, startPlus(c.changes)));
         // Every case that ends on its start figure has its counts back as well.
         if (c.changes.empty()) {
-            EXPECT_EQ(e.t.program.state.levelCount, 2);
-            EXPECT_EQ(e.t.program.state.rowCount, 2);
-            EXPECT_EQ(e.t.program.state.columnCount, 2);
+            EXPECT_EQ(e.t.program.figure.levelCount, 2);
+            EXPECT_EQ(e.t.program.figure.rowCount, 2);
+            EXPECT_EQ(e.t.program.figure.columnCount, 2);
         }
     }
 }
@@ -123,20 +123,20 @@ TEST(EditorUndo, ATurnUndoneAndRedoneIsTheTurnAgain) {
     turned.run();
     UndoRun redone("n{Enter}{Ins}{Home}{Ctrl+Z}{Ctrl+Y}");
     redone.run();
-    EXPECT_TRUE(sameGrid(turned.t.program.state.grid, redone.t.program.state.grid));
-    EXPECT_EQ(turned.t.program.state.levelCount, redone.t.program.state.levelCount);
-    EXPECT_EQ(turned.t.program.state.rowCount, redone.t.program.state.rowCount);
-    EXPECT_EQ(turned.t.program.state.columnCount, redone.t.program.state.columnCount);
-    EXPECT_FALSE(sameGrid(turned.t.program.state.grid, startPlus({{1, 1, 1, 9}})));
+    EXPECT_TRUE(sameGrid(turned.t.program.figure.grid, redone.t.program.figure.grid));
+    EXPECT_EQ(turned.t.program.figure.levelCount, redone.t.program.figure.levelCount);
+    EXPECT_EQ(turned.t.program.figure.rowCount, redone.t.program.figure.rowCount);
+    EXPECT_EQ(turned.t.program.figure.columnCount, redone.t.program.figure.columnCount);
+    EXPECT_FALSE(sameGrid(turned.t.program.figure.grid, startPlus({{1, 1, 1, 9}})));
 }
 
 TEST(EditorUndo, TheEraseAtEntryIsUndoneAndRedone) {
     UndoRun undone("y{Enter}{Ctrl+Z}");
     undone.run();
-    EXPECT_TRUE(sameGrid(undone.t.program.state.grid, startPlus({})));
+    EXPECT_TRUE(sameGrid(undone.t.program.figure.grid, startPlus({})));
     UndoRun redone("y{Enter}{Ctrl+Z}{Ctrl+Y}");
     redone.run();
-    EXPECT_TRUE(sameGrid(redone.t.program.state.grid, Grid{}));
+    EXPECT_TRUE(sameGrid(redone.t.program.figure.grid, Grid{}));
 }
 
 TEST(EditorUndo, AsManyStepsAsWereMade) {
@@ -145,7 +145,7 @@ TEST(EditorUndo, AsManyStepsAsWereMade) {
     for (int i = 0; i < 200; ++i) keys += "{Ctrl+Z}";
     UndoRun e(keys);
     e.run();
-    EXPECT_TRUE(sameGrid(e.t.program.state.grid, startPlus({})));
+    EXPECT_TRUE(sameGrid(e.t.program.figure.grid, startPlus({})));
 }
 
 TEST(EditorUndo, TheMapTheCountAndTheViewFollow) {
@@ -165,7 +165,7 @@ TEST(EditorUndo, TheMapTheCountAndTheViewFollow) {
 }
 
 TEST(EditorUndo, HistoryKeepsOnlyTheChangedCells) {
-    SharedState state;
+    LoadedFigure state;
     setStart(state);
     EditHistory history;
     EXPECT_FALSE(history.undo(state));
@@ -193,8 +193,8 @@ TEST(EditorUndo, HistoryKeepsOnlyTheChangedCells) {
 TEST(EditorLevelBelow, TabShowsTheCubesBelowFaintlyAndTabAgainHidesThem) {
     // Level 1: cubes at (1, 1) and (1, 2); level 2: a cube at (1, 1).
     UndoRun e("n{Enter}{PgUp}{Tab}{Right}{Tab}{PgDn}{Tab}");
-    e.t.program.state.grid.clear();
-    test::setFigure(e.t.program.state, {{"##"}, {"#"}});
+    e.t.program.figure.grid.clear();
+    test::setFigure(e.t.program.figure, {{"##"}, {"#"}});
     e.checks[3] = [&] {  // level 2, Tab not yet pressed: the old map
         EXPECT_EQ(e.mapChar(1, 2), '.');
         EXPECT_EQ(e.mapColour(1, 2), 2);
@@ -226,8 +226,8 @@ TEST(EditorLevelBelow, TabShowsTheCubesBelowFaintlyAndTabAgainHidesThem) {
     };
     e.run();
     // The figure is untouched by the toggle.
-    EXPECT_EQ(e.t.program.state.grid.at(1, 1, 2), 1);
-    EXPECT_EQ(e.t.program.state.grid.at(2, 1, 2), 0);
+    EXPECT_EQ(e.t.program.figure.grid.at(1, 1, 2), 1);
+    EXPECT_EQ(e.t.program.figure.grid.at(2, 1, 2), 0);
 }
 
 TEST(EditorLevelBelow, TabTwiceLeavesTheScreenAsWithoutIt) {

@@ -30,7 +30,7 @@ struct EditorRun {
     // Runs the editor; true when it returned by itself (Esc), false when the keys ran out.
     bool run() {
         try {
-            editFigure(t.program.console, t.program.state, t.program.state.singleColour, t.program.faceColours);
+            editFigure(t.program.console, t.program.figure, t.program.figure.singleColour, t.program.faceColours);
         } catch (const ProgramEnd&) {
             return false;
         }
@@ -78,7 +78,7 @@ struct EditorRun {
     void scribble() {
         for (int y = kViewBottom; y <= kViewTop; y += 17) t.console.pset(0, y, 5);
         t.console.locate(4, 1);
-        t.console.color(5);
+        t.console.setColour(5);
         t.console.print("scribble  ");
     }
     bool viewScribbled() {
@@ -104,7 +104,7 @@ TEST(FigureEditor, EntryClosesFilesAsksAndThenShowsHelpLevelMapAndCount) {
     dir.write("LIB.HTM", "x\r\n");
     EditorRun e("N{Enter}{Esc}", dir.path());
     ASSERT_TRUE(e.t.console.files().openForReading(FileHandle::Library, "LIB.HTM"));
-    test::setFigure(e.t.program.state, {{"#.", ".#"}});
+    test::setFigure(e.t.program.figure, {{"#.", ".#"}});
     e.at(0, [&] {
         EXPECT_FALSE(e.t.console.files().isOpen(FileHandle::Library));
         EXPECT_EQ(e.t.trimmedRow(1).substr(0, 20), "Manual Figure Entry.");
@@ -145,8 +145,8 @@ TEST(FigureEditor, OnlyASingleYErasesTheFigure) {
                  {"yes", false}, {"", false}, {"YY", false}};
     for (const auto& c : cases) {
         EditorRun e(std::string(c.answer) + "{Enter}{Esc}");
-        test::setBox(e.t.program.state, 3, 3, 3);
-        e.t.program.state.grid.at(0, 0, 0) = 4;  // a border cell is erased too
+        test::setBox(e.t.program.figure, 3, 3, 3);
+        e.t.program.figure.grid.at(0, 0, 0) = 4;  // a border cell is erased too
         e.at(std::strlen(c.answer) + 1, [&] {
             EXPECT_EQ(e.t.row(22).substr(12, 10), c.erases ? " 0  Cubes " : " 28  Cubes") << c.answer;
             EXPECT_EQ(e.colour(22, 13), c.erases ? 12 : 10) << c.answer;
@@ -155,7 +155,7 @@ TEST(FigureEditor, OnlyASingleYErasesTheFigure) {
             }
         });
         EXPECT_TRUE(e.run());
-        const SharedState& s = e.t.program.state;
+        const LoadedFigure& s = e.t.program.figure;
         if (c.erases) {
             EXPECT_EQ(s.grid.at(0, 0, 0), 0);
             EXPECT_EQ(s.grid.at(2, 2, 2), 0);
@@ -204,7 +204,7 @@ TEST(FigureEditor, CursorAndLevelStayWithinOneToSixteenAndEveryKeyRedraws) {
 
 TEST(FigureEditor, InsTogglesNineDelClearsAndPieceNumbersCountAsFilled) {
     EditorRun e("{Enter}{Ins}{Ins}{Right}{Ins}{Right}{Ins}{Down}{Del}{Down}{Del}{Esc}");
-    SharedState& s = e.t.program.state;
+    LoadedFigure& s = e.t.program.figure;
     test::setFigure(s, {{"...", "...", "..."}});
     s.grid.at(1, 1, 3) = 4;  // a piece number from a solve
     s.grid.at(1, 2, 3) = 2;
@@ -238,7 +238,7 @@ TEST(FigureEditor, CountIsLightGreenForMultiplesOfFourAndFourPlusThree) {
                  {7, 10}, {8, 10}, {26, 12}, {27, 10}, {28, 10}};
     for (const auto& c : cases) {
         EditorRun e("{Enter}{Esc}");
-        SharedState& s = e.t.program.state;
+        LoadedFigure& s = e.t.program.figure;
         for (int i = 0; i < c.count; ++i) s.grid.at(1 + i / 16, 1, 1 + i % 16) = 1;
         e.at(1, [&] {
             const std::string n = std::to_string(c.count);
@@ -250,10 +250,24 @@ TEST(FigureEditor, CountIsLightGreenForMultiplesOfFourAndFourPlusThree) {
     }
 }
 
+TEST(FigureEditor, ACountThatLosesADigitLeavesNothingOfTheLongerOneStanding) {
+    // Del on the cube under the cursor takes the count below a power of ten; Ins brings it back.
+    const int cases[] = {10, 100, 1000, 4096};
+    for (const int cubes : cases) {
+        EditorRun e("{Enter}{Del}{Ins}{Esc}");
+        LoadedFigure& s = e.t.program.figure;
+        for (int i = 0; i < cubes; ++i) s.grid.at(1 + i / 256, 1 + i / 16 % 16, 1 + i % 16) = 1;
+        const std::string fewer = std::to_string(cubes - 1), all = std::to_string(cubes);
+        e.at(2, [&] { EXPECT_EQ(e.t.trimmedRow(22), std::string(12, ' ') + " " + fewer + "  Cubes") << cubes; });
+        e.at(3, [&] { EXPECT_EQ(e.t.trimmedRow(22), std::string(12, ' ') + " " + all + "  Cubes") << cubes; });
+        EXPECT_TRUE(e.run());
+    }
+}
+
 TEST(FigureEditor, FigureAtLevelFiveEndsAtLevelOneButTheShownLevelStays) {
     // Home moves it at once; the editor stays on level 5, which is empty then.
     EditorRun e("{Enter}{PgUp}{PgUp}{PgUp}{PgUp}{Ins}{Home}{Esc}");
-    SharedState& s = e.t.program.state;
+    LoadedFigure& s = e.t.program.figure;
     s.grid.at(5, 9, 9) = 9;
     s.figureNumber = "X1";
     s.solved = 1;
@@ -285,7 +299,7 @@ TEST(FigureEditor, FigureAtLevelFiveEndsAtLevelOneButTheShownLevelStays) {
 
 TEST(FigureEditor, EscNormalisesTheFigureAndRedrawsTheFrame) {
     EditorRun e("{Enter}{Esc}");
-    SharedState& s = e.t.program.state;
+    LoadedFigure& s = e.t.program.figure;
     s.grid.at(5, 9, 9) = 9;
     s.grid.at(6, 9, 10) = 9;
     EXPECT_TRUE(e.run());
@@ -302,8 +316,8 @@ TEST(FigureEditor, EscNormalisesTheFigureAndRedrawsTheFrame) {
 
 TEST(FigureEditor, LettersDigitsAndEnterDoNothing) {
     EditorRun e("{Enter}a7{Enter} {Right}{Esc}");
-    test::setFigure(e.t.program.state, {{"##"}});
-    const Grid before = e.t.program.state.grid;
+    test::setFigure(e.t.program.figure, {{"##"}});
+    const Grid before = e.t.program.figure.grid;
     e.at(1, [&] { e.scribble(); });
     e.at(5, [&] {
         EXPECT_TRUE(e.viewScribbled());  // no new display, no new drawing
@@ -315,12 +329,12 @@ TEST(FigureEditor, LettersDigitsAndEnterDoNothing) {
         EXPECT_EQ(e.t.trimmedRow(4), "Level  1");
     });
     EXPECT_TRUE(e.run());
-    EXPECT_EQ(0, std::memcmp(&before, &e.t.program.state.grid, sizeof before));
+    EXPECT_EQ(0, std::memcmp(&before, &e.t.program.figure.grid, sizeof before));
 }
 
 TEST(FigureEditor, OtherExtendedKeysRedrawOnly) {
     EditorRun e("{Enter}{F1}{Tab}{Esc}");
-    test::setFigure(e.t.program.state, {{"#"}});
+    test::setFigure(e.t.program.figure, {{"#"}});
     e.at(1, [&] { e.scribble(); });
     e.at(2, [&] {
         EXPECT_FALSE(e.viewScribbled());
@@ -328,7 +342,7 @@ TEST(FigureEditor, OtherExtendedKeysRedrawOnly) {
         EXPECT_EQ(e.cursor(), std::make_pair(1, 1));
     });
     EXPECT_TRUE(e.run());
-    EXPECT_EQ(e.t.program.state.grid.at(1, 1, 1), 1);
+    EXPECT_EQ(e.t.program.figure.grid.at(1, 1, 1), 1);
 }
 
 TEST(FigureEditor, F5FromTheMenuEditsTheFigure) {
@@ -340,7 +354,7 @@ TEST(FigureEditor, F5FromTheMenuEditsTheFigure) {
         runProgram(t.program);
     } catch (const ProgramEnd&) {
     }
-    const SharedState& s = t.program.state;
+    const LoadedFigure& s = t.program.figure;
     EXPECT_EQ(s.grid.at(1, 1, 1), 9);
     EXPECT_EQ(s.grid.at(1, 1, 2), 9);
     EXPECT_EQ(s.grid.at(1, 2, 1), 9);
@@ -361,7 +375,7 @@ TEST(FigureEditor, FigureTypedInTheEditorIsSolvedWithF2) {
         runProgram(t.program);
     } catch (const ProgramEnd&) {
     }
-    const SharedState& s = t.program.state;
+    const LoadedFigure& s = t.program.figure;
     ASSERT_EQ(s.solved, 1);
     EXPECT_EQ(s.levelCount, 2);
     EXPECT_EQ(s.rowCount, 2);

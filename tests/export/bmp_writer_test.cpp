@@ -54,9 +54,9 @@ struct Drawn {
     Drawn(const std::string& keys, const ScratchFolder& folder, const std::vector<std::vector<std::string>>& levels,
           const std::string& number = "1")
         : t(keys, folder.path()) {
-        test::setFigure(t.program.state, levels);
-        t.program.state.figureNumber = number;
-        t.program.state.singleColour = 1;
+        test::setFigure(t.program.figure, levels);
+        t.program.figure.figureNumber = number;
+        t.program.figure.singleColour = 1;
         drawFigure(t.program);
     }
     TestProgram t;
@@ -128,7 +128,7 @@ TEST(BmpWriter, TextOverTheViewIsSavedAsShown) {
     ScratchFolder folder;
     TestProgram t("pic{Enter}", folder.path());
     t.console.locate(10, 60);  // pixel columns 472-479, rows 144-159
-    t.console.color(14);
+    t.console.setColour(14);
     t.console.print("\xDB");   // a full block, not rendered yet
     saveImage(t.program);
     const std::string file = folder.read("pic.BMP");
@@ -299,7 +299,7 @@ TEST(BmpWriter, BatchCountsInWhite) {
     ScratchFolder folder;
     folder.write("LIB.HTM", "/SOMA1\r\n/1/1\r\n---\r\n");
     Watched w("A\n", 0, folder);
-    w.program.state.libraryName = "LIB";
+    w.program.figure.libraryName = "LIB";
     ASSERT_TRUE(w.console.files().openForReading(kLibraryFile, "LIB.HTM"));
     nextFigure(w.program);
     saveImage(w.program);
@@ -354,10 +354,10 @@ TEST(BmpWriter, BatchSavesEveryFollowingFigure) {
     ScratchFolder folder;
     writeThreeFigures(folder);
     TestProgram t("A{Enter}", folder.path());
-    t.program.state.libraryName = "LIB";
+    t.program.figure.libraryName = "LIB";
     ASSERT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
     nextFigure(t.program);
-    ASSERT_EQ(t.program.state.figureNumber, "1");
+    ASSERT_EQ(t.program.figure.figureNumber, "1");
     saveImage(t.program);
     EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"1.BMP", "2.BMP", "3.BMP", "LIB.HTM"}));
     const std::string one = folder.read("1.BMP"), two = folder.read("2.BMP"), three = folder.read("3.BMP");
@@ -369,22 +369,22 @@ TEST(BmpWriter, BatchSavesEveryFollowingFigure) {
     EXPECT_EQ(work(t, 10), "End Of File.");
     EXPECT_EQ(work(t, 11), "NO Next figure is found.");
     EXPECT_TRUE(viewIsWhite(t.console));
-    EXPECT_EQ(t.program.state.lookup, FigureLookup::Found);
-    EXPECT_EQ(t.program.state.grid.at(1, 1, 3), 1);  // the last figure loaded stays
+    EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
+    EXPECT_EQ(t.program.figure.grid.at(1, 1, 3), 1);  // the last figure loaded stays
 }
 
 TEST(BmpWriter, BatchAfterTheEndOfTheLibraryWritesNothing) {
     ScratchFolder folder;
     writeThreeFigures(folder);
     TestProgram t("a{Enter}", folder.path());
-    t.program.state.libraryName = "LIB";
-    t.program.state.figureNumber = "3";
-    t.program.state.lookup = FigureLookup::RanPastLast;
+    t.program.figure.libraryName = "LIB";
+    t.program.figure.figureNumber = "3";
+    t.program.figure.lookup = FigureLookup::RanPastLast;
     drawFigure(t.program);
     saveImage(t.program);
     EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"LIB.HTM"}));
     EXPECT_TRUE(viewIsWhite(t.console));
-    EXPECT_EQ(t.program.state.lookup, FigureLookup::Found);
+    EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
 }
 
 TEST(BmpWriter, FilesThatCannotBeWrittenAreReported) {
@@ -447,14 +447,14 @@ TEST(BmpWriter, BatchStopsAtAFileThatCannotBeWritten) {
     writeThreeFigures(folder);
     std::filesystem::create_directory(folder / "2.BMP");
     TestProgram t("A{Enter}", folder.path());
-    t.program.state.libraryName = "LIB";
+    t.program.figure.libraryName = "LIB";
     ASSERT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
     nextFigure(t.program);
     saveImage(t.program);
     EXPECT_EQ(folder.read("1.BMP").size(), 59902u);
     EXPECT_FALSE(std::filesystem::exists(folder / "3.BMP"));
     EXPECT_EQ(work(t, 10), "Cannot write the image 2.BMP:");
-    EXPECT_EQ(t.program.state.figureNumber, "2");
+    EXPECT_EQ(t.program.figure.figureNumber, "2");
 }
 
 }  // namespace

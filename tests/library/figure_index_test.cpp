@@ -39,12 +39,12 @@ std::string numberedLibrary(int count) {
     return text;
 }
 
-// A program typing `keys` with LIB.HTM holding `text`, chosen and open as file 1, the frame drawn.
+// A program typing `keys` with LIB.HTM holding `text`, chosen and open as the library file, the frame drawn.
 // at(n, f) runs f just before the key after the n-th is typed.
 struct Session {
     explicit Session(const std::string& text, const std::string& keys = "")
         : t(keys, (folder.write("LIB.HTM", text), folder.path())) {
-        t.program.state.libraryName = "LIB";
+        t.program.figure.libraryName = "LIB";
         EXPECT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
         drawFrame(t.console);
         t.display.beforeEachKey = [this] {
@@ -53,7 +53,7 @@ struct Session {
         };
     }
     void at(std::size_t typed, std::function<void()> check) { checks[typed] = std::move(check); }
-    SharedState& state() { return t.program.state; }
+    LoadedFigure& state() { return t.program.figure; }
     std::string work(int r) const { return t.work(r); }
     std::string status() const { return t.status(); }
     std::vector<int> markerColumns() const { return t.markerColumns(); }
@@ -81,9 +81,9 @@ struct Session {
 };
 
 // Everything a figure load leaves behind: the state, the screen (text, colours and pixels) and
-// where file 1 stands.
+// where the library file stands.
 struct Outcome {
-    SharedState state;
+    LoadedFigure state;
     std::vector<std::string> rows;
     std::vector<int> colours;
     std::vector<std::uint8_t> pixels;
@@ -92,7 +92,7 @@ struct Outcome {
 
     static Outcome of(TestProgram& t) {
         Outcome o;
-        o.state = t.program.state;
+        o.state = t.program.figure;
         for (int r = 1; r <= 30; ++r) {
             o.rows.push_back(t.row(r));
             for (int c = 1; c <= 80; ++c) o.colours.push_back(t.colourAt(r, c));
@@ -105,7 +105,7 @@ struct Outcome {
     }
 };
 
-void expectSameState(const SharedState& a, const SharedState& b) {
+void expectSameState(const LoadedFigure& a, const LoadedFigure& b) {
     EXPECT_TRUE(std::equal(&a.grid.cells[0][0][0], &a.grid.cells[0][0][0] + kGridSize * kGridSize * kGridSize,
                            &b.grid.cells[0][0][0]));
     EXPECT_EQ(a.levelCount, b.levelCount);
@@ -173,22 +173,22 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
 
         // Next figure from the start, to the end of the library.
         TestProgram t("", folder.path());
-        NumberedFiles& files = t.console.files();
+        OpenFiles& files = t.console.files();
         ASSERT_TRUE(files.openForReading(kLibraryFile, lib.name + ".HTM"));
         std::size_t i = 0;
         for (;; ++i) {
-            t.program.state.lookup = FigureLookup::Found;
-            figureSearch(t.program, "");
-            if (t.program.state.lookup != FigureLookup::Found) break;
+            t.program.figure.lookup = FigureLookup::Found;
+            findFigure(t.program, "");
+            if (t.program.figure.lookup != FigureLookup::Found) break;
             ASSERT_LT(i, entries.size());
             const FigureIndexEntry& e = entries[i];
-            EXPECT_EQ(e.figureNumber(), t.program.state.figureNumber) << i;
+            EXPECT_EQ(e.figureNumber(), t.program.figure.figureNumber) << i;
             EXPECT_EQ(e.end(), files.position(kLibraryFile)) << i;
             if (e.cubes == FigureIndexEntry::kTooLarge) {
-                EXPECT_EQ(cubesInGrid(t.program.state.grid), 0) << i;
-                EXPECT_EQ(t.program.state.levelCount, 0) << i;
+                EXPECT_EQ(cubesInGrid(t.program.figure.grid), 0) << i;
+                EXPECT_EQ(t.program.figure.levelCount, 0) << i;
             } else {
-                EXPECT_EQ(e.cubes, cubesInGrid(t.program.state.grid)) << i;
+                EXPECT_EQ(e.cubes, cubesInGrid(t.program.figure.grid)) << i;
             }
         }
         EXPECT_EQ(i, entries.size());
@@ -505,7 +505,7 @@ TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
         SCOPED_TRACE(lib.name);
         folder.write(lib.name + ".HTM", lib.bytes);
         TestProgram t("{End}{PgUp}{Down}{PgDn}1{Backspace}9{Up}{Enter}", folder.path());
-        t.program.state.libraryName = lib.name;
+        t.program.figure.libraryName = lib.name;
         ASSERT_TRUE(t.console.files().openForReading(kLibraryFile, lib.name + ".HTM"));
         figureIndexPage(t.program);
         const std::size_t figures = t.program.figureIndex.size();
@@ -514,7 +514,7 @@ TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
             continue;
         }
         // Whatever the keys reach is loaded as by its number.
-        EXPECT_EQ(t.program.state.lookup, FigureLookup::Found);
+        EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
         EXPECT_EQ(t.row(20).substr(52, 4), "SOMA");
     }
 }

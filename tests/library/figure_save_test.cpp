@@ -15,6 +15,7 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
+#include "library/LibraryName.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {
@@ -33,11 +34,11 @@ const std::string kHeadOfLib =
 struct SaveRun {
     explicit SaveRun(const std::string& keys, const std::string& library = kLibrary) : t(keys, dir.path()) {
         dir.write("LIB.HTM", library);
-        t.program.state.libraryName = "LIB";
+        t.program.figure.libraryName = "LIB";
         EXPECT_TRUE(t.console.files().openForReading(FileHandle::Library, "LIB.HTM"));
-        t.program.state.figureNumber = "7";
+        t.program.figure.figureNumber = "7";
         // Level 1: ## / #. ; level 2: #. / ..
-        test::setFigure(t.program.state, {{"##", "#."}, {"#.", ".."}});
+        test::setFigure(t.program.figure, {{"##", "#."}, {"#.", ".."}});
         t.display.beforeEachKey = [this] {
             auto it = checks.find(t.display.keysTyped());
             if (it != checks.end()) it->second();
@@ -46,7 +47,7 @@ struct SaveRun {
     // Runs the save; true when it returned by itself.
     bool run() {
         try {
-            saveFigure(t.program.console, t.program.state.libraryName, t.program.state);
+            saveFigure(t.program.console, t.program.figure.libraryName, t.program.figure);
         } catch (const ProgramEnd&) {
             return false;
         }
@@ -113,7 +114,7 @@ TEST(FigureSave, EnterAtBothPromptsAppendsToTheOpenLibraryAndClosesEveryFile) {
     EXPECT_TRUE(s.run());
     EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary + kBlock7);
     EXPECT_FALSE(s.anyFileOpen());
-    EXPECT_EQ(s.t.program.state.figureNumber, "7");
+    EXPECT_EQ(s.t.program.figure.figureNumber, "7");
 }
 
 TEST(FigureSave, QuitAtTheFirstPromptWritesNothing) {
@@ -145,41 +146,72 @@ TEST(FigureSave, NewFileGetsTheHeadOnceThenOnlyBlocks) {
     EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
 
     TestProgram again("out{Enter}second{Enter}", s.dir.path());  // the existing name, typed in lower case
-    again.program.state = s.t.program.state;
-    saveFigure(again.program.console, again.program.state.libraryName, again.program.state);
-    EXPECT_EQ(again.program.state.figureNumber, "SECOND");
+    again.program.figure = s.t.program.figure;
+    saveFigure(again.program.console, again.program.figure.libraryName, again.program.figure);
+    EXPECT_EQ(again.program.figure.figureNumber, "SECOND");
     EXPECT_EQ(s.dir.read("OUT.HTM"), kHeadOfLib + kBlock7 + "/SOMASECOND\r\n/1./11\r\n/../1.\r\n---\r\n");
     EXPECT_FALSE(std::filesystem::exists(s.dir / "out.HTM"));
 }
 
-TEST(FigureSave, QuitAtTheFigureNamePromptKeepsTheNewHeadOnly) {
-    SaveRun s("FRESH{Enter}q{Enter}");
-    EXPECT_TRUE(s.run());
-    EXPECT_EQ(s.dir.read("FRESH.HTM"), kHeadOfLib);
-    EXPECT_TRUE(s.t.console.files().isOpen(FileHandle::Save));
-    EXPECT_EQ(s.t.program.state.figureNumber, "7");
+// A save given up at the figure name makes nothing and leaves an existing target as it was.
+TEST(FigureSave, QuitAtTheFigureNamePromptWritesNothing) {
+    {
+        SaveRun s("FRESH{Enter}q{Enter}");
+        EXPECT_TRUE(s.run());
+        EXPECT_EQ(s.names(), std::vector<std::string>{"LIB.HTM"});
+        EXPECT_FALSE(s.t.console.files().isOpen(FileHandle::Save));
+        EXPECT_EQ(s.t.program.figure.figureNumber, "7");
+    }
+    {
+        SaveRun s("{Enter}q{Enter}");
+        EXPECT_TRUE(s.run());
+        EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
+        EXPECT_EQ(s.names(), std::vector<std::string>{"LIB.HTM"});
+    }
+}
+
+// The head of a new file names the library it was saved from; a name that holds the tag text
+// must not read as a tag there, or the new library would start with a bogus figure (or end at once).
+TEST(FigureSave, TheNewHeadNeverReadsAsATag) {
+    const struct {
+        const char* library;
+        const char* head;
+    } cases[] = {
+        {"figs/SOMALIB", "Solutions to SOMA figures from figs_SOMALIB.HTM\r\n"},
+        {"a/SOMAEND", "Solutions to SOMA figures from a_SOMAEND.HTM\r\n"},
+        {"x/SOMA/SOMA1", "Solutions to SOMA figures from x_SOMA_SOMA1.HTM\r\n"},
+        {"sub/soma", "Solutions to SOMA figures from sub/soma.HTM\r\n"},  // the tag is upper case
+    };
+    for (const auto& c : cases) {
+        SaveRun s("OUT{Enter}{Enter}");
+        s.t.program.figure.libraryName = c.library;
+        EXPECT_TRUE(s.run());
+        const std::string written = s.dir.read("OUT.HTM");
+        EXPECT_EQ(written.substr(0, written.find('\n') + 1), c.head);
+        EXPECT_EQ(countLibraryFigures(s.dir / "OUT.HTM"), 1) << c.library;
+    }
 }
 
 TEST(FigureSave, EmptyFigureWritesTagAndEndLineOnly) {
     SaveRun s("{Enter}EMPTY{Enter}");
-    s.t.program.state.grid.clear();
-    s.t.program.state.levelCount = s.t.program.state.rowCount = s.t.program.state.columnCount = 0;
+    s.t.program.figure.grid.clear();
+    s.t.program.figure.levelCount = s.t.program.figure.rowCount = s.t.program.figure.columnCount = 0;
     EXPECT_TRUE(s.run());
     EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary + "/SOMAEMPTY\r\n---\r\n");
 }
 
 TEST(FigureSave, PieceNumbersAreWrittenAsTheyStand) {
     SaveRun s("{Enter}{Enter}");
-    test::setFigure(s.t.program.state, {{"1234", "5677"}});
+    test::setFigure(s.t.program.figure, {{"1234", "5677"}});
     EXPECT_TRUE(s.run());
     EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary + "/SOMA7\r\n/1234\r\n/5677\r\n---\r\n");
 }
 
 TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     SaveRun s("BACK{Enter}ab12{Enter}");
-    SharedState& state = s.t.program.state;
+    LoadedFigure& state = s.t.program.figure;
     test::setFigure(state, {{"###", "#.#", "..."}, {"9..", "...", "..3"}, {"...", ".5.", "..."}});
-    const SharedState saved = state;
+    const LoadedFigure saved = state;
     EXPECT_TRUE(s.run());
 
     TestProgram reader("", s.dir.path());
@@ -188,8 +220,8 @@ TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     while (reader.console.files().readLine(FileHandle::Library, line) && line.find("/SOMA") == std::string::npos) {
     }
     ASSERT_EQ(line, "/SOMAAB12");
-    loadFigureBlock(reader.program.console, reader.program.state, line);
-    const SharedState& back = reader.program.state;
+    loadFigureBlock(reader.program.console, reader.program.figure, line);
+    const LoadedFigure& back = reader.program.figure;
     EXPECT_EQ(back.figureNumber, "AB12");
     EXPECT_EQ(back.levelCount, 3);
     EXPECT_EQ(back.rowCount, 3);
@@ -221,29 +253,29 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SaveRun s("{Enter}{Enter}", c.library);
-        const SharedState saved = s.t.program.state;
+        const LoadedFigure saved = s.t.program.figure;
         EXPECT_TRUE(s.run());
         EXPECT_EQ(s.dir.read("LIB.HTM"), c.library + c.mend + kBlock7);
         EXPECT_EQ(beforeAppending(s.dir / "LIB.HTM"), "");
         if (c.library.find("/SOMAEND") != std::string::npos) continue;  // never found by number there
         // The saved figure is found by its number and reads back as it was saved.
         TestProgram reader("", s.dir.path());
-        reader.program.state.libraryName = "LIB";
+        reader.program.figure.libraryName = "LIB";
         ASSERT_TRUE(reader.console.files().openForReading(kLibraryFile, "LIB.HTM"));
-        figureSearch(reader.program, "7");
-        EXPECT_EQ(reader.program.state.lookup, FigureLookup::Found);
-        EXPECT_EQ(reader.program.state.rowCount, saved.rowCount);
-        EXPECT_EQ(0, std::memcmp(&reader.program.state.grid, &saved.grid, sizeof saved.grid));
+        findFigure(reader.program, "7");
+        EXPECT_EQ(reader.program.figure.lookup, FigureLookup::Found);
+        EXPECT_EQ(reader.program.figure.rowCount, saved.rowCount);
+        EXPECT_EQ(0, std::memcmp(&reader.program.figure.grid, &saved.grid, sizeof saved.grid));
     }
     // The figure that was cut keeps its rows.
     SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n/11/11");
     EXPECT_TRUE(s.run());
     TestProgram reader("", s.dir.path());
     ASSERT_TRUE(reader.console.files().openForReading(kLibraryFile, "LIB.HTM"));
-    figureSearch(reader.program, "1");
-    EXPECT_EQ(reader.program.state.rowCount, 2);
-    EXPECT_EQ(reader.program.state.levelCount, 2);
-    EXPECT_EQ(reader.program.state.columnCount, 2);
+    findFigure(reader.program, "1");
+    EXPECT_EQ(reader.program.figure.rowCount, 2);
+    EXPECT_EQ(reader.program.figure.levelCount, 2);
+    EXPECT_EQ(reader.program.figure.columnCount, 2);
 }
 
 TEST(FigureSave, F9FromTheMenuSavesClosesTheLibraryAndDrawsTheFrame) {
@@ -266,8 +298,8 @@ TEST(FigureSave, F9FromTheMenuSavesClosesTheLibraryAndDrawsTheFrame) {
     EXPECT_NE(saved.find("KALDO V1.00"), std::string::npos);
     const std::string next = test::trimmedLines(dir.read("next.txt"));
     EXPECT_NE(next.find("End Of File.\nNO Next figure is found."), std::string::npos) << next;
-    EXPECT_EQ(t.program.state.figureNumber, "1");
-    EXPECT_EQ(t.program.state.levelCount, 2);
+    EXPECT_EQ(t.program.figure.figureNumber, "1");
+    EXPECT_EQ(t.program.figure.levelCount, 2);
 }
 
 TEST(FigureSave, SavingAfterASolveWritesThePieceNumbers) {
@@ -278,7 +310,7 @@ TEST(FigureSave, SavingAfterASolveWritesThePieceNumbers) {
         runProgram(t.program);
     } catch (const ProgramEnd&) {
     }
-    ASSERT_EQ(t.program.state.solved, 1);
+    ASSERT_EQ(t.program.figure.solved, 1);
     const std::string text = dir.read("SOLVED.HTM");
     const std::size_t start = text.find("\r\n\r\n/SOMA1\r\n");  // behind the head's empty line
     ASSERT_NE(start, std::string::npos) << text;
@@ -385,7 +417,7 @@ using test::FileSizeLimit;
 
 TEST(FigureSave, AppendFailingMidwayPutsTheLibraryBack) {
     SaveRun s("{Enter}{Enter}{Enter}");
-    test::setBox(s.t.program.state, 16, 16, 16);  // a block far larger than the room left
+    test::setBox(s.t.program.figure, 16, 16, 16);  // a block far larger than the room left
     {
         FileSizeLimit limit(kLibrary.size() + 40);
         expectRefused(s, "File too large");
@@ -395,7 +427,7 @@ TEST(FigureSave, AppendFailingMidwayPutsTheLibraryBack) {
 
 TEST(FigureSave, NewFileFailingMidwayIsRemoved) {
     SaveRun s("BIG{Enter}{Enter}{Enter}");
-    test::setBox(s.t.program.state, 16, 16, 16);
+    test::setBox(s.t.program.figure, 16, 16, 16);
     {
         FileSizeLimit limit(kHeadOfLib.size() + 40);  // the head fits, the block does not
         expectRefused(s, "File too large");
@@ -404,7 +436,7 @@ TEST(FigureSave, NewFileFailingMidwayIsRemoved) {
 }
 
 TEST(FigureSave, NewFileWhoseHeadCannotBeWrittenIsRemovedAtOnce) {
-    SaveRun s("TINY{Enter}{Enter}");
+    SaveRun s("TINY{Enter}{Enter}{Enter}");  // the file is made once the figure is named
     {
         FileSizeLimit limit(10);
         expectRefused(s, "File too large");

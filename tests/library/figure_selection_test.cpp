@@ -12,11 +12,11 @@
 namespace kaldo {
 namespace {
 
-// A program typing `keys`, with LIB.HTM holding `text` open as file 1 and the frame drawn.
+// A program typing `keys`, with LIB.HTM holding `text` open as the library file and the frame drawn.
 struct Session {
     explicit Session(const std::string& text, const std::string& keys = "", bool open = true)
         : t(keys, (writeLibrary(folder, text), folder.path())) {
-        t.program.state.libraryName = "LIB";
+        t.program.figure.libraryName = "LIB";
         if (open) {
             EXPECT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
         }
@@ -26,7 +26,7 @@ struct Session {
         folder.write("LIB.HTM", text);
         return 0;
     }
-    SharedState& state() { return t.program.state; }
+    LoadedFigure& state() { return t.program.figure; }
     std::string work(int r) const { return t.work(r); }
     std::string status() const { return t.status(); }
     std::vector<int> markerColumns() const { return t.markerColumns(); }
@@ -72,7 +72,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
     EXPECT_EQ(s.promptColours[20], 11);
     EXPECT_EQ(s.promptColours[21], 3);
 
-    const SharedState& st = s.state();
+    const LoadedFigure& st = s.state();
     EXPECT_EQ(st.lookup, FigureLookup::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(st.levelCount, 2);
@@ -90,7 +90,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
     EXPECT_EQ(s.work(1), " Ten: two cubes");
     EXPECT_EQ(s.t.colourAt(1, 2), 15);
     EXPECT_EQ(s.work(3), "");
-    // File 1 stands behind the figure: next figure goes on with figure 1.
+    // The library file stands behind the figure: next figure goes on with figure 1.
     nextFigure(s.t.program);
     EXPECT_EQ(st.figureNumber, "1");
     EXPECT_EQ(s.status(), "SOMA1 in LIB.HTM");
@@ -109,7 +109,7 @@ TEST(NewFigure, AMissingNumberKeepsTheFigureAndNamesTheTypedNumber) {
     Session s("/SOMAab lower case\n/1/1\n---\n", "ab{Enter}");
     test::setBox(s.state(), 2, 2, 2);
     newFigure(s.t.program);
-    const SharedState& st = s.state();
+    const LoadedFigure& st = s.state();
     EXPECT_EQ(st.lookup, FigureLookup::NotFound);
     EXPECT_EQ(st.figureNumber, "AB");
     EXPECT_EQ(s.work(10), "The figure number AB is NOT found.");
@@ -131,7 +131,7 @@ TEST(NewFigure, AnEmptyAnswerLoadsNothingAndEmptiesTheNumber) {
     test::setBox(s.state(), 2, 3, 2);
     s.state().figureNumber = "5";
     newFigure(s.t.program);
-    const SharedState& st = s.state();
+    const LoadedFigure& st = s.state();
     EXPECT_EQ(st.figureNumber, "");
     EXPECT_EQ(st.levelCount, 2);
     EXPECT_EQ(st.rowCount, 3);
@@ -169,7 +169,7 @@ TEST(NextFigure, RightAfterChoosingALibraryLoadsItsFirstFigure) {
     Session s(kTenBeforeOne, "LIB{Enter}", false);
     chooseLibrary(s.t.program);
     nextFigure(s.t.program);
-    const SharedState& st = s.state();
+    const LoadedFigure& st = s.state();
     EXPECT_EQ(st.lookup, FigureLookup::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(st.singleColour, 1);
@@ -181,7 +181,7 @@ TEST(NextFigure, RightAfterChoosingALibraryLoadsItsFirstFigure) {
 
 TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
     Session s(kTenBeforeOne);
-    SharedState& st = s.state();
+    LoadedFigure& st = s.state();
     nextFigure(s.t.program);
     nextFigure(s.t.program);
     EXPECT_EQ(st.figureNumber, "1");
@@ -230,7 +230,7 @@ TEST(NextFigure, AnOversizedFigureIsRefusedAndTheNextOneFollows) {
     Session s(text);
     test::setBox(s.state(), 2, 2, 2);
     nextFigure(s.t.program);
-    const SharedState& st = s.state();
+    const LoadedFigure& st = s.state();
     EXPECT_EQ(st.lookup, FigureLookup::Found);
     EXPECT_EQ(st.figureNumber, "20");
     EXPECT_FALSE(st.figureLoaded());
@@ -244,16 +244,16 @@ TEST(NextFigure, AnOversizedFigureIsRefusedAndTheNextOneFollows) {
 
 TEST(StatusLine, StaysInsideItsColumns) {
     Session s("");
-    SharedState& st = s.state();
+    LoadedFigure& st = s.state();
     st.figureNumber = "1234567";
     st.libraryName = "MYLIB";
-    writeStatusLine(s.t.program.console, s.t.program.state);
+    writeStatusLine(s.t.program.console, s.t.program.figure);
     EXPECT_EQ(s.status(), "SOMA1234567 in MYLIB.HTM");
     st.figureNumber = "1";
-    writeStatusLine(s.t.program.console, s.t.program.state);
+    writeStatusLine(s.t.program.console, s.t.program.figure);
     EXPECT_EQ(s.status(), "SOMA1 in MYLIB.HTM");  // the longer line before is blanked
     st.libraryName = "AVERYLONGLIBRARYNAME";
-    writeStatusLine(s.t.program.console, s.t.program.state);
+    writeStatusLine(s.t.program.console, s.t.program.figure);
     EXPECT_EQ(s.status(), std::string("SOMA1 in AVERYLONGLIBRARYNAME.HTM").substr(0, 27));
     EXPECT_EQ(s.t.row(21), std::string(80, ' '));
     EXPECT_EQ(s.t.colourAt(20, 79), 14);
@@ -272,7 +272,7 @@ TEST(NextFigure, StepsThroughRandomLibrariesWithoutLeavingTheGrid) {
         do {
             nextFigure(s.t.program);
             ++steps;
-            const SharedState& st = s.state();
+            const LoadedFigure& st = s.state();
             ASSERT_LE(st.levelCount, 16);
             ASSERT_LE(st.rowCount, 16);
             ASSERT_LE(st.columnCount, 16);

@@ -11,20 +11,20 @@
 namespace kaldo {
 namespace {
 
-// A program whose file 1 is a scratch library LIB.HTM holding `text`.
+// A program whose library file is a scratch library LIB.HTM holding `text`.
 struct Library {
     explicit Library(const std::string& text, const std::string& keys = "") : t(keys, folder.path()) {
         folder.write("LIB.HTM", text);
-        t.program.state.libraryName = "LIB";
+        t.program.figure.libraryName = "LIB";
         EXPECT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
         drawFrame(t.console);
     }
     // Reads the first line as the tag line and loads the block behind it.
-    SharedState& load(DescriptionSink* descriptions = nullptr) {
+    LoadedFigure& load(DescriptionSink* descriptions = nullptr) {
         std::string tag;
         EXPECT_TRUE(t.console.files().readLine(kLibraryFile, tag));
-        loadFigureBlock(t.program.console, t.program.state, tag, descriptions);
-        return t.program.state;
+        loadFigureBlock(t.program.console, t.program.figure, tag, descriptions);
+        return t.program.figure;
     }
     std::string work(int r) const { return t.work(r); }
     std::string nextLine() {
@@ -81,7 +81,7 @@ TEST(FigureBlock, ReadsTheCubeWithItsDescription) {
     Library lib(
         "/SOMA1 the cube\r\n; The 3x3x3 cube.\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n"
         "after\r\n");
-    const SharedState& s = lib.load();
+    const LoadedFigure& s = lib.load();
     EXPECT_EQ(s.figureNumber, "1");
     EXPECT_EQ(s.levelCount, 3);
     EXPECT_EQ(s.rowCount, 3);
@@ -130,7 +130,7 @@ TEST(FigureBlock, RowLinesFillLevelsFromTheHighestDown) {
     };
     for (const Case& c : cases) {
         Library lib("/SOMA9\n" + std::string(c.block));
-        const SharedState& s = lib.load();
+        const LoadedFigure& s = lib.load();
         EXPECT_EQ(s.levelCount, c.levels) << c.name;
         EXPECT_EQ(s.rowCount, c.rows) << c.name;
         EXPECT_EQ(s.columnCount, c.columns) << c.name;
@@ -140,7 +140,7 @@ TEST(FigureBlock, RowLinesFillLevelsFromTheHighestDown) {
 
 TEST(FigureBlock, NulBytesTakeNoColumn) {
     Library lib(std::string("/SOMA9\n/1\0" "1/1\n", 13));
-    const SharedState& s = lib.load();
+    const LoadedFigure& s = lib.load();
     EXPECT_EQ(s.levelCount, 2);
     EXPECT_EQ(s.columnCount, 2);
     EXPECT_EQ(cubes(s.grid), (std::vector<std::string>{"1,1,1=1", "2,1,1=1", "2,1,2=1"}));
@@ -157,7 +157,7 @@ TEST(FigureBlock, ShowsTwentyDescriptionsAndHandsAllToTheSink) {
     text += "/1/1\n---\n";
     Library lib(text);
     CollectedDescriptions sink;
-    const SharedState& s = lib.load(&sink);
+    const LoadedFigure& s = lib.load(&sink);
     EXPECT_EQ(s.levelCount, 2);
     EXPECT_EQ(s.rowCount, 1);
     // Text behind the first ";", cut to 50 characters, rows 1 to 20 only.
@@ -197,7 +197,7 @@ std::string block(int levels, int rows, int columns, const std::string& lastRow 
 
 TEST(FigureBlock, SixteenOnEveryAxisFitsTheGrid) {
     Library lib(block(16, 16, 16));
-    const SharedState& s = lib.load();
+    const LoadedFigure& s = lib.load();
     EXPECT_EQ(s.levelCount, 16);
     EXPECT_EQ(s.rowCount, 16);
     EXPECT_EQ(s.columnCount, 16);
@@ -218,8 +218,8 @@ TEST(FigureBlock, RefusesAFigureLargerThanTheGrid) {
     for (const auto& [name, text] : cases) {
         Library lib(text);
         // A figure loaded before is replaced by the empty grid, never by part of the big one.
-        test::setBox(lib.t.program.state, 2, 2, 2);
-        const SharedState& s = lib.load();
+        test::setBox(lib.t.program.figure, 2, 2, 2);
+        const LoadedFigure& s = lib.load();
         EXPECT_EQ(s.figureNumber, "8") << name;
         EXPECT_EQ(s.levelCount, 0) << name;
         EXPECT_EQ(s.rowCount, 0) << name;
@@ -238,14 +238,14 @@ TEST(FigureBlock, RefusesAFigureLargerThanTheGrid) {
 TEST(WriteRows, WritesLevelsFromTheHighestDownWithDotsForEmptyCells) {
     test::ScratchFolder folder;
     test::TestProgram t("", folder.path());
-    SharedState& s = t.program.state;
+    LoadedFigure& s = t.program.figure;
     // Level 1 then level 2, rows top to bottom.
     test::setFigure(s, {{"1#", "#."}, {"3.", ".."}});
     s.grid.at(2, 2, 2) = 12;
     ASSERT_TRUE(t.console.files().create(kSaveFile, "OUT.HTM"));
-    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.state, false));
+    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.figure, false));
     EXPECT_EQ(s.grid.at(2, 2, 2), 12);  // unchanged without the cap
-    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.state, true));
+    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.figure, true));
     EXPECT_EQ(s.grid.at(2, 2, 2), 9);  // the cap changes the grid as well
     t.console.files().close(kSaveFile);
     // Without the cap a value above 9 still takes one character, so the block stays readable.
@@ -256,11 +256,11 @@ TEST(WriteRows, AnEmptyFigureWritesNothingAndAFailedWriteIsReported) {
     test::ScratchFolder folder;
     test::TestProgram t("", folder.path());
     ASSERT_TRUE(t.console.files().create(kSaveFile, "OUT.HTM"));
-    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.state, false));
+    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.figure, false));
     t.console.files().close(kSaveFile);
     EXPECT_EQ(folder.read("OUT.HTM"), "");
-    test::setBox(t.program.state, 2, 2, 2);
-    EXPECT_FALSE(writeRows(t.program.console.files(), kSaveFile, t.program.state, false));  // file 2 is not open
+    test::setBox(t.program.figure, 2, 2, 2);
+    EXPECT_FALSE(writeRows(t.program.console.files(), kSaveFile, t.program.figure, false));  // the save file is not open
 }
 
 TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
@@ -268,7 +268,7 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
     for (int k = 0; k < 60; ++k) {
         test::ScratchFolder folder;
         test::TestProgram writer("", folder.path());
-        SharedState& s = writer.program.state;
+        LoadedFigure& s = writer.program.figure;
         const int levels = 1 + static_cast<int>(random() % 16);
         const int rows = 1 + static_cast<int>(random() % 16);
         const int columns = 1 + static_cast<int>(random() % 16);
@@ -280,18 +280,18 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
         s.levelCount = static_cast<std::int16_t>(levels);
         s.rowCount = static_cast<std::int16_t>(rows);
         s.columnCount = static_cast<std::int16_t>(columns);
-        NumberedFiles& files = writer.console.files();
+        OpenFiles& files = writer.console.files();
         ASSERT_TRUE(files.create(kSaveFile, "LIB.HTM"));
         files.writeLine(kSaveFile, "/SOMA12AB");
-        ASSERT_TRUE(writeRows(writer.program.console.files(), kSaveFile, writer.program.state, false));
+        ASSERT_TRUE(writeRows(writer.program.console.files(), kSaveFile, writer.program.figure, false));
         files.writeLine(kSaveFile, "---");
         ASSERT_TRUE(files.close(kSaveFile));
 
         test::TestProgram reader("", folder.path());
         ASSERT_TRUE(reader.console.files().openForReading(kLibraryFile, "LIB.HTM"));
-        reader.program.state.libraryName = "LIB";
-        figureSearch(reader.program, "");
-        const SharedState& back = reader.program.state;
+        reader.program.figure.libraryName = "LIB";
+        findFigure(reader.program, "");
+        const LoadedFigure& back = reader.program.figure;
         ASSERT_EQ(back.lookup, FigureLookup::Found);
         EXPECT_EQ(back.figureNumber, "12AB");
         EXPECT_EQ(back.levelCount, levels);
@@ -307,7 +307,7 @@ std::vector<std::string> listing(const std::string& text) {
     // Any earlier reading position is lost: the listing reads the library from its start.
     lib.nextLine();
     lib.t.console.locate(3, 1);
-    headListing(lib.t.program.console, lib.t.program.state.libraryName);
+    headListing(lib.t.program.console, lib.t.program.figure.libraryName);
     std::vector<std::string> rows;
     for (int r = 3; r < lib.t.console.cursorRow(); ++r) rows.push_back(lib.work(r));
     return rows;
@@ -357,10 +357,10 @@ TEST(HeadListing, ListsTheShippedLibraryHead) {
     test::ScratchFolder folder;
     std::filesystem::copy_file(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM", folder / "SFIGBASE.HTM");
     test::TestProgram t("", folder.path());
-    t.program.state.libraryName = "SFIGBASE";
+    t.program.figure.libraryName = "SFIGBASE";
     drawFrame(t.console);
     t.console.locate(3, 1);
-    headListing(t.program.console, t.program.state.libraryName);
+    headListing(t.program.console, t.program.figure.libraryName);
     EXPECT_EQ(t.trimmedRow(3), "KALDO V1.00: the figures of SFIGBASE.HTM");
     EXPECT_EQ(t.trimmedRow(4), "KALDO figure library SFIGBASE");
     EXPECT_LE(t.console.cursorRow(), 23);
@@ -373,11 +373,11 @@ TEST(HeadListing, ListsTheShippedLibraryHead) {
 // Loads every block of `text` as next figure would; checks the grid after each.
 int loadEveryBlock(const std::string& text) {
     Library lib(text);
-    SharedState& s = lib.t.program.state;
+    LoadedFigure& s = lib.t.program.figure;
     int loaded = 0;
     for (;;) {
         s.lookup = FigureLookup::Found;
-        figureSearch(lib.t.program, "");
+        findFigure(lib.t.program, "");
         if (s.lookup != FigureLookup::Found) break;
         ++loaded;
         if (loaded < 1000 || loaded % 1000 == 0) {
@@ -399,9 +399,9 @@ TEST(HostileLibrary, AHundredThousandFiguresLoadOneAfterAnother) {
     EXPECT_EQ(loadEveryBlock(text), 100000);
     // And the last one by number.
     Library lib(text);
-    figureSearch(lib.t.program, "100000");
-    EXPECT_EQ(lib.t.program.state.lookup, FigureLookup::Found);
-    EXPECT_EQ(lib.t.program.state.figureNumber, "100000");
+    findFigure(lib.t.program, "100000");
+    EXPECT_EQ(lib.t.program.figure.lookup, FigureLookup::Found);
+    EXPECT_EQ(lib.t.program.figure.figureNumber, "100000");
 }
 
 TEST(HostileLibrary, OddBytesLongLinesAndNoLineEndsLoadSafely) {

@@ -120,7 +120,7 @@ TEST(Graphics, LineIsTheSameFromEitherEnd) {
 
 TEST(Graphics, PixelUnderCharacterIsTextColourOrBlack) {
     TestProgram t;
-    t.console.color(14);
+    t.console.setColour(14);
     t.console.locate(1, 1);
     t.console.print("\xDB");  // full block
     EXPECT_EQ(t.console.point(-519, 180), 14);

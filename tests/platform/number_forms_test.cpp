@@ -6,12 +6,12 @@ namespace kaldo {
 namespace {
 
 TEST(NumberForms, IntegerAndTextForms) {
-    EXPECT_EQ(integerForm(0), " 0 ");
-    EXPECT_EQ(integerForm(5), " 5 ");
-    EXPECT_EQ(integerForm(-12), "-12 ");
-    EXPECT_EQ(integerForm(144), " 144 ");
-    EXPECT_EQ(textForm(7), " 7");
-    EXPECT_EQ(textForm(-3), "-3");
+    EXPECT_EQ(printedNumber(0), " 0 ");
+    EXPECT_EQ(printedNumber(5), " 5 ");
+    EXPECT_EQ(printedNumber(-12), "-12 ");
+    EXPECT_EQ(printedNumber(144), " 144 ");
+    EXPECT_EQ(signedDigits(7), " 7");
+    EXPECT_EQ(signedDigits(-3), "-3");
 }
 
 TEST(NumberForms, Pictures) {
@@ -34,7 +34,7 @@ TEST(NumberForms, Pictures) {
         {-12.5, "##.##", "%-12.50"},
         {-0.001, "##.##", " 0.00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(pictureForm(c.value, c.picture), c.expected) << c.value << " " << c.picture;
+    for (const Case& c : cases) EXPECT_EQ(numberInPicture(c.value, c.picture), c.expected) << c.value << " " << c.picture;
 }
 
 }  // namespace

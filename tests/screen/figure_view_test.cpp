@@ -113,8 +113,8 @@ TEST(FigureView, OneCubeInEachColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE("value " + std::to_string(c.value) + " single " + std::to_string(c.singleColour));
         test::TestProgram t;
-        t.program.state.grid.at(1, 1, 1) = static_cast<std::int16_t>(c.value);
-        t.program.state.singleColour = static_cast<std::int16_t>(c.singleColour);
+        t.program.figure.grid.at(1, 1, 1) = static_cast<std::int16_t>(c.value);
+        t.program.figure.singleColour = static_cast<std::int16_t>(c.singleColour);
         drawFigure(t.program);
         expectSprite(t, 0, 0, c.faces);
         expectWhiteOutside(t, 0, 14, 0, 16);
@@ -126,7 +126,7 @@ TEST(FigureView, OneCubeInEachColour) {
 
 TEST(FigureView, OneCubeAtTheOriginHasItsTipsAtColumn526) {
     test::TestProgram t;
-    t.program.state.grid.at(1, 1, 1) = 9;
+    t.program.figure.grid.at(1, 1, 1) = 9;
     drawFigure(t.program);
     const Framebuffer& f = t.console.frame();
     EXPECT_EQ(f.get(526, 163), 15);
@@ -150,7 +150,7 @@ TEST(FigureView, CornerCellsReachTheEdgesOfTheRectangle) {
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.r) + "," + std::to_string(k.c));
         test::TestProgram t;
-        t.program.state.grid.at(k.l, k.r, k.c) = 9;
+        t.program.figure.grid.at(k.l, k.r, k.c) = 9;
         drawFigure(t.program);
         expectSprite(t, k.x, k.y, kFigureCube);
         expectWhiteOutside(t, k.x, k.x + 14, k.y, k.y + 16);
@@ -159,10 +159,10 @@ TEST(FigureView, CornerCellsReachTheEdgesOfTheRectangle) {
 
 TEST(FigureView, WholeSpaceFitsAndLeavesTheSpareColumnAndRowWhite) {
     test::TestProgram t;
-    test::setBox(t.program.state, 16, 16, 16);
+    test::setBox(t.program.figure, 16, 16, 16);
     for (int l = 1; l <= 16; ++l)
         for (int r = 1; r <= 16; ++r)
-            for (int c = 1; c <= 16; ++c) t.program.state.grid.at(l, r, c) = 9;
+            for (int c = 1; c <= 16; ++c) t.program.figure.grid.at(l, r, c) = 9;
     drawFigure(t.program);
     for (int y = kViewBottom; y <= kViewTop; ++y) EXPECT_EQ(pixel(t, 120, y), 15) << y;
     for (int x = kViewLeft; x <= kViewRight; ++x) EXPECT_EQ(pixel(t, x, 137), 15) << x;
@@ -177,7 +177,7 @@ TEST(FigureView, BorderCellsAreNeverDrawn) {
     test::TestProgram empty;
     drawFigure(empty.program);
     test::TestProgram t;
-    Grid& g = t.program.state.grid;
+    Grid& g = t.program.figure.grid;
     g.at(0, 1, 1) = 9;
     g.at(17, 1, 1) = 9;
     g.at(1, 0, 1) = 9;
@@ -191,10 +191,10 @@ TEST(FigureView, BorderCellsAreNeverDrawn) {
 
 TEST(FigureView, BlockShowsOnlyItsOuterFaces) {
     test::TestProgram t;
-    test::setBox(t.program.state, 3, 3, 3);
+    test::setBox(t.program.figure, 3, 3, 3);
     for (int l = 1; l <= 3; ++l)
         for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c) t.program.state.grid.at(l, r, c) = 9;
+            for (int c = 1; c <= 3; ++c) t.program.figure.grid.at(l, r, c) = 9;
     drawFigure(t.program);
     // A sprite has 43 top, 42 left and 42 right pixels; nine of each face are visible.
     EXPECT_EQ(countInView(t, 14), 9 * 43);
@@ -218,15 +218,15 @@ TEST(FigureView, SingleColourMakesASolvedFigureLookUnsolved) {
     const std::vector<std::vector<std::string>> unsolved{
         {"999", "999", "999"}, {"999", "999", "999"}, {"999", "999", "999"}};
     test::TestProgram a;
-    test::setFigure(a.program.state, solved);
-    a.program.state.singleColour = 1;
+    test::setFigure(a.program.figure, solved);
+    a.program.figure.singleColour = 1;
     drawFigure(a.program);
     test::TestProgram b;
-    test::setFigure(b.program.state, unsolved);
+    test::setFigure(b.program.figure, unsolved);
     drawFigure(b.program);
     EXPECT_EQ(screen(a), screen(b));
 
-    a.program.state.singleColour = 0;
+    a.program.figure.singleColour = 0;
     drawFigure(a.program);
     EXPECT_NE(screen(a), screen(b));
     EXPECT_GT(countInView(a, 10), 0);   // piece 5 shows on top
@@ -238,24 +238,24 @@ TEST(FigureView, SingleColourMakesASolvedFigureLookUnsolved) {
 TEST(FigureView, OtherValuesKeepTheColoursOfTheCubeBefore) {
     // Nothing drawn since start-up: a cube of value 8 is black on all three faces.
     test::TestProgram t;
-    t.program.state.grid.at(1, 1, 1) = 8;
+    t.program.figure.grid.at(1, 1, 1) = 8;
     drawFigure(t.program);
     expectSprite(t, 0, 0, {0, 0, 0});
 
     // Within one drawing: the cube before it was piece 4.
-    t.program.state.grid.at(1, 1, 1) = 4;
-    t.program.state.grid.at(1, 1, 2) = 8;
+    t.program.figure.grid.at(1, 1, 1) = 4;
+    t.program.figure.grid.at(1, 1, 2) = 8;
     drawFigure(t.program);
     expectSprite(t, 7, -4, {9, 9, 1}, -1);
 
     // From one drawing to the next: the last cube drawn was piece 5.
-    t.program.state.grid.clear();
-    t.program.state.grid.at(2, 2, 2) = 5;
+    t.program.figure.grid.clear();
+    t.program.figure.grid.at(2, 2, 2) = 5;
     drawFigure(t.program);
-    t.program.state.grid.clear();
-    t.program.state.grid.at(1, 1, 1) = 8;
-    t.program.state.grid.at(1, 2, 1) = -3;
-    t.program.state.grid.at(1, 3, 1) = 12;
+    t.program.figure.grid.clear();
+    t.program.figure.grid.at(1, 1, 1) = 8;
+    t.program.figure.grid.at(1, 2, 1) = -3;
+    t.program.figure.grid.at(1, 3, 1) = 12;
     drawFigure(t.program);
     expectSprite(t, -14, -8, {10, 10, 2}, -1);  // drawn last, whole
     EXPECT_EQ(pixel(t, 7, 12), 10);             // the first cube's top face
@@ -267,7 +267,7 @@ TEST(FigureView, OtherValuesKeepTheColoursOfTheCubeBefore) {
 
 TEST(FigureView, PendingTextIsDrawnOverAndTextElsewhereIsKept) {
     test::TestProgram t;
-    t.console.color(2);
+    t.console.setColour(2);
     t.console.locate(10, 60);  // inside the view rectangle
     t.console.print("\xDB\xDB");
     t.console.locate(1, 53);

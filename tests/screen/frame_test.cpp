@@ -34,11 +34,11 @@ TEST(Frame, MarkersBlockTheirBoxesOnly) {
         const char* expected;
     };
     const Case cases[] = {
-        {Marker::Box1, " ▄▄▄▄▄▄                                                 "},
-        {Marker::Box2, "         ▄▄▄▄▄▄                                         "},
-        {Marker::Next, "         ▄▄▄▄▄▄          ▄▄▄▄▄▄                  ▄▄▄▄▄▄ "},
-        {Marker::Box3, "                 ▄▄▄▄▄▄                                 "},
-        {Marker::Box4, "                         ▄▄▄▄▄▄                         "},
+        {Marker::NewFigure, " ▄▄▄▄▄▄                                                 "},
+        {Marker::Solve, "         ▄▄▄▄▄▄                                         "},
+        {Marker::SolveTextOrNext, "         ▄▄▄▄▄▄          ▄▄▄▄▄▄                  ▄▄▄▄▄▄ "},
+        {Marker::SolvedColour, "                 ▄▄▄▄▄▄                                 "},
+        {Marker::SolvedText, "                         ▄▄▄▄▄▄                         "},
     };
     test::TestProgram t;
     drawFrame(t.console);

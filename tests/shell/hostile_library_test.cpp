@@ -43,9 +43,9 @@ TEST(HostileLibraries, EveryKeyOnEveryHostileLibrary) {
         EXPECT_EQ(dir.read(lib.name + ".HTB").substr(0, 40), " | BATCH Solutions to SOMA figures from ");
         for (int r = 0; r <= 16; ++r)
             for (int c = 0; c <= 17; ++c) {
-                ASSERT_EQ(t.program.state.grid.at(17, r, c), 0);
-                ASSERT_EQ(t.program.state.grid.at(r, 17, c), 0);
-                ASSERT_EQ(t.program.state.grid.at(r, c, 17), 0);
+                ASSERT_EQ(t.program.figure.grid.at(17, r, c), 0);
+                ASSERT_EQ(t.program.figure.grid.at(r, 17, c), 0);
+                ASSERT_EQ(t.program.figure.grid.at(r, c, 17), 0);
             }
     }
 }
@@ -67,7 +67,7 @@ TEST(HostileLibraries, HundredThousandFiguresByNumberAndInBatch) {
     }
     t.console.files().closeAll();
     EXPECT_TRUE(t.display.usedUp());
-    EXPECT_EQ(t.program.state.figureNumber, std::to_string(kManyFigures));
+    EXPECT_EQ(t.program.figure.figureNumber, std::to_string(kManyFigures));
     const std::string report = dir.read("MANY.HTB");
     std::size_t blocks = 0;
     for (std::size_t at = report.find("/SOMA"); at != std::string::npos; at = report.find("/SOMA", at + 1)) ++blocks;

@@ -26,7 +26,7 @@ TEST(LibrarySelection, EnterOpensTheDefaultLibraryAndShowsTheStartHint) {
     dir.write("SFIGBASE.HTM", kLibrary);
     TestProgram t("{Enter}", dir.path());
     EXPECT_TRUE(run(t));
-    EXPECT_EQ(t.program.state.libraryName, "SFIGBASE");
+    EXPECT_EQ(t.program.figure.libraryName, "SFIGBASE");
     EXPECT_TRUE(t.console.files().isOpen(FileHandle::Library));
     EXPECT_EQ(t.trimmedRow(10), "NOW: select a NEW FIGURE number:");
     EXPECT_EQ(t.colourAt(10, 1), 10);
@@ -74,7 +74,7 @@ TEST(LibrarySelection, NameMatchesRegardlessOfCase) {
     dir.write("MyFigs.HTM", kLibrary);
     TestProgram t("myfigs{Enter}", dir.path());
     EXPECT_TRUE(run(t));
-    EXPECT_EQ(t.program.state.libraryName, "myfigs");
+    EXPECT_EQ(t.program.figure.libraryName, "myfigs");
     EXPECT_TRUE(t.console.files().isOpen(FileHandle::Library));
 }
 
@@ -122,7 +122,7 @@ TEST(MainLoop, SolveWithoutFigureAsksForOne) {
     run(t);
     EXPECT_EQ(t.trimmedRow(10), "Load a 'New figure' before solving.");
     EXPECT_EQ(t.colourAt(10, 1), 12);
-    EXPECT_EQ(t.program.state.solved, 0);
+    EXPECT_EQ(t.program.figure.solved, 0);
     EXPECT_EQ(t.row(27).substr(0, 1), " ");
 }
 
@@ -131,11 +131,11 @@ TEST(MainLoop, SolvedColourKeyTogglesAndMarksBoxFour) {
     dir.write("SFIGBASE.HTM", kLibrary);
     TestProgram t("{Enter}{F3}", dir.path());
     run(t);
-    EXPECT_EQ(t.program.state.singleColour, 1);
+    EXPECT_EQ(t.program.figure.singleColour, 1);
     EXPECT_EQ(t.row(27).substr(0, 25 * 1 + 6 * 3), std::string(25, ' ') + "▄▄▄▄▄▄");
     TestProgram t2("{Enter}{F3}{F3}", dir.path());
     run(t2);
-    EXPECT_EQ(t2.program.state.singleColour, 0);
+    EXPECT_EQ(t2.program.figure.singleColour, 0);
 }
 
 TEST(MainLoop, LibrarySelectionAgainWithF10KeepsTheFigure) {
@@ -143,10 +143,10 @@ TEST(MainLoop, LibrarySelectionAgainWithF10KeepsTheFigure) {
     dir.write("SFIGBASE.HTM", kLibrary);
     dir.write("OTHER.HTM", kLibrary);
     TestProgram t("{Enter}{F10}OTHER{Enter}", dir.path());
-    test::setBox(t.program.state, 2, 2, 2);
+    test::setBox(t.program.figure, 2, 2, 2);
     run(t);
-    EXPECT_EQ(t.program.state.libraryName, "OTHER");
-    EXPECT_EQ(t.program.state.levelCount, 2);
+    EXPECT_EQ(t.program.figure.libraryName, "OTHER");
+    EXPECT_EQ(t.program.figure.levelCount, 2);
     EXPECT_EQ(t.trimmedRow(10), "NOW: select a NEW FIGURE number:");
 }
 

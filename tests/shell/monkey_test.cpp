@@ -57,7 +57,7 @@ std::string randomScript(std::mt19937& rng, int keys, const std::vector<std::str
     return out;
 }
 
-void checkInvariants(const SharedState& s) {
+void checkInvariants(const LoadedFigure& s) {
     const Grid& g = s.grid;
     for (int a = 0; a < kGridSize; ++a)
         for (int b = 0; b < kGridSize; ++b) {
@@ -78,17 +78,17 @@ void checkInvariants(const SharedState& s) {
 // Every library or report reads back: each block loads into the grid within its bounds.
 void checkReadsBack(const ScratchFolder& dir, const std::string& name) {
     TestProgram t("", dir.path());
-    NumberedFiles& files = t.console.files();
+    OpenFiles& files = t.console.files();
     ASSERT_TRUE(files.openForReading(kLibraryFile, name)) << name;
     std::string line;
     int blocks = 0;
     while (!files.atEnd(kLibraryFile) && files.readLine(kLibraryFile, line) && blocks < 200000) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         if (line.find("/SOMA") == std::string::npos) continue;
-        loadFigureBlock(t.program.console, t.program.state, line);
+        loadFigureBlock(t.program.console, t.program.figure, line);
         ++blocks;
-        checkInvariants(t.program.state);
-        ASSERT_GE(t.program.state.levelCount, 0);
+        checkInvariants(t.program.figure);
+        ASSERT_GE(t.program.figure.levelCount, 0);
     }
 }
 
@@ -131,7 +131,7 @@ Outcome runMonkey(unsigned seed, int keys) {
     auto last = Clock::now();
     double longest = 0;
     t.display.beforeEachKey = [&] {
-        checkInvariants(t.program.state);
+        checkInvariants(t.program.figure);
         const auto now = Clock::now();
         longest = std::max(longest, std::chrono::duration<double>(now - last).count());
         last = now;

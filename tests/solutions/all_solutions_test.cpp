@@ -16,7 +16,7 @@
 #include "TestSupport.h"
 #include "solutions/LibraryFigures.h"
 #include "solver/AllSolutions.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo::test {
@@ -331,7 +331,7 @@ TEST(AllSolutions, TheSolverCoreAgreesWithTheCount) {
         }
         ASSERT_EQ(result.solved(), f.solutions > 0) << "figure " << f.number;
         if (!result.solved() || f.solutions > 20000) continue;
-        writeBack(figure, *tables);
+        writeSolution(figure, *tables);
         const std::set<Cubes> images = imagesUnderSymmetries(cubesOf(figure.grid));
         Collector collector;
         countAllSolutions(f.grid, *workspace, &collector);

@@ -15,7 +15,7 @@
 #include "solutions/SolutionBrowser.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
-#include "view/Rotation.h"
+#include "screen/Rotation.h"
 
 namespace kaldo {
 namespace {
@@ -51,7 +51,7 @@ struct KeyedRun {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         return line;
     }
-    const SharedState& state() const { return t.program.state; }
+    const LoadedFigure& state() const { return t.program.figure; }
 
     ScratchFolder folder;
     test::TestProgram t;
@@ -117,10 +117,10 @@ TEST(SolutionBrowser, HomeAndEndTurnTheShownSolution) {
     const KeyedRun turned("2", "{Shift+F2}{Shot plain}{Home}{Shot home}{PgDn}{Esc}");
     // The second solution, shown after a turn, is shown turned.
     test::TestProgram check;
-    check.program.state.grid = expected.solvedFigure(1);
-    normalise(check.program.state);
+    check.program.figure.grid = expected.solvedFigure(1);
+    normalise(check.program.figure);
     turnHome(check.program);
-    EXPECT_TRUE(sameCells(turned.state().grid, check.program.state.grid));
+    EXPECT_TRUE(sameCells(turned.state().grid, check.program.figure.grid));
     EXPECT_EQ(turned.state().rowCount, 4);  // the 3 x 4 levels turned to 4 x 3
     EXPECT_NE(turned.folder.read("plain.png"), turned.folder.read("home.png"));
     const KeyedRun back("2", "{Shift+F2}{Home}{End}{Esc}");

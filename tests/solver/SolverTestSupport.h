@@ -24,33 +24,34 @@
 #include "solver/Placements.h"
 #include "solver/Search.h"
 #include "solver/SearchPreparation.h"
-#include "solver/SolveDriver.h"
+#include "solver/CellNumbering.h"
+#include "solver/Solve.h"
 #include "solver/SymmetryCut.h"
 
 namespace kaldo {
 
 // The solver's steps on a test program's figure and tables, with the lines the F2 key writes.
-inline void numberCells(Program& program) { numberCells(program.state, *program.solver); }
+inline void numberCells(Program& program) { numberCells(program.figure, *program.solverTables); }
 inline void checkFigure(Program& program) {
     SolverScreen screen(program.console);
-    checkFigure(program.state, *program.solver, screen);
+    checkFigure(program.figure, *program.solverTables, screen);
 }
-inline void generatePlacements(Program& program) { generatePlacements(program.state, *program.solver); }
+inline void generatePlacements(Program& program) { generatePlacements(program.figure, *program.solverTables); }
 inline void reduceBySymmetry(Program& program) {
     SolverScreen screen(program.console);
-    reduceBySymmetry(program.state, *program.solver, screen);
+    reduceBySymmetry(program.figure, *program.solverTables, screen);
 }
-inline void prepareSearch(Program& program) { prepareSearch(program.state, *program.solver); }
+inline void prepareSearch(Program& program) { prepareSearch(program.figure, *program.solverTables); }
 inline void buildSearchTables(Program& program, const SolveOptions& options = {}) {
-    buildSearchTables(program.state, *program.solver, options);
+    buildSearchTables(program.figure, *program.solverTables, options);
 }
 // The search with its report; sets the solved flag as the F2 key does.
 inline void search(Program& program, const SolveOptions& options = {}) {
     SolverScreen screen(program.console);
-    program.state.solved = search(program.state, *program.solver, screen, options) ? 1 : 0;
+    program.figure.solved = search(program.figure, *program.solverTables, screen, options) ? 1 : 0;
 }
 inline void solve(Program& program, const SolveOptions& options = {}) { solveOnScreen(program, options); }
-inline void writeBack(Program& program) { writeBack(program.state, *program.solver); }
+inline void writeSolution(Program& program) { writeSolution(program.figure, *program.solverTables); }
 
 }  // namespace kaldo
 
@@ -119,7 +120,7 @@ inline Figure figureOf(const Grid& grid) {
     return f;
 }
 
-inline void putFigure(SharedState& s, const Figure& f) {
+inline void putFigure(LoadedFigure& s, const Figure& f) {
     s.grid.clear();
     int extent[3] = {0, 0, 0};
     for (const Cell& c : f) {
@@ -203,7 +204,7 @@ inline void runPhases(Program& program, Phase upTo) {
     numberCells(program);
     program.console.locate(2, 1);
     checkFigure(program);
-    if (program.solver->checkFailed == 1 || upTo == Phase::Check) return;
+    if (program.solverTables->checkFailed == 1 || upTo == Phase::Check) return;
     generatePlacements(program);
     if (upTo == Phase::Placements) return;
     reduceBySymmetry(program);
@@ -341,7 +342,7 @@ private:
 inline std::vector<std::string> progressRows(const std::vector<std::pair<int, int>>& lines) {
     std::vector<std::string> rows(10, std::string(50, ' '));
     for (const auto& [piece, index] : lines) {
-        const std::string text = integerForm(piece) + integerForm(index);
+        const std::string text = printedNumber(piece) + printedNumber(index);
         rows[static_cast<std::size_t>(piece + 2)].replace(0, text.size(), text);
     }
     return rows;

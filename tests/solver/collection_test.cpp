@@ -26,15 +26,15 @@ std::vector<Outcome> solveLibrary(const std::string& name) {
     bytes << in.rdbuf();
     dir.write(name, bytes.str());
     test::TestProgram t("", dir.path());
-    SharedState& s = t.program.state;
-    NumberedFiles& files = t.console.files();
+    LoadedFigure& s = t.program.figure;
+    OpenFiles& files = t.console.files();
     EXPECT_TRUE(files.openForReading(kLibraryFile, name));
     std::vector<Outcome> outcomes;
     std::string line;
     while (!files.atEnd(kLibraryFile) && files.readLine(kLibraryFile, line)) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         if (line.find("/SOMA") == std::string::npos) continue;
-        loadFigureBlock(t.program.console, t.program.state, line);
+        loadFigureBlock(t.program.console, t.program.figure, line);
         Outcome o;
         o.number = s.figureNumber;
         for (int l = 1; l <= 16; ++l)
@@ -47,7 +47,7 @@ std::vector<Outcome> solveLibrary(const std::string& name) {
         o.passedChecks = t.row(2).substr(0, 50) == std::string(50, ' ');
         o.solved = s.solved == 1;
         if (o.solved) {
-            writeBack(t.program);
+            writeSolution(t.program);
             std::map<int, test::Shape> pieces;
             for (int l = 1; l <= 16; ++l)
                 for (int r = 1; r <= 16; ++r)

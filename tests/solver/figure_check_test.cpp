@@ -30,17 +30,17 @@ class FigureCheck : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(FigureCheck, RejectsWithItsMessageOnRowTwo) {
     const CheckCase& c = GetParam();
     test::TestProgram t;
-    test::putFigure(t.program.state, c.figure);
-    t.program.state.solved = 1;
+    test::putFigure(t.program.figure, c.figure);
+    t.program.figure.solved = 1;
     solveKey(t.program);
     EXPECT_EQ(t.trimmedRow(1).substr(0, 23), "Now computing positions");
     const std::string row2 = t.row(2).substr(0, 50);
     EXPECT_EQ(row2.substr(0, std::string(c.message).size()), c.message);
     const bool passed = std::string(c.message).empty();
-    EXPECT_EQ(t.program.solver->checkFailed, passed ? 0 : 1);
+    EXPECT_EQ(t.program.solverTables->checkFailed, passed ? 0 : 1);
     if (!passed) {
         EXPECT_EQ(t.colourAt(2, 1), 15);
-        EXPECT_EQ(t.program.state.solved, 0);
+        EXPECT_EQ(t.program.figure.solved, 0);
         // Nothing else of the solve runs: no symmetry lines, no report, no times.
         for (int r = 3; r <= 21; ++r) EXPECT_EQ(t.trimmedRow(r).substr(0, 1), "") << r;
     } else {
@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Solver, FigureCheck, ::testing::ValuesIn(kChecks),
 
 TEST(FigureCheck, CubeCountsAndColoursOfTheCube) {
     test::TestProgram t;
-    test::setBox(t.program.state, 3, 3, 3);
+    test::setBox(t.program.figure, 3, 3, 3);
     test::runPhases(t.program, test::Phase::Check);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     EXPECT_EQ(s.cubeCount, 27);
     EXPECT_EQ(s.fourPieceCount, 6);
     EXPECT_EQ(s.countRemainder, 3);
@@ -87,25 +87,25 @@ TEST(FigureCheck, CubeCountsAndColoursOfTheCube) {
 
 TEST(FigureCheck, EmptyFigureHasExtentsOfMinusFifteen) {
     test::TestProgram t;
-    t.program.state.levelCount = t.program.state.rowCount = t.program.state.columnCount = 2;
+    t.program.figure.levelCount = t.program.figure.rowCount = t.program.figure.columnCount = 2;
     solveKey(t.program);
-    EXPECT_EQ(t.program.state.levelCount, -15);
-    EXPECT_EQ(t.program.state.rowCount, -15);
-    EXPECT_EQ(t.program.state.columnCount, -15);
-    EXPECT_EQ(t.program.solver->cubeCount, 0);
+    EXPECT_EQ(t.program.figure.levelCount, -15);
+    EXPECT_EQ(t.program.figure.rowCount, -15);
+    EXPECT_EQ(t.program.figure.columnCount, -15);
+    EXPECT_EQ(t.program.solverTables->cubeCount, 0);
     EXPECT_EQ(t.trimmedRow(2).substr(0, 19), "ERROR ON CUBE COUNT");
 }
 
 TEST(FigureCheck, ExtentsAreMeasuredFromTheCubes) {
     test::TestProgram t;
-    test::setFigure(t.program.state, {{"##.", "#.."}, {"...", "..."}});
-    t.program.state.levelCount = 9;  // as a reader could have left them
-    t.program.state.columnCount = 7;
+    test::setFigure(t.program.figure, {{"##.", "#.."}, {"...", "..."}});
+    t.program.figure.levelCount = 9;  // as a reader could have left them
+    t.program.figure.columnCount = 7;
     solveKey(t.program);
-    EXPECT_EQ(t.program.state.levelCount, 1);
-    EXPECT_EQ(t.program.state.rowCount, 2);
-    EXPECT_EQ(t.program.state.columnCount, 2);
-    EXPECT_EQ(t.program.state.solved, 1);
+    EXPECT_EQ(t.program.figure.levelCount, 1);
+    EXPECT_EQ(t.program.figure.rowCount, 2);
+    EXPECT_EQ(t.program.figure.columnCount, 2);
+    EXPECT_EQ(t.program.figure.solved, 1);
 }
 
 // A library figure whose lowest level, first row or first column is empty is moved into the
@@ -113,12 +113,12 @@ TEST(FigureCheck, ExtentsAreMeasuredFromTheCubes) {
 TEST(FigureCheck, FigureAwayFromTheCornerSolvesAsInTheCorner) {
     const int shifts[][3] = {{1, 0, 0}, {0, 2, 0}, {0, 0, 3}, {4, 5, 6}, {13, 13, 13}};
     test::TestProgram corner;
-    test::setBox(corner.program.state, 3, 3, 3);
+    test::setBox(corner.program.figure, 3, 3, 3);
     solveKey(corner.program);
-    ASSERT_EQ(corner.program.state.solved, 1);
+    ASSERT_EQ(corner.program.figure.solved, 1);
     for (const auto& d : shifts) {
         test::TestProgram t;
-        SharedState& s = t.program.state;
+        LoadedFigure& s = t.program.figure;
         for (int l = 1; l <= 3; ++l)
             for (int r = 1; r <= 3; ++r)
                 for (int c = 1; c <= 3; ++c) s.grid.at(l + d[0], r + d[1], c + d[2]) = 1;
@@ -126,12 +126,12 @@ TEST(FigureCheck, FigureAwayFromTheCornerSolvesAsInTheCorner) {
         s.rowCount = static_cast<std::int16_t>(3 + d[1]);
         s.columnCount = static_cast<std::int16_t>(3 + d[2]);
         solveKey(t.program);
-        EXPECT_EQ(t.program.solver->cubeCount, 27);
+        EXPECT_EQ(t.program.solverTables->cubeCount, 27);
         EXPECT_EQ(s.solved, 1);
         EXPECT_EQ(s.levelCount, 3);
         EXPECT_EQ(s.rowCount, 3);
         EXPECT_EQ(s.columnCount, 3);
-        EXPECT_EQ(std::memcmp(&s.grid, &corner.program.state.grid, sizeof s.grid), 0) << d[0] << d[1] << d[2];
+        EXPECT_EQ(std::memcmp(&s.grid, &corner.program.figure.grid, sizeof s.grid), 0) << d[0] << d[1] << d[2];
         for (int r = 1; r <= 19; ++r) EXPECT_EQ(t.row(r).substr(0, 50), corner.row(r).substr(0, 50)) << r;
     }
 }
@@ -162,8 +162,8 @@ TEST(FigureCheck, MovingToTheCornerKeepsValuesAndLeavesACornerFigureAlone) {
 // grid with the pieces on its cubes and nothing else.
 TEST(FigureCheck, NumberingClearsWhatTheGridHeldAndTheWriteBackCopiesTheFigure) {
     test::TestProgram t;
-    test::setBox(t.program.state, 3, 3, 3);
-    Grid& numbers = t.program.solver->cellNumbers;
+    test::setBox(t.program.figure, 3, 3, 3);
+    Grid& numbers = t.program.solverTables->cellNumbers;
     for (int l = 1; l <= kGridMax; l += 3)
         for (int r = 1; r <= kGridMax; r += 2) numbers.at(l, r, 1 + (l + r) % kGridMax) = 7;
     numberCells(t.program);
@@ -175,12 +175,12 @@ TEST(FigureCheck, NumberingClearsWhatTheGridHeldAndTheWriteBackCopiesTheFigure) 
                 ASSERT_EQ(numbers.at(l, r, c), cube ? ++running : 0) << l << " " << r << " " << c;
             }
     solve(t.program);
-    ASSERT_EQ(t.program.state.solved, 1);
-    writeBack(t.program);
+    ASSERT_EQ(t.program.figure.solved, 1);
+    writeSolution(t.program);
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
             for (int c = 1; c <= kGridMax; ++c) {
-                const int v = t.program.state.grid.at(l, r, c);
+                const int v = t.program.figure.grid.at(l, r, c);
                 if (l <= 3 && r <= 3 && c <= 3) {
                     EXPECT_TRUE(v >= 1 && v <= 7) << l << " " << r << " " << c;
                 } else {

@@ -61,10 +61,10 @@ std::tuple<int, int, int, int, int> orderKey(int piece, const Shape& cells) {
 // shapes: the same sets of cells, each once, in generation order, cubes in window bit order.
 void checkLists(const Figure& given) {
     test::TestProgram t;
-    test::putFigure(t.program.state, given);
+    test::putFigure(t.program.figure, given);
     test::runPhases(t.program, test::Phase::Placements);
-    const Figure figure = test::figureOf(t.program.state.grid);  // moved into the corner
-    const SolverTables& s = *t.program.solver;
+    const Figure figure = test::figureOf(t.program.figure.grid);  // moved into the corner
+    const SolverTables& s = *t.program.solverTables;
     ASSERT_EQ(s.checkFailed, 0);
     const auto at = test::cellCoordinates(s.cellNumbers);
     const int n = s.cubeCount;
@@ -102,9 +102,9 @@ void checkLists(const Figure& given) {
 
 TEST(Placements, CubeListsAndTheirFirstEntries) {
     test::TestProgram t;
-    test::setBox(t.program.state, 3, 3, 3);
+    test::setBox(t.program.figure, 3, 3, 3);
     test::runPhases(t.program, test::Phase::Placements);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     const int counts[8] = {0, 144, 144, 72, 72, 96, 96, 64};
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(test::listLength(s, k), counts[k]) << k;
     const int piece1[4][3] = {{1, 2, 4}, {1, 2, 5}, {1, 4, 5}, {2, 4, 5}};
@@ -155,10 +155,10 @@ TEST(Placements, EveryPlacementOnceInGenerationOrder) {
 
 TEST(Placements, OneLevelFigureHasNoCubeWindowPlacements) {
     test::TestProgram t;
-    test::setBox(t.program.state, 1, 3, 9);
+    test::setBox(t.program.figure, 1, 3, 9);
     test::runPhases(t.program, test::Phase::Placements);
-    for (int k = 5; k <= 7; ++k) EXPECT_EQ(test::listLength(*t.program.solver, k), 0);
-    EXPECT_GT(test::listLength(*t.program.solver, 2), 0);
+    for (int k = 5; k <= 7; ++k) EXPECT_EQ(test::listLength(*t.program.solverTables, k), 0);
+    EXPECT_GT(test::listLength(*t.program.solverTables, 2), 0);
 }
 
 // The tables hold every placement a piece can have: for a fixed orientation of a piece of k cubes
@@ -208,14 +208,14 @@ TEST(Placements, DenseFiguresStayWithinTheTable) {
 
 TEST(Placements, FailedCheckLeavesTheTableAsTheLastSolveLeftIt) {
     test::TestProgram t;
-    test::setBox(t.program.state, 3, 3, 3);
+    test::setBox(t.program.figure, 3, 3, 3);
     solveKey(t.program);
-    const auto before = std::make_unique<SolverTables>(*t.program.solver);
-    test::setBox(t.program.state, 2, 2, 7);  // 28 cubes
+    const auto before = std::make_unique<SolverTables>(*t.program.solverTables);
+    test::setBox(t.program.figure, 2, 2, 7);  // 28 cubes
     solveKey(t.program);
-    EXPECT_EQ(t.program.solver->checkFailed, 1);
-    EXPECT_EQ(std::memcmp(before->placements, t.program.solver->placements, sizeof before->placements), 0);
-    EXPECT_EQ(std::memcmp(before->solution, t.program.solver->solution, sizeof before->solution), 0);
+    EXPECT_EQ(t.program.solverTables->checkFailed, 1);
+    EXPECT_EQ(std::memcmp(before->placements, t.program.solverTables->placements, sizeof before->placements), 0);
+    EXPECT_EQ(std::memcmp(before->solution, t.program.solverTables->solution, sizeof before->solution), 0);
 }
 
 }  // namespace

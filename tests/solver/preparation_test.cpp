@@ -22,9 +22,9 @@ Figure firstCubes(int n) {
 
 TEST(SearchPreparation, NeighboursByCellNumber) {
     test::TestProgram t;
-    test::setFigure(t.program.state, {{"###", "#.#", "##."}, {"#..", "...", "..#"}, {"#..", "...", "..#"}});
+    test::setFigure(t.program.figure, {{"###", "#.#", "##."}, {"#..", "...", "..#"}, {"#..", "...", "..#"}});
     test::runPhases(t.program, test::Phase::Preparation);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     ASSERT_EQ(s.checkFailed, 0);
     const auto at = test::cellCoordinates(s.cellNumbers);
     const int n = s.cubeCount;
@@ -42,7 +42,7 @@ TEST(SearchPreparation, NeighboursByCellNumber) {
         if (c[0] == 1) {
             EXPECT_EQ(s.neighbours[6][e], 0);
         }
-        if (c[0] == t.program.state.levelCount) {
+        if (c[0] == t.program.figure.levelCount) {
             EXPECT_EQ(s.neighbours[7][e], 0);
         }
         EXPECT_EQ(s.cellColours[e], (c[0] + c[1] + c[2]) % 2 == 1 ? 1 : -1);
@@ -69,27 +69,27 @@ TEST(SearchPreparation, ColourTargetFollowsTheColourSum) {
     const Case cases[] = {{11, -5, -1}, {12, -3, 1}, {13, -1, -1}, {14, 1, 1}, {15, 3, -1}, {16, 5, 1}};
     for (const Case& c : cases) {
         test::TestProgram t;
-        test::putFigure(t.program.state, withOddCells(c.odd));
+        test::putFigure(t.program.figure, withOddCells(c.odd));
         test::runPhases(t.program, test::Phase::Preparation);
-        ASSERT_EQ(t.program.solver->checkFailed, 0);
-        EXPECT_EQ(colourSum(*t.program.solver), c.sum) << c.odd;
-        EXPECT_EQ(t.program.solver->colourTarget, c.target) << c.odd;
+        ASSERT_EQ(t.program.solverTables->checkFailed, 0);
+        EXPECT_EQ(colourSum(*t.program.solverTables), c.sum) << c.odd;
+        EXPECT_EQ(t.program.solverTables->colourTarget, c.target) << c.odd;
     }
     // The cube: 8 corners and 6 face centres odd.
     test::TestProgram t;
-    test::setBox(t.program.state, 3, 3, 3);
+    test::setBox(t.program.figure, 3, 3, 3);
     test::runPhases(t.program, test::Phase::Preparation);
-    EXPECT_EQ(colourSum(*t.program.solver), 1);
-    EXPECT_EQ(t.program.solver->colourTarget, 1);
+    EXPECT_EQ(colourSum(*t.program.solverTables), 1);
+    EXPECT_EQ(t.program.solverTables->colourTarget, 1);
     // The cube with a corner moved along a row: 13 odd, 14 even.
     Figure moved = firstCubes(27);
     moved.erase({1, 1, 1});
     moved.insert({1, 1, 4});
     test::TestProgram u;
-    test::putFigure(u.program.state, moved);
+    test::putFigure(u.program.figure, moved);
     test::runPhases(u.program, test::Phase::Preparation);
-    EXPECT_EQ(colourSum(*u.program.solver), -1);
-    EXPECT_EQ(u.program.solver->colourTarget, -1);
+    EXPECT_EQ(colourSum(*u.program.solverTables), -1);
+    EXPECT_EQ(u.program.solverTables->colourTarget, -1);
 }
 
 class VirtualPlacements : public ::testing::TestWithParam<int> {};
@@ -99,9 +99,9 @@ class VirtualPlacements : public ::testing::TestWithParam<int> {};
 TEST_P(VirtualPlacements, GoInFrontOfTheOwnPlacements) {
     const int n = GetParam();
     test::TestProgram t;
-    test::putFigure(t.program.state, n == 3 ? Figure{{1, 1, 1}, {1, 1, 2}, {1, 2, 1}} : firstCubes(n));
+    test::putFigure(t.program.figure, n == 3 ? Figure{{1, 1, 1}, {1, 1, 2}, {1, 2, 1}} : firstCubes(n));
     test::runPhases(t.program, test::Phase::Symmetry);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     ASSERT_EQ(s.checkFailed, 0);
     ASSERT_EQ(s.cubeCount, n);
     const auto before = std::make_unique<SolverTables>(s);
@@ -146,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Solver, VirtualPlacements, ::testing::Values(27, 24, 23
 TEST(SearchPreparation, WorkedVirtualBlocks) {
     auto firstEntry = [](int n, int piece, int j) {
         test::TestProgram t;
-        test::putFigure(t.program.state, n == 3 ? Figure{{1, 1, 1}, {1, 1, 2}, {1, 2, 1}} : firstCubes(n));
+        test::putFigure(t.program.figure, n == 3 ? Figure{{1, 1, 1}, {1, 1, 2}, {1, 2, 1}} : firstCubes(n));
         test::runPhases(t.program, test::Phase::Preparation);
-        const auto& e = t.program.solver->placements[piece][j];
+        const auto& e = t.program.solverTables->placements[piece][j];
         return std::array<int, 4>{e[1], e[2], e[3], e[4]};
     };
     using A = std::array<int, 4>;

@@ -39,11 +39,11 @@ Figure corridor(int before) {
 const SolverTables& searchTables(test::TestProgram& t) {
     test::runPhases(t.program, test::Phase::Preparation);
     buildSearchTables(t.program);
-    return *t.program.solver;
+    return *t.program.solverTables;
 }
 
 const SolverTables& searchTables(test::TestProgram& t, const Figure& figure) {
-    test::putFigure(t.program.state, figure);
+    test::putFigure(t.program.figure, figure);
     return searchTables(t);
 }
 
@@ -59,7 +59,7 @@ TEST(RegionCheck, RejectsRegionsThatAreNoMultipleOfFour) {
     }
     // A corner cube whose only neighbours the candidate covers is cut off.
     test::TestProgram t;
-    test::setBox(t.program.state, 1, 3, 9);
+    test::setBox(t.program.figure, 1, 3, 9);
     const SolverTables& s = searchTables(t);
     EXPECT_FALSE(freeRegionsFillable(s, freeSet(s, {2, 10, 11})));
     EXPECT_TRUE(freeRegionsFillable(s, freeSet(s, {1, 2, 10})));
@@ -112,18 +112,18 @@ TEST(RegionCheck, LayoutsByBoxAndFigure) {
     test::TestProgram w;
     EXPECT_EQ(searchTables(w, corridor(8)).board, SolverTables::Board::Folded);
     test::TestProgram u;
-    test::setBox(u.program.state, 3, 3, 3);
+    test::setBox(u.program.figure, 3, 3, 3);
     EXPECT_EQ(searchTables(u).board, SolverTables::Board::SmallFrame);
     test::TestProgram v;
-    test::setBox(v.program.state, 1, 3, 9);
+    test::setBox(v.program.figure, 1, 3, 9);
     EXPECT_EQ(searchTables(v).board, SolverTables::Board::Box);
 }
 
 TEST(Search, ColourCheckSkipsPieceOnePlacementsOffTheTarget) {
     test::TestProgram t;
-    test::setBox(t.program.state, 3, 3, 3);
+    test::setBox(t.program.figure, 3, 3, 3);
     test::runPhases(t.program, test::Phase::Preparation);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     const test::PlainSearch plain(s, 27);
     ASSERT_FALSE(plain.lines.empty());
     // The first entry (1, 2, 4) sums to -1 and is skipped; the second (1, 2, 5) is placed.
@@ -148,16 +148,16 @@ class SearchWithoutSolution : public ::testing::TestWithParam<Outcome> {};
 
 TEST_P(SearchWithoutSolution, EndsWithTheFailureReportAndItsLastProgressLines) {
     test::TestProgram phases;
-    test::setFigure(phases.program.state, GetParam().levels);
+    test::setFigure(phases.program.figure, GetParam().levels);
     test::runPhases(phases.program, test::Phase::Preparation);
-    const test::PlainSearch plain(*phases.program.solver, phases.program.solver->cubeCount);
+    const test::PlainSearch plain(*phases.program.solverTables, phases.program.solverTables->cubeCount);
     EXPECT_FALSE(plain.solved);
     const auto rows = test::progressRows(plain.lines);
 
     test::TestProgram t;
-    test::setFigure(t.program.state, GetParam().levels);
+    test::setFigure(t.program.figure, GetParam().levels);
     solveKey(t.program);
-    EXPECT_EQ(t.program.state.solved, 0);
+    EXPECT_EQ(t.program.figure.solved, 0);
     for (int r = 3; r <= 9; ++r) EXPECT_EQ(t.row(r).substr(0, 50), rows[static_cast<std::size_t>(r)]) << r;
     if (GetParam().row3 != nullptr) {
         EXPECT_EQ(t.trimmedRow(3), GetParam().row3);
@@ -181,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Solver, SearchWithoutSolution, ::testing::ValuesIn(kNoS
 
 TEST(Search, SlabPlacesEveryPassingPlacementOfPieceOne) {
     test::TestProgram t;
-    test::setBox(t.program.state, 1, 3, 9);
+    test::setBox(t.program.figure, 1, 3, 9);
     test::runPhases(t.program, test::Phase::Preparation);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     EXPECT_EQ(test::listLength(s, 7), 0);
     const test::PlainSearch plain(s, 27);
     for (const auto& line : plain.lines) EXPECT_EQ(line.first, 1);
@@ -270,11 +270,11 @@ TEST(Search, AgreesWithThePlainSearchOnManyFigures) {
         } while (l * r * c < n + n / 3);
         const Figure given = large ? randomWalk(rng, n, l, r, c) : test::randomFigure(rng, n, l, r, c);
         test::TestProgram t;
-        test::putFigure(t.program.state, given);
+        test::putFigure(t.program.figure, given);
         test::runPhases(t.program, test::Phase::Preparation);
-        SolverTables& s = *t.program.solver;
+        SolverTables& s = *t.program.solverTables;
         if (s.checkFailed == 1) continue;
-        const Figure figure = test::figureOf(t.program.state.grid);
+        const Figure figure = test::figureOf(t.program.figure.grid);
         SCOPED_TRACE(::testing::Message() << "figure " << i << " of " << n << " cubes");
         const test::PlainSearch plain(s, n);
         // Every fourth figure with the cell-by-cell region check, whatever its box.
@@ -283,7 +283,7 @@ TEST(Search, AgreesWithThePlainSearchOnManyFigures) {
         search(t.program, options);
         ++boards[static_cast<int>(s.board)];
 
-        ASSERT_EQ(t.program.state.solved, plain.solved ? 1 : 0);
+        ASSERT_EQ(t.program.figure.solved, plain.solved ? 1 : 0);
         EXPECT_EQ(s.acceptedPlacements, static_cast<long>(plain.lines.size()));
         for (int k = 1; k <= 7; ++k) {
             EXPECT_EQ(s.placementIndex[k], plain.index[k]) << k;
@@ -301,12 +301,12 @@ TEST(Search, AgreesWithThePlainSearchOnManyFigures) {
             EXPECT_TRUE(test::ExactCover(figure).solvable());
             // The report lists exactly the solution record.
             for (int k = 1; k <= 7; ++k) {
-                std::string expected = textForm(k) + ": ";
+                std::string expected = signedDigits(k) + ": ";
                 if (s.solution[k][1] > n) {
                     expected += "    ";
                 } else {
                     for (int cube = 1; cube <= 4; ++cube)
-                        if (s.solution[k][cube] != 0) expected += pictureForm(s.solution[k][cube], "####");
+                        if (s.solution[k][cube] != 0) expected += numberInPicture(s.solution[k][cube], "####");
                 }
                 EXPECT_EQ(t.row(k + 4).substr(0, expected.size()), expected);
             }
@@ -329,15 +329,15 @@ TEST(Search, SolvingASolvedFigureAgainGivesTheSameSolution) {
     for (int i = 0; checked < 12 && i < 200; ++i) {
         const int sizes[] = {27, 24, 23, 20, 7};
         test::TestProgram t;
-        test::putFigure(t.program.state, test::randomFigure(rng, sizes[i % 5], 3, 3, 4));
+        test::putFigure(t.program.figure, test::randomFigure(rng, sizes[i % 5], 3, 3, 4));
         solveKey(t.program);
-        if (t.program.state.solved != 1) continue;
-        const Grid first = t.program.state.grid;
+        if (t.program.figure.solved != 1) continue;
+        const Grid first = t.program.figure.grid;
         std::vector<std::string> rows;
         for (int r = 3; r <= 14; ++r) rows.push_back(t.row(r));
         solveKey(t.program);
-        EXPECT_EQ(t.program.state.solved, 1);
-        EXPECT_EQ(std::memcmp(&first, &t.program.state.grid, sizeof first), 0);
+        EXPECT_EQ(t.program.figure.solved, 1);
+        EXPECT_EQ(std::memcmp(&first, &t.program.figure.grid, sizeof first), 0);
         for (int r = 3; r <= 14; ++r) EXPECT_EQ(t.row(r), rows[static_cast<std::size_t>(r - 3)]) << r;
         // No cube shows anything but a piece number.
         for (const Cell& c : test::figureOf(first)) {
@@ -353,17 +353,17 @@ TEST(Search, SolvingASolvedFigureAgainGivesTheSameSolution) {
 // record get those pieces, the others keep their cell numbers; the figure's shape never changes.
 TEST(WriteBack, AfterAFailureUsesTheLeftoverRecord) {
     test::TestProgram t;
-    test::setFigure(t.program.state, {{"###", "###", "###", "..."},
+    test::setFigure(t.program.figure, {{"###", "###", "###", "..."},
                                       {"#.#", "##.", "###", ".#."},
                                       {"###", "###", "###", "..."},
                                       {"...", ".#.", "...", "..."}});
-    const Figure figure = test::figureOf(t.program.state.grid);
+    const Figure figure = test::figureOf(t.program.figure.grid);
     numberCells(t.program);
     solve(t.program);
-    ASSERT_EQ(t.program.state.solved, 0);
-    const SolverTables& s = *t.program.solver;
+    ASSERT_EQ(t.program.figure.solved, 0);
+    const SolverTables& s = *t.program.solverTables;
     const Grid numbers = s.cellNumbers;
-    writeBack(t.program);
+    writeSolution(t.program);
     int pieceCells = 0, numberedCells = 0;
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
@@ -373,21 +373,21 @@ TEST(WriteBack, AfterAFailureUsesTheLeftoverRecord) {
                 for (int k = 1; k <= 7 && owner == 0; ++k)
                     for (int cube = 1; cube <= 4 && owner == 0; ++cube)
                         if (e != 0 && s.solution[k][cube] == e) owner = k;
-                EXPECT_EQ(t.program.state.grid.at(l, r, c), owner != 0 ? owner : e);
+                EXPECT_EQ(t.program.figure.grid.at(l, r, c), owner != 0 ? owner : e);
                 pieceCells += owner != 0;
                 numberedCells += owner == 0 && e != 0;
             }
     EXPECT_GT(pieceCells, 0);
     EXPECT_GT(numberedCells, 0);
-    EXPECT_EQ(test::figureOf(t.program.state.grid), figure);
+    EXPECT_EQ(test::figureOf(t.program.figure.grid), figure);
 }
 
 TEST(Search, ProgressLinesInTheColourOfTheStartAndSwitchedOff) {
     const std::vector<std::vector<std::string>> slab = {{"#########", "#########", "#########"}};
     test::TestProgram t;
-    test::setFigure(t.program.state, slab);
+    test::setFigure(t.program.figure, slab);
     drawFrame(t.console);
-    t.console.color(10);
+    t.console.setColour(10);
     numberCells(t.program);
     solve(t.program);
     EXPECT_EQ(t.trimmedRow(3), " 1  27");
@@ -395,13 +395,13 @@ TEST(Search, ProgressLinesInTheColourOfTheStartAndSwitchedOff) {
     EXPECT_EQ(t.colourAt(1, 1), 10);
 
     test::TestProgram quiet;
-    test::setFigure(quiet.program.state, slab);
+    test::setFigure(quiet.program.figure, slab);
     SolveOptions silent;
     silent.recordProgress = false;
     drawFrame(quiet.console);
     solve(quiet.program, silent);
     EXPECT_EQ(quiet.trimmedRow(3), "");
-    EXPECT_EQ(quiet.program.solver->acceptedPlacements, t.program.solver->acceptedPlacements);
+    EXPECT_EQ(quiet.program.solverTables->acceptedPlacements, t.program.solverTables->acceptedPlacements);
     EXPECT_EQ(quiet.trimmedRow(11), "SORRY, NO SOLUTION EXISTS");
 }
 

@@ -10,7 +10,7 @@
 
 #include "AllocationCount.h"
 #include "SolverTestSupport.h"
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo {
@@ -87,13 +87,13 @@ class SolveCore : public ::testing::TestWithParam<CoreCase> {};
 
 TEST_P(SolveCore, TellsTheObserverEachStepAndAgreesWithThePlainSearch) {
     const CoreCase& c = GetParam();
-    SharedState figure;  // the figure alone: nothing here knows a console
+    LoadedFigure figure;  // the figure alone: nothing here knows a console
     test::setFigure(figure, c.levels);
     auto tables = std::make_unique<SolverTables>();
     RecordingObserver observer;
     const SolveResult result = solve(figure, *tables, observer);
     EXPECT_EQ(observer.events, c.events);
-    EXPECT_EQ(result.acceptedPlacements / kProgressInterval, observer.progressEvents);
+    EXPECT_EQ(result.acceptedPlacements / kPlacementsPerProgress, observer.progressEvents);
     if (result.outcome == SolveOutcome::CheckFailed) {
         EXPECT_EQ(observer.lines.size(), 0u);
         return;
@@ -102,9 +102,9 @@ TEST_P(SolveCore, TellsTheObserverEachStepAndAgreesWithThePlainSearch) {
 
     // The reference: the same figure through the program's phases and the plain search.
     test::TestProgram reference;
-    test::setFigure(reference.program.state, c.levels);
+    test::setFigure(reference.program.figure, c.levels);
     test::runPhases(reference.program, test::Phase::Preparation);
-    const test::PlainSearch plain(*reference.program.solver, reference.program.solver->cubeCount);
+    const test::PlainSearch plain(*reference.program.solverTables, reference.program.solverTables->cubeCount);
     EXPECT_EQ(result.solved(), plain.solved);
     EXPECT_EQ(result.acceptedPlacements, static_cast<long>(plain.lines.size()));
     // The lines handed out leave the progress rows as one line per accepted placement would.
@@ -128,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Figures, SolveCore, ::testing::ValuesIn(kCases),
 // The write-back leaves every cube of the cube holding its piece: piece 1 three times, the others
 // four times each.
 TEST(SolveCore, WriteBackFillsTheCubeWithThePieces) {
-    SharedState figure;
+    LoadedFigure figure;
     test::setFigure(figure, {kFull3, kFull3, kFull3});
     auto tables = std::make_unique<SolverTables>();
     SilentObserver quiet;
     ASSERT_TRUE(solve(figure, *tables, quiet).solved());
-    writeBack(figure, *tables);
+    writeSolution(figure, *tables);
     int counts[8] = {};
     for (int l = 1; l <= 3; ++l)
         for (int r = 1; r <= 3; ++r)
@@ -160,7 +160,7 @@ TEST(SolveCore, ReusesItsWorkspaceAndAllocatesNothing) {
     auto shared = std::make_unique<SolverTables>();
     SilentObserver quiet;
     for (const auto& levels : figures) {
-        SharedState reused, fresh;
+        LoadedFigure reused, fresh;
         test::setFigure(reused, levels);
         test::setFigure(fresh, levels);
         test::AllocationCount count;

@@ -24,13 +24,13 @@ class SymmetryCut : public ::testing::TestWithParam<SymmetryCase> {};
 // an entry stays when at least two of its cubes lie in the low half of the axis.
 TEST_P(SymmetryCut, KeepsTheEntriesMostlyInTheLowHalf) {
     test::TestProgram t;
-    test::setFigure(t.program.state, GetParam().levels);
+    test::setFigure(t.program.figure, GetParam().levels);
     test::runPhases(t.program, test::Phase::Placements);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     ASSERT_EQ(s.checkFailed, 0);
-    const Figure figure = test::figureOf(t.program.state.grid);
+    const Figure figure = test::figureOf(t.program.figure.grid);
     const auto at = test::cellCoordinates(s.cellNumbers);
-    const int counts[3] = {t.program.state.levelCount, t.program.state.rowCount, t.program.state.columnCount};
+    const int counts[3] = {t.program.figure.levelCount, t.program.figure.rowCount, t.program.figure.columnCount};
     std::vector<std::array<int, 3>> list;
     for (int j = 1; j <= test::listLength(s, 1); ++j)
         list.push_back({s.placements[1][j][1], s.placements[1][j][2], s.placements[1][j][3]});
@@ -57,8 +57,8 @@ TEST_P(SymmetryCut, KeepsTheEntriesMostlyInTheLowHalf) {
         }
         const int examined = std::max<int>(1, static_cast<int>(list.size()));
         const int removed = static_cast<int>(list.size() - kept.size()) + (list.empty() ? 1 : 0);
-        expectedLines[2 - axis] = std::string(name) + " Symmetry removed" + integerForm(removed) + "elements of" +
-                                  integerForm(examined) + "tests.";
+        expectedLines[2 - axis] = std::string(name) + " Symmetry removed" + printedNumber(removed) + "elements of" +
+                                  printedNumber(examined) + "tests.";
         list = kept;
     }
 
@@ -90,24 +90,24 @@ TEST(SymmetryCut, OneCellWideRemovesNothing) {
     for (const auto& levels : {std::vector<std::vector<std::string>>{{"#", "#", "#", "#"}, {"#", "#", "#", "#"}, {"#", "#", "#", "."}},
                                std::vector<std::vector<std::string>>{{"####"}, {"####"}, {"###."}}}) {
         test::TestProgram t;
-        test::setFigure(t.program.state, levels);
+        test::setFigure(t.program.figure, levels);
         test::runPhases(t.program, test::Phase::Placements);
-        const int length = test::listLength(*t.program.solver, 1);
+        const int length = test::listLength(*t.program.solverTables, 1);
         ASSERT_GT(length, 0);
         reduceBySymmetry(t.program);
-        const bool oneColumn = t.program.state.columnCount == 1;
+        const bool oneColumn = t.program.figure.columnCount == 1;
         EXPECT_EQ(oneColumn ? t.trimmedRow(14) : t.trimmedRow(13), oneColumn ? "No Y symmetry." : "No X symmetry.");
         const std::string line = oneColumn ? t.trimmedRow(13) : t.trimmedRow(14);
-        EXPECT_EQ(line.substr(1), " Symmetry removed 0 elements of" + integerForm(length) + "tests.");
-        EXPECT_EQ(test::listLength(*t.program.solver, 1), length);
+        EXPECT_EQ(line.substr(1), " Symmetry removed 0 elements of" + printedNumber(length) + "tests.");
+        EXPECT_EQ(test::listLength(*t.program.solverTables, 1), length);
     }
 }
 
 TEST(SymmetryCut, CubeKeepsSeventyFiveAndTheMiddleColumnCounts) {
     test::TestProgram t;
-    test::setBox(t.program.state, 3, 3, 3);
+    test::setBox(t.program.figure, 3, 3, 3);
     test::runPhases(t.program, test::Phase::Symmetry);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     EXPECT_EQ(test::listLength(s, 1), 75);
     // With three columns the low half holds the middle column: an entry with two cubes in column 2
     // and one in column 3 stays.
@@ -131,27 +131,27 @@ TEST(SymmetryCut, CubeKeepsSeventyFiveAndTheMiddleColumnCounts) {
 // stays set for the rest of the run.
 TEST(SymmetryCut, EmptyListCountsOneTestAndFollowsTheEmptyPositionMark) {
     test::TestProgram t;
-    test::setFigure(t.program.state, {{"###"}});
+    test::setFigure(t.program.figure, {{"###"}});
     solveKey(t.program);
     EXPECT_EQ(t.trimmedRow(13), "X Symmetry removed 1 elements of 1 tests.");
     EXPECT_EQ(t.trimmedRow(14), "Y Symmetry removed 1 elements of 1 tests.");
     // No placement of piece 1: the failure report follows at once, without a progress line.
-    EXPECT_EQ(t.program.solver->acceptedPlacements, 0);
+    EXPECT_EQ(t.program.solverTables->acceptedPlacements, 0);
     for (int r = 3; r <= 9; ++r) EXPECT_EQ(t.trimmedRow(r), "") << r;
     EXPECT_EQ(t.trimmedRow(11), "SORRY, NO SOLUTION EXISTS");
-    EXPECT_EQ(t.program.solver->placements[1][1][1], 0);
+    EXPECT_EQ(t.program.solverTables->placements[1][1][1], 0);
 
     // This figure fails the X test, but only after scanning the empty position (1, 1, 1).
-    test::setFigure(t.program.state, {{".#", "##"}, {"##", "##"}});
+    test::setFigure(t.program.figure, {{".#", "##"}, {"##", "##"}});
     solveKey(t.program);
     EXPECT_EQ(t.trimmedRow(13), "No X symmetry.");
 
-    test::setFigure(t.program.state, {{"###"}});
+    test::setFigure(t.program.figure, {{"###"}});
     solveKey(t.program);
     EXPECT_EQ(t.trimmedRow(13), "X Symmetry removed 0 elements of 1 tests.");
     EXPECT_EQ(t.trimmedRow(14), "Y Symmetry removed 0 elements of 1 tests.");
-    EXPECT_EQ(t.program.solver->placements[1][1][1], 0);  // the list stays empty
-    EXPECT_EQ(t.program.solver->acceptedPlacements, 0);
+    EXPECT_EQ(t.program.solverTables->placements[1][1][1], 0);  // the list stays empty
+    EXPECT_EQ(t.program.solverTables->acceptedPlacements, 0);
 }
 
 }  // namespace

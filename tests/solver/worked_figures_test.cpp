@@ -82,10 +82,10 @@ TEST_P(WorkedFigures, SolveKeyShowsAndLeavesTheDefinedResult) {
 
     // The phases one by one, and the plain search on the prepared tables.
     test::TestProgram phases;
-    test::setFigure(phases.program.state, f.levels);
-    const test::Figure figure = test::figureOf(phases.program.state.grid);
+    test::setFigure(phases.program.figure, f.levels);
+    const test::Figure figure = test::figureOf(phases.program.figure.grid);
     test::runPhases(phases.program, Phase::Placements);
-    const SolverTables& generated = *phases.program.solver;
+    const SolverTables& generated = *phases.program.solverTables;
     for (int k = 1; k <= 7; ++k) {
         EXPECT_EQ(test::listLength(generated, k), static_cast<int>(test::placementsOf(k, figure).size())) << k;
         if (f.placementCounts) {
@@ -94,17 +94,17 @@ TEST_P(WorkedFigures, SolveKeyShowsAndLeavesTheDefinedResult) {
     }
     reduceBySymmetry(phases.program);
     prepareSearch(phases.program);
-    const auto prepared = std::make_unique<SolverTables>(*phases.program.solver);
+    const auto prepared = std::make_unique<SolverTables>(*phases.program.solverTables);
     const test::PlainSearch plain(*prepared, prepared->cubeCount);
 
     // The solve key.
     test::TestProgram t;
-    test::setFigure(t.program.state, f.levels);
-    const Grid before = t.program.state.grid;
+    test::setFigure(t.program.figure, f.levels);
+    const Grid before = t.program.figure.grid;
     solveKey(t.program);
-    const SolverTables& s = *t.program.solver;
+    const SolverTables& s = *t.program.solverTables;
     const bool solved = !f.solutionRows.empty();
-    EXPECT_EQ(t.program.state.solved, solved ? 1 : 0);
+    EXPECT_EQ(t.program.figure.solved, solved ? 1 : 0);
     EXPECT_EQ(plain.solved, solved);
     EXPECT_EQ(test::ExactCover(figure).solvable(), solved);
 
@@ -172,13 +172,13 @@ TEST_P(WorkedFigures, SolveKeyShowsAndLeavesTheDefinedResult) {
         for (std::size_t l = 0; l < f.writtenBack.size(); ++l)
             for (std::size_t r = 0; r < f.writtenBack[l].size(); ++r)
                 for (std::size_t c = 0; c < f.writtenBack[l][r].size(); ++c)
-                    EXPECT_EQ(t.program.state.grid.at(static_cast<int>(l + 1), static_cast<int>(r + 1),
+                    EXPECT_EQ(t.program.figure.grid.at(static_cast<int>(l + 1), static_cast<int>(r + 1),
                                                       static_cast<int>(c + 1)),
                               f.writtenBack[l][r][c] - '0')
                         << l + 1 << "," << r + 1 << "," << c + 1;
-        EXPECT_EQ(test::figureOf(t.program.state.grid), figure);  // nothing outside the figure
+        EXPECT_EQ(test::figureOf(t.program.figure.grid), figure);  // nothing outside the figure
     } else {
-        EXPECT_EQ(std::memcmp(&before, &t.program.state.grid, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(&before, &t.program.figure.grid, sizeof before), 0);
     }
     // The box-3 marker.
     EXPECT_EQ(t.row(27).substr(0, 56 * 3).find("▄"), 17u);
@@ -186,9 +186,9 @@ TEST_P(WorkedFigures, SolveKeyShowsAndLeavesTheDefinedResult) {
 
 // The timing lines keep their pictures: a value too wide is written in full after "%".
 TEST(SolveDriver, TimingPictures) {
-    EXPECT_EQ(pictureForm(0.0f, "Solve time: ##.## Sec."), "Solve time:  0.00 Sec.");
-    EXPECT_EQ(pictureForm(3.14159f, "Sym proces: ##.## Sec."), "Sym proces:  3.14 Sec.");
-    EXPECT_EQ(pictureForm(123.4f, "Solve time: ##.## Sec."), "Solve time: %123.40 Sec.");
+    EXPECT_EQ(numberInPicture(0.0f, "Solve time: ##.## Sec."), "Solve time:  0.00 Sec.");
+    EXPECT_EQ(numberInPicture(3.14159f, "Sym proces: ##.## Sec."), "Sym proces:  3.14 Sec.");
+    EXPECT_EQ(numberInPicture(123.4f, "Solve time: ##.## Sec."), "Solve time: %123.40 Sec.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Solver, WorkedFigures, ::testing::ValuesIn(kFigures),

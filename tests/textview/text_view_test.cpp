@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "textview/TextView.h"
-#include "view/Rotation.h"
+#include "screen/Rotation.h"
 
 namespace kaldo {
 namespace {
@@ -54,8 +54,8 @@ std::vector<std::string> pageLines(int from, int to, int rows, int columns) {
 
 TEST(TextView, SmallFigureInOneViewHighestLevelFirst) {
     test::TestProgram t;
-    test::setFigure(t.program.state, {{"123", "456", "789"}, {"1.1", ".2.", "3.3"}, {"777", "7.7", "777"}});
-    EXPECT_NO_THROW(textView(t.program.console, t.program.state));  // no key is asked for
+    test::setFigure(t.program.figure, {{"123", "456", "789"}, {"1.1", ".2.", "3.3"}, {"777", "7.7", "777"}});
+    EXPECT_NO_THROW(textView(t.program.console, t.program.figure));  // no key is asked for
     EXPECT_EQ(workRows(t, 1, 14), (std::vector<std::string>{"This is the Figure in text.", "777", "707", "777", "",
                                                             "101", "020", "303", "", "123", "456", "789", "", ""}));
     EXPECT_EQ(t.colourAt(2, 1), 15);
@@ -65,8 +65,8 @@ TEST(TextView, SmallFigureInOneViewHighestLevelFirst) {
 TEST(TextView, SingleViewUpTo24Lines) {
     // 8 levels of 2 rows: 24 lines, still one view without labels.
     test::TestProgram t;
-    test::setFigure(t.program.state, layered(8, 2, 3));
-    textView(t.program.console, t.program.state);
+    test::setFigure(t.program.figure, layered(8, 2, 3));
+    textView(t.program.console, t.program.figure);
     EXPECT_EQ(workRow(t, 1), "This is the Figure in text.");
     EXPECT_EQ(workRow(t, 2), "888");
     EXPECT_EQ(workRow(t, 23), "111");
@@ -76,24 +76,24 @@ TEST(TextView, SingleViewUpTo24Lines) {
 
 TEST(TextView, NoFigureShowsOnlyTheTitle) {
     test::TestProgram t;
-    textView(t.program.console, t.program.state);
+    textView(t.program.console, t.program.figure);
     EXPECT_EQ(workRow(t, 1), "This is the Figure in text.");
     EXPECT_EQ(workRows(t, 2, 26), std::vector<std::string>(25, ""));
 
     // A grid turned while empty has counts of -15 and shows the same.
     test::TestProgram turned;
     turnHome(turned.program);
-    ASSERT_EQ(turned.program.state.levelCount, -15);
-    EXPECT_NO_THROW(textView(turned.program.console, turned.program.state));
+    ASSERT_EQ(turned.program.figure.levelCount, -15);
+    EXPECT_NO_THROW(textView(turned.program.console, turned.program.figure));
     EXPECT_EQ(workRow(turned, 1), "This is the Figure in text.");
     EXPECT_EQ(workRows(turned, 2, 26), std::vector<std::string>(25, ""));
 }
 
 TEST(TextView, ValuesAboveNineUseTheOneDigitPicture) {
     test::TestProgram t;
-    test::setFigure(t.program.state, {{"1.2"}});
-    t.program.state.grid.at(1, 1, 2) = 12;
-    textView(t.program.console, t.program.state);
+    test::setFigure(t.program.figure, {{"1.2"}});
+    t.program.figure.grid.at(1, 1, 2) = 12;
+    textView(t.program.console, t.program.figure);
     EXPECT_EQ(workRow(t, 2), "1%122");
 }
 
@@ -115,7 +115,7 @@ TEST(TextView, TallFiguresArePaged) {
         std::string keys;
         for (std::size_t p = 1; p < k.pages.size(); ++p) keys += "{Enter}";
         test::TestProgram t(keys);
-        test::setFigure(t.program.state, layered(k.levels, k.rows, k.columns));
+        test::setFigure(t.program.figure, layered(k.levels, k.rows, k.columns));
 
         std::vector<std::vector<std::string>> seen;
         const std::string prompt = kPrompt;
@@ -129,7 +129,7 @@ TEST(TextView, TallFiguresArePaged) {
             promptColours.push_back(t.colourAt(promptRow, 1));
             EXPECT_EQ(t.console.cursorColumn(), static_cast<int>(prompt.size()) + 1);
         };
-        EXPECT_NO_THROW(textView(t.program.console, t.program.state));  // returns after the last page without a prompt
+        EXPECT_NO_THROW(textView(t.program.console, t.program.figure));  // returns after the last page without a prompt
         seen.push_back(workRows(t, 1, 26));
         ASSERT_EQ(seen.size(), k.pages.size());
 
@@ -162,8 +162,8 @@ TEST(TextView, PromptAnswers) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.keys);
         test::TestProgram t(k.keys);
-        test::setFigure(t.program.state, layered(6, 4, 2));
-        EXPECT_NO_THROW(textView(t.program.console, t.program.state));
+        test::setFigure(t.program.figure, layered(6, 4, 2));
+        EXPECT_NO_THROW(textView(t.program.console, t.program.figure));
         EXPECT_TRUE(t.display.usedUp());
         if (k.leaves) {
             EXPECT_EQ(workRow(t, 2), "Z =  6  66");
@@ -178,8 +178,8 @@ TEST(TextView, PromptAnswers) {
 TEST(TextView, WaitingKeysAreDiscardedBeforeThePrompt) {
     // The Q already waiting is thrown away; the Enter typed at the prompt shows the next page.
     test::TestProgram t("{Busy}Q{Enter}");
-    test::setFigure(t.program.state, layered(6, 4, 2));
-    EXPECT_NO_THROW(textView(t.program.console, t.program.state));
+    test::setFigure(t.program.figure, layered(6, 4, 2));
+    EXPECT_NO_THROW(textView(t.program.console, t.program.figure));
     EXPECT_EQ(workRow(t, 2), "Z =  1  11");
 }
 

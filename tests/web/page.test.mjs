@@ -228,6 +228,143 @@ describe('files', () => {
       'the first tab\'s figure appended to SFIGBASE.HTM was lost');
   });
 
+  // Tab A saves figure 1 into a new MINE.HTM and appends it to SFIGBASE.HTM; tab B, open
+  // before, then does the same with figure 2. A fresh tab must find both tabs' figures, in the
+  // order of the saves, as the desktop writes them for the two key sequences one after the other:
+  // with tab B told of tab A's saves, and with tab B's news withheld (it saves from its old view).
+  for (const told of [true, false]) {
+    test(`two tabs saving to the same libraries keep both tabs' figures (${told ? 'the second told of the first\'s saves' : 'the second not told'})`, async () => {
+      const first = await openPage(browser, site);
+      const second = await first.browserContext().newPage();
+      second.errors = [];
+      second.on('pageerror', (e) => second.errors.push(e.message));
+      if (!told) await second.evaluateOnNewDocument(() => { delete window.BroadcastChannel; });
+      await second.goto(site.url);
+      await waitIdle(second);
+      const firstKeys = '{Enter}{F7}{F9}MINE{Enter}{Enter}{F9}{Enter}{Enter}';
+      const secondKeys = '{Enter}{F7}{F7}{F9}MINE{Enter}{Enter}{F9}{Enter}{Enter}';
+      await typeKeys(first, firstKeys);
+      await second.bringToFront();
+      await typeKeys(second, secondKeys);
+      const fresh = await first.browserContext().newPage();
+      fresh.errors = [];
+      fresh.on('pageerror', (e) => fresh.errors.push(e.message));
+      await fresh.goto(site.url);
+      await waitIdle(fresh);
+      const desktop = scratchFolder('kaldo-desktop-');
+      copyFigures(desktop);
+      runDesktop(desktop, firstKeys);
+      runDesktop(desktop, secondKeys);
+      for (const name of ['MINE.HTM', 'SFIGBASE.HTM']) {
+        for (const [tab, what] of [[fresh, 'a fresh tab'], [second, 'the second tab']]) {
+          const kept = Buffer.from(await tab.evaluate((n) => Array.from(FS.readFile('/kaldo/' + n)), name));
+          assert.ok(kept.equals(fs.readFileSync(path.join(desktop, name))),
+            `${what}'s ${name} does not hold both tabs' figures:\n${kept.toString('latin1').slice(-400)}`);
+        }
+      }
+      assert.deepEqual([...first.errors, ...second.errors, ...fresh.errors], []);
+    });
+  }
+
+  test('keeping both copies of a file two tabs changed: appends merged, anything else the later copy', async () => {
+    const page = await openPage(browser, site);
+    const b = (text) => Array.from(Buffer.from(text, 'latin1'));
+    const head = 'Solutions to SOMA figures from SFIGBASE.HTM\r\nSaved by KALDO\r\n\r\n';
+    // [what, base size seen (null: never), the storage's copy, this page's copy, library?, kept (null: this page's)]
+    const table = [
+      ['both appended to one start', 4, 'BASEtheirs', 'BASEours', true, 'BASEtheirsours'],
+      ['only the other appended', 4, 'BASEtheirs', 'BASE', true, 'BASEtheirs'],
+      ['the same bytes', null, 'SAME', 'SAME', true, null],
+      ['ours holds all of theirs', null, 'BASE', 'BASEours', false, null],
+      ['theirs holds all of ours', null, 'BASEtheirs', 'BASE', false, 'BASEtheirs'],
+      ['a library both made: our figures behind theirs, our head left out', null,
+        `${head}/SOMA1\r\n---\r\n`, `${head}/SOMA2\r\n---\r\n`, true, `${head}/SOMA1\r\n---\r\n/SOMA2\r\n---\r\n`],
+      ['theirs cut before its line end', null, 'HEAD\r\n/SOMA1\r\n--', 'MY\r\n/SOMA2\r\n', true, 'HEAD\r\n/SOMA1\r\n--\r\n/SOMA2\r\n'],
+      ['an image written again (not a library)', null, 'BMtheirs', 'BMours', false, null],
+      ['a file written again over what we saw', 6, 'BMold1theirs', 'BMnew2', false, null],
+      ['a library both made without figures', null, 'HEAD A', 'HEAD B', true, null],
+    ];
+    const got = await page.evaluate((cases) => cases.map(([, base, remote, local, library]) => {
+      const l = new Uint8Array(local);
+      const kept = window.kaldoMergeAppends(base, new Uint8Array(remote), l, library);
+      return kept === null || kept === l ? null : Array.from(kept);
+    }), table.map(([what, base, remote, local, library]) => [what, base, b(remote), b(local), library]));
+    table.forEach(([what, , , , , kept], i) => {
+      assert.equal(got[i] === null ? null : Buffer.from(got[i]).toString('latin1'), kept, what);
+    });
+  });
+
+  test('a name leading out of the kept folder (/ABS) is refused as a file that cannot be made, not lost', async () => {
+    // The page's failure screen is the desktop's for a folder that is not there; only the rows
+    // naming the file (typed, and in the message) and the reason differ.
+    const table = [
+      ['{Enter}{F7}{F9}/ABS{Enter}', '{Enter}{F7}{F9}/nodir/ABS{Enter}', [8, 22, 23], '/ABS.HTM'],
+      ['{Enter}{F7}{F8}/ABS{Enter}', '{Enter}{F7}{F8}/nodir/ABS{Enter}', [8, 10, 11], '/ABS.BMP'],
+      // (the typed name runs past the work area: the desktop's is as long and ends alike)
+      ['{Enter}{F7}{F9}/bundle/SFIGBASE{Enter}', '{Enter}{F7}{F9}/nodirx/SFIGBASE{Enter}', [8, 22, 23], null],
+    ];
+    for (const [pageKeys, desktopKeys, rows, file] of table) {
+      const page = await openPage(browser, site);
+      const bundled = await page.evaluate(() => FS.readFile('/bundle/SFIGBASE.HTM').length);
+      await typeKeys(page, pageKeys);
+      const web = await canvasRgb(page);
+      const desktop = scratchFolder('kaldo-desktop-');
+      copyFigures(desktop);
+      const native = runDesktop(desktop, desktopKeys);
+      for (const picture of [web, native]) for (const row of rows) blankWorkAreaRow(picture, row);
+      samePicture(web, native, pageKeys);
+      if (file) assert.equal(await page.evaluate((f) => FS.analyzePath(f).exists, file), false, `${file} was written`);
+      assert.equal(await page.evaluate(() => FS.readFile('/bundle/SFIGBASE.HTM').length), bundled);
+    }
+  });
+
+  test('a library opened from the disk never replaces one of the same name: both are kept, and the note says so', async () => {
+    const page = await openPage(browser, site);
+    await typeKeys(page, '{Enter}{F7}{F9}MINE{Enter}{Enter}');
+    const saved = await page.evaluate(() => Array.from(FS.readFile('/kaldo/MINE.HTM')));
+    const file = path.join(scratchFolder('kaldo-upload-'), 'MINE.HTM');
+    const note = () => page.$eval('#note', (e) => e.textContent);
+    const table = [
+      ['other bytes', 'a library from the disk\r\n', 'MINE-2.HTM',
+        /^Kept the MINE\.HTM of the folder and copied the new one as MINE-2\.HTM: the name MINE-2 opens it at the library prompt \(F10\)\./],
+      ['other bytes again', 'another library from the disk\r\n', 'MINE-3.HTM', /copied the new one as MINE-3\.HTM: the name MINE-3 opens/],
+      ['the same bytes', null, null, /^MINE\.HTM is in the folder already, the same: its name opens it/],
+    ];
+    for (const [what, text, stored, said] of table) {
+      const bytes = text === null ? Buffer.from(saved) : Buffer.from(text, 'latin1');
+      fs.writeFileSync(file, bytes);
+      const before = await page.evaluate(() => window.kaldoStatus().files.length);
+      await (await page.$('#file')).uploadFile(file);
+      await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('note').textContent), {}, said.source);
+      await waitIdle(page);
+      assert.match(await note(), said, what);
+      const files = await page.evaluate(() => window.kaldoStatus().files);
+      assert.equal(files.length, before + (stored ? 1 : 0), `${what}: ${files.join(' ')}`);
+      if (stored) assert.deepEqual(await page.evaluate((n) => Array.from(FS.readFile('/kaldo/' + n)), stored), Array.from(bytes), what);
+      assert.deepEqual(await page.evaluate(() => Array.from(FS.readFile('/kaldo/MINE.HTM'))), saved, `${what}: the saved figure was replaced`);
+    }
+  });
+
+  test('a library opened from the disk at the library prompt is listed at once, what was typed kept', async () => {
+    const page = await openPage(browser, site);
+    await typeKeys(page, 'AR');
+    const file = path.join(scratchFolder('kaldo-upload-'), 'ARRIVED.HTM');
+    fs.writeFileSync(file, 'a library from the disk\r\n');
+    const changes = await page.evaluate(() => window.kaldoStatus().folderChanges);
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction((n) => window.kaldoStatus().folderChanges > n, {}, changes);
+    await waitIdle(page);
+    const web = await canvasRgb(page);
+    // The desktop typed the same keys with the file there from the start.
+    const desktop = scratchFolder('kaldo-desktop-');
+    copyFigures(desktop);
+    fs.copyFileSync(file, path.join(desktop, 'ARRIVED.HTM'));
+    const typed = runDesktop(desktop, 'AR');
+    // Row 4 holds the free bytes, the disk's on the desktop and the browser's in the page.
+    for (const picture of [web, typed]) blankWorkAreaRow(picture, 4);
+    samePicture(web, typed, 'the library prompt after the upload');
+  });
+
   test('a hostile library opened from the disk (every byte, a 1 MiB line) leaves the page running as the desktop', async () => {
     let all = '';
     for (let b = 0; b < 256; ++b) all += String.fromCharCode(b);

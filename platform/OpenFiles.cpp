@@ -1,4 +1,4 @@
-#include "platform/NumberedFiles.h"
+#include "platform/OpenFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,18 +26,18 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-NumberedFiles::NumberedFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+OpenFiles::OpenFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-NumberedFiles::~NumberedFiles() { closeAll(); }
+OpenFiles::~OpenFiles() { closeAll(); }
 
-NumberedFiles::Slot& NumberedFiles::slot(FileHandle n) {
+OpenFiles::Slot& OpenFiles::slot(FileHandle n) {
     return slots_[static_cast<std::size_t>(std::clamp(static_cast<int>(n), 0, kCount))];
 }
-const NumberedFiles::Slot& NumberedFiles::slot(FileHandle n) const {
+const OpenFiles::Slot& OpenFiles::slot(FileHandle n) const {
     return slots_[static_cast<std::size_t>(std::clamp(static_cast<int>(n), 0, kCount))];
 }
 
-std::string NumberedFiles::resolve(std::string_view name) const {
+std::string OpenFiles::resolve(std::string_view name) const {
     std::error_code ec;
     const std::string typed(name);
     if (typed.empty() || std::filesystem::symlink_status(folder_ / typed, ec).type() !=
@@ -56,7 +56,7 @@ std::string NumberedFiles::resolve(std::string_view name) const {
     return best.empty() ? typed : lead + best;
 }
 
-bool NumberedFiles::openSlot(FileHandle n, std::string_view name, const char* mode, bool writing) {
+bool OpenFiles::openSlot(FileHandle n, std::string_view name, const char* mode, bool writing) {
     close(n);
     if (static_cast<int>(n) < 1 || static_cast<int>(n) > kCount) {
         lastError_ = "bad file number";
@@ -103,13 +103,13 @@ bool NumberedFiles::openSlot(FileHandle n, std::string_view name, const char* mo
     return true;
 }
 
-bool NumberedFiles::openForReading(FileHandle n, std::string_view name) { return openSlot(n, name, "rb", false); }
-bool NumberedFiles::create(FileHandle n, std::string_view name) { return openSlot(n, name, "wb", true); }
-bool NumberedFiles::append(FileHandle n, std::string_view name) { return openSlot(n, name, "ab", true); }
+bool OpenFiles::openForReading(FileHandle n, std::string_view name) { return openSlot(n, name, "rb", false); }
+bool OpenFiles::create(FileHandle n, std::string_view name) { return openSlot(n, name, "wb", true); }
+bool OpenFiles::append(FileHandle n, std::string_view name) { return openSlot(n, name, "ab", true); }
 
-bool NumberedFiles::isOpen(FileHandle n) const { return static_cast<int>(n) >= 1 && static_cast<int>(n) <= kCount && slot(n).file != nullptr; }
+bool OpenFiles::isOpen(FileHandle n) const { return static_cast<int>(n) >= 1 && static_cast<int>(n) <= kCount && slot(n).file != nullptr; }
 
-bool NumberedFiles::atEnd(FileHandle n) {
+bool OpenFiles::atEnd(FileHandle n) {
     if (!isOpen(n)) return true;
     std::FILE* f = slot(n).file;
     const int c = std::getc(f);
@@ -118,7 +118,7 @@ bool NumberedFiles::atEnd(FileHandle n) {
     return false;
 }
 
-bool NumberedFiles::readLine(FileHandle n, std::string& line) {
+bool OpenFiles::readLine(FileHandle n, std::string& line) {
     line.clear();
     if (!isOpen(n) || slot(n).writing) return false;
     std::FILE* f = slot(n).file;
@@ -135,7 +135,7 @@ bool NumberedFiles::readLine(FileHandle n, std::string& line) {
     return true;
 }
 
-bool NumberedFiles::write(FileHandle n, std::string_view bytes) {
+bool OpenFiles::write(FileHandle n, std::string_view bytes) {
     if (!isOpen(n) || !slot(n).writing) {
         lastError_ = "file not open for writing";
         return false;
@@ -148,12 +148,12 @@ bool NumberedFiles::write(FileHandle n, std::string_view bytes) {
     return !s.failed;
 }
 
-bool NumberedFiles::writeLine(FileHandle n, std::string_view text) {
+bool OpenFiles::writeLine(FileHandle n, std::string_view text) {
     const bool ok = write(n, text);
     return write(n, "\r\n") && ok;
 }
 
-bool NumberedFiles::close(FileHandle n) {
+bool OpenFiles::close(FileHandle n) {
     if (!isOpen(n)) return true;
     Slot& s = slot(n);
     bool ok = !s.failed;
@@ -171,7 +171,7 @@ bool NumberedFiles::close(FileHandle n) {
     return ok;
 }
 
-bool NumberedFiles::flush(FileHandle n) {
+bool OpenFiles::flush(FileHandle n) {
     if (!isOpen(n) || !slot(n).writing) return true;
     Slot& s = slot(n);
     if (std::fflush(s.file) != 0) {
@@ -181,22 +181,22 @@ bool NumberedFiles::flush(FileHandle n) {
     return !s.failed;
 }
 
-std::uint64_t NumberedFiles::position(FileHandle n) {
+std::uint64_t OpenFiles::position(FileHandle n) {
     if (!isOpen(n)) return 0;
     const off_t at = ftello(slot(n).file);
     return at > 0 ? static_cast<std::uint64_t>(at) : 0;
 }
 
-bool NumberedFiles::seek(FileHandle n, std::uint64_t offset) {
+bool OpenFiles::seek(FileHandle n, std::uint64_t offset) {
     if (!isOpen(n)) return false;
     return fseeko(slot(n).file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
-void NumberedFiles::closeAll() {
+void OpenFiles::closeAll() {
     for (const FileHandle n : {FileHandle::Library, FileHandle::Save, FileHandle::Report}) close(n);
 }
 
-std::vector<std::string> NumberedFiles::list(std::string_view extension) const {
+std::vector<std::string> OpenFiles::list(std::string_view extension) const {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
@@ -211,7 +211,7 @@ std::vector<std::string> NumberedFiles::list(std::string_view extension) const {
     return names;
 }
 
-std::uintmax_t NumberedFiles::bytesFree() const {
+std::uintmax_t OpenFiles::bytesFree() const {
     struct statvfs info {};
     if (statvfs(folder_.c_str(), &info) != 0) return 0;
     return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;

@@ -6,26 +6,26 @@
 #include <cstring>
 
 #include "TestSupport.h"
-#include "platform/NumberedFiles.h"
+#include "platform/OpenFiles.h"
 
 namespace kaldo {
 namespace {
 
 using test::ScratchFolder;
 
-TEST(NumberedFiles, GuardedOpenOfMissingFileLeavesNothingOpen) {
+TEST(OpenFiles, GuardedOpenOfMissingFileLeavesNothingOpen) {
     ScratchFolder dir;
-    NumberedFiles files(dir.path());
+    OpenFiles files(dir.path());
     EXPECT_FALSE(files.openForReading(FileHandle::Library, "NOPE.HTM"));
     EXPECT_FALSE(files.isOpen(FileHandle::Library));
     EXPECT_FALSE(files.lastError().empty());
     EXPECT_TRUE(files.atEnd(FileHandle::Library));
 }
 
-TEST(NumberedFiles, ReadsCrLfLfAndLoneCrLines) {
+TEST(OpenFiles, ReadsCrLfLfAndLoneCrLines) {
     ScratchFolder dir;
     dir.write("A.HTM", std::string("one\r\ntwo\nthree\rfour\r\n\r\nnul\0x\nlast", 33));
-    NumberedFiles files(dir.path());
+    OpenFiles files(dir.path());
     ASSERT_TRUE(files.openForReading(FileHandle::Library, "A.HTM"));
     std::vector<std::string> lines;
     std::string line;
@@ -35,9 +35,9 @@ TEST(NumberedFiles, ReadsCrLfLfAndLoneCrLines) {
     EXPECT_FALSE(files.readLine(FileHandle::Library, line));
 }
 
-TEST(NumberedFiles, WritesBytesExactlyWithCrLf) {
+TEST(OpenFiles, WritesBytesExactlyWithCrLf) {
     ScratchFolder dir;
-    NumberedFiles files(dir.path());
+    OpenFiles files(dir.path());
     ASSERT_TRUE(files.create(FileHandle::Save, "OUT.HTM"));
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
@@ -55,12 +55,12 @@ TEST(NumberedFiles, WritesBytesExactlyWithCrLf) {
     EXPECT_EQ(dir.read("OUT.HTM"), "");
 }
 
-TEST(NumberedFiles, NamesMatchRegardlessOfCaseWhenTheExactOneIsMissing) {
+TEST(OpenFiles, NamesMatchRegardlessOfCaseWhenTheExactOneIsMissing) {
     ScratchFolder dir;
     dir.write("MyLib.htm", "x\r\n");
     dir.write("Other.HTM", "y\r\n");
     dir.write("notes.txt", "z");
-    NumberedFiles files(dir.path());
+    OpenFiles files(dir.path());
     ASSERT_TRUE(files.openForReading(FileHandle::Library, "MYLIB.HTM"));
     std::string line;
     files.readLine(FileHandle::Library, line);
@@ -69,10 +69,10 @@ TEST(NumberedFiles, NamesMatchRegardlessOfCaseWhenTheExactOneIsMissing) {
     EXPECT_GT(files.bytesFree(), 0u);
 }
 
-TEST(NumberedFiles, FailedWritesAreReported) {
+TEST(OpenFiles, FailedWritesAreReported) {
     ScratchFolder dir;
     std::filesystem::create_directory(dir / "ADIR.HTM");
-    NumberedFiles files(dir.path());
+    OpenFiles files(dir.path());
     EXPECT_FALSE(files.create(FileHandle::Save, "ADIR.HTM"));
     EXPECT_FALSE(files.isOpen(FileHandle::Save));
     if (std::filesystem::exists("/dev/full")) {
@@ -86,16 +86,16 @@ TEST(NumberedFiles, FailedWritesAreReported) {
 
 // Only a regular file is read, and no open waits: a pipe without a writer, a device that never
 // ends, a folder. (The alarm ends the test run if an open hangs.)
-TEST(NumberedFiles, OnlyRegularFilesAreReadAndOpeningNeverWaits) {
+TEST(OpenFiles, OnlyRegularFilesAreReadAndOpeningNeverWaits) {
     ScratchFolder dir;
     ASSERT_EQ(mkfifo((dir / "PIPE.HTM").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir / "ZERO.HTM");
     std::filesystem::create_directory(dir / "ADIR.HTM");
-    NumberedFiles files(dir.path());
+    OpenFiles files(dir.path());
     alarm(30);
     for (const char* name : {"PIPE.HTM", "ZERO.HTM", "ADIR.HTM", "pipe.htm"}) {
         EXPECT_FALSE(files.openForReading(FileHandle::Library, name)) << name;
-        EXPECT_EQ(files.lastError(), NumberedFiles::kNotRegularFile) << name;
+        EXPECT_EQ(files.lastError(), OpenFiles::kNotRegularFile) << name;
         EXPECT_FALSE(files.isOpen(FileHandle::Library));
     }
     // To write, a pipe needs a reader: without one the open fails at once.
@@ -108,13 +108,13 @@ TEST(NumberedFiles, OnlyRegularFilesAreReadAndOpeningNeverWaits) {
 }
 
 // A name may lead into another folder; there too a missing name matches regardless of case.
-TEST(NumberedFiles, NamesMayLeadIntoOtherFolders) {
+TEST(OpenFiles, NamesMayLeadIntoOtherFolders) {
     ScratchFolder dir;
     std::filesystem::create_directory(dir / "sub");
     dir.write("sub/MyLib.HTM", "in sub\r\n");
     ScratchFolder other;
     other.write("ABS.HTM", "absolute\r\n");
-    NumberedFiles files(dir.path());
+    OpenFiles files(dir.path());
     EXPECT_EQ(files.resolve("sub/mylib.htm"), "sub/MyLib.HTM");
     EXPECT_EQ(files.resolve("sub/new.htm"), "sub/new.htm");
     EXPECT_EQ(files.resolve("nosuch/x.htm"), "nosuch/x.htm");

@@ -1,10 +1,10 @@
 #pragma once
-// The figure and the values every subsystem shares.
+// The loaded figure: the figure with the library it came from, how the last search for a figure
+// ended, and the colour and solved flags.
 #include <cstdint>
 #include <string>
 
 #include "model/Figure.h"
-#include "platform/NumberedFiles.h"
 
 namespace kaldo {
 
@@ -15,16 +15,11 @@ enum class FigureLookup : std::uint8_t {
     RanPastLast  // "next figure" went past the last figure of the library
 };
 
-struct SharedState : Figure {
+struct LoadedFigure : Figure {
     std::string libraryName;
     FigureLookup lookup = FigureLookup::Found;  // how the last figure search ended
     bool singleColour = false;                  // every cube in one colour
     bool solved = false;                        // the last solve found a solution
 };
-
-// The files by their role.
-inline constexpr FileHandle kLibraryFile = FileHandle::Library;
-inline constexpr FileHandle kSaveFile = FileHandle::Save;
-inline constexpr FileHandle kReportFile = FileHandle::Report;
 
 }  // namespace kaldo

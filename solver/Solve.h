@@ -9,16 +9,13 @@ namespace kaldo {
 struct Figure;
 struct SolverTables;
 
-// Moves the figure into the corner when it is not there (as the quarter turns do) and numbers its
-// cubes 1, 2, ... in storage order into the tables' cell-number grid.
-void numberCells(Figure& figure, SolverTables& tables);
-
 // The solve: numbers the cells, then the figure check (which sets the figure's counts), the
 // placements, the symmetry cut, the search preparation and the search. Leaves the solution record
 // in the tables; the figure grid itself is changed only by the move into the corner.
 SolveResult solve(Figure& figure, SolverTables& tables, SolveObserver& observer, const SolveOptions& options = {});
 
-// Writes each cube's piece number back into the figure grid from the solution record.
-void writeBack(Figure& figure, SolverTables& tables);
+// Writes each cube's piece number into the figure grid from the solution record of a solve that
+// found one.
+void writeSolution(Figure& figure, SolverTables& tables);
 
 }  // namespace kaldo

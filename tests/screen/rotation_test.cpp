@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 #include "screen/FigureView.h"
-#include "view/Rotation.h"
+#include "screen/Rotation.h"
 
 namespace kaldo {
 namespace {
@@ -15,7 +15,7 @@ using Levels = std::vector<std::vector<std::string>>;
 
 // The grid's cells 1-16 as level drawings, lowest level first: a digit per cell, "." for empty, each
 // level cut to the box of the counts (which must be positive).
-Levels drawing(const SharedState& s) {
+Levels drawing(const LoadedFigure& s) {
     Levels levels;
     for (int l = 1; l <= s.levelCount; ++l) {
         std::vector<std::string> rows;
@@ -66,13 +66,13 @@ TEST(Rotation, TurnsMoveCellsAndNormalise) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         test::TestProgram t;
-        test::setFigure(t.program.state, k.before);
+        test::setFigure(t.program.figure, k.before);
         if (k.home) {
             turnHome(t.program);
         } else {
             turnEnd(t.program);
         }
-        const SharedState& s = t.program.state;
+        const LoadedFigure& s = t.program.figure;
         EXPECT_EQ(s.levelCount, static_cast<int>(k.after.size()));
         EXPECT_EQ(s.rowCount, static_cast<int>(k.after[0].size()));
         EXPECT_EQ(s.columnCount, static_cast<int>(k.after[0][0].size()));
@@ -93,13 +93,13 @@ TEST(Rotation, SingleCubeEndsInTheCorner) {
             SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) +
                          (home ? " Home" : " End"));
             test::TestProgram t;
-            t.program.state.grid.at(p[0], p[1], p[2]) = 7;
+            t.program.figure.grid.at(p[0], p[1], p[2]) = 7;
             if (home) {
                 turnHome(t.program);
             } else {
                 turnEnd(t.program);
             }
-            const SharedState& s = t.program.state;
+            const LoadedFigure& s = t.program.figure;
             EXPECT_EQ(s.grid.at(1, 1, 1), 7);
             EXPECT_EQ(cubes(s.grid), 1);
             EXPECT_EQ(s.levelCount, 1);
@@ -113,8 +113,8 @@ TEST(Rotation, TurnsUndoEachOther) {
     // An irregular figure with piece numbers: no turn leaves it as it was.
     const Levels figure{{"1124", "13.4", "3..4"}, {"55.6", "5..6", "7776"}, {".2..", "....", "...7"}};
     test::TestProgram ref;
-    test::setFigure(ref.program.state, figure);
-    const Levels original = drawing(ref.program.state);
+    test::setFigure(ref.program.figure, figure);
+    const Levels original = drawing(ref.program.figure);
 
     struct Case {
         const char* name;
@@ -130,7 +130,7 @@ TEST(Rotation, TurnsUndoEachOther) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         test::TestProgram t;
-        test::setFigure(t.program.state, figure);
+        test::setFigure(t.program.figure, figure);
         for (std::size_t i = 0; i < k.turns.size(); ++i) {
             if (k.turns[i]) {
                 turnHome(t.program);
@@ -138,31 +138,31 @@ TEST(Rotation, TurnsUndoEachOther) {
                 turnEnd(t.program);
             }
             if (i + 1 < k.turns.size()) {
-                EXPECT_NE(drawing(t.program.state), original) << "after turn " << i + 1;
+                EXPECT_NE(drawing(t.program.figure), original) << "after turn " << i + 1;
             }
         }
-        EXPECT_EQ(drawing(t.program.state), original);
-        EXPECT_EQ(cubes(t.program.state.grid), cubes(ref.program.state.grid));
+        EXPECT_EQ(drawing(t.program.figure), original);
+        EXPECT_EQ(cubes(t.program.figure.grid), cubes(ref.program.figure.grid));
     }
     // Two turns either way are the same half turn.
     test::TestProgram a, b;
-    test::setFigure(a.program.state, figure);
-    test::setFigure(b.program.state, figure);
+    test::setFigure(a.program.figure, figure);
+    test::setFigure(b.program.figure, figure);
     turnHome(a.program);
     turnHome(a.program);
     turnEnd(b.program);
     turnEnd(b.program);
-    EXPECT_EQ(drawing(a.program.state), drawing(b.program.state));
+    EXPECT_EQ(drawing(a.program.figure), drawing(b.program.figure));
 }
 
 TEST(Rotation, NormaliseMovesTheFigureDownAndIntoTheCorner) {
     test::TestProgram t;
-    Grid& g = t.program.state.grid;
+    Grid& g = t.program.figure.grid;
     g.at(5, 9, 9) = 9;
     g.at(5, 9, 10) = 9;
     g.at(7, 11, 9) = 3;
-    normalise(t.program.state);
-    const SharedState& s = t.program.state;
+    normalise(t.program.figure);
+    const LoadedFigure& s = t.program.figure;
     EXPECT_EQ(s.levelCount, 3);
     EXPECT_EQ(s.rowCount, 3);
     EXPECT_EQ(s.columnCount, 2);
@@ -180,7 +180,7 @@ TEST(Rotation, EmptyGridStaysEmptyWithCountsOfMinus15) {
         } else {
             turnEnd(t.program);
         }
-        const SharedState& s = t.program.state;
+        const LoadedFigure& s = t.program.figure;
         EXPECT_EQ(cubes(s.grid), 0);
         EXPECT_EQ(s.levelCount, -15);
         EXPECT_EQ(s.rowCount, -15);
@@ -193,9 +193,9 @@ TEST(Rotation, EmptyGridStaysEmptyWithCountsOfMinus15) {
 // cell-number grid is not touched (the next solve numbers the cells afresh).
 TEST(Rotation, KeepsBordersAndLeavesTheCellNumberGridAlone) {
     test::TestProgram t;
-    test::setFigure(t.program.state, {{"12", "3."}});
-    Grid& g = t.program.state.grid;
-    Grid& numbers = t.program.solver->cellNumbers;
+    test::setFigure(t.program.figure, {{"12", "3."}});
+    Grid& g = t.program.figure.grid;
+    Grid& numbers = t.program.solverTables->cellNumbers;
     g.at(0, 4, 4) = 5;
     g.at(3, 17, 2) = 6;
     numbers.at(0, 0, 0) = 77;
@@ -206,27 +206,27 @@ TEST(Rotation, KeepsBordersAndLeavesTheCellNumberGridAlone) {
     EXPECT_EQ(g.at(0, 4, 4), 5);
     EXPECT_EQ(g.at(3, 17, 2), 6);
     EXPECT_EQ(std::memcmp(&before, &numbers, sizeof before), 0);
-    EXPECT_EQ(drawing(t.program.state), (Levels{{"31", ".2"}}));
+    EXPECT_EQ(drawing(t.program.figure), (Levels{{"31", ".2"}}));
 }
 
 TEST(Rotation, TurnDrawsTheTurnedFigure) {
     const Levels figure{{"1124", "13.4", "3..4"}, {"55.6", "5..6", "7776"}};
     test::TestProgram t;
-    test::setFigure(t.program.state, figure);
-    t.program.state.singleColour = 0;
+    test::setFigure(t.program.figure, figure);
+    t.program.figure.singleColour = 0;
     turnHome(t.program);
 
     // The same grid drawn afresh gives the same picture.
     test::TestProgram expected;
-    expected.program.state = t.program.state;
+    expected.program.figure = t.program.figure;
     drawFigure(expected.program);
     EXPECT_EQ(screen(t), screen(expected));
 
     // normaliseAndDraw draws too, and a normalised figure stays as it is.
-    const Levels turned = drawing(t.program.state);
+    const Levels turned = drawing(t.program.figure);
     t.console.frame().clear(0);
     normaliseAndDraw(t.program);
-    EXPECT_EQ(drawing(t.program.state), turned);
+    EXPECT_EQ(drawing(t.program.figure), turned);
     EXPECT_EQ(screen(t), screen(expected));
 }
 

@@ -17,8 +17,12 @@ namespace kaldo {
 // figure" goes on where the last figure ended), the file the figure save or the image export
 // writes, and the batch report. Their numbers 1 to 3 are the old program's.
 enum class FileHandle : std::uint8_t { Library = 1, Save = 2, Report = 3 };
+inline constexpr FileHandle kLibraryFile = FileHandle::Library;
+inline constexpr FileHandle kSaveFile = FileHandle::Save;
+inline constexpr FileHandle kReportFile = FileHandle::Report;
 
-class NumberedFiles {
+// The open files by their role, each opened, read or written, and closed by its handle.
+class OpenFiles {
 public:
     static constexpr int kCount = 3;
     // A line longer than this keeps its first kMaxLine characters; the rest is read and dropped.
@@ -26,10 +30,10 @@ public:
     // lastError() when a name to read is a folder, a device, a pipe or a socket.
     static constexpr const char* kNotRegularFile = "not a regular file";
 
-    explicit NumberedFiles(std::filesystem::path folder = ".");
-    ~NumberedFiles();
-    NumberedFiles(const NumberedFiles&) = delete;
-    NumberedFiles& operator=(const NumberedFiles&) = delete;
+    explicit OpenFiles(std::filesystem::path folder = ".");
+    ~OpenFiles();
+    OpenFiles(const OpenFiles&) = delete;
+    OpenFiles& operator=(const OpenFiles&) = delete;
 
     // The name of the existing file that matches `name`: the exact one, else one in the same
     // folder whose name is the same regardless of case; `name` itself when none matches.

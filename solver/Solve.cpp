@@ -1,9 +1,10 @@
-#include "solver/SolveDriver.h"
+#include "solver/Solve.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/Clock.h"
+#include "solver/CellNumbering.h"
 #include "solver/FigureCheck.h"
 #include "solver/Placements.h"
 #include "solver/Search.h"
@@ -42,7 +43,7 @@ SolveResult solve(Figure& figure, SolverTables& t, SolveObserver& observer, cons
     return result;
 }
 
-void writeBack(Figure& s, SolverTables& t) {
+void writeSolution(Figure& s, SolverTables& t) {
     Grid& numbers = t.cellNumbers;
 
     // The piece of each cell number: the first (piece, cube) in order whose entry holds it.

@@ -1,7 +1,6 @@
-#include "view/Rotation.h"
+#include "model/QuarterTurn.h"
 
-#include "screen/FigureView.h"
-#include "screen/Program.h"
+#include "model/Figure.h"
 
 namespace kaldo {
 
@@ -40,20 +39,5 @@ void turnPlanes(Grid& grid, bool home) {
 }  // namespace
 
 void turnGrid(Grid& grid, Turn turn) { turnPlanes(grid, turn == Turn::Home); }
-
-void turnHome(Program& program) {
-    turnGrid(program.state.grid, Turn::Home);
-    normaliseAndDraw(program);
-}
-
-void turnEnd(Program& program) {
-    turnGrid(program.state.grid, Turn::End);
-    normaliseAndDraw(program);
-}
-
-void normaliseAndDraw(Program& program) {
-    normalise(program.state);
-    drawFigure(program);
-}
 
 }  // namespace kaldo
