@@ -107,10 +107,10 @@ std::vector<std::string> brokenIntoLines(const std::string& text, std::size_t wi
 
 // Under the solve key's "no solution" line: why there is none.
 void showWhyNone(Console& console, const NoSolutionReason& why) {
-    console.color(11);
+    console.setColour(11);
     console.locate(13, 1);
     console.printLine("Why none:");
-    console.color(15);
+    console.setColour(15);
     for (const std::string& line : brokenIntoLines(describeNoSolution(why), 50)) console.printLine(line);
 }
 
