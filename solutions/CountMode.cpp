@@ -71,7 +71,8 @@ public:
         std::snprintf(seconds, sizeof seconds, "%.6f", row.seconds);
         table_ << toUtf8(row.number) << '\t' << row.cubes << '\t' << row.count.solutions << '\t' << row.count.distinct
                << '\t' << seconds << '\t' << row.count.rotationClasses << '\t' << row.count.symmetries << '\t'
-               << row.count.rotations << '\t' << countCheckWord(row.check) << '\t' << row.description << '\n';
+               << row.count.rotations << '\t' << countCheckWord(row.check) << '\t' << describeNoSolution(row.count.why)
+               << '\t' << row.description << '\n';
         bar_.draw(++done_, total_, "counted", toUtf8(row.number), false);
         return static_cast<bool>(table_);
     }

@@ -15,7 +15,7 @@ int defaultJobCount();
 
 // The head line of the --count table.
 inline constexpr const char* kCountTableHead = 
-    "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\tcheck\tdescription\n";
+    "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\tcheck\twhy\tdescription\n";
 
 // Counts every figure of NAME.HTM, in the order the next-figure key meets them, on at most `jobs`
 // threads (no more than the cores, and only as many as the figures keep busy), and writes the

@@ -79,7 +79,7 @@ std::string withoutSeconds(const std::string& table) {
 }
 
 const char* const kTableHead =
-    "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\tcheck\tdescription";
+    "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\tcheck\twhy\tdescription";
 
 TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
     ScratchFolder folder;
@@ -90,10 +90,10 @@ TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
     const std::vector<std::string> rows = lines(one);
     ASSERT_EQ(rows.size(), 24u);
     EXPECT_EQ(rows[0], kTableHead);
-    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}\t480\t48\t24\tok\tThe 3x3x3 cube: 48 symmetries\\."))) << rows[1];
-    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+\t122\t8\t4\tok\t.+"))) << rows[2];
-    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+\t0\t0\t0\ttoo-large\t"))) << rows[22];  // too large
-    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+\t0\t0\t0\tcube-count\t"))) << rows[23];  // cube count
+    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}\t480\t48\t24\tok\t\tThe 3x3x3 cube: 48 symmetries\\."))) << rows[1];
+    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+\t122\t8\t4\tok\t\t.+"))) << rows[2];
+    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+\t0\t0\t0\ttoo-large\t\t"))) << rows[22];  // too large
+    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+\t0\t0\t0\tcube-count\t\t"))) << rows[23];  // cube count
     for (const char* jobs : {"2", "7", "64"}) {
         std::string many;
         ASSERT_EQ(run(folder, std::string("--count COUNTS --jobs ") + jobs, many, err), 0) << err;
@@ -120,9 +120,44 @@ TEST(CountMode, TheRowsGiveTheCountsOfTheDescriptions) {
     ASSERT_EQ(rows.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::vector<std::string> f = fields(rows[i + 1]);
-        ASSERT_EQ(f.size(), 10u) << rows[i + 1];
+        ASSERT_EQ(f.size(), 11u) << rows[i + 1];
         const std::vector<std::string> got = {f[2], f[3], f[5], f[6], f[7]};
         EXPECT_EQ(got, expected[i]) << rows[i + 1];
+    }
+}
+
+// The why column: the reason of each figure without a solution (as its description in NONE.HTM
+// gives it), empty for a figure with solutions or one that fails the checks.
+TEST(CountMode, TheWhyColumnGivesTheReasonOfEachFigureWithoutSolution) {
+    const std::string none = readFile(KALDO_SOURCE_DIR "/tests/solutions/NONE.HTM");
+    ScratchFolder folder;
+    folder.write("NONE.HTM", none);
+    folder.write("COUNTS.HTM", countsWithExtras());
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--count NONE --jobs 3", out, err), 0) << err;
+    const std::regex said(R"(; why: ([^\r]*)\r\n)");
+    std::vector<std::string> expected;
+    for (auto it = std::sregex_iterator(none.begin(), none.end(), said); it != std::sregex_iterator(); ++it)
+        expected.push_back((*it)[1]);
+    std::vector<std::string> rows = lines(out);
+    ASSERT_EQ(rows.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::vector<std::string> f = fields(rows[i + 1]);
+        ASSERT_EQ(f.size(), 11u) << rows[i + 1];
+        if (expected[i] == "exhaustive search") {
+            EXPECT_TRUE(std::regex_match(f[9], std::regex("exhaustive search: [1-9][0-9]* placements tried"))) << f[9];
+        } else {
+            EXPECT_EQ(f[9], expected[i]);
+        }
+    }
+    ASSERT_EQ(run(folder, "--count COUNTS", out, err), 0) << err;
+    rows = lines(out);
+    ASSERT_EQ(rows.size(), 24u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::vector<std::string> f = fields(rows[i]);
+        ASSERT_EQ(f.size(), 11u) << rows[i];
+        const bool refused = f[6] == "0";  // no symmetries: failed the checks or too large
+        EXPECT_EQ(f[9].empty(), f[2] != "0" || refused) << rows[i];
     }
 }
 
@@ -207,10 +242,10 @@ TEST(CountMode, TheCheckAndDescriptionColumns) {
     ASSERT_EQ(rows.size(), std::size(cases) + 1) << out;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::vector<std::string> cells = fields(rows[i + 1]);
-        ASSERT_EQ(cells.size(), 10u) << rows[i + 1];
+        ASSERT_EQ(cells.size(), 11u) << rows[i + 1];
         EXPECT_EQ(cells[0], cases[i].number);
         EXPECT_EQ(cells[8], cases[i].check) << rows[i + 1];
-        EXPECT_EQ(cells[9], cases[i].description) << rows[i + 1];
+        EXPECT_EQ(cells[10], cases[i].description) << rows[i + 1];
     }
 }
 
@@ -244,7 +279,7 @@ TEST(CountMode, ASignalStopsBehindAWholeRow) {
         EXPECT_EQ(table.back(), '\n');
         for (std::size_t i = 1; i < rows.size(); ++i) {
             const std::vector<std::string> cells = fields(rows[i]);
-            ASSERT_EQ(cells.size(), 10u) << rows[i];
+            ASSERT_EQ(cells.size(), 11u) << rows[i];
             EXPECT_EQ(cells[0], std::to_string(i));
             EXPECT_EQ(cells[2], "11520");
         }
