@@ -226,6 +226,10 @@ int runWindow() {
 // Runs the one mode the options choose, in the order of precedence the command line has always
 // had: --batch, --count, --solutions, --script, then the window.
 int runMode(const Options& options) {
+    // A signal that ends the program removes the temporary files it writes; the window leaves
+    // SIGINT and SIGTERM to the window library.
+    const bool window = options.batch.empty() && !options.counting && !options.solutions && options.script.empty();
+    kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty()) kaldo::catchStopSignals();
     if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
