@@ -96,6 +96,10 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         code = end.exitCode;
     }
     console.files().closeAll();
+    if (!display.failure().empty()) {
+        std::cerr << "kaldo: " << display.failure() << "\n";  // a {Shot} that could not be written
+        return code;
+    }
     if (!screenshot.empty() && !kaldo::writeFile(screenshot, kaldo::encodePng(console.renderedFrame()))) {
         std::cerr << "kaldo: cannot write " << screenshot << "\n";
         code = code ? code : 1;
