@@ -103,6 +103,10 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         code = end.exitCode;
     }
     console.files().closeAll();
+    if (!display.failure().empty()) {
+        std::cerr << "kaldo: " << display.failure() << "\n";  // a {Shot} that could not be written
+        return code;
+    }
     if (!screenshot.empty() && !kaldo::writeFile(screenshot, kaldo::encodePng(console.renderedFrame()))) {
         std::cerr << "kaldo: cannot write " << screenshot << "\n";
         code = code ? code : 1;
@@ -242,6 +246,10 @@ int runWindow() {
 // Runs the one mode the options choose, in the order of precedence the command line has always
 // had: --batch, --count, --solutions, --twins, --script, then the window.
 int runMode(const Options& options) {
+    // A signal that ends the program removes the temporary files it writes; the window leaves
+    // SIGINT and SIGTERM to the window library.
+    const bool window = options.batch.empty() && !options.counting && !options.solutions && options.script.empty();
+    kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
     if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
