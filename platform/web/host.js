@@ -263,6 +263,9 @@
               const now = FS.readFile(path);
               if (startsWith(now, s.read, s.read.length)) {
                 FS.writeFile(path, joined(s.entry.contents, now.subarray(s.read.length)));
+                // Another time than the stored copy's, so that the next save stores it.
+                const later = new Date(Math.max(Date.now(), s.entry.timestamp.getTime() + 1));
+                FS.utime(path, later.getTime(), later.getTime());
               }  // else written anew meanwhile: the next save keeps the program's copy
             }
             announce(Object.keys(stored));
@@ -322,10 +325,12 @@
           if (taken.length) folderChanged();
         };
         for (const path of paths) {
-          const before = seen[path] ? seen[path].time : null;
           IDBFS.loadRemoteEntry(store, path, function (e, remote) {
             if (e || !remote || !remote.contents || !changedElsewhere(path, remote)) return;
-            if (localTime(path) !== before) return;  // changed here too: the next save merges
+            // An older copy than the one taken up already (the news came out of order) is passed
+            // over; one changed here too since last seen is merged by the next save.
+            if (seen[path] && remote.timestamp.getTime() < seen[path].time) return;
+            if (localTime(path) !== (seen[path] ? seen[path].time : null)) return;
             IDBFS.storeLocalEntry(path, remote, function (e2) {
               if (e2) return;
               noteSeen(path, remote);
