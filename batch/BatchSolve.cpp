@@ -14,12 +14,13 @@
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
 #include "solver/Solve.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
 namespace {
 
-constexpr const char* kCreditLine = " | Solved by KALDO V1.00 with the seven SOMA pieces, rows show piece numbers";
+constexpr const char* kCreditLine = " | Solved by " KALDO_TITLE " with the seven SOMA pieces, rows show piece numbers";
 
 bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
 

@@ -16,6 +16,7 @@
 #include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
 #include "screen/Program.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 
@@ -79,8 +80,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     ScriptDisplay display{KeyScript{}};
     Console console(display);
     Program program(console);
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
+    setUpScreen(console);
     program.figure.libraryName = name;
     OpenFiles& files = console.files();
     // Every message names the file actually read or written.

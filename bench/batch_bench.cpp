@@ -189,8 +189,7 @@ const std::filesystem::path& benchFolder() {
         ScriptDisplay display{KeyScript{}};
         Console console(display, dir);
         Program program(console);
-        console.setGraphicsMode();
-        console.setWindow(-519, -299, 120, 180);
+        setUpScreen(console);
         std::mt19937 rng(20240607);
         const int counts[] = {4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24, 27};
         std::string library = "Generated figures for the batch benchmark\r\n\r\n";
@@ -235,8 +234,7 @@ void BM_BatchInProcess(benchmark::State& state) {
     ScriptDisplay display{KeyScript{}};
     Console console(display, benchFolder());
     Program program(console);
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
+    setUpScreen(console);
     program.figure.libraryName = kLibraryName;
     BatchOptions options;
     options.drawFigures = draw;
@@ -252,8 +250,7 @@ void BM_BatchInProcess(benchmark::State& state) {
 
 // The screen set up and a 3 x 3 x 3 figure of piece numbers in the grid.
 void showColouredCube(Console& console, Program& program) {
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
+    setUpScreen(console);
     LoadedFigure& s = program.figure;
     for (int l = 1; l <= 3; ++l)
         for (int r = 1; r <= 3; ++r)

@@ -83,8 +83,7 @@ std::vector<Drawing> libraryFigures(const std::string& path) {
 
 struct Bench {
     explicit Bench(const Drawing& drawing, bool output) : display(KeyScript{}), console(display), program(console) {
-        console.setGraphicsMode();
-        console.setWindow(-519, -299, 120, 180);
+        setUpScreen(console);
         LoadedFigure& s = program.figure;
         for (std::size_t l = 0; l < drawing.size(); ++l)
             for (std::size_t r = 0; r < drawing[l].size(); ++r)

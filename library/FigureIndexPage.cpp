@@ -6,6 +6,7 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureIndex.h"
+#include "platform/AsciiCase.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
 
@@ -262,8 +263,7 @@ void figureIndexPage(Program& program) {
             if (!at.typed.empty()) at.typed.pop_back();
             jumpToTyped(at, index);
         } else if (isNumberCharacter(key.code) && at.typed.size() < kNumberWidth) {
-            at.typed.push_back(key.code >= 'a' && key.code <= 'z' ? static_cast<char>(key.code - 'a' + 'A')
-                                                                  : static_cast<char>(key.code));
+            at.typed.push_back(upperCase(static_cast<char>(key.code)));
             jumpToTyped(at, index);
         }
     }

@@ -7,6 +7,7 @@
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/Frame.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
@@ -114,7 +115,7 @@ void headListing(Console& console, const std::string& libraryName) {
         console.printLine(shown(line));
         ++listed;
     };
-    list("KALDO V1.00: the figures of " + name);
+    list(std::string(kProgramTitle) + ": the figures of " + name);
 
     std::string line;
     while (files.readLine(kLibraryFile, line)) {

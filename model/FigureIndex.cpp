@@ -7,6 +7,7 @@
 
 #include "model/Figure.h"
 #include "model/FigureTag.h"
+#include "platform/AsciiCase.h"
 #include "platform/OpenFiles.h"
 
 namespace kaldo {
@@ -124,7 +125,6 @@ private:
 
 bool contains(std::string_view line, std::string_view marker) { return line.find(marker) != std::string_view::npos; }
 
-char upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 }  // namespace
 
@@ -201,11 +201,7 @@ bool FigureIndex::refresh(const std::filesystem::path& path, const std::function
 
 std::size_t FigureIndex::firstStartingWith(std::string_view prefix) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::string_view number = entries_[i].figureNumber();
-        if (number.size() < prefix.size()) continue;
-        bool match = true;
-        for (std::size_t k = 0; k < prefix.size() && match; ++k) match = upper(number[k]) == upper(prefix[k]);
-        if (match) return i;
+        if (startsIgnoringCase(entries_[i].figureNumber(), prefix)) return i;
     }
     return npos;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Typed answers, compared exactly as the prompts have always compared them: "Y" or "y" confirms,
 // "Q" or "q" leaves a dialog, "A" or "a" asks for all; any other answer, an empty one included,
-// means no. And the one upper-case form of a typed name or figure number.
+// means no.
 #include <string>
 #include <string_view>
+
+#include "platform/AsciiCase.h"  // upperCase, the one upper-case form of a typed name or number
 
 namespace kaldo {
 
@@ -13,12 +15,5 @@ inline bool answerIs(std::string_view answer, char letter) {
 inline bool isYes(std::string_view answer) { return answerIs(answer, 'Y'); }
 inline bool isQuit(std::string_view answer) { return answerIs(answer, 'Q'); }
 inline bool isAll(std::string_view answer) { return answerIs(answer, 'A'); }
-
-// ASCII letters a to z become A to Z; every other byte stays.
-inline std::string upperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 }  // namespace kaldo

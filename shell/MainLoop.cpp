@@ -31,8 +31,7 @@ void chooseLibrary(Program& program) {
 
 void runProgram(Program& program) {
     Console& console = program.console;
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
+    setUpScreen(console);
     chooseLibrary(program);
     mainLoop(program);
 }

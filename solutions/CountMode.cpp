@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "library/LibraryName.h"
+#include "platform/AsciiCase.h"
 #include "platform/Cp437.h"
 #include "platform/TerminalProgress.h"
 #include "solutions/LibraryFigures.h"
@@ -223,9 +224,7 @@ std::string solutionsFileName(const std::string& libraryName, const std::string&
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {
     // Figure numbers are typed case-blind, as at the new-figure prompt.
-    std::string figureNumber = typedNumber;
-    for (char& ch : figureNumber)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    const std::string figureNumber = upperCase(typedNumber);
     LibraryFigures library;
     if (!library.open(libraryName)) {
         messages << "kaldo: " << library.error() << "\n";

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "batch/ReportFile.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
@@ -59,7 +60,7 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     auto line = [&](const std::string& s) { text += s + "\r\n"; };
     line("The " + std::to_string(count.distinct) + " distinct solutions of " + of);
     line("(" + std::to_string(count.solutions) + " solutions in all), one solved block each.");
-    line("Written by KALDO V1.00; rows show piece numbers.");
+    line("Written by " + std::string(kProgramTitle) + "; rows show piece numbers.");
     line("");
     const std::string total = std::to_string(solutions_.size());
     for (std::size_t i = 0; i < solutions_.size(); ++i) {
