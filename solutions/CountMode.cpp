@@ -17,6 +17,7 @@
 #include "solutions/LibraryFigures.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
+#include "platform/SafeFileName.h"
 
 namespace kaldo {
 
@@ -214,12 +215,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
 }
 
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber) {
-    std::string name = libraryBaseName(libraryName) + "-" + figureNumber;
-    for (char& ch : name) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '/' || ch == '\\' || u < 32 || u == 127) ch = '_';
-    }
-    return name + ".HTM";
+    return safeFileName(libraryBaseName(libraryName) + "-" + figureNumber) + ".HTM";
 }
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {

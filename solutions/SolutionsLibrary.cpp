@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "batch/ReportFile.h"
+#include "library/LibraryFormat.h"
 #include "platform/Version.h"
 
 namespace kaldo {
@@ -38,17 +39,7 @@ std::vector<std::string> figureBlockRows(const Grid& figure) {
                     columns = std::max(columns, c);
                 }
     std::vector<std::string> out;
-    for (int r = 1; r <= rows; ++r) {
-        std::string line;
-        for (int l = levels; l >= 1; --l) {
-            line += '/';
-            for (int c = 1; c <= columns; ++c) {
-                const int v = figure.cells[l][r][c];
-                line += v >= 1 && v <= 9 ? static_cast<char>('0' + v) : (v == 0 ? '.' : '9');
-            }
-        }
-        out.push_back(line);
-    }
+    for (int r = 1; r <= rows; ++r) out.push_back(blockRow(figure, r, levels, columns));
     return out;
 }
 
