@@ -37,7 +37,9 @@ struct Cell {
 };
 using Piece = std::vector<Cell>;
 
-// The seven pieces by their cubes: the three-cube corner, then the six of four cubes.
+// The seven pieces by their cubes: the three-cube corner, then the six of four cubes. Kept apart
+// from the program's own table (solver/Pieces.h) on purpose: the generated library must stay the
+// same figure for figure from one version of the program to the next, so that timings compare.
 const std::array<Piece, 7> kPieces = {{
     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
     {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}},

@@ -34,7 +34,7 @@ double secondsSince(SteadyClock::time_point start) {
 struct Row {
     std::string number;
     int cubes = 0;  // every cube of the figure
-    std::uint8_t places[kSolutionCells][3] = {};  // (level, row, column) of the first 27 cubes
+    std::uint8_t places[kAllPieceCubes][3] = {};  // (level, row, column) of the first 27 cubes
     SolutionCount count;
     double seconds = 0;
     bool done = false;
@@ -46,7 +46,7 @@ void keepPlaces(const Grid& figure, Row& row) {
         for (int r = 1; r <= kGridMax; ++r)
             for (int c = 1; c <= kGridMax; ++c)
                 if (figure.cells[l][r][c] != 0) {
-                    if (row.cubes < kSolutionCells) {
+                    if (row.cubes < kAllPieceCubes) {
                         std::uint8_t* p = row.places[row.cubes];
                         p[0] = static_cast<std::uint8_t>(l);
                         p[1] = static_cast<std::uint8_t>(r);
@@ -121,7 +121,7 @@ void countRows(RowQueue& queue) {
     while (Row* row = queue.start()) {
         const SteadyClock::time_point start = SteadyClock::now();
         // More than 27 cubes fails the checks: 0 and 0.
-        if (row->cubes <= kSolutionCells) {
+        if (row->cubes <= kAllPieceCubes) {
             figure.clear();
             for (int e = 0; e < row->cubes; ++e)
                 figure.cells[row->places[e][0]][row->places[e][1]][row->places[e][2]] = 1;

@@ -14,11 +14,11 @@
 #include <optional>
 
 #include "model/Figure.h"
+#include "solver/Pieces.h"
 #include "solver/SolveObserver.h"
 
 namespace kaldo {
 
-inline constexpr int kSolutionCells = 27;  // cubes of the largest figure
 inline constexpr int kFigureSymmetries = 48;
 
 // The message the solve key shows for a failed check.
@@ -28,7 +28,7 @@ const char* checkFailureMessage(CheckFailure failure);
 // storage order (level outermost, column innermost) as the solver numbers them.
 struct PieceLabels {
     std::uint8_t cubes = 0;
-    std::uint8_t piece[kSolutionCells + 1] = {};
+    std::uint8_t piece[kAllPieceCubes + 1] = {};
     friend bool operator==(const PieceLabels&, const PieceLabels&) = default;
 };
 
