@@ -218,9 +218,6 @@ TEST(Placements, FailedCheckLeavesTheTableAsTheLastSolveLeftIt) {
     EXPECT_EQ(std::memcmp(before->solution, t.program.solverTables->solution, sizeof before->solution), 0);
 }
 
-}  // namespace
-}  // namespace kaldo
-
 // The all-solutions search takes each piece's cubes from the first mask of its window: the same
 // seven pieces, in the orientation and order the counts have always been made in.
 TEST(PieceShapes, ReadFromTheFirstMaskOfEachPiece) {
@@ -242,3 +239,6 @@ TEST(PieceShapes, ReadFromTheFirstMaskOfEachPiece) {
             EXPECT_EQ(c.column, expected[k][i][2]) << "piece " << k << " cube " << i;
         }
 }
+
+}  // namespace
+}  // namespace kaldo
