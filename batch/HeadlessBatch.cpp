@@ -9,7 +9,7 @@
 #include <string>
 
 #include "batch/BatchSolve.h"
-#include "batch/ReportFile.h"
+#include "platform/AtomicFile.h"
 #include "library/LibraryName.h"
 #include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
@@ -93,7 +93,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
         return 1;
     }
     const std::string reportName = files.resolve(name + ".HTB");
-    ReportFile report(files.folder() / reportName);
+    AtomicFile report(files.folder() / reportName);
     auto earlier = [&] {
         if (!report.temporary()) return std::string();
         return report.existedBefore() ? "; the earlier " + reportName + " is unchanged"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "batch/ReportFile.h"
+#include "platform/AtomicFile.h"
 #include "library/LibraryFormat.h"
 #include "platform/Version.h"
 
@@ -65,7 +65,7 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
 
     // Written to a hidden file of its own beside the target and then put in its place, so that
     // the target is whole or absent; a name that is a folder, a device or a pipe is not written.
-    ReportFile part(fileName);
+    AtomicFile part(fileName);
     if (!part.temporary()) {
         reason = part.error().empty() ? std::string("not a regular file") : part.error();
         return false;

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "TestSupport.h"
-#include "batch/ReportFile.h"
+#include "platform/AtomicFile.h"
 
 namespace kaldo {
 namespace {
@@ -22,12 +22,12 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
 
 // The report grows under a hidden name beside the report and takes the report's place only when
 // put there; given up, it leaves nothing behind and the earlier report as it was.
-TEST(ReportFile, TakesTheReportsPlaceOnlyWhenComplete) {
+TEST(AtomicFile, TakesTheReportsPlaceOnlyWhenComplete) {
     ScratchFolder dir;
     dir.write("LIB.HTB", "earlier");
     chmod((dir / "LIB.HTB").c_str(), 0640);
     {
-        ReportFile report(dir / "LIB.HTB");
+        AtomicFile report(dir / "LIB.HTB");
         ASSERT_TRUE(report.temporary());
         EXPECT_TRUE(report.existedBefore());
         EXPECT_EQ(report.file().parent_path(), dir.path());
@@ -37,7 +37,7 @@ TEST(ReportFile, TakesTheReportsPlaceOnlyWhenComplete) {
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"LIB.HTB"});
     EXPECT_EQ(dir.read("LIB.HTB"), "earlier");
     {
-        ReportFile report(dir / "LIB.HTB");
+        AtomicFile report(dir / "LIB.HTB");
         write(report.file(), "complete");
         std::string error;
         ASSERT_TRUE(report.putInPlace(error)) << error;
@@ -50,13 +50,13 @@ TEST(ReportFile, TakesTheReportsPlaceOnlyWhenComplete) {
 }
 
 // A link leads to the file that is replaced; the link stays. A device is written as it is.
-TEST(ReportFile, LinksAreFollowedAndDevicesWrittenDirectly) {
+TEST(AtomicFile, LinksAreFollowedAndDevicesWrittenDirectly) {
     ScratchFolder dir;
     std::filesystem::create_directory(dir / "reports");
     dir.write("reports/REAL.HTB", "earlier");
     std::filesystem::create_symlink("reports/REAL.HTB", dir / "LIB.HTB");
     {
-        ReportFile report(dir / "LIB.HTB");
+        AtomicFile report(dir / "LIB.HTB");
         ASSERT_TRUE(report.temporary());
         EXPECT_EQ(report.file().parent_path().filename(), "reports");
         write(report.file(), "complete");
@@ -68,12 +68,12 @@ TEST(ReportFile, LinksAreFollowedAndDevicesWrittenDirectly) {
 
     if (std::filesystem::exists("/dev/full")) {
         std::filesystem::create_symlink("/dev/full", dir / "FULL.HTB");
-        ReportFile report(dir / "FULL.HTB");
+        AtomicFile report(dir / "FULL.HTB");
         EXPECT_FALSE(report.temporary());
         EXPECT_EQ(report.file(), dir / "FULL.HTB");
     }
     std::filesystem::create_directory(dir / "ADIR.HTB");
-    ReportFile folder(dir / "ADIR.HTB");
+    AtomicFile folder(dir / "ADIR.HTB");
     EXPECT_FALSE(folder.temporary());
 }
 
