@@ -129,9 +129,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         writeStatusLine(program.console, program.figure);
         if (options.watcher) options.watcher->figureStarted(program);
 
-        // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
-        solveOnScreen(program);
-        writeSolution(program.figure, *program.solverTables);
+        solveOnScreen(program, WriteSolution::Always);
         s.singleColour = false;
         if (options.drawFigures) drawFigure(program);
 

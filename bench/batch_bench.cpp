@@ -180,7 +180,7 @@ bool solvable(Program& program, const Figure& f) {
     s.levelCount = static_cast<std::int16_t>(levels);
     s.rowCount = static_cast<std::int16_t>(rows);
     s.columnCount = static_cast<std::int16_t>(columns);
-    return solveOnScreen(program).solved();
+    return solveOnScreen(program, WriteSolution::Never).solved();
 }
 
 // A scratch folder holding BENCH.HTM, made once.

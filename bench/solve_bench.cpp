@@ -104,7 +104,7 @@ struct Bench {
         program.figure.columnCount = figure.columnCount;
     }
     void solveOnce() {
-        if (solveOnScreen(program, options).solved()) writeSolution(program.figure, *program.solverTables);
+        solveOnScreen(program, WriteSolution::WhenSolved, options);
     }
     ScriptDisplay display;
     Console console;

@@ -61,7 +61,7 @@ void solveKey(Program& program) {
     }
     drawFrame(console);
     s.singleColour = true;
-    if (solveOnScreen(program).solved()) writeSolution(s, *program.solverTables);
+    solveOnScreen(program, WriteSolution::WhenSolved);
     writeMarker(console, Marker::SolvedColour);
 }
 
