@@ -11,9 +11,39 @@ trap 'rm -rf "$work"' EXIT
 cp figures/SFIGBASE.HTM figures/NOSOL.HTM "$work"/
 mkdir -p docs
 
-shoot() {  # name, keys: runs the keys in a fresh copy of the libraries and keeps the last screen
+# The seven pieces apart, each cube holding its piece number, for the legend of the pieces.
+pieces() {
+  cat <<'LIBRARY'
+The seven pieces, each cube holding its piece number.
+/SOMA1 the seven pieces
+; Pieces 1, 2, 3, 4 at the back, 5, 6, 7 in front.
+/.............../.........44....
+/.............../..........44...
+/.............../...............
+/.............../......333......
+/.............../.......3.......
+/.............../...............
+/.............../...222.........
+/.............../...2...........
+/.............7./.............77
+/.............../11...........7.
+/.............../1..............
+/...........6.../...........6...
+/.............../...........66..
+/.............../...............
+/........5....../........55.....
+/.............../.........5.....
+---
+/SOMAEND
+LIBRARY
+}
+pieces | sed 's/$/\r/' > "$work/PIECES.lib"
+
+shoot() {  # name, keys[, library]: runs the keys in a fresh copy of the libraries (and of the
+           # library named, as NAME.HTM) and keeps the last screen
   local name=$1 keys=$2 dir="$work/$1"
   mkdir -p "$dir" && cp "$work"/*.HTM "$dir"/
+  if [[ -n "${3:-}" ]]; then cp "$work/$3.lib" "$dir/$3.HTM"; fi
   printf '%s' "$keys" > "$dir/keys.txt"
   (cd "$dir" && "$kaldo" --script keys.txt --screenshot shot.png >/dev/null)
   if command -v convert >/dev/null 2>&1; then
@@ -36,3 +66,4 @@ shoot editor-below '{Enter}{F5}n{Enter}{Ins}{Right}{Ins}{Right}{Ins}{Down}{Ins}{
 shoot figure-index '{Enter}{F1}13{Enter}{Shift+F1}{Down}{Down}'
 shoot batch-end '{Enter}{F6}NOSOL{Enter}'
 shoot all-solutions '{Enter}{F1}13{Enter}{Shift+F2}{PgDn}'
+shoot pieces 'PIECES{Enter}{F1}1{Enter}{F3}' PIECES
