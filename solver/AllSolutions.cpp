@@ -454,7 +454,7 @@ NoSolutionReason noSolutionReason(const AllSolutionsWorkspace& w) {
     figure.cubes = w.cubes;
     figure.place = place;
     figure.neighbours = w.neighbours;
-    for (int k = 1; k <= kPieces; ++k)
+    for (int k = 1; k <= kPieceCount; ++k)
         figure.placements[k] = std::span<const Cells>(w.placements[k], static_cast<std::size_t>(w.placementCount[k]));
     return findNoSolutionReason(figure, w.count.placementsTried);
 }
