@@ -1,5 +1,7 @@
 #include "model/FigureIndex.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -141,18 +143,24 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     std::uint64_t lastProgress = 0;
     constexpr std::uint64_t kProgressBytes = 1 << 20;
     bool more = lines.next(line, start);
+    bool behindEnd = false;
     while (more) {
         if (progress && lines.position() - lastProgress >= kProgressBytes) {
             lastProgress = lines.position();
             progress();
         }
-        if (contains(line, "/SOMAEND")) break;
+        if (contains(line, "/SOMAEND")) {
+            behindEnd = true;
+            more = lines.next(line, start);
+            continue;
+        }
         if (!contains(line, "/SOMA")) {
             more = lines.next(line, start);
             continue;
         }
         FigureIndexEntry entry;
         entry.offset = start;
+        entry.behindEnd = behindEnd;
         const std::string number = figureNumberFromTag(line);
         entry.numberLength = static_cast<std::uint8_t>(std::min(number.size(), FigureIndexEntry::kNumberSize));
         std::copy_n(number.begin(), entry.numberLength, entry.number);
@@ -179,21 +187,32 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     return true;
 }
 
+bool FigureIndex::identify(const std::filesystem::path& path, Identity& identity) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+    return true;
+}
+
+bool FigureIndex::fileChanged() const {
+    Identity now;
+    return !read_ || !identify(path_, now) || !(now == identity_);
+}
+
 bool FigureIndex::refresh(const std::filesystem::path& path, const std::function<void()>& progress) {
-    std::error_code sizeEc, timeEc;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeEc);
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, timeEc);
-    if (sizeEc || timeEc) {
+    Identity identity;
+    if (!identify(path, identity)) {
         read_ = false;
         entries_.clear();
         entries_.shrink_to_fit();
         return false;
     }
-    if (read_ && path == path_ && size == size_ && time == time_) return true;
+    if (read_ && path == path_ && identity == identity_) return true;
     ++reads_;
     path_ = path;
-    size_ = size;
-    time_ = time;
+    identity_ = identity;
     read_ = readFigureIndex(path, entries_, progress);
     entries_.shrink_to_fit();
     return read_;
