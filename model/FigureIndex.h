@@ -23,6 +23,7 @@ struct FigureIndexEntry {
     std::uint8_t numberLength = 0;
     bool behindEnd = false;     // behind the "/SOMAEND" line, where next figure never goes
     char number[kNumberSize]{};
+    bool earlierTwin = false;  // an earlier figure of the index is the same shape, moved, turned or mirrored
 
     std::string_view figureNumber() const { return {number, numberLength}; }
     std::uint64_t end() const { return offset + length; }
