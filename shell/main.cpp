@@ -19,6 +19,7 @@
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
+#include "platform/Version.h"
 #include "screen/Program.h"
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
@@ -152,7 +153,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             std::cout << kUsage << kNewKeys;
             return 0;
         } else if (arg == "--version") {
-            std::cout << "KALDO V1.00\n";
+            std::cout << kaldo::kProgramTitle << "\n";
             return 0;
         } else if (arg == "--script") {
             if (!value(options.script)) return 2;
