@@ -19,6 +19,7 @@ struct Program {
     std::unique_ptr<SolverTables> solverTables;  // large: kept off the stack
     FaceColours faceColours;
     FigureIndex figureIndex;  // of the open library, read again when its file changes
+    std::unique_ptr<FigureChange> outsideChange;  // the last change made outside the editor, if any
 };
 
 }  // namespace kaldo

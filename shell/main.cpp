@@ -61,13 +61,15 @@ constexpr const char* kUsage =
 constexpr const char* kNewKeys =
     "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
     "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
-    "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
+    "{Shift+F3}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
     "                    (a magenta cube count: an earlier figure is the same shape)\n"
     "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
     "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
     "                    goes back with the shown solution in the figure\n"
+    "  Shift+F3          the figures one cube away, best first; a digit loads one in\n"
+    "                    place of the figure (the editor's Ctrl+Z takes it back)\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";

@@ -13,6 +13,7 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
+#include "solutions/NearScreen.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 #include "textview/TextView.h"
@@ -160,6 +161,11 @@ public:
                     console.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
+                case keys::kShiftF3:
+                    // The figures one cube away; one loaded takes the place of the figure.
+                    if (nearFiguresKey(program_)) return;
+                    show();
+                    break;
                 case keys::kF9:
                     saveFigure(program_.console, program_.figure.libraryName, program_.figure);
                     show();
