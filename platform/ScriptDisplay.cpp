@@ -16,6 +16,17 @@ Key ScriptDisplay::waitKey(ScreenSource& screen) {
         const ScriptItem& item = script_.items[next_++];
         switch (item.kind) {
             case ScriptItem::Kind::Shot: {
+                // While a true-colour picture is up, it is the shot, with the lines it says.
+                if (const TrueColourScreen* shown = screen.trueColourScreen()) {
+                    const RgbaPicture& p = shown->picture;
+                    writeFile(shotFolder_ / (item.name + ".png"),
+                              encodeRgbaPng(p.width, p.height,
+                                            {reinterpret_cast<const char*>(p.pixels.data()), p.pixels.size()}));
+                    std::string text;
+                    for (const std::string& line : shown->lines) text += line + "\n";
+                    writeFile(shotFolder_ / (item.name + ".txt"), text);
+                    break;
+                }
                 const Framebuffer& frame = screen.renderedFrame();
                 writeFile(shotFolder_ / (item.name + ".png"), encodePng(frame));
                 writeFile(shotFolder_ / (item.name + ".txt"), textDump(screen.textLayer()));
@@ -24,6 +35,8 @@ Key ScriptDisplay::waitKey(ScreenSource& screen) {
             case ScriptItem::Kind::Busy:
                 break;
             case ScriptItem::Kind::Press:
+                // The pointer reaches only a screen that takes it, as in a window.
+                if (item.key.kind == Key::Kind::Pointer && !screen.trueColourScreen()) break;
                 ++typed_;
                 return item.key;
         }

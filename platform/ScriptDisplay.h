@@ -17,6 +17,10 @@ public:
     Key waitKey(ScreenSource& screen) override;
     Key pollKey(ScreenSource& screen) override;
     void keepAlive(ScreenSource&) override {}
+    PixelSize pictureRoom() const override { return pictureRoom_; }
+    bool realTime() const override { return false; }
+    // The size of a true-colour picture in this run (1280 x 720 unless set).
+    void setPictureRoom(PixelSize size) { pictureRoom_ = size; }
 
     bool usedUp() const { return next_ >= script_.items.size(); }
     std::size_t keysTyped() const { return typed_; }
@@ -29,6 +33,7 @@ private:
     std::filesystem::path shotFolder_;
     std::size_t next_ = 0;
     std::size_t typed_ = 0;
+    PixelSize pictureRoom_{1280, 720};
 };
 
 }  // namespace kaldo

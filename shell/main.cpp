@@ -50,12 +50,17 @@ constexpr const char* kUsage =
 constexpr const char* kNewKeys =
     "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
     "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
-    "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
+    "{Shift+F3}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the pointer\n"
+    "{Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
     "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
     "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
     "                    goes back with the shown solution in the figure\n"
+    "  Shift+F3          the 3D screen (also from Shift+F2): drag or arrows turn, wheel or\n"
+    "                    PgUp/PgDn zoom, Home/End quarter turns, T F S U O views, R start,\n"
+    "                    1-7 show/hide a piece, E pieces apart, H highlight, B building steps\n"
+    "                    (PgDn/PgUp step, P plays them), F8 export, Esc back\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
