@@ -16,20 +16,27 @@ Key ScriptDisplay::waitKey(ScreenSource& screen) {
         const ScriptItem& item = script_.items[next_++];
         switch (item.kind) {
             case ScriptItem::Kind::Shot: {
+                // Both files or neither; one that cannot be written ends the run (exit code 1).
                 // While a true-colour picture is up, it is the shot, with the lines it says.
+                const std::filesystem::path png = shotFolder_ / (item.name + ".png");
+                const std::filesystem::path text = shotFolder_ / (item.name + ".txt");
+                std::string pngBytes, textBytes;
                 if (const TrueColourScreen* shown = screen.trueColourScreen()) {
                     const RgbaPicture& p = shown->picture;
-                    writeFile(shotFolder_ / (item.name + ".png"),
-                              encodeRgbaPng(p.width, p.height,
-                                            {reinterpret_cast<const char*>(p.pixels.data()), p.pixels.size()}));
-                    std::string text;
-                    for (const std::string& line : shown->lines) text += line + "\n";
-                    writeFile(shotFolder_ / (item.name + ".txt"), text);
-                    break;
+                    pngBytes = encodeRgbaPng(p.width, p.height,
+                                             {reinterpret_cast<const char*>(p.pixels.data()), p.pixels.size()});
+                    for (const std::string& line : shown->lines) textBytes += line + "\n";
+                } else {
+                    pngBytes = encodePng(screen.renderedFrame());
+                    textBytes = textDump(screen.textLayer());
                 }
-                const Framebuffer& frame = screen.renderedFrame();
-                writeFile(shotFolder_ / (item.name + ".png"), encodePng(frame));
-                writeFile(shotFolder_ / (item.name + ".txt"), textDump(screen.textLayer()));
+                const bool pngWritten = writeFile(png, pngBytes);
+                if (!pngWritten || !writeFile(text, textBytes)) {
+                    std::error_code ec;
+                    if (pngWritten) std::filesystem::remove(png, ec);
+                    failure_ = "cannot write " + item.name + (pngWritten ? ".txt" : ".png");
+                    throw ProgramEnd{1};
+                }
                 break;
             }
             case ScriptItem::Kind::Busy:

@@ -15,7 +15,8 @@ extern "C" {
 void kaldo_page_start(const std::uint8_t* rgbPalette);
 void kaldo_page_present(const std::uint8_t* pixels);
 int kaldo_page_take_key();      // the next key of the page, or -1
-void kaldo_page_wait_key();     // returns when the page has a key (asynchronous)
+int kaldo_page_take_folder_change();  // 1 when files arrived in the folder since last asked
+void kaldo_page_wait_key();     // returns when the page has a key or files arrived (asynchronous)
 void kaldo_page_yield();        // lets the browser show the picture and take keys (asynchronous)
 void kaldo_page_wait_key_for(int milliseconds);  // a key or the time (asynchronous)
 int kaldo_page_room();                             // width * 65536 + height, in device pixels
@@ -91,10 +92,13 @@ void WebDisplay::present(ScreenSource& screen) {
 
 bool WebDisplay::stale() const { return emscripten_get_now() - lastPresentMs_ >= kFrameMs; }
 
-Key WebDisplay::waitKey(ScreenSource& screen) {
+Key WebDisplay::waitFor(ScreenSource& screen, bool folderToo) {
     present(screen);
+    // Files that arrived before the wait are in what is shown already.
+    if (folderToo) kaldo_page_take_folder_change();
     for (;;) {
         if (const Key key = takePageKey(); !key.empty()) return key;
+        if (folderToo && kaldo_page_take_folder_change()) return Key::none();
         kaldo_page_wait_key();
     }
 }
@@ -110,6 +114,10 @@ PixelSize WebDisplay::pictureRoom() const {
     const int room = kaldo_page_room();
     return {room / 65536, room % 65536};
 }
+
+Key WebDisplay::waitKey(ScreenSource& screen) { return waitFor(screen, false); }
+
+Key WebDisplay::waitKeyOrFolderChange(ScreenSource& screen) { return waitFor(screen, true); }
 
 Key WebDisplay::pollKey(ScreenSource& screen) {
     if (stale()) keepAlive(screen);

@@ -73,6 +73,7 @@
     message: null,        // what the last action of the bar did
     timedWait: false,     // the program waits for a key or a time, whichever comes first
     folderChanges: 0,     // files that arrived from outside the program
+    folderNews: false,    // some arrived since the program last asked
   };
   let canvas = null, context = null, image = null, pixels32 = null;
   const palette32 = new Uint32Array(16);
@@ -135,8 +136,13 @@
   function queueCodes(codes) {
     if (page.ended) return;
     if (keys.length + codes.length <= MAX_KEYS) keys.push(...codes);
+    wakeProgram();
+  }
+
+  // A program waiting for a key looks again (at the keys, and at files that arrived).
+  function wakeProgram() {
     if (keyWaiter) {
-      // The program takes the key up after this event is done, not inside it.
+      // The program takes it up after this event is done, not inside it.
       const wake = keyWaiter;
       keyWaiter = null;
       soon(wake);
@@ -355,6 +361,7 @@
 
   function refreshDownloads() {
     const list = element('download');
+    if (!list) return;
     while (list.options.length > 1) list.remove(1);
     folderFiles().forEach(function (name) { list.add(new Option(name, name)); });
   }
@@ -429,6 +436,9 @@
   // Files that arrived from outside the program (an upload, another tab's save).
   function folderChanged() {
     page.folderChanges += 1;
+    page.folderNews = true;
+    refreshDownloads();
+    wakeProgram();
   }
 
   function setUpPage() {
@@ -546,6 +556,11 @@
       if (page.firstPictureMs === null) page.firstPictureMs = performance.now();
     },
     takeKey: function () { return keys.length ? keys.shift() : -1; },
+    takeFolderChange: function () {
+      const news = page.folderNews;
+      page.folderNews = false;
+      return news ? 1 : 0;
+    },
     whenKey: function (wake) {
       if (keys.length) wake();
       else keyWaiter = wake;
@@ -588,6 +603,7 @@
       ended: page.ended,
       syncing: page.syncing || page.syncAgain,
       files: folderFiles(),
+      folderChanges: page.folderChanges,
     };
   };
   window.kaldoFitPicture = fitPicture;

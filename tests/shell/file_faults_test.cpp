@@ -237,11 +237,12 @@ TEST(FileFaults, TypedNamesFollowOneRuleAtEveryPrompt) {
         }
         std::filesystem::remove(c.file);
     }
-    // The command line: a report beside its library, named as the file it writes.
+    // The command line: a report beside its library, in the library's own case, named as the
+    // file it writes.
     std::ofstream(sub / "LIB.HTM", std::ios::binary) << library;
     EXPECT_EQ(kaldo(work, "--batch sub/lib"), 0);
-    EXPECT_EQ(readFile(work / "stderr.txt").substr(0, 33), "kaldo: sub/lib.HTB is ready: 1 fi");
-    EXPECT_TRUE(std::filesystem::exists(sub / "lib.HTB"));
+    EXPECT_EQ(readFile(work / "stderr.txt").substr(0, 33), "kaldo: sub/LIB.HTB is ready: 1 fi");
+    EXPECT_TRUE(std::filesystem::exists(sub / "LIB.HTB"));
 
     // ".." holds a dot: asked for again at every prompt, so nothing is written outside.
     const auto before = namesIn(dir.path());
@@ -249,6 +250,34 @@ TEST(FileFaults, TypedNamesFollowOneRuleAtEveryPrompt) {
                            "{F10}../SFIGBASE{Enter}q{Enter}"),
               0);
     EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+// A typed name that ends in "/" names a folder, not a file: F9 and F8 ask again, the library
+// prompt (F6, F10) says NOT found; no hidden ".HTM", ".BMP" or ".HTB" is ever made in it.
+TEST(FileFaults, ANameEndingInASlashIsRefusedAtEveryPrompt) {
+    const std::string library = "head\r\n/SOMA1\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    const struct {
+        const char* prompt;
+        const char* keys;
+        const char* shown;  // on the final screen
+    } cases[] = {
+        {"save name", "{Enter}{F1}1{Enter}{F9}sub/{Enter}", "Enter Filename to use (No extension):"},
+        {"image name", "{Enter}{F1}1{Enter}{F8}sub/{Enter}", "Enter Filename to use (No extension):"},
+        {"batch library", "{Enter}{F6}sub/{Enter}", "File (sub/) NOT found:"},
+        {"library prompt", "{Enter}{F10}/{Enter}", "File (/) NOT found:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", library);
+        std::filesystem::create_directory(dir / "sub");
+        dir.write("sub/.HTM", library);  // what "sub/" + ".HTM" would read
+        EXPECT_EQ(script(dir.path(), c.keys), 0);
+        EXPECT_NE(dir.read("end.txt").find(c.shown), std::string::npos) << dir.read("end.txt");
+        EXPECT_EQ(namesIn(dir / "sub"), std::vector<std::string>{".HTM"});
+        EXPECT_EQ(dir.read("sub/.HTM"), library);
+        expectOnly(dir.path(), {"SFIGBASE.HTM", "sub"});
+    }
 }
 
 // A figure number comes from a file: as the default image name and in a batch of images it never
@@ -394,6 +423,50 @@ TEST(FileFaults, SignalsEndALongBatchAtAFiguresEnd) {
             EXPECT_GE(images, 2);
         }
     }
+}
+
+// Every other signal that ends a batch removes its temporary file first, and so does a second
+// Ctrl+C; the program still ends as the signal says. A temporary file left by SIGKILL is removed
+// by the next run that makes the same report, once it is a minute old and no run holds it.
+TEST(FileFaults, NoSignalLeavesATemporaryFileBehind) {
+    const std::vector<std::string> blocks = blocksOf(readFile(KALDO_SOURCE_DIR "/figures/NOSOL.HTM"));
+    const std::string big = joinFirst(blocks, 60000);
+    const struct {
+        int signal;
+        bool twice;
+    } cases[] = {{SIGHUP, false}, {SIGUSR1, false}, {SIGUSR2, false},  // SIGQUIT would leave a core file
+                 {SIGALRM, false}, {SIGINT, true},  {SIGTERM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.signal) + (c.twice ? " twice" : ""));
+        ScratchFolder dir;
+        dir.write("BIG.HTM", big);
+        const pid_t child = startKaldo(dir.path(), {"--batch", "BIG"});
+        const bool started = waitForGrowth(dir.path(), ".BIG.HTB.", 1000);
+        kill(child, c.signal);
+        if (c.twice) kill(child, c.signal);
+        const int code = exitCode(child);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(code, 128 + c.signal);
+        expectOnly(dir.path(), {"BIG.HTM"});
+    }
+
+    ScratchFolder dir;
+    dir.write("BIG.HTM", big);
+    const pid_t child = startKaldo(dir.path(), {"--batch", "BIG"});
+    const bool started = waitForGrowth(dir.path(), ".BIG.HTB.", 1000);
+    kill(child, SIGKILL);
+    exitCode(child);
+    ASSERT_TRUE(started);
+    std::filesystem::path left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(".BIG.HTB.", 0) == 0) left = e.path();
+    ASSERT_FALSE(left.empty());
+    dir.write("BIG.HTM", joinFirst(blocks, 3));
+    EXPECT_EQ(kaldo(dir.path(), "--batch BIG"), 0);
+    EXPECT_TRUE(std::filesystem::exists(left)) << "a young one may be another run's";
+    std::filesystem::last_write_time(left, std::filesystem::last_write_time(left) - std::chrono::minutes(2));
+    EXPECT_EQ(kaldo(dir.path(), "--batch BIG"), 0);
+    expectOnly(dir.path(), {"BIG.HTM", "BIG.HTB"});
 }
 
 // The command line names the files it reads and writes as they are on the disk.

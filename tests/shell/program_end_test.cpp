@@ -46,7 +46,6 @@ TEST(ProgramEnd, InputEndingAtAnyWaitEndsTheProgramCleanly) {
         std::vector<std::string> expected = {"SFIGBASE.HTM", "keys.txt", "stderr.txt", "stdout.txt"};
         const std::string where = c.where;
         if (where == "batch quit prompt") expected.insert(expected.begin(), "SFIGBASE.HTB");
-        if (where == "save figure name prompt") expected.insert(expected.begin(), "NEW.HTM");
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected);
         EXPECT_EQ(dir.read("stderr.txt"), "");
@@ -64,10 +63,14 @@ TEST(ProgramEnd, ABatchStoppedAtItsPromptLeavesAReadableReport) {
     EXPECT_EQ(report.substr(report.size() - 10), " +------\r\n");
 }
 
-TEST(ProgramEnd, ANewSaveTargetStoppedAtTheNamePromptKeepsItsHead) {
+// A new save target is made only when its block is written: nothing when the program ends at the
+// figure name.
+TEST(ProgramEnd, ANewSaveTargetStoppedAtTheNamePromptIsNotMade) {
     ScratchFolder dir;
     dir.write("SFIGBASE.HTM", kLibrary);
     ASSERT_EQ(test::runKaldo(dir.path(), "{Enter}{F1}1{Enter}{F9}NEW{Enter}"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEW.HTM"));
+    ASSERT_EQ(test::runKaldo(dir.path(), "{Enter}{F1}1{Enter}{F9}NEW{Enter}{Enter}"), 0);
     EXPECT_EQ(dir.read("NEW.HTM").rfind("Solutions to SOMA figures from SFIGBASE.HTM\r\n", 0), 0u);
 }
 
@@ -83,6 +86,35 @@ TEST(HeadlessMode, BadScriptsAndArgumentsAreReportedBeforeAnythingRuns) {
     EXPECT_EQ(std::system((binary + " --version >/dev/null").c_str()), 0);
     EXPECT_EQ(std::system((binary + " --help >/dev/null").c_str()), 0);
     EXPECT_NE(std::system((binary + " --bogus 2>/dev/null").c_str()), 0);
+}
+
+// A {Shot} that cannot be written ends the run at once: one line, exit code 1, neither of its
+// files left (a cut picture or an empty text would pass for a good one).
+TEST(HeadlessMode, AShotThatCannotBeWrittenEndsTheRunWithOneLine) {
+    const struct {
+        const char* what;
+        const char* shot;
+        const char* message;
+    } cases[] = {
+        {"a folder that is not there", "nodir/x", "kaldo: cannot write nodir/x.png\n"},
+        {"a full disk", "full", "kaldo: cannot write full.png\n"},
+        {"a text that is a folder", "both", "kaldo: cannot write both.txt\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", kLibrary);
+        std::filesystem::create_symlink("/dev/full", dir / "full.png");
+        std::filesystem::create_directory(dir / "both.txt");
+        EXPECT_EQ(test::runKaldo(dir.path(), std::string("{Enter}{Shot ") + c.shot + "}{F1}1{Enter}{Shot after}"), 1);
+        EXPECT_EQ(dir.read("stderr.txt"), c.message);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"SFIGBASE.HTM", "both.txt", "full.png", "keys.txt", "stderr.txt",
+                                                   "stdout.txt"}));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "full.png"));
+    }
 }
 
 TEST(HeadlessMode, ScreenshotAndTextOfTheFinalScreen) {
