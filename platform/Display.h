@@ -1,6 +1,9 @@
 #pragma once
 // How the picture reaches a person and how keys arrive: a real window or a headless key script.
 // Nothing above the platform layer knows which one runs.
+#include <cstdint>
+#include <optional>
+
 #include "platform/Framebuffer.h"
 #include "platform/Key.h"
 #include "platform/TextLayer.h"
@@ -45,6 +48,10 @@ public:
     virtual Key waitKeyFor(ScreenSource& screen, int /*milliseconds*/) { return pollKey(screen); }
     // Whether time passes as a person sees it: a key script's run has animations jump to their end.
     virtual bool realTime() const { return true; }
+    // Whether the display keeps the folder elsewhere than on the disk (the web page); then the
+    // room left there, or nothing when it is not known.
+    virtual bool keepsFolderElsewhere() const { return false; }
+    virtual std::optional<std::uintmax_t> roomElsewhere() { return std::nullopt; }
 };
 
 }  // namespace kaldo

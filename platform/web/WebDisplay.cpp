@@ -23,6 +23,7 @@ int kaldo_page_room();                             // width * 65536 + height, in
 void kaldo_page_present_true_colour(const std::uint8_t* rgba, int width, int height);
 void kaldo_page_hide_true_colour();
 void kaldo_page_files_written();
+double kaldo_page_storage_room();  // the bytes the browser's storage has left, or -1 when unknown
 void kaldo_page_ended();
 }
 
@@ -131,5 +132,11 @@ void WebDisplay::keepAlive(ScreenSource& screen) {
 }
 
 void WebDisplay::filesWritten() { kaldo_page_files_written(); }
+
+std::optional<std::uintmax_t> WebDisplay::roomElsewhere() {
+    const double room = kaldo_page_storage_room();
+    if (!(room >= 0)) return std::nullopt;
+    return static_cast<std::uintmax_t>(room);
+}
 
 }  // namespace kaldo

@@ -36,6 +36,8 @@ public:
     void filesWritten() override;
     Key waitKeyFor(ScreenSource& screen, int milliseconds) override;
     PixelSize pictureRoom() const override;
+    bool keepsFolderElsewhere() const override { return true; }
+    std::optional<std::uintmax_t> roomElsewhere() override;  // the browser's storage estimate
 
 private:
     Key takePageKey();

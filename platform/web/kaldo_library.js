@@ -37,6 +37,9 @@ mergeInto(LibraryManager.library, {
   kaldo_page_hide_true_colour: function () {
     Module.kaldoTrueColour.hide();
   },
+  kaldo_page_storage_room: function () {
+    return Module.kaldoHost.storageRoom();
+  },
   kaldo_page_files_written: function () {
     Module.kaldoHost.filesWritten();
   },
