@@ -95,6 +95,23 @@ TEST_F(LookScreen, TheAllSolutionsScreenOpensItForTheSolutionShown) {
     EXPECT_EQ(shot("back"), shot("browser"));
 }
 
+// Figure 130, the mushroom: its cap overhangs its stem, so no order puts every piece in from above
+// at rest; the step whose piece rests on nothing says it needs a hand, and only that one.
+TEST_F(LookScreen, TheStepThatNeedsAHandSaysSo) {
+    const std::vector<std::string> digits = {"1", "2", "3", "4", "5", "6", "7"};
+    std::string keys = "{F1}130{Enter}{F2}{Shift+F3}b{Shot s1}";
+    for (std::size_t k = 1; k < digits.size(); ++k) keys.append("{PgDn}{Shot s").append(digits[k]).append("}");
+    ASSERT_EQ(run(keys), 0);
+    int needing = 0;
+    for (const std::string& k : digits) {
+        const std::string text = words(std::string("s").append(k));
+        EXPECT_NE(text.find(std::string("Step ").append(k).append(" of 7\n")), std::string::npos) << text;
+        EXPECT_NE(text.find("No order puts every piece in from above at rest."), std::string::npos) << text;
+        if (text.find(std::string("Step ").append(k).append(" needs a hand: hold piece ")) != std::string::npos) ++needing;
+    }
+    EXPECT_EQ(needing, 1);
+}
+
 TEST_F(LookScreen, BadPointerNamesAreRefusedBeforeAnythingRuns) {
     for (const char* bad : {"{Drag 1}", "{Drag 1 2 3}", "{Wheel}", "{Wheel x}", "{Pinch 0}", "{Drag 1 99999}"}) {
         EXPECT_EQ(run(bad), 2) << bad;
