@@ -18,6 +18,7 @@
 #include "platform/Palette.h"
 #include "platform/Pointer.h"
 #include "platform/ScaleDown.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
@@ -65,7 +66,7 @@ struct Sdl {
     }
 };
 
-constexpr const char* kTitle = "KALDO V1.00";
+constexpr const char* kTitle = KALDO_TITLE;
 // A frame is presented at least this often while the program works (about 30 per second).
 constexpr std::uint64_t kFrameMs = 33;
 constexpr std::uint64_t kPumpMs = 2;
