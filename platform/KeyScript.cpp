@@ -44,7 +44,7 @@ std::optional<Key> namedKey(std::string_view name) {
 // The pointer's names: "drag DX DY" (pixels, y down), "wheel N" (steps, positive toward the
 // user) and "pinch PERMILLE" (two fingers, the new distance in thousandths of the old).
 std::optional<Key> pointerNamed(std::string_view body) {
-    const std::string text = lowered(body);
+    const std::string text = lowerCase(std::string(body));
     std::vector<long> numbers;
     std::string word;
     std::size_t pos = 0;
