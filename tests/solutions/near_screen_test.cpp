@@ -1,4 +1,4 @@
-// Shift+F3: the figures one cube away on screen, one loaded in place of the figure, and the
+// Shift+F4: the figures one cube away on screen, one loaded in place of the figure, and the
 // editor's undo taking it back; from the main loop (after Shift+F2 found no solution) and from the
 // all-solutions screen.
 #include <gtest/gtest.h>
@@ -31,9 +31,9 @@ TEST(NearScreen, ListsTheBestVariantsLoadsOneAndTheEditorTakesItBack) {
     ScratchFolder folder;
     folder.write("CUBES.HTM", "head\r\n/SOMA8 Small cube\r\n/11/11\r\n/11/11\r\n---\r\n/SOMAEND\r\n");
     ASSERT_EQ(test::runKaldo(folder.path(),
-                             "CUBES{Enter}{F1}8{Enter}{Shift+F2}{Shift+F3}{Shot near}1{Shift+F2}{Shot loaded}"
-                             "{Esc}{F5}N{Enter}{Ctrl+Z}{Esc}{Shift+F3}{Shot undone}1{Shift+F2}"
-                             "{Shift+F3}{Shot inside}{Esc}{Shot back}{Esc}{Esc}Y{Enter}"),
+                             "CUBES{Enter}{F1}8{Enter}{Shift+F2}{Shift+F4}{Shot near}1{Shift+F2}{Shot loaded}"
+                             "{Esc}{F5}N{Enter}{Ctrl+Z}{Esc}{Shift+F4}{Shot undone}1{Shift+F2}"
+                             "{Shift+F4}{Shot inside}{Esc}{Shot back}{Esc}{Esc}Y{Enter}"),
               0);
     EXPECT_EQ(firstLines(folder.read("near.txt"), 15),
               "One cube away from SOMA8\n"
@@ -68,7 +68,7 @@ TEST(NearScreen, ListsTheBestVariantsLoadsOneAndTheEditorTakesItBack) {
 TEST(NearScreen, WithoutAFigureSaysSo) {
     ScratchFolder folder;
     folder.write("CUBES.HTM", "head\r\n/SOMAEND\r\n");
-    ASSERT_EQ(test::runKaldo(folder.path(), "CUBES{Enter}{Shift+F3}{Shot none}{Esc}Y{Enter}"), 0);
+    ASSERT_EQ(test::runKaldo(folder.path(), "CUBES{Enter}{Shift+F4}{Shot none}{Esc}Y{Enter}"), 0);
     EXPECT_NE(folder.read("none.txt").find("Load a 'New figure' before solving."), std::string::npos);
 }
 
