@@ -31,6 +31,9 @@
 
 namespace {
 
+// Ends the one line that tells of bad usage.
+constexpr const char* kSeeHelp = " (kaldo --help lists the options)\n";
+
 constexpr const char* kUsage =
     "Usage: kaldo                      open the window (libraries in the current folder)\n"
     "       kaldo --script FILE [--screenshot OUT.png] [--text OUT.txt]\n"
@@ -129,7 +132,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
-                std::cerr << "kaldo: " << arg << " needs a value\n" << kUsage;
+                std::cerr << "kaldo: " << arg << " needs a value" << kSeeHelp;
                 return false;
             }
             into = argv[++i];
@@ -166,7 +169,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.solutionsLibrary = argv[++i];
             options.solutionsNumber = argv[++i];
         } else {
-            std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
+            std::cerr << "kaldo: unknown argument " << arg << kSeeHelp;
             return 2;
         }
     }
@@ -247,7 +250,7 @@ int runMode(const Options& options) {
     if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {
-        std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;
+        std::cerr << "kaldo: --screenshot and --text go with --script" << kSeeHelp;
         return 2;
     }
     return runWindow();
