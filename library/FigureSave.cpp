@@ -18,6 +18,7 @@
 #include "model/FigureTag.h"
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
+#include "platform/LinkTarget.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
 
@@ -114,9 +115,12 @@ bool targetExists(OpenFiles& files, const std::string& target) {
     bool exists = files.openForReading(kSaveFile, target);
     files.close(kSaveFile);
     if (!exists) {
+        // A link is written where it leads: to nothing yet, it makes a new file there.
         std::error_code ec;
-        exists = std::filesystem::symlink_status(files.folder() / files.resolve(target), ec).type() !=
-                 std::filesystem::file_type::not_found && !ec;
+        const std::filesystem::path name = files.folder() / files.resolve(target);
+        exists = std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found && !ec;
+        if (exists && std::filesystem::is_symlink(std::filesystem::symlink_status(name, ec)))
+            exists = std::filesystem::exists(linkTarget(name, ec), ec);
     }
     return exists;
 }
@@ -124,7 +128,9 @@ bool targetExists(OpenFiles& files, const std::string& target) {
 // Why a new file could not be made under `target`, without making it: its folder is missing, is
 // no folder, may not be written, or the name is too long. Empty when it could be made.
 std::string cannotCreate(const OpenFiles& files, const std::string& target) {
-    const std::filesystem::path path = files.folder() / target;
+    std::error_code ec;
+    const std::filesystem::path path = linkTarget(files.folder() / target, ec);  // where a link leads
+    if (ec) return ec.message();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return std::strerror(errno);

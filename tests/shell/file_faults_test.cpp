@@ -469,6 +469,57 @@ TEST(FileFaults, NoSignalLeavesATemporaryFileBehind) {
     expectOnly(dir.path(), {"BIG.HTM", "BIG.HTB"});
 }
 
+// One rule for links at every writer: a name that is a link is written where the link leads,
+// also when nothing is there yet, and the link stays a link; a link to a device writes the device
+// (here /dev/full, whose error is told).
+TEST(FileFaults, EveryWriterWritesWhereALinkLeads) {
+    const std::string cube = "head\r\n/SOMA1\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    const struct {
+        const char* writer;
+        const char* link;      // the name the writer writes
+        const char* keys;      // a key script, or
+        const char* args;      // command-line arguments
+        const char* holds;     // what the written file holds
+    } cases[] = {
+        {"F9", "T.HTM", "{Enter}{F1}1{Enter}{F9}T{Enter}{Enter}", nullptr, "/SOMA1\r\n/111/111/111"},
+        {"F8", "T.BMP", "{Enter}{F1}1{Enter}{F8}T{Enter}", nullptr, "BM"},
+        {"F6", "SFIGBASE.HTB", "{Enter}{F6}SFIGBASE{Enter}{Enter}", nullptr, " | BATCH"},
+        {"{Shot}", "T.txt", "{Enter}{Shot T}", nullptr, "KALDO"},
+        {"--batch", "SFIGBASE.HTB", nullptr, "--batch SFIGBASE", " | BATCH"},
+        {"--solutions", "SFIGBASE-1.HTM", nullptr, "--solutions SFIGBASE 1", "The 240 distinct"},
+    };
+    for (const auto& c : cases) {
+        for (const bool there : {true, false}) {
+            SCOPED_TRACE(std::string(c.writer) + (there ? ", a link to a file" : ", a link to nothing yet"));
+            ScratchFolder dir;
+            dir.write("SFIGBASE.HTM", cube);
+            std::filesystem::create_directory(dir / "real");
+            if (there) dir.write("real/target", "old");
+            std::filesystem::create_symlink("real/target", dir / c.link);
+            const int code = c.keys ? script(dir.path(), c.keys) : kaldo(dir.path(), c.args);
+            EXPECT_EQ(code, 0) << dir.read("stderr.txt");
+            EXPECT_TRUE(std::filesystem::is_symlink(dir / c.link));
+            const std::string written = dir.read("real/target");
+            EXPECT_NE(written.find(c.holds), std::string::npos) << written.substr(0, 80);
+            if (std::string(c.writer) == "F9") {
+                // An existing file is appended to; a new one gets the head of a new library.
+                EXPECT_EQ(written.rfind(there ? "old" : "Solutions to SOMA", 0), 0u) << written.substr(0, 80);
+            }
+            EXPECT_EQ(namesIn(dir / "real"), std::vector<std::string>{"target"});
+        }
+    }
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const char* args : {"--batch SFIGBASE", "--solutions SFIGBASE 1"}) {
+        SCOPED_TRACE(args);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", cube);
+        const bool batch = std::string(args).find("batch") != std::string::npos;
+        std::filesystem::create_symlink("/dev/full", dir / (batch ? "SFIGBASE.HTB" : "SFIGBASE-1.HTM"));
+        EXPECT_EQ(kaldo(dir.path(), args), 1);
+        EXPECT_NE(dir.read("stderr.txt").find("No space left on device"), std::string::npos) << dir.read("stderr.txt");
+    }
+}
+
 // The command line names the files it reads and writes as they are on the disk.
 TEST(FileFaults, CommandLineNamesTheFilesItReallyUses) {
     ScratchFolder dir;
