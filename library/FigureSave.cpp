@@ -193,8 +193,8 @@ bool askFigureName(Console& console, std::string& figureNumber) {
 }
 
 // Appends the figure's block through the open save file and closes every file. On a failure the
-// target is put back as it was and the reason shown.
-void writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
+// target is put back as it was and the reason shown (false).
+bool writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
                 Figure& figure) {
     OpenFiles& files = console.files();
     std::string reason;
@@ -207,7 +207,7 @@ void writeBlock(Console& console, const std::string& target, bool madeHere, cons
         files.closeAll();
         const std::filesystem::path made = files.folder() / files.resolve(target);
         showFailure(console, target, reason, putBack(made, true, 0));
-        return;
+        return false;
     }
     const std::filesystem::path written = files.path(kSaveFile);
     const std::uintmax_t oldSize = madeHere ? 0 : files.sizeWhenOpened(kSaveFile);
@@ -226,21 +226,23 @@ void writeBlock(Console& console, const std::string& target, bool madeHere, cons
         const std::string trouble = putBack(written, madeHere, madeHere ? 0 : oldSize);
         showFailure(console, target, reason, trouble);
     }
+    return ok;
 }
 
 }  // namespace
 
-void saveFigure(Console& console, const std::string& libraryName, Figure& figure) {
+std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure) {
     drawFrame(console);
     console.files().close(kSaveFile);
     writeWarning(console);
 
     const std::optional<std::string> target = askTarget(console, libraryName);
-    if (!target) return;
+    if (!target) return std::nullopt;
     const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target));
-    if (!madeHere) return;
-    if (!askFigureName(console, figure.figureNumber)) return;  // an existing target stays open as file 2
-    writeBlock(console, *target, *madeHere, libraryName, figure);
+    if (!madeHere) return std::nullopt;
+    if (!askFigureName(console, figure.figureNumber)) return std::nullopt;  // an existing target stays open as file 2
+    if (!writeBlock(console, *target, *madeHere, libraryName, figure)) return std::nullopt;
+    return console.files().resolve(*target);
 }
 
 }  // namespace kaldo

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace kaldo {
@@ -10,5 +11,6 @@ struct Figure;
 // console's save file. Closes every open file, the library included, whether the save was
 // written, refused or failed; a failure is shown in colour 12. Called by the main loop and the
 // all-solutions browser.
-void saveFigure(Console& console, const std::string& libraryName, Figure& figure);
+// Returns the name of the file the block was written to, nothing when nothing was saved.
+std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure);
 }  // namespace kaldo

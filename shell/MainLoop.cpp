@@ -89,10 +89,14 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF6: batchSolve(program); break;
         case keys::kF7: nextFigure(program); break;
         case keys::kF8: saveImage(program); break;
-        case keys::kF9:
-            saveFigure(program.console, program.figure.libraryName, program.figure);
+        case keys::kF9: {
+            const std::optional<std::string> saved =
+                saveFigure(program.console, program.figure.libraryName, program.figure);
             drawFrame(program.console);
+            // The frame leaves the work area empty: one line says where the figure went.
+            if (saved) frameNote(program.console, "Figure " + program.figure.figureNumber + " saved to " + *saved + ".");
             break;
+        }
         case keys::kF10: chooseLibrary(program); break;
         case keys::kHome: turnHome(program); break;
         case keys::kEnd: turnEnd(program); break;
