@@ -117,7 +117,7 @@ bool targetExists(OpenFiles& files, const std::string& target) {
     if (!exists) {
         // A link is written where it leads: to nothing yet, it makes a new file there.
         std::error_code ec;
-        const std::filesystem::path name = files.folder() / files.resolve(target);
+        const std::filesystem::path name = files.diskPath(target);
         exists = std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found && !ec;
         if (exists && std::filesystem::is_symlink(std::filesystem::symlink_status(name, ec)))
             exists = std::filesystem::exists(linkTarget(name, ec), ec);
@@ -129,7 +129,7 @@ bool targetExists(OpenFiles& files, const std::string& target) {
 // no folder, may not be written, or the name is too long. Empty when it could be made.
 std::string cannotCreate(const OpenFiles& files, const std::string& target) {
     std::error_code ec;
-    const std::filesystem::path path = linkTarget(files.folder() / target, ec);  // where a link leads
+    const std::filesystem::path path = linkTarget(files.diskPath(target), ec);  // where a link leads
     if (ec) return ec.message();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     struct stat info {};
@@ -205,7 +205,7 @@ bool writeBlock(Console& console, const std::string& target, bool madeHere, cons
     bool ok = true;
     if (madeHere && !check(createWithHead(files, target, libraryName))) {
         files.closeAll();
-        const std::filesystem::path made = files.folder() / files.resolve(target);
+        const std::filesystem::path made = files.diskPath(target);
         showFailure(console, target, reason, putBack(made, true, 0));
         return false;
     }

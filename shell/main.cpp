@@ -14,6 +14,7 @@
 
 #include "batch/HeadlessBatch.h"
 #include "platform/Console.h"
+#include "platform/Cp437.h"
 #include "platform/KeyScript.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
@@ -208,7 +209,7 @@ int runCount(const Options& options) {
         std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
         return 2;
     }
-    return kaldo::runCountMode(options.count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+    return kaldo::runCountMode(kaldo::screenName(options.count), jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
                                [] { return kaldo::pendingStopSignal(); });
 }
 
@@ -241,13 +242,15 @@ int runMode(const Options& options) {
     kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
-    if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
+    // Names on the command line are UTF-8; the program names files as its screen does.
+    if (!options.batch.empty()) return kaldo::runHeadlessBatch(kaldo::screenName(options.batch), std::cerr);
     if (options.jobsGiven && !options.counting) {
         std::cerr << "kaldo: --jobs goes with --count\n";
         return 2;
     }
     if (options.counting) return runCount(options);
-    if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
+    if (options.solutions) return kaldo::runSolutionsMode(kaldo::screenName(options.solutionsLibrary),
+                                                           kaldo::screenName(options.solutionsNumber), std::cerr);
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {
         std::cerr << "kaldo: --screenshot and --text go with --script" << kSeeHelp;

@@ -11,6 +11,7 @@
 
 #include "batch/ReportFile.h"
 #include "model/FigureTag.h"
+#include "platform/Cp437.h"
 
 namespace kaldo {
 
@@ -78,7 +79,7 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
 
     // Written to a hidden file of its own beside the target and then put in its place, so that
     // the target is whole or absent; a link is written where it leads, a folder is refused.
-    ReportFile part(fileName);
+    ReportFile part(diskName(fileName));  // the name as the disk has it
     std::error_code ec;
     if (!part.error().empty() || (!part.temporary() && std::filesystem::is_directory(part.file(), ec))) {
         reason = part.error().empty() ? std::string("not a regular file") : part.error();

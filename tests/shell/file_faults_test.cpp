@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "platform/Cp437.h"
 
 namespace kaldo {
 namespace {
@@ -517,6 +518,56 @@ TEST(FileFaults, EveryWriterWritesWhereALinkLeads) {
         std::filesystem::create_symlink("/dev/full", dir / (batch ? "SFIGBASE.HTB" : "SFIGBASE-1.HTM"));
         EXPECT_EQ(kaldo(dir.path(), args), 1);
         EXPECT_NE(dir.read("stderr.txt").find("No space left on device"), std::string::npos) << dir.read("stderr.txt");
+    }
+}
+
+// Names outside ASCII: the screen lists and types them in code page 437, the disk holds them in
+// UTF-8, and every prompt, message and file agrees; a character without a glyph shows as "?",
+// which finds nothing.
+TEST(FileFaults, NamesOutsideAsciiAreTheSameOnScreenAndOnDisk) {
+    const std::string cube = "head\r\n/SOMA1\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    const struct {
+        const char* what;
+        const char* keys;      // a key script (UTF-8), or
+        const char* args;      // command-line arguments
+        const char* shown;     // on the final screen, or on standard error
+        const char* made;      // the file made, as the disk names it
+    } cases[] = {
+        {"listed at the prompt", "{F10}", nullptr, "café.HTM", nullptr},
+        {"typed at the prompt", "café{Enter}{F1}1{Enter}", nullptr, "SOMA1 in café.HTM", nullptr},
+        {"F9", "{Enter}{F1}1{Enter}{F9}né{Enter}{Enter}", nullptr, "Figure 1 saved to né.HTM.", "né.HTM"},
+        {"F8", "{Enter}{F1}1{Enter}{F8}ü{Enter}", nullptr, "Image saved to ü.BMP.", "ü.BMP"},
+        {"F6", "{Enter}{F6}café{Enter}", nullptr, nullptr, "café.HTB"},
+        {"--batch", nullptr, "--batch café", "kaldo: café.HTB is ready: 1 figure", "café.HTB"},
+        {"--solutions", nullptr, "--solutions café 1", "kaldo: café-1.HTM is ready: 240", "café-1.HTM"},
+        {"--count", nullptr, "--count café", "1\t27\t11520\t240", nullptr},
+        {"no glyph, listed", "{F10}", nullptr, "?" "?.HTM", nullptr},
+        {"no glyph, typed back", "{F10}??{Enter}", nullptr, "File (?" "?) NOT found:", nullptr},
+        {"no glyph, command line", nullptr, "--count 日本", "kaldo: cannot read the library ?" "?.HTM", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", cube);
+        dir.write("café.HTM", cube);
+        dir.write("日本.HTM", cube);
+        const int code = c.keys ? script(dir.path(), c.keys) : kaldo(dir.path(), c.args);
+        const bool refused = std::string(c.what).find("no glyph, c") == 0;
+        EXPECT_EQ(code, refused ? 2 : 0) << dir.read("stderr.txt");
+        if (c.shown) {
+            const std::string where = c.keys ? dir.read("end.txt") : dir.read("stdout.txt") + dir.read("stderr.txt");
+            EXPECT_NE(where.find(c.shown), std::string::npos) << where;
+        }
+        if (c.made) {
+            EXPECT_TRUE(std::filesystem::exists(dir / c.made)) << c.made;
+        }
+        for (const std::string& name : namesIn(dir.path())) {
+            std::size_t pos = 0;
+            char32_t cp = 0;
+            bool good = true;
+            while (good && decodeUtf8(name, pos, cp)) good = cp != 0xFFFD;
+            EXPECT_TRUE(good) << "a name that is not UTF-8: " << name;
+        }
     }
 }
 
