@@ -193,9 +193,10 @@ bool askFigureName(Console& console, std::string& figureNumber) {
 }
 
 // Appends the figure's block through the open save file and closes every file. On a failure the
-// target is put back as it was and the reason shown (false).
+// target is put back as it was and the reason shown (false). `behindEnd`, when given, is set when
+// the block went behind the target's "/SOMAEND" line.
 bool writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
-                Figure& figure) {
+                Figure& figure, bool* behindEnd) {
     OpenFiles& files = console.files();
     std::string reason;
     auto check = [&](bool ok) {
@@ -214,7 +215,7 @@ bool writeBlock(Console& console, const std::string& target, bool madeHere, cons
     // A last line without its line end is ended, and a last figure without its end line gets one,
     // so that the block's tag line starts a figure of its own.
     if (!madeHere) {
-        const std::string mend = beforeAppending(written);
+        const std::string mend = beforeAppending(written, behindEnd);
         if (!mend.empty()) ok = check(files.write(kSaveFile, mend)) && ok;
     }
     ok = check(files.writeLine(kSaveFile, "/SOMA" + figure.figureNumber)) && ok;
@@ -223,6 +224,7 @@ bool writeBlock(Console& console, const std::string& target, bool madeHere, cons
     ok = check(files.close(kSaveFile)) && ok;
     files.closeAll();
     if (!ok) {
+        if (behindEnd != nullptr) *behindEnd = false;
         const std::string trouble = putBack(written, madeHere, madeHere ? 0 : oldSize);
         showFailure(console, target, reason, trouble);
     }
@@ -231,7 +233,9 @@ bool writeBlock(Console& console, const std::string& target, bool madeHere, cons
 
 }  // namespace
 
-std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure) {
+std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure,
+                                      bool* behindEnd) {
+    if (behindEnd != nullptr) *behindEnd = false;
     drawFrame(console);
     console.files().close(kSaveFile);
     writeWarning(console);
@@ -241,7 +245,7 @@ std::optional<std::string> saveFigure(Console& console, const std::string& libra
     const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target));
     if (!madeHere) return std::nullopt;
     if (!askFigureName(console, figure.figureNumber)) return std::nullopt;  // an existing target stays open as file 2
-    if (!writeBlock(console, *target, *madeHere, libraryName, figure)) return std::nullopt;
+    if (!writeBlock(console, *target, *madeHere, libraryName, figure, behindEnd)) return std::nullopt;
     return console.files().resolve(*target);
 }
 

@@ -12,5 +12,8 @@ struct Figure;
 // written, refused or failed; a failure is shown in colour 12. Called by the main loop and the
 // all-solutions browser.
 // Returns the name of the file the block was written to, nothing when nothing was saved.
-std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure);
+// `behindEnd`, when given, is set when the block was appended behind the target's "/SOMAEND" line
+// (reached by the figure index and previous figure, not by new figure or next figure).
+std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure,
+                                      bool* behindEnd = nullptr);
 }  // namespace kaldo

@@ -333,7 +333,11 @@ TEST(FigureSave, F9AndF8FromTheMenuConfirmWhatTheyWrote) {
             for (int row = 1; row <= 26; ++row) {
                 std::string text = t.row(row).substr(0, 50);
                 while (!text.empty() && text.back() == ' ') text.pop_back();
-                EXPECT_EQ(text, row == 10 ? c.note : "") << row;
+                // A save behind the library's end line says so below (kLibrary ends so).
+                const bool behind = std::string(c.note).find("SFIGBASE") != std::string::npos;
+                EXPECT_EQ(text, row == 10 ? c.note
+                                          : (row == 11 && behind ? "Saved behind the end line: Shift+F1 lists it." : ""))
+                    << row;
             }
             if (*c.note) {
                 EXPECT_EQ(t.colourAt(10, 1), 3);
