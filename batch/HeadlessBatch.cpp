@@ -73,7 +73,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress) {
 
 int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, bool showProgressBar) {
     const SteadyClock::time_point start = SteadyClock::now();
-    const std::string name = libraryBaseName(libraryName);
+    const std::string typed = libraryBaseName(libraryName);
 
     // No one types here: the key test between figures never fires.
     ScriptDisplay display{KeyScript{}};
@@ -81,10 +81,12 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     Program program(console);
     console.setGraphicsMode();
     console.setWindow(-519, -299, 120, 180);
-    program.figure.libraryName = name;
     OpenFiles& files = console.files();
-    // Every message names the file actually read or written.
-    const std::string libraryFile = files.resolve(name + ".HTM");
+    // Every message names the file actually read or written, and the report takes the library's
+    // own case, beside it ("nosol" reads NOSOL.HTM into NOSOL.HTB).
+    const std::string libraryFile = files.resolve(typed + ".HTM");
+    const std::string name = libraryFile.size() > typed.size() ? libraryFile.substr(0, libraryFile.size() - 4) : typed;
+    program.figure.libraryName = name;
     if (!files.openForReading(kLibraryFile, libraryFile)) {
         if (files.lastError() == OpenFiles::kNotRegularFile)
             progress << "kaldo: " << libraryFile << " is not a regular file\n";  // a device or a pipe

@@ -36,6 +36,11 @@ struct EditorCursor {
     bool showBelow = false;  // Tab: the cubes of the level below, faint, under the empty cells
 };
 
+// What the editor's count line shows now: a shorter count clears what the longer one left.
+struct CountField {
+    std::size_t width = 0;
+};
+
 // What the editor works on: the figure it writes and what it draws the figure with.
 struct EditorParts {
     Console& console;
@@ -86,7 +91,7 @@ void writeHelpLines(Console& console) {
     console.printLine("[Del]=Clear  [Home]/[End]=Rotates");
 }
 
-void showLevel(Console& console, const Grid& grid, const EditorCursor& at) {
+void showLevel(Console& console, const Grid& grid, const EditorCursor& at, CountField& countField) {
     console.locate(4, 1);
     console.setColour(12);
     console.printLine("Level " + printedNumber(at.level));
@@ -122,7 +127,9 @@ void showLevel(Console& console, const Grid& grid, const EditorCursor& at) {
     const long count = editorCubeCount(grid);
     console.locate(kCountRow, kCountColumn);
     console.setColour(countColour(count));
-    console.printLine(printedNumber(count) + " Cubes");
+    const std::string text = printedNumber(count) + " Cubes";
+    console.printLine(text + std::string(countField.width > text.size() ? countField.width - text.size() : 0, ' '));
+    countField.width = text.size();
 }
 
 void clearBelowLegend(Console& console) {
@@ -178,7 +185,8 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
     writeHelpLines(console);
 
     EditorCursor at;
-    showLevel(console, figure.grid, at);
+    CountField countField;
+    showLevel(console, figure.grid, at, countField);
     for (;;) {
         const Key key = console.waitKey();
         if (key.isChar(keys::kEsc)) {
@@ -190,20 +198,20 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
             const bool changed = key.isChar(keys::kCtrlZ) ? history.undo(figure) : history.redo(figure);
             if (!changed) continue;
             parts.drawFigure();
-            showLevel(console, figure.grid, at);
+            showLevel(console, figure.grid, at, countField);
             continue;
         }
         if (key.isChar(keys::kTab)) {
             at.showBelow = !at.showBelow;
             if (!at.showBelow) clearBelowLegend(console);
-            showLevel(console, figure.grid, at);
+            showLevel(console, figure.grid, at, countField);
             continue;
         }
         if (key.kind != Key::Kind::Extended) continue;
         history.begin(figure);
         applyExtendedKey(parts, at, key.code);
         history.commit(figure);
-        showLevel(console, figure.grid, at);
+        showLevel(console, figure.grid, at, countField);
     }
 }
 

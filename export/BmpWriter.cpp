@@ -105,7 +105,7 @@ Choice askForName(Program& program, std::string& fileName) {
         const std::string answer = console.readLine("Enter Filename to use (No extension): ");
         if (isAll(answer)) return Choice::Batch;
         if (isQuit(answer)) return Choice::Quit;
-        if (answer.find('.') != std::string::npos) continue;
+        if (answer.find('.') != std::string::npos || namesNoFile(answer)) continue;
         // A typed name is the user's own and is taken as typed.
         fileName = answer.empty() ? defaultName : answer + ".BMP";
         return Choice::Single;

@@ -1,7 +1,13 @@
 // The figure save: appends the current figure as one block to a library file, or creates a new
-// file with a short head first. A save either adds the whole block or leaves every file as it was.
+// file with a short head first. A save either adds the whole block or leaves every file as it was;
+// a new file is made only when its block is written.
 #include "library/FigureSave.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +15,7 @@
 
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
+#include "model/FigureTag.h"
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/Answers.h"
@@ -78,8 +85,8 @@ std::string putBack(const std::filesystem::path& path, bool madeHere, std::uintm
     return ec ? "The file could not be put back: " + ec.message() : std::string();
 }
 
-// Asks for the library to save to until the answer is a name without an extension. Returns the
-// target file name, or nothing when the answer is "Q".
+// Asks for the library to save to until the answer is a name without an extension (and not a
+// folder alone, "sub/"). Returns the target file name, or nothing when the answer is "Q".
 std::optional<std::string> askTarget(Console& console, const std::string& libraryName) {
     console.locate(5, 1);
     std::string answer;
@@ -94,7 +101,7 @@ std::optional<std::string> askTarget(Console& console, const std::string& librar
         console.setColour(11);
         answer = console.readLine("Enter Filename to use (No extension): ");
         if (isQuit(answer)) return std::nullopt;
-        if (answer.find('.') == std::string::npos) break;
+        if (answer.find('.') == std::string::npos && !namesNoFile(answer)) break;
     }
     // A typed name may lead into another folder, as at every prompt that asks for a file.
     return (answer.empty() ? libraryName : answer) + ".HTM";
@@ -114,11 +121,26 @@ bool targetExists(OpenFiles& files, const std::string& target) {
     return exists;
 }
 
-// Opens the save file on the target for appending; a new target first gets its head, which is on
-// the disk before the figure name is asked for. Returns whether this save made the file, or
-// nothing when it could not be opened (shown, every file closed, a new file removed again).
-std::optional<bool> openTarget(Console& console, const std::string& target, bool exists,
-                               const std::string& libraryName) {
+// Why a new file could not be made under `target`, without making it: its folder is missing, is
+// no folder, may not be written, or the name is too long. Empty when it could be made.
+std::string cannotCreate(const OpenFiles& files, const std::string& target) {
+    const std::filesystem::path path = files.folder() / target;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest > 0 && path.filename().string().size() > static_cast<std::size_t>(longest))
+        return std::strerror(ENAMETOOLONG);
+    return {};
+}
+
+// Opens the save file on an existing target for appending. A new target is only checked here:
+// it is made with its head when the block is written, so that a save given up at the figure name
+// makes nothing. Returns whether this save makes the file, or nothing when it cannot be opened
+// or made (shown, every file closed).
+std::optional<bool> openTarget(Console& console, const std::string& target, bool exists) {
     OpenFiles& files = console.files();
     if (exists) {
         if (!files.append(kSaveFile, target)) {
@@ -128,25 +150,24 @@ std::optional<bool> openTarget(Console& console, const std::string& target, bool
         }
         return false;
     }
-    if (!files.create(kSaveFile, target)) {
-        showFailure(console, target, files.lastError());
+    if (const std::string reason = cannotCreate(files, target); !reason.empty()) {
+        showFailure(console, target, reason);
         files.closeAll();
-        return std::nullopt;
-    }
-    const std::filesystem::path made = files.path(kSaveFile);
-    bool ok = files.writeLine(kSaveFile, "Solutions to SOMA figures from " + libraryName + ".HTM");
-    ok = files.writeLine(kSaveFile, "Saved by KALDO, the SOMA cube solver.") && ok;
-    ok = files.writeLine(kSaveFile, "") && ok;
-    ok = files.close(kSaveFile) && ok;
-    if (ok) ok = files.append(kSaveFile, target);
-    if (!ok) {
-        const std::string reason = files.lastError();
-        files.closeAll();
-        const std::string trouble = putBack(made, true, 0);
-        showFailure(console, target, reason, trouble);
         return std::nullopt;
     }
     return true;
+}
+
+// Makes the new target with its head, closes it (the head is on the disk) and opens it again for
+// appending. False, with the reason in lastError(), when it cannot be made or written.
+bool createWithHead(OpenFiles& files, const std::string& target, const std::string& libraryName) {
+    if (!files.create(kSaveFile, target)) return false;
+    // The head is read as the library's head: the library's name must not read as a tag there.
+    bool ok = files.writeLine(kSaveFile, withoutTag("Solutions to SOMA figures from " + libraryName + ".HTM"));
+    ok = files.writeLine(kSaveFile, "Saved by KALDO, the SOMA cube solver.") && ok;
+    ok = files.writeLine(kSaveFile, "") && ok;
+    ok = files.close(kSaveFile) && ok;
+    return ok && files.append(kSaveFile, target);
 }
 
 // Asks for the figure's name; a typed one replaces the figure number, upper case. False when the
@@ -167,16 +188,23 @@ bool askFigureName(Console& console, std::string& figureNumber) {
 
 // Appends the figure's block through the open save file and closes every file. On a failure the
 // target is put back as it was and the reason shown.
-void writeBlock(Console& console, const std::string& target, bool madeHere, Figure& figure) {
+void writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
+                Figure& figure) {
     OpenFiles& files = console.files();
-    const std::filesystem::path written = files.path(kSaveFile);
-    const std::uintmax_t oldSize = files.sizeWhenOpened(kSaveFile);
     std::string reason;
     auto check = [&](bool ok) {
         if (!ok && reason.empty()) reason = files.lastError();
         return ok;
     };
     bool ok = true;
+    if (madeHere && !check(createWithHead(files, target, libraryName))) {
+        files.closeAll();
+        const std::filesystem::path made = files.folder() / files.resolve(target);
+        showFailure(console, target, reason, putBack(made, true, 0));
+        return;
+    }
+    const std::filesystem::path written = files.path(kSaveFile);
+    const std::uintmax_t oldSize = madeHere ? 0 : files.sizeWhenOpened(kSaveFile);
     // A last line without its line end is ended, and a last figure without its end line gets one,
     // so that the block's tag line starts a figure of its own.
     if (!madeHere) {
@@ -203,10 +231,10 @@ void saveFigure(Console& console, const std::string& libraryName, Figure& figure
 
     const std::optional<std::string> target = askTarget(console, libraryName);
     if (!target) return;
-    const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target), libraryName);
+    const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target));
     if (!madeHere) return;
-    if (!askFigureName(console, figure.figureNumber)) return;  // the save file stays open; a new file keeps its head
-    writeBlock(console, *target, *madeHere, figure);
+    if (!askFigureName(console, figure.figureNumber)) return;  // an existing target stays open as file 2
+    writeBlock(console, *target, *madeHere, libraryName, figure);
 }
 
 }  // namespace kaldo

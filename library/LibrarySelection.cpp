@@ -56,30 +56,39 @@ void selectLibrary(Console& console, std::string& libraryName) {
     bool openFailed = false;
     for (;;) {
         console.discardKeys();
-        console.clearScreen();
-        console.locate(3, 1);
-        if (openFailed) {
-            console.setColour(12);
-            console.printLine("File (" + libraryName + ") NOT found:");
+        // The list is drawn again when files arrive in the folder while the name is typed (the
+        // web page's upload), keeping what was typed.
+        std::string typed;
+        for (;;) {
+            console.clearScreen();
+            console.locate(3, 1);
+            if (openFailed) {
+                console.setColour(12);
+                console.printLine("File (" + libraryName + ") NOT found:");
+            }
+            console.setColour(15);
+            listLibraries(console);
+            console.printLine();
+            console.setColour(3);
+            console.printLine("Type [Q][Enter] to Exit.");
+            console.printLine("Type the Filename WITHOUT EXTENSION.");
+            console.setColour(11);
+            console.print("Filename to use: ");
+            console.setColour(3);
+            console.print("SFIGBASE.HTM: ");
+            console.setColour(11);
+            if (const auto line = console.readLineWatchingFolder(" ", typed)) {
+                libraryName = *line;
+                break;
+            }
         }
-        console.setColour(15);
-        listLibraries(console);
-        console.printLine();
-        console.setColour(3);
-        console.printLine("Type [Q][Enter] to Exit.");
-        console.printLine("Type the Filename WITHOUT EXTENSION.");
-        console.setColour(11);
-        console.print("Filename to use: ");
-        console.setColour(3);
-        console.print("SFIGBASE.HTM: ");
-        console.setColour(11);
-        libraryName = console.readLine(" ");
         if (isQuit(libraryName)) throw ProgramEnd{0};
         if (libraryName.empty()) libraryName = "SFIGBASE";
         if (libraryName.find('.') != std::string::npos) continue;
         console.files().closeAll();
         openFailed = false;
-        if (!console.files().openForReading(kLibraryFile, libraryName + ".HTM")) {
+        // A folder alone ("sub/") names no library: NOT found, as a missing one.
+        if (namesNoFile(libraryName) || !console.files().openForReading(kLibraryFile, libraryName + ".HTM")) {
             openFailed = true;
             continue;
         }

@@ -20,4 +20,10 @@ std::string figureNumberFromTag(std::string_view tagLine) {
     return std::string(number);
 }
 
+std::string withoutTag(std::string_view text) {
+    std::string out(text);
+    for (std::size_t at = out.find(kTag); at != std::string::npos; at = out.find(kTag, at + 1)) out[at] = '_';
+    return out;
+}
+
 }  // namespace kaldo

@@ -84,11 +84,18 @@ void Console::keepAlive() {
 }
 
 std::string Console::readRawLine(std::string_view prompt, bool question) {
+    std::string typed;
+    readRawLineInto(prompt, question, typed, false);
+    return typed;
+}
+
+bool Console::readRawLineInto(std::string_view prompt, bool question, std::string& typed, bool watchFolder) {
     print(prompt);
     if (question) print("? ");
-    std::string typed;
+    for (const char c : typed) text_.putChar(static_cast<std::uint8_t>(c));
     for (;;) {
-        const Key key = waitKey();
+        const Key key = watchFolder ? display_.waitKeyOrFolderChange(*this) : waitKey();
+        if (key.empty() && watchFolder) return false;
         if (key.kind != Key::Kind::Char) continue;
         if (key.code == keys::kEnter) break;
         if (key.code == keys::kBackspace) {
@@ -111,7 +118,7 @@ std::string Console::readRawLine(std::string_view prompt, bool question) {
         text_.putChar(key.code);
     }
     text_.endLine();
-    return typed;
+    return true;
 }
 
 namespace {
@@ -128,6 +135,15 @@ std::string Console::readLine(std::string_view prompt, bool question) {
         std::string typed = readRawLine(prompt, question);
         if (typed.find(',') == std::string::npos) return trimmed(typed);
         printLine("Redo from start");
+    }
+}
+
+std::optional<std::string> Console::readLineWatchingFolder(std::string_view prompt, std::string& typed) {
+    for (;;) {
+        if (!readRawLineInto(prompt, false, typed, true)) return std::nullopt;
+        if (typed.find(',') == std::string::npos) return trimmed(typed);
+        printLine("Redo from start");
+        typed.clear();
     }
 }
 

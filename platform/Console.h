@@ -1,6 +1,7 @@
 #pragma once
 // The console every operation works through: the screen with its logical window and text layer,
 // the keyboard, the clock and the numbered files.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ public:
     // comma is refused with "Redo from start" and the prompt again.
     std::string readLine(std::string_view prompt, bool question = false);
     long readInteger(std::string_view prompt, bool question = false);
+    // As readLine, for a prompt under a list of the folder: gives up (nothing) when files arrive
+    // in the folder while the line is typed, `typed` then holding what was typed so far. `typed`
+    // is shown after the prompt first, as if typed again.
+    std::optional<std::string> readLineWatchingFolder(std::string_view prompt, std::string& typed);
 
     // Long work: lets the display show progress now and then. Cheap to call often.
     void keepAlive();
@@ -69,6 +74,9 @@ public:
 
 private:
     std::string readRawLine(std::string_view prompt, bool question);
+    // Reads into `typed` (shown first) until Enter (true) or, when `watchFolder`, until files
+    // arrive in the folder (false).
+    bool readRawLineInto(std::string_view prompt, bool question, std::string& typed, bool watchFolder);
 
     Display& display_;
     Framebuffer frame_;

@@ -23,6 +23,10 @@ public:
     // The program waits for a key (or for the next key of a typed line). Shows the screen first.
     // Throws ProgramEnd when the window is closed or the key script is used up.
     virtual Key waitKey(ScreenSource& screen) = 0;
+    // As waitKey, but returns no key when files arrive in the program's folder from outside it
+    // meanwhile (the web page's upload, another tab's save), so that a list of the folder can be
+    // drawn again. A display that sees no such arrivals waits for a key.
+    virtual Key waitKeyOrFolderChange(ScreenSource& screen) { return waitKey(screen); }
     // Returns at once: the key already waiting, or none. May present the screen now and then so
     // that long work stays visible. Throws ProgramEnd when the window was closed.
     virtual Key pollKey(ScreenSource& screen) = 0;

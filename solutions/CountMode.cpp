@@ -213,12 +213,14 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
 }
 
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber) {
-    std::string name = libraryBaseName(libraryName) + "-" + figureNumber;
-    for (char& ch : name) {
+    // The library's name (its folder included) is a file that exists; the figure number comes from
+    // the file's content and must not lead anywhere else.
+    std::string number = figureNumber;
+    for (char& ch : number) {
         const auto u = static_cast<unsigned char>(ch);
         if (ch == '/' || ch == '\\' || u < 32 || u == 127) ch = '_';
     }
-    return name + ".HTM";
+    return libraryBaseName(libraryName) + "-" + number + ".HTM";
 }
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {
@@ -244,6 +246,12 @@ int runSolutionsMode(const std::string& libraryName, const std::string& typedNum
     SolutionsLibrary solutions(figure);
     AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
     const SolutionCount count = countAllSolutions(figure, *workspace, &solutions);
+    if (count.solutions == 0) {
+        messages << "kaldo: figure " << toUtf8(figureNumber) << " of " << library.name()
+                 << ".HTM has no solution; nothing was written\n";
+        return 1;
+    }
+    // Beside the library, in the library's own case, as --batch puts its report.
     const std::string fileName = solutionsFileName(library.name(), figureNumber);
     std::string reason;
     if (!solutions.write(fileName, library.name(), figureNumber, count, reason)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The command-line modes of the all-solutions count: `kaldo --count NAME [--jobs N]` and
-// `kaldo --solutions NAME NUMBER`. Both work in the current folder, without a window.
+// `kaldo --solutions NAME NUMBER`. Both work without a window; what they write goes beside the
+// library.
 #include <iosfwd>
 #include <string>
 
@@ -19,13 +20,14 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
                  bool showProgressBar);
 
 // Writes every distinct solution of figure NUMBER of NAME.HTM as the library NAME-NUMBER.HTM of
-// solved blocks (unsafe characters of the name replaced by "_" as in image names). Returns 0 when
-// it is written, 1 when it cannot be written or the figure fails the checks, 2 when the library or
-// the figure cannot be found.
+// solved blocks beside the library, NAME in the library's own case (unsafe characters of the
+// number replaced by "_" as in image names). Returns 0 when it is written, 1 when it cannot be
+// written or the figure fails the checks or has no solution (then nothing is written), 2 when the
+// library or the figure cannot be found.
 int runSolutionsMode(const std::string& libraryName, const std::string& figureNumber, std::ostream& messages);
 
-// The file name of the solutions of a figure: NAME-NUMBER.HTM, with "/", "\" and control
-// characters made "_".
+// The file name of the solutions of a figure: NAME-NUMBER.HTM beside the library NAME, with "/",
+// "\" and control characters of NUMBER made "_".
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber);
 
 }  // namespace kaldo

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "batch/ReportFile.h"
+#include "model/FigureTag.h"
 
 namespace kaldo {
 
@@ -57,15 +58,17 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     const std::string of = "figure " + figureNumber + " of " + libraryName + ".HTM";
     std::string text;
     auto line = [&](const std::string& s) { text += s + "\r\n"; };
-    line("The " + std::to_string(count.distinct) + " distinct solutions of " + of);
-    line("(" + std::to_string(count.solutions) + " solutions in all), one solved block each.");
+    // Every line but the tags: a library or figure name must not read as a tag there.
+    auto untagged = [&](const std::string& s) { line(withoutTag(s)); };
+    untagged("The " + std::to_string(count.distinct) + " distinct solutions of " + of);
+    untagged("(" + std::to_string(count.solutions) + " solutions in all), one solved block each.");
     line("Written by KALDO V1.00; rows show piece numbers.");
     line("");
     const std::string total = std::to_string(solutions_.size());
     for (std::size_t i = 0; i < solutions_.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         line("/SOMA" + n + " Solution " + n + " of " + total);
-        line("; Solution " + n + " of " + total + ", " + of);
+        untagged("; Solution " + n + " of " + total + ", " + of);
         for (const std::string& row : figureBlockRows(solvedFigure(i))) line(row);
         line("---");
     }

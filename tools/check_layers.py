@@ -18,6 +18,7 @@ LAYERS = [
     ["editor", "export", "batch", "textview"],   # the subsystems on top
     ["library"],                                 # figure loading and save
     ["screen"],                                  # frame, markers, messages, figure drawing, turns, solver lines
+    ["render"],                                  # the figure picture: mesh and camera in, true-colour pixels out
     ["solver", "mesh"],                          # the solver core: no console; the faces of a figure
     ["model"],                                   # the figure, its box, turns and normalisation
     ["platform"],                                # console, display, keys, files, clock

@@ -14,7 +14,8 @@ extern "C" {
 void kaldo_page_start(const std::uint8_t* rgbPalette);
 void kaldo_page_present(const std::uint8_t* pixels);
 int kaldo_page_take_key();      // the next key of the page, or -1
-void kaldo_page_wait_key();     // returns when the page has a key (asynchronous)
+int kaldo_page_take_folder_change();  // 1 when files arrived in the folder since last asked
+void kaldo_page_wait_key();     // returns when the page has a key or files arrived (asynchronous)
 void kaldo_page_yield();        // lets the browser show the picture and take keys (asynchronous)
 void kaldo_page_files_written();
 void kaldo_page_ended();
@@ -63,15 +64,22 @@ void WebDisplay::present(ScreenSource& screen) {
 
 bool WebDisplay::stale() const { return emscripten_get_now() - lastPresentMs_ >= kFrameMs; }
 
-Key WebDisplay::waitKey(ScreenSource& screen) {
+Key WebDisplay::waitFor(ScreenSource& screen, bool folderToo) {
     present(screen);
+    // Files that arrived before the wait are in what is shown already.
+    if (folderToo) kaldo_page_take_folder_change();
     for (;;) {
         // Keys the page cannot type (a character outside code page 437) are passed over.
         for (int code = kaldo_page_take_key(); code >= 0; code = kaldo_page_take_key())
             if (const Key key = keyFromPage(code); !key.empty()) return key;
+        if (folderToo && kaldo_page_take_folder_change()) return Key::none();
         kaldo_page_wait_key();
     }
 }
+
+Key WebDisplay::waitKey(ScreenSource& screen) { return waitFor(screen, false); }
+
+Key WebDisplay::waitKeyOrFolderChange(ScreenSource& screen) { return waitFor(screen, true); }
 
 Key WebDisplay::pollKey(ScreenSource& screen) {
     if (stale()) keepAlive(screen);

@@ -27,6 +27,7 @@ public:
     ~WebDisplay() override;  // tells the page the program has ended
 
     Key waitKey(ScreenSource& screen) override;
+    Key waitKeyOrFolderChange(ScreenSource& screen) override;
     Key pollKey(ScreenSource& screen) override;
     void keepAlive(ScreenSource& screen) override;
     void filesWritten() override;
@@ -34,6 +35,7 @@ public:
 private:
     void present(ScreenSource& screen);
     bool stale() const;
+    Key waitFor(ScreenSource& screen, bool folderToo);
 
     double lastPresentMs_ = 0;
 };

@@ -72,6 +72,7 @@
     batchLine: null,      // the last line of index.html?batch=NAME
     message: null,        // what the last action of the bar did
     folderChanges: 0,     // files that arrived from outside the program
+    folderNews: false,    // some arrived since the program last asked
   };
   let canvas = null, context = null, image = null, pixels32 = null;
   const palette32 = new Uint32Array(16);
@@ -129,8 +130,13 @@
     e.preventDefault();
     if (page.ended) return;
     if (keys.length < MAX_KEYS) keys.push(code);
+    wakeProgram();
+  }
+
+  // A program waiting for a key looks again (at the keys, and at files that arrived).
+  function wakeProgram() {
     if (keyWaiter) {
-      // The program takes the key up after this event is done, not inside it.
+      // The program takes it up after this event is done, not inside it.
       const wake = keyWaiter;
       keyWaiter = null;
       soon(wake);
@@ -349,6 +355,7 @@
 
   function refreshDownloads() {
     const list = element('download');
+    if (!list) return;
     while (list.options.length > 1) list.remove(1);
     folderFiles().forEach(function (name) { list.add(new Option(name, name)); });
   }
@@ -423,6 +430,9 @@
   // Files that arrived from outside the program (an upload, another tab's save).
   function folderChanged() {
     page.folderChanges += 1;
+    page.folderNews = true;
+    refreshDownloads();
+    wakeProgram();
   }
 
   function setUpPage() {
@@ -540,6 +550,11 @@
       if (page.firstPictureMs === null) page.firstPictureMs = performance.now();
     },
     takeKey: function () { return keys.length ? keys.shift() : -1; },
+    takeFolderChange: function () {
+      const news = page.folderNews;
+      page.folderNews = false;
+      return news ? 1 : 0;
+    },
     whenKey: function (wake) {
       if (keys.length) wake();
       else keyWaiter = wake;
@@ -565,6 +580,7 @@
       ended: page.ended,
       syncing: page.syncing || page.syncAgain,
       files: folderFiles(),
+      folderChanges: page.folderChanges,
     };
   };
   window.kaldoFitPicture = fitPicture;

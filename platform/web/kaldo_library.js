@@ -10,6 +10,9 @@ mergeInto(LibraryManager.library, {
   kaldo_page_take_key: function () {
     return Module.kaldoHost.takeKey();
   },
+  kaldo_page_take_folder_change: function () {
+    return Module.kaldoHost.takeFolderChange();
+  },
   kaldo_page_wait_key: function () {
     return Asyncify.handleSleep(function (wakeUp) {
       Module.kaldoHost.whenKey(wakeUp);

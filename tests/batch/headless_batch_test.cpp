@@ -70,8 +70,10 @@ TEST(HeadlessBatch, NameIsFoundRegardlessOfCaseAndMayCarryItsExtension) {
     folder.write("LIB.HTM", kSmallLibrary);
     std::string err;
     ASSERT_EQ(runBatch(folder, "lib.htm", err), 0) << err;
-    const std::string report = folder.read("lib.HTB");
-    EXPECT_EQ(report.substr(0, 47), " | BATCH Solutions to SOMA figures from lib.HTM");
+    // The report takes the library's own case, as --count and --solutions do.
+    EXPECT_FALSE(std::filesystem::exists(folder / "lib.HTB"));
+    const std::string report = folder.read("LIB.HTB");
+    EXPECT_EQ(report.substr(0, 47), " | BATCH Solutions to SOMA figures from LIB.HTM");
 }
 
 TEST(HeadlessBatch, FailuresExitWithAMessage) {

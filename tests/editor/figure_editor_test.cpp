@@ -250,6 +250,20 @@ TEST(FigureEditor, CountIsLightGreenForMultiplesOfFourAndFourPlusThree) {
     }
 }
 
+TEST(FigureEditor, ACountThatLosesADigitLeavesNothingOfTheLongerOneStanding) {
+    // Del on the cube under the cursor takes the count below a power of ten; Ins brings it back.
+    const int cases[] = {10, 100, 1000, 4096};
+    for (const int cubes : cases) {
+        EditorRun e("{Enter}{Del}{Ins}{Esc}");
+        LoadedFigure& s = e.t.program.figure;
+        for (int i = 0; i < cubes; ++i) s.grid.at(1 + i / 256, 1 + i / 16 % 16, 1 + i % 16) = 1;
+        const std::string fewer = std::to_string(cubes - 1), all = std::to_string(cubes);
+        e.at(2, [&] { EXPECT_EQ(e.t.trimmedRow(22), std::string(12, ' ') + " " + fewer + "  Cubes") << cubes; });
+        e.at(3, [&] { EXPECT_EQ(e.t.trimmedRow(22), std::string(12, ' ') + " " + all + "  Cubes") << cubes; });
+        EXPECT_TRUE(e.run());
+    }
+}
+
 TEST(FigureEditor, FigureAtLevelFiveEndsAtLevelOneButTheShownLevelStays) {
     // Home moves it at once; the editor stays on level 5, which is empty then.
     EditorRun e("{Enter}{PgUp}{PgUp}{PgUp}{PgUp}{Ins}{Home}{Esc}");

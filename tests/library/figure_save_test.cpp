@@ -15,6 +15,7 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
+#include "library/LibraryName.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {
@@ -152,12 +153,43 @@ TEST(FigureSave, NewFileGetsTheHeadOnceThenOnlyBlocks) {
     EXPECT_FALSE(std::filesystem::exists(s.dir / "out.HTM"));
 }
 
-TEST(FigureSave, QuitAtTheFigureNamePromptKeepsTheNewHeadOnly) {
-    SaveRun s("FRESH{Enter}q{Enter}");
-    EXPECT_TRUE(s.run());
-    EXPECT_EQ(s.dir.read("FRESH.HTM"), kHeadOfLib);
-    EXPECT_TRUE(s.t.console.files().isOpen(FileHandle::Save));
-    EXPECT_EQ(s.t.program.figure.figureNumber, "7");
+// A save given up at the figure name makes nothing and leaves an existing target as it was.
+TEST(FigureSave, QuitAtTheFigureNamePromptWritesNothing) {
+    {
+        SaveRun s("FRESH{Enter}q{Enter}");
+        EXPECT_TRUE(s.run());
+        EXPECT_EQ(s.names(), std::vector<std::string>{"LIB.HTM"});
+        EXPECT_FALSE(s.t.console.files().isOpen(FileHandle::Save));
+        EXPECT_EQ(s.t.program.figure.figureNumber, "7");
+    }
+    {
+        SaveRun s("{Enter}q{Enter}");
+        EXPECT_TRUE(s.run());
+        EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
+        EXPECT_EQ(s.names(), std::vector<std::string>{"LIB.HTM"});
+    }
+}
+
+// The head of a new file names the library it was saved from; a name that holds the tag text
+// must not read as a tag there, or the new library would start with a bogus figure (or end at once).
+TEST(FigureSave, TheNewHeadNeverReadsAsATag) {
+    const struct {
+        const char* library;
+        const char* head;
+    } cases[] = {
+        {"figs/SOMALIB", "Solutions to SOMA figures from figs_SOMALIB.HTM\r\n"},
+        {"a/SOMAEND", "Solutions to SOMA figures from a_SOMAEND.HTM\r\n"},
+        {"x/SOMA/SOMA1", "Solutions to SOMA figures from x_SOMA_SOMA1.HTM\r\n"},
+        {"sub/soma", "Solutions to SOMA figures from sub/soma.HTM\r\n"},  // the tag is upper case
+    };
+    for (const auto& c : cases) {
+        SaveRun s("OUT{Enter}{Enter}");
+        s.t.program.figure.libraryName = c.library;
+        EXPECT_TRUE(s.run());
+        const std::string written = s.dir.read("OUT.HTM");
+        EXPECT_EQ(written.substr(0, written.find('\n') + 1), c.head);
+        EXPECT_EQ(countLibraryFigures(s.dir / "OUT.HTM"), 1) << c.library;
+    }
 }
 
 TEST(FigureSave, EmptyFigureWritesTagAndEndLineOnly) {
@@ -404,7 +436,7 @@ TEST(FigureSave, NewFileFailingMidwayIsRemoved) {
 }
 
 TEST(FigureSave, NewFileWhoseHeadCannotBeWrittenIsRemovedAtOnce) {
-    SaveRun s("TINY{Enter}{Enter}");
+    SaveRun s("TINY{Enter}{Enter}{Enter}");  // the file is made once the figure is named
     {
         FileSizeLimit limit(10);
         expectRefused(s, "File too large");

@@ -237,11 +237,12 @@ TEST(FileFaults, TypedNamesFollowOneRuleAtEveryPrompt) {
         }
         std::filesystem::remove(c.file);
     }
-    // The command line: a report beside its library, named as the file it writes.
+    // The command line: a report beside its library, in the library's own case, named as the
+    // file it writes.
     std::ofstream(sub / "LIB.HTM", std::ios::binary) << library;
     EXPECT_EQ(kaldo(work, "--batch sub/lib"), 0);
-    EXPECT_EQ(readFile(work / "stderr.txt").substr(0, 33), "kaldo: sub/lib.HTB is ready: 1 fi");
-    EXPECT_TRUE(std::filesystem::exists(sub / "lib.HTB"));
+    EXPECT_EQ(readFile(work / "stderr.txt").substr(0, 33), "kaldo: sub/LIB.HTB is ready: 1 fi");
+    EXPECT_TRUE(std::filesystem::exists(sub / "LIB.HTB"));
 
     // ".." holds a dot: asked for again at every prompt, so nothing is written outside.
     const auto before = namesIn(dir.path());
@@ -249,6 +250,34 @@ TEST(FileFaults, TypedNamesFollowOneRuleAtEveryPrompt) {
                            "{F10}../SFIGBASE{Enter}q{Enter}"),
               0);
     EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+// A typed name that ends in "/" names a folder, not a file: F9 and F8 ask again, the library
+// prompt (F6, F10) says NOT found; no hidden ".HTM", ".BMP" or ".HTB" is ever made in it.
+TEST(FileFaults, ANameEndingInASlashIsRefusedAtEveryPrompt) {
+    const std::string library = "head\r\n/SOMA1\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    const struct {
+        const char* prompt;
+        const char* keys;
+        const char* shown;  // on the final screen
+    } cases[] = {
+        {"save name", "{Enter}{F1}1{Enter}{F9}sub/{Enter}", "Enter Filename to use (No extension):"},
+        {"image name", "{Enter}{F1}1{Enter}{F8}sub/{Enter}", "Enter Filename to use (No extension):"},
+        {"batch library", "{Enter}{F6}sub/{Enter}", "File (sub/) NOT found:"},
+        {"library prompt", "{Enter}{F10}/{Enter}", "File (/) NOT found:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", library);
+        std::filesystem::create_directory(dir / "sub");
+        dir.write("sub/.HTM", library);  // what "sub/" + ".HTM" would read
+        EXPECT_EQ(script(dir.path(), c.keys), 0);
+        EXPECT_NE(dir.read("end.txt").find(c.shown), std::string::npos) << dir.read("end.txt");
+        EXPECT_EQ(namesIn(dir / "sub"), std::vector<std::string>{".HTM"});
+        EXPECT_EQ(dir.read("sub/.HTM"), library);
+        expectOnly(dir.path(), {"SFIGBASE.HTM", "sub"});
+    }
 }
 
 // A figure number comes from a file: as the default image name and in a batch of images it never

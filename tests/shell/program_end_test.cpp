@@ -46,7 +46,6 @@ TEST(ProgramEnd, InputEndingAtAnyWaitEndsTheProgramCleanly) {
         std::vector<std::string> expected = {"SFIGBASE.HTM", "keys.txt", "stderr.txt", "stdout.txt"};
         const std::string where = c.where;
         if (where == "batch quit prompt") expected.insert(expected.begin(), "SFIGBASE.HTB");
-        if (where == "save figure name prompt") expected.insert(expected.begin(), "NEW.HTM");
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected);
         EXPECT_EQ(dir.read("stderr.txt"), "");
@@ -64,10 +63,14 @@ TEST(ProgramEnd, ABatchStoppedAtItsPromptLeavesAReadableReport) {
     EXPECT_EQ(report.substr(report.size() - 10), " +------\r\n");
 }
 
-TEST(ProgramEnd, ANewSaveTargetStoppedAtTheNamePromptKeepsItsHead) {
+// A new save target is made only when its block is written: nothing when the program ends at the
+// figure name.
+TEST(ProgramEnd, ANewSaveTargetStoppedAtTheNamePromptIsNotMade) {
     ScratchFolder dir;
     dir.write("SFIGBASE.HTM", kLibrary);
     ASSERT_EQ(test::runKaldo(dir.path(), "{Enter}{F1}1{Enter}{F9}NEW{Enter}"), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEW.HTM"));
+    ASSERT_EQ(test::runKaldo(dir.path(), "{Enter}{F1}1{Enter}{F9}NEW{Enter}{Enter}"), 0);
     EXPECT_EQ(dir.read("NEW.HTM").rfind("Solutions to SOMA figures from SFIGBASE.HTM\r\n", 0), 0u);
 }
 

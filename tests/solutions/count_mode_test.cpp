@@ -43,6 +43,12 @@ std::string countsWithExtras() {
     return library;
 }
 
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -261,17 +267,27 @@ TEST(SolutionsMode, WritesEveryDistinctSolutionAsASolvedBlock) {
     EXPECT_EQ(firstRow.size(), 11u);  // "/" and 4 digits for each of 2 levels, then CR
 }
 
-// A figure without a solution gets a library without a block: the next-figure key finds none.
-TEST(SolutionsMode, AFigureWithoutASolutionGivesALibraryWithoutBlocks) {
-    ScratchFolder folder;
-    folder.write("COUNTS.HTM", kCounts);
-    std::string out, err;
-    ASSERT_EQ(run(folder, "--solutions COUNTS 7", out, err), 0) << err;  // the 2 x 2 x 2 cube
-    EXPECT_EQ(err, "kaldo: COUNTS-7.HTM is ready: 0 distinct solutions of 0\n");
-    const std::string written = readFile(folder / "COUNTS-7.HTM");
-    EXPECT_EQ(written.find("/SOMA"), written.find("/SOMAEND"));
-    ASSERT_EQ(test::runKaldo(folder.path(), "COUNTS-7{Enter}{F7}{Shot next}"), 0);
-    EXPECT_NE(folder.read("next.txt").find("NO Next figure is found."), std::string::npos);
+// A figure without a solution, or one that fails the checks, writes nothing: one line, exit code 1.
+TEST(SolutionsMode, AFigureWithoutASolutionOrFailingTheChecksWritesNothing) {
+    const struct {
+        const char* number;
+        const char* message;
+    } cases[] = {
+        {"7", "kaldo: figure 7 of COUNTS.HTM has no solution; nothing was written\n"},  // the 2 x 2 x 2 cube
+        {"20", "kaldo: figure 20 of COUNTS.HTM cannot be solved: ERROR ON CUBE COUNT\n"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        folder.write("COUNTS.HTM", kCounts);
+        std::string out, err;
+        EXPECT_EQ(run(folder, std::string("--solutions COUNTS ") + c.number, out, err), 1) << c.number;
+        EXPECT_EQ(err, c.message);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"COUNTS.HTM", "stderr.txt", "stdout.txt"})) << c.number;
+    }
 }
 
 TEST(SolutionsMode, AnUnwritableFolderOrAFigureFailingTheChecksGivesExitCode1) {
@@ -331,6 +347,43 @@ TEST(SolutionsMode, WritesThroughNoOtherFileAndLeavesNoneBehind) {
     EXPECT_EQ(run(folder, "--solutions COUNTS 3", out, err), 1);
     EXPECT_EQ(err, "kaldo: cannot write COUNTS-3.HTM: not a regular file\n");
     EXPECT_TRUE(std::filesystem::is_directory(folder / "COUNTS-3.HTM"));
+}
+
+// The solutions go beside the library, named in the library's own case, and a library name that
+// holds the tag text never reads as a tag in what is written: --count meets every block and no other.
+TEST(SolutionsMode, TheLibraryGoesBesideItsSourceAndReadsBackWhole) {
+    const std::string cube = "/SOMA1 cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    const struct {
+        const char* file;   // the library in the scratch folder
+        const char* typed;  // the name on the command line
+        const char* made;   // the library of solutions
+    } cases[] = {
+        {"figs/SOMALIB.HTM", "figs/somalib", "figs/SOMALIB-1.HTM"},
+        {"figs/SOMAENDGAME.HTM", "figs/SOMAENDGAME", "figs/SOMAENDGAME-1.HTM"},
+        {"w/SFIGBASE.HTM", "w/sfigbase", "w/SFIGBASE-1.HTM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScratchFolder folder;
+        const std::filesystem::path file = folder / c.file;
+        std::filesystem::create_directories(file.parent_path());
+        folder.write(c.file, cube);
+        std::string out, err;
+        ASSERT_EQ(run(folder, std::string("--solutions ") + c.typed + " 1", out, err), 0) << err;
+        EXPECT_EQ(err, "kaldo: " + std::string(c.made) + " is ready: 240 distinct solutions of 11520\n");
+        const std::string written = folder.read(c.made);
+        EXPECT_EQ(countOf(written, "/SOMA"), 241) << "240 tags and the end line";
+        const std::string made = c.made;
+        ASSERT_EQ(run(folder, "--count " + made.substr(0, made.size() - 4) + " --jobs 2", out, err), 0) << err;
+        const std::vector<std::string> rows = lines(out);
+        ASSERT_EQ(rows.size(), 241u);
+        EXPECT_EQ(rows[1].rfind("1\t27\t11520\t240\t", 0), 0u) << rows[1];  // each block is the whole cube
+        EXPECT_EQ(rows[240].substr(0, 4), "240\t");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names.size(), 2u);  // the library and its solutions
+    }
 }
 
 TEST(SolutionsMode, UnsafeCharactersOfTheFileNameBecomeUnderscores) {

@@ -345,6 +345,26 @@ describe('files', () => {
     }
   });
 
+  test('a library opened from the disk at the library prompt is listed at once, what was typed kept', async () => {
+    const page = await openPage(browser, site);
+    await typeKeys(page, 'AR');
+    const file = path.join(scratchFolder('kaldo-upload-'), 'ARRIVED.HTM');
+    fs.writeFileSync(file, 'a library from the disk\r\n');
+    const changes = await page.evaluate(() => window.kaldoStatus().folderChanges);
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction((n) => window.kaldoStatus().folderChanges > n, {}, changes);
+    await waitIdle(page);
+    const web = await canvasRgb(page);
+    // The desktop typed the same keys with the file there from the start.
+    const desktop = scratchFolder('kaldo-desktop-');
+    copyFigures(desktop);
+    fs.copyFileSync(file, path.join(desktop, 'ARRIVED.HTM'));
+    const typed = runDesktop(desktop, 'AR');
+    // Row 4 holds the free bytes, the disk's on the desktop and the browser's in the page.
+    for (const picture of [web, typed]) blankWorkAreaRow(picture, 4);
+    samePicture(web, typed, 'the library prompt after the upload');
+  });
+
   test('a hostile library opened from the disk (every byte, a 1 MiB line) leaves the page running as the desktop', async () => {
     let all = '';
     for (let b = 0; b < 256; ++b) all += String.fromCharCode(b);
