@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "mesh/PrintFigures.h"
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintMesh.h"
 #include "model/Figure.h"
@@ -22,22 +23,6 @@ namespace {
 
 using Point = std::array<double, 3>;
 using Cell = std::array<int, 3>;  // x, y, z of the cube's lowest corner, in units
-
-struct PrintCase {
-    const char* name;
-    std::vector<std::vector<std::string>> levels;  // lowest level first
-    bool edgeContact = false;                       // some cubes meet only along an edge
-};
-
-const std::vector<PrintCase> kFigures = {
-    {"solved cube", {{"441", "244", "222"}, {"511", "563", "766"}, {"553", "763", "773"}}},
-    {"hollow block", {{"999", "999", "999"}, {"999", "9.9", "999"}, {"999", "999", "999"}}},
-    {"tunnel", {{"111", "1.1", "111"}, {"222", "2.2", "222"}}},
-    {"overhang", {{"1..", "..."}, {"11.", ".3."}, {"333", ".3."}}},
-    {"bridge", {{"2...2"}, {"22222"}}},
-    {"mushroom", {{"..7..", "..7.."}, {".777.", ".777."}, {"11111", "11111"}}},
-    {"along an edge only", {{"1.", ".2"}}, true},
-};
 
 // The cubes of each solid: key 0 for the whole figure (or cubes of no piece), else the piece.
 std::map<int, std::vector<Cell>> solidsOf(const Grid& g, PrintLayout layout) {
@@ -154,7 +139,7 @@ void checkSolid(const PrintSolid& solid, const std::vector<Cell>& cells, const P
 }
 
 TEST(PrintMesh, EverySolidIsClosedFacesOutAndHasTheVolumeAndBoxOfItsCubes) {
-    for (const PrintCase& c : kFigures)
+    for (const PrintCase& c : kPrintFigures)
         for (PrintLayout layout : {PrintLayout::WholeFigure, PrintLayout::PiecesApart})
             for (const PrintSizes sizes : {PrintSizes{10, 0}, PrintSizes{10, 0.3}, PrintSizes{16, 2.5}}) {
                 // With no gap, cubes that meet only along an edge share it as four triangles.
