@@ -1,13 +1,18 @@
 #include "batch/ReportFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+
+#include "platform/StopSignals.h"
 
 namespace kaldo {
 
@@ -26,6 +31,7 @@ ReportFile::ReportFile(std::filesystem::path report) : report_(std::move(report)
     if (existed_ && !S_ISREG(before.st_mode)) return;  // a device, a pipe or a folder: as it is
 
     const fs::path folder = report_.has_parent_path() ? report_.parent_path() : fs::path(".");
+    removeStaleTemporaryFiles(folder, report_.filename().string());
     std::string hidden = ".";
     hidden.append(report_.filename().string()).append(".XXXXXX");
     std::string pattern = (folder / hidden).string();
@@ -34,6 +40,9 @@ ReportFile::ReportFile(std::filesystem::path report) : report_(std::move(report)
         error_ = std::strerror(errno);
         return;
     }
+    // Held while the file is ours: a later run knows by it that the file is not left over.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    noteTemporaryFile(pattern);
     // The report keeps the access of the one it replaces; a new one gets what a new file gets.
     mode_t mode = before.st_mode & 07777;
     if (!existed_) {
@@ -42,13 +51,17 @@ ReportFile::ReportFile(std::filesystem::path report) : report_(std::move(report)
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-    ::close(fd);
+    lock_ = fd;
     file_ = pattern;
     temporary_ = true;
 }
 
 ReportFile::~ReportFile() {
-    if (temporary_) ::unlink(file_.c_str());
+    if (temporary_) {
+        ::unlink(file_.c_str());
+        forgetTemporaryFile(file_);
+    }
+    if (lock_ >= 0) ::close(lock_);
 }
 
 bool ReportFile::putInPlace(std::string& error) {
@@ -58,7 +71,41 @@ bool ReportFile::putInPlace(std::string& error) {
         return false;
     }
     temporary_ = false;
+    forgetTemporaryFile(file_);
     return true;
+}
+
+bool isLeftOverName(std::string_view name, std::string_view report) {
+    // "." + the report's name + "." + the six letters or digits mkstemp puts there.
+    if (name.size() != report.size() + 8 || name[0] != '.' || name.substr(1, report.size()) != report ||
+        name[report.size() + 1] != '.')
+        return false;
+    for (const char ch : name.substr(report.size() + 2))
+        if (!std::isalnum(static_cast<unsigned char>(ch))) return false;
+    return true;
+}
+
+int removeStaleTemporaryFiles(const std::filesystem::path& folder, std::string_view report,
+                              std::chrono::seconds age) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    const auto oldest = std::chrono::system_clock::now() - age;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!isLeftOverName(name, report)) continue;
+        struct stat info {};
+        // Only a regular file of this user's (a link is never followed), untouched for `age`.
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (std::chrono::system_clock::from_time_t(info.st_mtime) > oldest) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        // A run still writing it holds its lock.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(entry.path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 }  // namespace kaldo

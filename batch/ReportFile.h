@@ -1,9 +1,13 @@
 #pragma once
 // Where the command line's batch writes its report: a temporary file in the report's folder,
 // renamed over the report when it is complete. Until then an earlier report stays as it was, and
-// a run that is stopped or killed never leaves a cut report under the report's name.
+// a run that is stopped or killed never leaves a cut report under the report's name. A signal that
+// ends the program removes the temporary file; one left by a run killed outright (SIGKILL, a power
+// cut) is removed by the next run that makes the same file.
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kaldo {
 
@@ -29,9 +33,20 @@ public:
 private:
     std::filesystem::path report_;  // the file the report replaces
     std::filesystem::path file_;
+    int lock_ = -1;  // the temporary file, locked while it is ours
     bool temporary_ = false;
     bool existed_ = false;
     std::string error_;
 };
+
+// Whether `name` is a temporary file's name for the report named `report`: "." + report + "." and
+// six letters or digits.
+bool isLeftOverName(std::string_view name, std::string_view report);
+
+// Removes the temporary files for `report` in `folder` that a run killed outright left behind:
+// those of that name pattern, regular files of this user's, unchanged for `age` and locked by no
+// running program. Returns how many it removed.
+int removeStaleTemporaryFiles(const std::filesystem::path& folder, std::string_view report,
+                              std::chrono::seconds age = std::chrono::seconds(60));
 
 }  // namespace kaldo

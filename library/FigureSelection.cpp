@@ -67,7 +67,7 @@ void nextFigure(Program& program) {
     reopenLibrary(program);
 }
 
-FigureLookup findFigure(Program& program, std::string_view text) {
+FigureLookup findFigure(Program& program, std::string_view text, DescriptionSink* descriptions) {
     Console& console = program.console;
     OpenFiles& files = console.files();
     LoadedFigure& s = program.figure;
@@ -81,7 +81,7 @@ FigureLookup findFigure(Program& program, std::string_view text) {
             return s.lookup = FigureLookup::NotFound;
         }
         if (line.find(tag) != std::string::npos) {
-            loadFigureBlock(program.console, program.figure, line);
+            loadFigureBlock(program.console, program.figure, line, descriptions);
             return s.lookup;
         }
         console.keepAlive();

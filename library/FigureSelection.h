@@ -6,6 +6,7 @@
 
 namespace kaldo {
 class Console;
+class DescriptionSink;
 struct Program;
 struct LoadedFigure;
 // F1: asks for a figure number and loads that figure.
@@ -13,9 +14,9 @@ void newFigure(Program& program);
 // F7: loads the figure after the current position of the library.
 void nextFigure(Program& program);
 // Reads the library file on from where it stands to a tag "/SOMA" + text and loads the block
-// behind it. Returns how the search ended and notes it in the loaded figure's `lookup` too, where
-// next figure and the image export look.
-FigureLookup findFigure(Program& program, std::string_view text);
+// behind it (its description lines to `descriptions` when given). Returns how the search ended and
+// notes it in the loaded figure's `lookup` too, where next figure and the image export look.
+FigureLookup findFigure(Program& program, std::string_view text, DescriptionSink* descriptions = nullptr);
 // Draws the figure, writes the status line and the marker.
 void showLoadedFigure(Program& program, Marker marker);
 // The status line at row 20 from column 53: the figure number and the library name of `state`.

@@ -165,6 +165,7 @@ void loadFigureBlock(Console& console, Figure& s, std::string_view tagLine, Desc
 
     if (rows.tooLarge()) {
         refuseTooLarge(console, s);
+        if (descriptions != nullptr) descriptions->blockTooLarge();
         return;
     }
     s.levelCount = static_cast<std::int16_t>(rows.levelCount());

@@ -12,10 +12,11 @@ class Console;
 struct Figure;
 
 // Takes each description line of a figure block as the reader reads it (the batch copies them to
-// its report).
+// its report), and hears when the block is refused as too large for the grid.
 class DescriptionSink {
 public:
     virtual void descriptionLine(std::string_view line) = 0;
+    virtual void blockTooLarge() {}
 
 protected:
     ~DescriptionSink() = default;

@@ -115,10 +115,37 @@ std::string textDump(const TextLayer& text) {
 }
 
 bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A link is written where it leads, as every file the program writes.
+    fs::path target = path;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        target = fs::weakly_canonical(path, ec);
+        if (ec) return false;
+    }
+    auto writeTo = [&](const fs::path& file) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return static_cast<bool>(out);
+    };
+    // A device or a pipe is written as it stands.
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return !fs::is_directory(status) && writeTo(target);
+    // A file is written beside its place under a hidden name and put there when whole, so that a
+    // full disk never leaves a cut file (an older one stays as it was).
+    fs::path partial = target;
+    std::string hidden(1, '.');
+    hidden.append(target.filename().string()).append(".part");
+    partial.replace_filename(hidden);
+    if (!writeTo(partial)) {
+        fs::remove(partial, ec);
+        return false;
+    }
+    fs::rename(partial, target, ec);
+    if (!ec) return true;
+    fs::remove(partial, ec);
+    return false;
 }
 
 }  // namespace kaldo

@@ -16,9 +16,16 @@ Key ScriptDisplay::waitKey(ScreenSource& screen) {
         const ScriptItem& item = script_.items[next_++];
         switch (item.kind) {
             case ScriptItem::Kind::Shot: {
-                const Framebuffer& frame = screen.renderedFrame();
-                writeFile(shotFolder_ / (item.name + ".png"), encodePng(frame));
-                writeFile(shotFolder_ / (item.name + ".txt"), textDump(screen.textLayer()));
+                // Both files or neither; one that cannot be written ends the run (exit code 1).
+                const std::filesystem::path png = shotFolder_ / (item.name + ".png");
+                const std::filesystem::path text = shotFolder_ / (item.name + ".txt");
+                const bool pngWritten = writeFile(png, encodePng(screen.renderedFrame()));
+                if (!pngWritten || !writeFile(text, textDump(screen.textLayer()))) {
+                    std::error_code ec;
+                    if (pngWritten) std::filesystem::remove(png, ec);
+                    failure_ = "cannot write " + item.name + (pngWritten ? ".txt" : ".png");
+                    throw ProgramEnd{1};
+                }
                 break;
             }
             case ScriptItem::Kind::Busy:

@@ -1,9 +1,11 @@
 #pragma once
 // The headless display: types the keys of a script, one each time the program waits for input,
-// and writes screenshots where the script asks for them.
+// and writes screenshots where the script asks for them (a screenshot that cannot be written
+// ends the run with exit code 1, leaving neither of its files).
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/Display.h"
 #include "platform/KeyScript.h"
@@ -19,6 +21,8 @@ public:
     void keepAlive(ScreenSource&) override {}
 
     bool usedUp() const { return next_ >= script_.items.size(); }
+    // Why the run ended early ("cannot write shots/x.png"), empty when it did not.
+    const std::string& failure() const { return failure_; }
     std::size_t keysTyped() const { return typed_; }
     // Called each time the program is about to receive a key while waiting (for tests that check
     // the state between keys).
@@ -29,6 +33,7 @@ private:
     std::filesystem::path shotFolder_;
     std::size_t next_ = 0;
     std::size_t typed_ = 0;
+    std::string failure_;
 };
 
 }  // namespace kaldo

@@ -1,31 +1,107 @@
 #include "platform/StopSignals.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
+#include <string>
+#include <system_error>
 
 namespace kaldo {
 
 namespace {
 
-// A signal handler can reach nothing but a value of this kind: the one process-wide value.
+// A signal handler can reach nothing but values of this kind: the process-wide stop request and
+// the names of the temporary files being written, each in a fixed buffer that the handler reads
+// only while its slot is marked in use.
 volatile std::sig_atomic_t stopSignal = 0;
 
-void noteStopSignal(int signal) { stopSignal = signal; }
+constexpr int kTemporarySlots = 4;
+constexpr std::size_t kLongestName = 4096;
+struct TemporarySlot {
+    volatile std::sig_atomic_t inUse = 0;
+    char name[kLongestName] = {};
+};
+TemporarySlot temporaryFiles[kTemporarySlots];
+
+void removeTemporaryFiles() {
+    for (TemporarySlot& slot : temporaryFiles)
+        if (slot.inUse) ::unlink(slot.name);  // unlink is safe in a handler
+}
+
+// Removes the temporary files, then lets the signal end the program as it would have: it is
+// delivered again once the handler returns, now with its default action.
+void removeFilesAndEnd(int signal) {
+    removeTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void noteStopSignal(int signal) {
+    if (stopSignal != 0) {
+        removeFilesAndEnd(signal);  // the second one: at once
+        return;
+    }
+    stopSignal = signal;
+}
+
+void handle(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // Interrupted reads and writes go on.
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
 
 }  // namespace
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+void removeTemporaryFilesOnSignals(bool stopSignalsToo) {
+    // The signals whose default ends the program, those of a program fault aside (the sanitizers
+    // and the core file want those as they are).
+    static constexpr int kEnding[] = {SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
+                                      SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS};
+    for (const int signal : kEnding) {
+        struct sigaction now {};
+        // One ignored from the start (nohup, a shell's trap) stays ignored.
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+        handle(signal, removeFilesAndEnd);
+    }
+    if (stopSignalsToo) {
+        handle(SIGINT, removeFilesAndEnd);
+        handle(SIGTERM, removeFilesAndEnd);
+    }
+}
+
 void catchStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = noteStopSignal;
-    sigemptyset(&action.sa_mask);
-    // Interrupted reads and writes go on; the handler is taken off after the first signal, so a
-    // second Ctrl+C ends a run that takes too long to reach its next stop.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    handle(SIGINT, noteStopSignal);
+    handle(SIGTERM, noteStopSignal);
 }
 
 int pendingStopSignal() { return stopSignal; }
+
+bool noteTemporaryFile(const std::filesystem::path& file) {
+    // The whole name, so that a change of the working folder cannot mislead the handler.
+    std::error_code ec;
+    const std::string name = std::filesystem::absolute(file, ec).native();
+    if (ec) return false;
+    if (name.size() >= kLongestName) return false;
+    for (TemporarySlot& slot : temporaryFiles)
+        if (!slot.inUse) {
+            std::memcpy(slot.name, name.c_str(), name.size() + 1);
+            slot.inUse = 1;  // only now may the handler read the name
+            return true;
+        }
+    return false;
+}
+
+void forgetTemporaryFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::string name = std::filesystem::absolute(file, ec).native();
+    for (TemporarySlot& slot : temporaryFiles)
+        if (slot.inUse && name == slot.name) slot.inUse = 0;
+}
 
 }  // namespace kaldo

@@ -1,16 +1,25 @@
 #pragma once
-// How a run without a window answers the operating system's signals. A file-size limit makes the
-// write that passes it fail with its error (handled like a full disk) instead of ending the
-// program. SIGINT (Ctrl+C) and SIGTERM ask the run to stop: the batch and the key script look at
+// How a run answers the operating system's signals. A file-size limit makes the write that passes
+// it fail with its error (handled like a full disk) instead of ending the program. Without a
+// window, SIGINT (Ctrl+C) and SIGTERM ask the run to stop: the batch and the key script look at
 // the request between figures and between keys, so a report or image is never cut in the middle.
-// A second such signal ends the program at once.
+// Every other catchable signal that ends the program (and a second SIGINT or SIGTERM) first
+// removes the hidden temporary files being written, then ends it as the signal would.
+#include <filesystem>
+
 namespace kaldo {
 
 // Writes past a file-size limit fail with "File too large" instead of ending the program.
 void ignoreFileSizeSignal();
 
+// From now on every catchable signal whose default ends the program removes the temporary files
+// noted below before it does; `stopSignalsToo`: SIGINT and SIGTERM as well (a window leaves those
+// to the window library, which turns them into a closed window).
+void removeTemporaryFilesOnSignals(bool stopSignalsToo);
+
 // From now on SIGINT and SIGTERM are noted, not obeyed at once (headless runs only: the window
-// turns them into a closed window itself).
+// turns them into a closed window itself). A second one removes the temporary files and ends the
+// program at once.
 void catchStopSignals();
 
 // 0, or the signal that asked the run to stop.
@@ -18,5 +27,11 @@ int pendingStopSignal();
 
 // The exit code of a run stopped by a signal: 130 for SIGINT, 143 for SIGTERM.
 constexpr int exitCodeForSignal(int signal) { return 128 + signal; }
+
+// Notes a temporary file that a signal ending the program must remove (at most a few at a time;
+// false when there is no room or the name is too long, and then the file is not noted), and
+// takes the note off again once the file is renamed or removed.
+bool noteTemporaryFile(const std::filesystem::path& file);
+void forgetTemporaryFile(const std::filesystem::path& file);
 
 }  // namespace kaldo

@@ -38,7 +38,8 @@ constexpr const char* kUsage =
     "       kaldo --batch NAME         solve NAME.HTM into NAME.HTB without a window\n"
     "       kaldo --count NAME [--jobs N]\n"
     "                                  count every solution of every figure of NAME.HTM on N\n"
-    "                                  threads (default: every core): a table on standard output\n"
+    "                                  threads (default and most: every core): a table on\n"
+    "                                  standard output, with each figure's check and description\n"
     "       kaldo --solutions NAME NUMBER\n"
     "                                  write the distinct solutions of figure NUMBER of NAME.HTM\n"
     "                                  as solved blocks into NAME-NUMBER.HTM\n"
@@ -96,6 +97,10 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         code = end.exitCode;
     }
     console.files().closeAll();
+    if (!display.failure().empty()) {
+        std::cerr << "kaldo: " << display.failure() << "\n";  // a {Shot} that could not be written
+        return code;
+    }
     if (!screenshot.empty() && !kaldo::writeFile(screenshot, kaldo::encodePng(console.renderedFrame()))) {
         std::cerr << "kaldo: cannot write " << screenshot << "\n";
         code = code ? code : 1;
@@ -200,7 +205,8 @@ int runCount(const Options& options) {
         std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
         return 2;
     }
-    return kaldo::runCountMode(options.count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    return kaldo::runCountMode(options.count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                               [] { return kaldo::pendingStopSignal(); });
 }
 
 // No mode given: the window (or the web page's canvas).
@@ -226,8 +232,12 @@ int runWindow() {
 // Runs the one mode the options choose, in the order of precedence the command line has always
 // had: --batch, --count, --solutions, --script, then the window.
 int runMode(const Options& options) {
+    // A signal that ends the program removes the temporary files it writes; the window leaves
+    // SIGINT and SIGTERM to the window library.
+    const bool window = options.batch.empty() && !options.counting && !options.solutions && options.script.empty();
+    kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
-    if (!options.batch.empty() || !options.script.empty()) kaldo::catchStopSignals();
+    if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
     if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
     if (options.jobsGiven && !options.counting) {
         std::cerr << "kaldo: --jobs goes with --count\n";

@@ -1,18 +1,23 @@
 #include "solutions/CountMode.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <functional>
 #include <cstdio>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <ostream>
+#include <string_view>
 #include <thread>
-#include <vector>
 
 #include "library/LibraryName.h"
 #include "platform/Cp437.h"
+#include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
+#include "solutions/CountRunner.h"
 #include "solutions/LibraryFigures.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
@@ -23,121 +28,61 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-double secondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+// A description as one cell of the table: UTF-8, a tab or control character made a space, the
+// spaces around it dropped.
+std::string tableText(std::string_view description) {
+    std::string bytes(description);
+    for (char& ch : bytes) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u < 32 || u == 127) ch = ' ';
+    }
+    std::string text = toUtf8(bytes);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// One figure of the table: read by the main thread, counted by a worker, written in order. The
-// figure is kept as the places of its cubes, so that many rows cost little memory.
-struct Row {
-    std::string number;
-    int cubes = 0;  // every cube of the figure
-    std::uint8_t places[kSolutionCells][3] = {};  // (level, row, column) of the first 27 cubes
-    SolutionCount count;
-    double seconds = 0;
-    bool done = false;
-};
-
-void keepPlaces(const Grid& figure, Row& row) {
-    row.cubes = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0) {
-                    if (row.cubes < kSolutionCells) {
-                        std::uint8_t* p = row.places[row.cubes];
-                        p[0] = static_cast<std::uint8_t>(l);
-                        p[1] = static_cast<std::uint8_t>(r);
-                        p[2] = static_cast<std::uint8_t>(c);
-                    }
-                    ++row.cubes;
-                }
-}
-
-// The rows between reading and writing: at most `limit` at a time, so a library of any length
-// holds only a few thousand small rows in memory. Workers take the rows in order, one at a time
-// (a long count never holds up the rows behind it); the main thread writes them in order as they
-// are done.
-class RowQueue {
+// The figures of the library, each with its first description line, for the runner.
+class LibraryFeed final : public CountFeed {
 public:
-    explicit RowQueue(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {}
+    explicit LibraryFeed(LibraryFigures& library) : library_(library), figure_(std::make_unique<Grid>()) {}
 
-    // Main thread: adds a row (after making room when full()).
-    void add(Row row) {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(std::move(row));
-        if (idle_ > 0) work_.notify_one();
-    }
-    bool full() {
-        std::lock_guard lock(mutex_);
-        return rows_.size() >= limit_;
-    }
-    // Main thread: the first row once it is done (false when there is none); `wait` waits for it.
-    bool takeFirstDone(Row& out, bool wait) {
-        std::unique_lock lock(mutex_);
-        if (wait) frontDone_.wait(lock, [&] { return rows_.empty() || rows_.front().done; });
-        if (rows_.empty() || !rows_.front().done) return false;
-        out = std::move(rows_.front());
-        rows_.pop_front();
-        --started_;
+    bool next(CountRow& row) override {
+        if (!library_.next(row.number, *figure_, &details_)) return false;
+        row.keep(*figure_);
+        if (details_.tooLarge) row.check = CountCheck::TooLarge;
+        row.description = tableText(details_.description);
         return true;
-    }
-    // Main thread: every row is added.
-    void finish() {
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-        work_.notify_all();
-    }
-    // Workers: the next row not yet started, or null when everything is read and started.
-    Row* start() {
-        std::unique_lock lock(mutex_);
-        ++idle_;
-        work_.wait(lock, [&] { return started_ < rows_.size() || finished_; });
-        --idle_;
-        if (started_ >= rows_.size()) return nullptr;
-        return &rows_[started_++];  // a deque keeps its elements in place as it grows and shrinks
-    }
-    void done(Row& row) {
-        std::lock_guard lock(mutex_);
-        row.done = true;
-        if (&row == &rows_.front()) frontDone_.notify_one();
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable work_, frontDone_;
-    std::deque<Row> rows_;
-    std::size_t started_ = 0;  // rows_[0 .. started_) have been handed to a worker
-    std::size_t limit_;
-    std::size_t idle_ = 0;  // workers waiting for a row
-    bool finished_ = false;
+    LibraryFigures& library_;
+    std::unique_ptr<Grid> figure_;
+    FigureDetails details_;
 };
 
-void countRows(RowQueue& queue) {
-    AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
-    Grid figure;
-    while (Row* row = queue.start()) {
-        const SteadyClock::time_point start = SteadyClock::now();
-        // More than 27 cubes fails the checks: 0 and 0.
-        if (row->cubes <= kSolutionCells) {
-            figure.clear();
-            for (int e = 0; e < row->cubes; ++e)
-                figure.cells[row->places[e][0]][row->places[e][1]][row->places[e][2]] = 1;
-            row->count = countAllSolutions(figure, *workspace);
-        }
-        row->seconds = secondsSince(start);
-        queue.done(*row);
-    }
-}
+// The table's rows as they come back, and the progress bar.
+class TableSink final : public CountSink {
+public:
+    TableSink(std::ostream& table, TerminalProgress& bar, int total) : table_(table), bar_(bar), total_(total) {}
 
-bool writeRow(std::ostream& table, const Row& row) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.6f", row.seconds);
-    const SolutionCount& count = row.count;
-    table << toUtf8(row.number) << '\t' << row.cubes << '\t' << count.solutions << '\t' << count.distinct << '\t'
-          << seconds << '\t' << count.rotationClasses << '\t' << count.symmetries << '\t' << count.rotations << '\n';
-    return static_cast<bool>(table);
-}
+    bool take(const CountRow& row) override {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.6f", row.seconds);
+        table_ << toUtf8(row.number) << '\t' << row.cubes << '\t' << row.count.solutions << '\t' << row.count.distinct
+               << '\t' << seconds << '\t' << row.count.rotationClasses << '\t' << row.count.symmetries << '\t'
+               << row.count.rotations << '\t' << countCheckWord(row.check) << '\t' << describeNoSolution(row.count.why)
+               << '\t' << row.description << '\n';
+        bar_.draw(++done_, total_, "counted", toUtf8(row.number), false);
+        return static_cast<bool>(table_);
+    }
+
+private:
+    std::ostream& table_;
+    TerminalProgress& bar_;
+    int total_;
+    int done_ = 0;
+};
 
 }  // namespace
 
@@ -154,12 +99,18 @@ bool parseJobCount(const std::string& text, int& jobs) {
 }
 
 int defaultJobCount() {
+#ifdef __linux__
+    // The cores this process may run on (taskset and containers narrow them).
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
 int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, std::ostream& progress,
-                 bool showProgressBar) {
+                 bool showProgressBar, const std::function<int()>& stopSignal) {
     const SteadyClock::time_point start = SteadyClock::now();
     LibraryFigures library;
     if (!library.open(libraryName)) {
@@ -170,44 +121,31 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     TerminalProgress bar(progress, showProgressBar, start);
     const int total = library.figureCount();
     bar.draw(0, total, "counted", "", true);
-    RowQueue queue(static_cast<std::size_t>(jobs) * 64);
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(jobs));
-    for (int i = 0; i < jobs; ++i) workers.emplace_back(countRows, std::ref(queue));
 
-    // The first five columns as they always were, the newer ones after them.
-    table << "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\n";
-    bool written = static_cast<bool>(table);
-    int done = 0;
-    Row row;
-    // Writes the rows done at the front; `wait`: waits for the first of them.
-    auto writeDone = [&](bool wait) {
-        for (bool first = true; queue.takeFirstDone(row, wait && first); first = false) {
-            written = writeRow(table, row) && written;
-            bar.draw(++done, total, "counted", toUtf8(row.number), false);
-        }
-    };
-    Grid figure;
-    for (;;) {
-        Row next;
-        if (!library.next(next.number, figure)) break;
-        keepPlaces(figure, next);
-        writeDone(false);
-        while (queue.full()) writeDone(true);
-        queue.add(std::move(next));
-    }
-    queue.finish();
-    while (queue.takeFirstDone(row, true)) {
-        written = writeRow(table, row) && written;
-        bar.draw(++done, total, "counted", toUtf8(row.number), false);
-    }
-    for (std::thread& worker : workers) worker.join();
+    table << kCountTableHead;
+    LibraryFeed feed(library);
+    TableSink sink(table, bar, total);
+    CountRunOptions options;
+    // More threads than cores never count faster.
+    options.jobs = std::min(jobs, defaultJobCount());
+    options.stopSignal = stopSignal;
+    CountRunReport report;
+    if (table) report = runCounts(feed, sink, options);
     table.flush();
-    written = written && static_cast<bool>(table);
     bar.erase();
-    if (!written) {
+    if (report.threadRefused)
+        progress << "kaldo: a thread could not start (" << report.refusal << "): counted on "
+                 << (report.threads == 0 ? std::string("the main thread")
+                                         : std::to_string(report.threads) + (report.threads == 1 ? " thread" : " threads"))
+                 << "\n";
+    if (!table || report.sinkFailed) {
         progress << "kaldo: cannot write the table of " << library.name() << ".HTM\n";
         return 1;
+    }
+    if (report.stopSignal != 0) {
+        progress << "kaldo: stopped after " << report.rows << (report.rows == 1 ? " row" : " rows")
+                 << " of the table of " << library.name() << ".HTM\n";
+        return exitCodeForSignal(report.stopSignal);
     }
     return 0;
 }

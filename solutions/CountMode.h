@@ -2,6 +2,7 @@
 // The command-line modes of the all-solutions count: `kaldo --count NAME [--jobs N]` and
 // `kaldo --solutions NAME NUMBER`. Both work without a window; what they write goes beside the
 // library.
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -12,12 +13,20 @@ bool parseJobCount(const std::string& text, int& jobs);
 // Every core the program may run on.
 int defaultJobCount();
 
-// Counts every figure of NAME.HTM, in the order the next-figure key meets them, on `jobs`
-// threads, and writes the table (a head line naming the columns, then one row a figure) to `table`; a progress
-// bar goes to `progress` when `showProgressBar`. Returns the exit code: 0 when the table is
-// complete, 2 when the library cannot be read, 1 when the table cannot be written.
+// The head line of the --count table.
+inline constexpr const char* kCountTableHead = 
+    "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\tcheck\twhy\tdescription\n";
+
+// Counts every figure of NAME.HTM, in the order the next-figure key meets them, on at most `jobs`
+// threads (no more than the cores, and only as many as the figures keep busy), and writes the
+// table (kCountTableHead) to `table`, row by row in library order; a progress bar goes to
+// `progress` when `showProgressBar`. `stopSignal` (when given) is asked between rows: a signal
+// stops the run behind a whole row. Returns the exit code: 0 when the table is complete, 2 when
+// the library cannot be read, 1 when the table cannot be written (at the first failed write),
+// 128 + the signal when stopped. A thread that cannot start is said in one line; the count goes
+// on with the threads that did (or on the calling thread).
 int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, std::ostream& progress,
-                 bool showProgressBar);
+                 bool showProgressBar, const std::function<int()>& stopSignal = {});
 
 // Writes every distinct solution of figure NUMBER of NAME.HTM as the library NAME-NUMBER.HTM of
 // solved blocks beside the library, NAME in the library's own case (unsafe characters of the

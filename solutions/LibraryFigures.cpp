@@ -1,8 +1,10 @@
 #include "solutions/LibraryFigures.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "library/FigureSelection.h"
+#include "library/LibraryFormat.h"
 #include "library/LibraryName.h"
 #include "platform/ScriptDisplay.h"
 #include "screen/Program.h"
@@ -36,8 +38,32 @@ bool LibraryFigures::open(const std::string& libraryName) {
     return true;
 }
 
-bool LibraryFigures::next(std::string& number, Grid& figure) {
-    if (findFigure(*program_, "") != FigureLookup::Found) return false;
+namespace {
+
+// Keeps the first description line of a block and whether the block was refused.
+class DetailsOfBlock final : public DescriptionSink {
+public:
+    explicit DetailsOfBlock(FigureDetails& details) : details_(details) {
+        details_.description.clear();
+        details_.tooLarge = false;
+    }
+    void descriptionLine(std::string_view line) override {
+        if (first_) details_.description.assign(line.substr(line.find(';') + 1));
+        first_ = false;
+    }
+    void blockTooLarge() override { details_.tooLarge = true; }
+
+private:
+    FigureDetails& details_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+bool LibraryFigures::next(std::string& number, Grid& figure, FigureDetails* details) {
+    std::optional<DetailsOfBlock> watcher;
+    if (details != nullptr) watcher.emplace(*details);
+    if (findFigure(*program_, "", watcher ? &*watcher : nullptr) != FigureLookup::Found) return false;
     number = program_->figure.figureNumber;
     figure = program_->figure.grid;
     return true;

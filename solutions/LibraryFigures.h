@@ -13,6 +13,12 @@ struct Program;
 class Console;
 class ScriptDisplay;
 
+// What next() reads of a block beside its number and grid.
+struct FigureDetails {
+    std::string description;  // the text behind the ";" of the first description line, as read
+    bool tooLarge = false;    // the block was too large for the grid (which is then empty)
+};
+
 class LibraryFigures {
 public:
     explicit LibraryFigures(const std::filesystem::path& folder = ".");  // the library's folder
@@ -24,8 +30,9 @@ public:
     // library prompt). False with the reason in error() when it cannot be read.
     bool open(const std::string& libraryName);
     // The next figure: its number and its grid (empty when it was too large to load). False at
-    // the end of the library or at its "/SOMAEND" line.
-    bool next(std::string& number, Grid& figure);
+    // the end of the library or at its "/SOMAEND" line. `details`, when given, gets what else
+    // the block says.
+    bool next(std::string& number, Grid& figure, FigureDetails* details = nullptr);
     // The figure that the new-figure key finds for NUMBER (typed case-blind), from the start of
     // the library. False when there is none.
     bool find(const std::string& number, Grid& figure);

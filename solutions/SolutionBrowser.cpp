@@ -86,6 +86,34 @@ std::string counted(std::uint64_t value, bool complete) {
     return (complete ? "" : "at least ") + std::to_string(value);
 }
 
+// Text broken at blanks into lines of at most `width` characters (a longer word on its own line).
+std::vector<std::string> brokenIntoLines(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t blank = text.find(' ', at);
+        const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+        at = blank == std::string::npos ? text.size() : blank + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Under the solve key's "no solution" line: why there is none.
+void showWhyNone(Console& console, const NoSolutionReason& why) {
+    console.setColour(11);
+    console.locate(13, 1);
+    console.printLine("Why none:");
+    console.setColour(15);
+    for (const std::string& line : brokenIntoLines(describeNoSolution(why), 50)) console.printLine(line);
+}
+
 // The browsing screen over the distinct solutions found.
 class Browser {
 public:
@@ -288,6 +316,7 @@ void allSolutionsKey(Program& program) {
         console.printLine(numberInPicture(seconds, "Count time: ####.## Sec."));
         if (count.complete) {
             failureReport(console);
+            showWhyNone(console, count.why);
         } else {
             showMessage(console, 11, {"No solution found before the stop."});
         }

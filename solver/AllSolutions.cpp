@@ -458,6 +458,23 @@ int startPiece(AllSolutionsWorkspace& w) {
     return best;
 }
 
+// Why the figure, whose whole count found nothing, has no solution.
+NoSolutionReason noSolutionReason(const AllSolutionsWorkspace& w) {
+    std::uint8_t place[kSolutionCells][3];
+    for (int e = 0; e < w.cubes; ++e) {
+        place[e][0] = static_cast<std::uint8_t>(w.coord[e].level);
+        place[e][1] = static_cast<std::uint8_t>(w.coord[e].row);
+        place[e][2] = static_cast<std::uint8_t>(w.coord[e].column);
+    }
+    FigureForReasons figure;
+    figure.cubes = w.cubes;
+    figure.place = place;
+    figure.neighbours = w.neighbours;
+    for (int k = 1; k <= kPieces; ++k)
+        figure.placements[k] = std::span<const Cells>(w.placements[k], static_cast<std::size_t>(w.placementCount[k]));
+    return findNoSolutionReason(figure, w.count.placementsTried);
+}
+
 }  // namespace
 
 SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, SolutionObserver* observer) {
@@ -512,6 +529,7 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
         }
     }
     w.count.complete = !w.stopped;
+    if (w.count.complete && w.count.solutions == 0) w.count.why = noSolutionReason(w);
     if (observer && !w.stopped) observer->keepGoing(w.count);
     return w.count;
 }

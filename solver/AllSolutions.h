@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "model/Figure.h"
+#include "solver/NoSolutionReason.h"
 #include "solver/SolveObserver.h"
 
 namespace kaldo {
@@ -42,6 +43,9 @@ struct SolutionCount {
     int rotations = 0;                  // the order of its rotation subgroup (1 to 24)
     std::uint64_t placementsTried = 0;  // placements the search put down, the starts among them
     bool complete = true;               // false: counts so far, or the observer stopped the count: lower bounds
+    // Why there is none, for a figure that passes the check and whose whole count found no
+    // solution; NoSolutionKind::None otherwise.
+    NoSolutionReason why;
 };
 
 // Watches a count. Both calls come from the counting thread.

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "TestSupport.h"
 #include "batch/ReportFile.h"
+#include "platform/StopSignals.h"
 
 namespace kaldo {
 namespace {
@@ -75,6 +82,60 @@ TEST(ReportFile, LinksAreFollowedAndDevicesWrittenDirectly) {
     std::filesystem::create_directory(dir / "ADIR.HTB");
     ReportFile folder(dir / "ADIR.HTB");
     EXPECT_FALSE(folder.temporary());
+}
+
+// A signal that ends the program removes the temporary file being written (as --solutions and
+// --batch have one), whichever of them it is.
+TEST(ReportFile, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, SIGABRT}) {
+        ScratchFolder dir;
+        const pid_t child = fork();
+        if (child == 0) {
+            removeTemporaryFilesOnSignals(true);
+            ReportFile report(dir / "LIB-1.HTM");
+            write(report.file(), "half");
+            std::raise(signal);
+            _exit(0);  // not reached
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{}) << signal;
+    }
+}
+
+// Only what is plainly a left-over of ours goes: the name pattern, a regular file of this user's,
+// unchanged for the given age, locked by no running program.
+TEST(ReportFile, ALeftOverTemporaryFileIsRemovedOnlyWhenItIsOurs) {
+    ScratchFolder dir;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    auto make = [&](const std::string& name, bool aged) {
+        dir.write(name, "left");
+        if (aged) std::filesystem::last_write_time(dir / name, old);
+    };
+    make(".LIB.HTB.a1B2c3", true);   // left over: goes
+    make(".LIB.HTB.d4E5f6", false);  // young: may be another run's
+    make(".LIB.HTB.a1B2c", true);    // five characters: not our pattern
+    make(".LIB.HTB.a1B2c!", true);
+    make(".LIB.HTBX.a1B2c3", true);  // another report's
+    make("LIB.HTB.a1B2c3", true);
+    make(".LIB.HTB.g7H8i9", true);   // held by a running program
+    const int held = ::open((dir / ".LIB.HTB.g7H8i9").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::filesystem::create_symlink(dir / ".LIB.HTB.d4E5f6", dir / ".LIB.HTB.j0K1l2");
+    {
+        ReportFile report(dir / "LIB.HTB");
+        ASSERT_TRUE(report.temporary());
+        std::string error;
+        ASSERT_TRUE(report.putInPlace(error)) << error;
+    }
+    ::close(held);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{".LIB.HTB.a1B2c", ".LIB.HTB.a1B2c!", ".LIB.HTB.d4E5f6",
+                                                      ".LIB.HTB.g7H8i9", ".LIB.HTB.j0K1l2", ".LIB.HTBX.a1B2c3",
+                                                      "LIB.HTB", "LIB.HTB.a1B2c3"}));
+    // Once unlocked and as old, the held one is a left-over too.
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), "LIB.HTB"), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / ".LIB.HTB.g7H8i9"));
 }
 
 }  // namespace

@@ -425,6 +425,50 @@ TEST(FileFaults, SignalsEndALongBatchAtAFiguresEnd) {
     }
 }
 
+// Every other signal that ends a batch removes its temporary file first, and so does a second
+// Ctrl+C; the program still ends as the signal says. A temporary file left by SIGKILL is removed
+// by the next run that makes the same report, once it is a minute old and no run holds it.
+TEST(FileFaults, NoSignalLeavesATemporaryFileBehind) {
+    const std::vector<std::string> blocks = blocksOf(readFile(KALDO_SOURCE_DIR "/figures/NOSOL.HTM"));
+    const std::string big = joinFirst(blocks, 60000);
+    const struct {
+        int signal;
+        bool twice;
+    } cases[] = {{SIGHUP, false}, {SIGUSR1, false}, {SIGUSR2, false},  // SIGQUIT would leave a core file
+                 {SIGALRM, false}, {SIGINT, true},  {SIGTERM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.signal) + (c.twice ? " twice" : ""));
+        ScratchFolder dir;
+        dir.write("BIG.HTM", big);
+        const pid_t child = startKaldo(dir.path(), {"--batch", "BIG"});
+        const bool started = waitForGrowth(dir.path(), ".BIG.HTB.", 1000);
+        kill(child, c.signal);
+        if (c.twice) kill(child, c.signal);
+        const int code = exitCode(child);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(code, 128 + c.signal);
+        expectOnly(dir.path(), {"BIG.HTM"});
+    }
+
+    ScratchFolder dir;
+    dir.write("BIG.HTM", big);
+    const pid_t child = startKaldo(dir.path(), {"--batch", "BIG"});
+    const bool started = waitForGrowth(dir.path(), ".BIG.HTB.", 1000);
+    kill(child, SIGKILL);
+    exitCode(child);
+    ASSERT_TRUE(started);
+    std::filesystem::path left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(".BIG.HTB.", 0) == 0) left = e.path();
+    ASSERT_FALSE(left.empty());
+    dir.write("BIG.HTM", joinFirst(blocks, 3));
+    EXPECT_EQ(kaldo(dir.path(), "--batch BIG"), 0);
+    EXPECT_TRUE(std::filesystem::exists(left)) << "a young one may be another run's";
+    std::filesystem::last_write_time(left, std::filesystem::last_write_time(left) - std::chrono::minutes(2));
+    EXPECT_EQ(kaldo(dir.path(), "--batch BIG"), 0);
+    expectOnly(dir.path(), {"BIG.HTM", "BIG.HTB"});
+}
+
 // The command line names the files it reads and writes as they are on the disk.
 TEST(FileFaults, CommandLineNamesTheFilesItReallyUses) {
     ScratchFolder dir;

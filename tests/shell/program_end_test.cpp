@@ -88,6 +88,35 @@ TEST(HeadlessMode, BadScriptsAndArgumentsAreReportedBeforeAnythingRuns) {
     EXPECT_NE(std::system((binary + " --bogus 2>/dev/null").c_str()), 0);
 }
 
+// A {Shot} that cannot be written ends the run at once: one line, exit code 1, neither of its
+// files left (a cut picture or an empty text would pass for a good one).
+TEST(HeadlessMode, AShotThatCannotBeWrittenEndsTheRunWithOneLine) {
+    const struct {
+        const char* what;
+        const char* shot;
+        const char* message;
+    } cases[] = {
+        {"a folder that is not there", "nodir/x", "kaldo: cannot write nodir/x.png\n"},
+        {"a full disk", "full", "kaldo: cannot write full.png\n"},
+        {"a text that is a folder", "both", "kaldo: cannot write both.txt\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", kLibrary);
+        std::filesystem::create_symlink("/dev/full", dir / "full.png");
+        std::filesystem::create_directory(dir / "both.txt");
+        EXPECT_EQ(test::runKaldo(dir.path(), std::string("{Enter}{Shot ") + c.shot + "}{F1}1{Enter}{Shot after}"), 1);
+        EXPECT_EQ(dir.read("stderr.txt"), c.message);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"SFIGBASE.HTM", "both.txt", "full.png", "keys.txt", "stderr.txt",
+                                                   "stdout.txt"}));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "full.png"));
+    }
+}
+
 TEST(HeadlessMode, ScreenshotAndTextOfTheFinalScreen) {
     ScratchFolder dir;
     dir.write("SFIGBASE.HTM", kLibrary);

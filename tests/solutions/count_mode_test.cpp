@@ -78,7 +78,8 @@ std::string withoutSeconds(const std::string& table) {
     return out;
 }
 
-const char* const kTableHead = "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations";
+const char* const kTableHead =
+    "number\tcubes\tsolutions\tdistinct\tseconds\trotation_classes\tsymmetries\trotations\tcheck\twhy\tdescription";
 
 TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
     ScratchFolder folder;
@@ -89,10 +90,10 @@ TEST(CountMode, TheTableIsTheSameForAnyNumberOfThreads) {
     const std::vector<std::string> rows = lines(one);
     ASSERT_EQ(rows.size(), 24u);
     EXPECT_EQ(rows[0], kTableHead);
-    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}\t480\t48\t24"))) << rows[1];
-    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+\t122\t8\t4"))) << rows[2];
-    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+\t0\t0\t0"))) << rows[22];  // too large
-    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+\t0\t0\t0"))) << rows[23];  // cube count
+    EXPECT_TRUE(std::regex_match(rows[1], std::regex("1\t27\t11520\t240\t[0-9]+\\.[0-9]{6}\t480\t48\t24\tok\t\tThe 3x3x3 cube: 48 symmetries\\."))) << rows[1];
+    EXPECT_TRUE(std::regex_match(rows[2], std::regex("2\t24\t488\t61\t[0-9.]+\t122\t8\t4\tok\t\t.+"))) << rows[2];
+    EXPECT_TRUE(std::regex_match(rows[22], std::regex("22\t0\t0\t0\t[0-9.]+\t0\t0\t0\ttoo-large\t\t"))) << rows[22];  // too large
+    EXPECT_TRUE(std::regex_match(rows[23], std::regex("23\t2\t0\t0\t[0-9.]+\t0\t0\t0\tcube-count\t\t"))) << rows[23];  // cube count
     for (const char* jobs : {"2", "7", "64"}) {
         std::string many;
         ASSERT_EQ(run(folder, std::string("--count COUNTS --jobs ") + jobs, many, err), 0) << err;
@@ -119,9 +120,44 @@ TEST(CountMode, TheRowsGiveTheCountsOfTheDescriptions) {
     ASSERT_EQ(rows.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::vector<std::string> f = fields(rows[i + 1]);
-        ASSERT_EQ(f.size(), 8u) << rows[i + 1];
+        ASSERT_EQ(f.size(), 11u) << rows[i + 1];
         const std::vector<std::string> got = {f[2], f[3], f[5], f[6], f[7]};
         EXPECT_EQ(got, expected[i]) << rows[i + 1];
+    }
+}
+
+// The why column: the reason of each figure without a solution (as its description in NONE.HTM
+// gives it), empty for a figure with solutions or one that fails the checks.
+TEST(CountMode, TheWhyColumnGivesTheReasonOfEachFigureWithoutSolution) {
+    const std::string none = readFile(KALDO_SOURCE_DIR "/tests/solutions/NONE.HTM");
+    ScratchFolder folder;
+    folder.write("NONE.HTM", none);
+    folder.write("COUNTS.HTM", countsWithExtras());
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--count NONE --jobs 3", out, err), 0) << err;
+    const std::regex said(R"(; why: ([^\r]*)\r\n)");
+    std::vector<std::string> expected;
+    for (auto it = std::sregex_iterator(none.begin(), none.end(), said); it != std::sregex_iterator(); ++it)
+        expected.push_back((*it)[1]);
+    std::vector<std::string> rows = lines(out);
+    ASSERT_EQ(rows.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::vector<std::string> f = fields(rows[i + 1]);
+        ASSERT_EQ(f.size(), 11u) << rows[i + 1];
+        if (expected[i] == "exhaustive search") {
+            EXPECT_TRUE(std::regex_match(f[9], std::regex("exhaustive search: [1-9][0-9]* placements tried"))) << f[9];
+        } else {
+            EXPECT_EQ(f[9], expected[i]);
+        }
+    }
+    ASSERT_EQ(run(folder, "--count COUNTS", out, err), 0) << err;
+    rows = lines(out);
+    ASSERT_EQ(rows.size(), 24u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::vector<std::string> f = fields(rows[i]);
+        ASSERT_EQ(f.size(), 11u) << rows[i];
+        const bool refused = f[6] == "0";  // no symmetries: failed the checks or too large
+        EXPECT_EQ(f[9].empty(), f[2] != "0" || refused) << rows[i];
     }
 }
 
@@ -174,6 +210,122 @@ TEST(CountMode, ATableThatCannotBeWrittenGivesExitCode1) {
         const std::string head = std::string(kTableHead) + "\n";
         EXPECT_EQ(full.taken.substr(0, head.size()), head.substr(0, room)) << room;
     }
+}
+
+// The check and description columns tell the figures apart: "ok" or the check that failed, and
+// the first description line as one cell (tabs and control characters made spaces, UTF-8).
+TEST(CountMode, TheCheckAndDescriptionColumns) {
+    ScratchFolder folder;
+    folder.write("CHECKS.HTM",
+                 "head\r\n"
+                 "/SOMA1 Piece\r\n;  The three-cube piece\t alone \r\n; a second line\r\n/11/1.\r\n---\r\n"
+                 "/SOMA2\r\n/11\r\n---\r\n"
+                 "/SOMA3\r\n; one colour\x01only;\r\n/1.1.\r\n/.1.1\r\n/1.1.\r\n/.1.1\r\n---\r\n"
+                 "/SOMA4\r\n; \x81" "ber wide\r\n/11111111111111111\r\n---\r\n"
+                 "/SOMA5\r\n;\r\n/111/1..\r\n---\r\n"
+                 "/SOMAEND\r\n");
+    std::string out, err;
+    ASSERT_EQ(run(folder, "--count CHECKS", out, err), 0) << err;
+    struct Case {
+        const char* number;
+        const char* check;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"1", "ok", "The three-cube piece  alone"},
+        {"2", "cube-count", ""},
+        {"3", "parity", "one colour only;"},
+        {"4", "too-large", "\xc3\xbc" "ber wide"},
+        {"5", "ok", ""},
+    };
+    const std::vector<std::string> rows = lines(out);
+    ASSERT_EQ(rows.size(), std::size(cases) + 1) << out;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::vector<std::string> cells = fields(rows[i + 1]);
+        ASSERT_EQ(cells.size(), 11u) << rows[i + 1];
+        EXPECT_EQ(cells[0], cases[i].number);
+        EXPECT_EQ(cells[8], cases[i].check) << rows[i + 1];
+        EXPECT_EQ(cells[10], cases[i].description) << rows[i + 1];
+    }
+}
+
+// A library large enough that the count is still going when the signal comes.
+std::string manyCubes(int figures) {
+    std::string library = "head\r\n";
+    for (int i = 1; i <= figures; ++i)
+        library += "/SOMA" + std::to_string(i) + "\r\n; a cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    return library;
+}
+
+// SIGINT or SIGTERM stops the count behind a whole row and says how many were written.
+TEST(CountMode, ASignalStopsBehindAWholeRow) {
+    ScratchFolder folder;
+    folder.write("MANY.HTM", manyCubes(50000));
+    struct Case {
+        const char* signal;
+        int code;
+    };
+    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+        const std::string command = "cd '" + folder.path().string() + "' && ('" KALDO_BINARY
+                                    "' --count MANY --jobs 2 >table.tsv 2>stderr.txt & pid=$!; sleep 0.5; kill -" +
+                                    c.signal + " $pid; wait $pid)";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.signal;
+        const std::string table = folder.read("table.tsv");
+        const std::vector<std::string> rows = lines(table);
+        ASSERT_GE(rows.size(), 1u);
+        ASSERT_LT(rows.size(), 50001u) << "the count ended before the signal";
+        EXPECT_EQ(table.back(), '\n');
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const std::vector<std::string> cells = fields(rows[i]);
+            ASSERT_EQ(cells.size(), 11u) << rows[i];
+            EXPECT_EQ(cells[0], std::to_string(i));
+            EXPECT_EQ(cells[2], "11520");
+        }
+        const std::size_t written = rows.size() - 1;
+        EXPECT_EQ(folder.read("stderr.txt"), "kaldo: stopped after " + std::to_string(written) +
+                                                 (written == 1 ? " row" : " rows") + " of the table of MANY.HTM\n");
+    }
+}
+
+// Standard output that is full or closed: one line and exit code 1.
+TEST(CountMode, AFullOrClosedOutputGivesExitCode1) {
+    ScratchFolder folder;
+    folder.write("MANY.HTM", manyCubes(3000));
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+        const std::string command = "cd '" + folder.path().string() + "' && '" KALDO_BINARY "' --count MANY " +
+                                    redirect + " 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << redirect;
+        EXPECT_EQ(folder.read("stderr.txt"), "kaldo: cannot write the table of MANY.HTM\n") << redirect;
+    }
+}
+
+// Threads the system refuses (a small address space here): the count goes on with those that
+// started, says so in one line and gives the whole table.
+TEST(CountMode, ThreadsThatCannotStartNeverEndTheCount) {
+#ifdef KALDO_SANITIZED
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+    ScratchFolder folder;
+    folder.write("COUNTS.HTM", kCounts);
+    std::string expected, err;
+    ASSERT_EQ(run(folder, "--count COUNTS --jobs 1", expected, err), 0);
+    std::string out;
+    ASSERT_EQ(run(folder, "--count COUNTS --jobs 64", out, err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(withoutSeconds(out), withoutSeconds(expected));
+    const std::string command = "cd '" + folder.path().string() + "' && (ulimit -v 12000; '" KALDO_BINARY
+                                "' --count COUNTS --jobs 64 >stdout.txt 2>stderr.txt)";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(withoutSeconds(folder.read("stdout.txt")), withoutSeconds(expected));
+    EXPECT_TRUE(std::regex_match(folder.read("stderr.txt"),
+                                 std::regex("kaldo: a thread could not start \\(.+\\): counted on (the main thread|1 thread|[0-9]+ threads)\n")))
+        << folder.read("stderr.txt");
 }
 
 TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {

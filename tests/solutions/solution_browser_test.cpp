@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 
 #include "TestSupport.h"
@@ -24,11 +25,16 @@ using test::readFile;
 
 const std::string kCounts = readFile(KALDO_SOURCE_DIR "/tests/solutions/COUNTS.HTM");
 
-// A run of the program: opens COUNTS.HTM, loads figure `figure` with F1, then types `keys`.
+const std::string kNone = readFile(KALDO_SOURCE_DIR "/tests/solutions/NONE.HTM");
+
+// A run of the program: opens COUNTS.HTM (or NONE.HTM), loads figure `figure` with F1, then types
+// `keys`.
 struct KeyedRun {
-    KeyedRun(const std::string& figure, const std::string& keys)
-        : folder(), t((folder.write("COUNTS.HTM", kCounts), "COUNTS{Enter}{F1}" + figure + "{Enter}" + keys),
-                      folder.path()) {
+    KeyedRun(const std::string& figure, const std::string& keys, const std::string& library = "COUNTS")
+        : folder(),
+          t((folder.write("COUNTS.HTM", kCounts), folder.write("NONE.HTM", kNone),
+             library + "{Enter}{F1}" + figure + "{Enter}" + keys),
+            folder.path()) {
         try {
             runProgram(t.program);
         } catch (const ProgramEnd&) {
@@ -178,6 +184,30 @@ TEST(SolutionBrowser, AKeyAsksWhetherToStopAndAStoppedCountSaysAtLeast) {
     EXPECT_EQ(goOn.shotRow("whole", 17), "Rotation classes: 2170");
 }
 
+// Under "no solution": why, in lines of at most 50 characters broken at blanks.
+TEST(SolutionBrowser, AFigureWithoutSolutionSaysWhy) {
+    struct Case {
+        const char* figure;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"2", {"piece 5 fits nowhere in the figure"}},
+        {"4", {"a part of 5 cubes (the cube at level 1, row 1,", "column 2 among them) is cut off from the rest: no",
+               "set of the pieces used has 5 cubes"}},
+        {"6", {"checkerboard colouring: 13 cubes of one colour, 11", "of the other; the pieces can cover a difference of",
+               "0 or 4, not 2"}},
+    };
+    for (const Case& c : cases) {
+        const KeyedRun run(c.figure, "{Shift+F2}{Shot none}", "NONE");
+        EXPECT_EQ(run.shotRow("none", 3), "Solutions:  0") << c.figure;
+        EXPECT_EQ(run.shotRow("none", 11), "SORRY, NO SOLUTION EXISTS") << c.figure;
+        EXPECT_EQ(run.shotRow("none", 13), "Why none:") << c.figure;
+        std::size_t row = 14;
+        for (const std::string& line : c.lines) EXPECT_EQ(run.shotRow("none", static_cast<int>(row++)), line) << c.figure;
+        EXPECT_EQ(run.shotRow("none", static_cast<int>(row)), "") << c.figure;
+    }
+}
+
 // The three counts and the two group orders, on the rows where the panel has them.
 TEST(SolutionBrowser, ThePanelShowsTheThreeCountsAndBothGroupOrders) {
     struct Case {
@@ -211,6 +241,10 @@ TEST(SolutionBrowser, FiguresTheSolveKeyRefusesAreRefusedWithItsWords) {
     EXPECT_EQ(none.shotRow("none", 3), "Solutions:  0");
     EXPECT_EQ(none.shotRow("none", 11), "SORRY, NO SOLUTION EXISTS");
     EXPECT_FALSE(none.state().solved);
+    EXPECT_EQ(none.shotRow("none", 12), "");
+    EXPECT_EQ(none.shotRow("none", 13), "Why none:");
+    EXPECT_TRUE(std::regex_match(none.shotRow("none", 14), std::regex("exhaustive search: [1-9][0-9]* placements tried")))
+        << none.shotRow("none", 14);
     ScratchFolder folder;
     folder.write("COUNTS.HTM", kCounts);
     test::TestProgram empty("COUNTS{Enter}{Shift+F2}{Shot empty}", folder.path());
