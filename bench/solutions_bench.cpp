@@ -1,5 +1,6 @@
 // The all-solutions count: every solution of the 3 x 3 x 3 cube and of the 2 x 3 x 4 box counted
-// both ways (in the process, Google Benchmark), and every figure of SFIGBASE.HTM counted in turn.
+// both ways (in the process, Google Benchmark), every figure of SFIGBASE.HTM and of NOSOL.HTM counted
+// in turn.
 //
 //     solutions_bench                       the benchmarks
 //     solutions_bench --threads PLOT.png    `kaldo --count` as whole processes over SFIGBASE.HTM
@@ -80,7 +81,27 @@ void BM_CountSfigbase(benchmark::State& state) {
     state.counters["figures"] = static_cast<double>(figures.size());
 }
 
+// Every figure of NOSOL.HTM in turn: searches that find nothing, then the reason why.
+void BM_CountNosol(benchmark::State& state) {
+    LibraryFigures library(KALDO_SOURCE_DIR "/figures");
+    if (!library.open("NOSOL")) {
+        state.SkipWithError("NOSOL.HTM not found");
+        return;
+    }
+    std::vector<Grid> figures;
+    std::string number;
+    Grid g;
+    while (library.next(number, g)) figures.push_back(g);
+    auto workspace = makeAllSolutionsWorkspace();
+    std::uint64_t solutions = 0;
+    for (auto _ : state)
+        for (const Grid& f : figures) solutions += countAllSolutions(f, *workspace).solutions;
+    if (solutions != 0) state.SkipWithError("a solution of a figure without one");
+    state.counters["figures"] = static_cast<double>(figures.size());
+}
+
 BENCHMARK(BM_CountCube)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountNosol)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountBox)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountSfigbase)->Unit(benchmark::kMillisecond);
 
@@ -91,6 +112,8 @@ using Cell = std::array<int, 3>;  // level, row, column
 // A figure built by piling pieces (so it has a solution): piece 1 when the count calls for it and
 // then random four-cube pieces, each turned at random and put where it touches the pile.
 std::set<Cell> piledFigure(std::mt19937& random, int cubes) {
+    // Kept apart from the program's own table (solver/Pieces.h) on purpose: the generated figures
+    // must stay the same from one version of the program to the next, so that timings compare.
     static const std::vector<std::vector<Cell>> pieces = {
         {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
         {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}},

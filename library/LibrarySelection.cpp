@@ -47,7 +47,8 @@ void listLibraries(Console& console) {
     flush();
     if (shown < names.size())
         console.printLine("... and" + printedNumber(static_cast<long>(names.size() - shown)) + "more");
-    console.printLine(signedDigits(static_cast<long>(console.files().bytesFree())) + " Bytes free");
+    // Where the room is not known (the web page without the browser's estimate) the line is left out.
+    if (const auto room = console.files().room()) console.printLine(signedDigits(static_cast<long>(*room)) + " Bytes free");
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "model/FigureIndex.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
 
 #include "model/Figure.h"
+#include "model/FigureShape.h"
 #include "model/FigureTag.h"
+#include "platform/AsciiCase.h"
 #include "platform/OpenFiles.h"
 
 namespace kaldo {
@@ -86,6 +90,8 @@ bool isEmptyCell(char ch) { return ch == '0' || ch == '-' || ch == '.' || ch == 
 // figure as too large for the grid: the same walk over the segments, counting in place of storing.
 class CubeCounter {
 public:
+    explicit CubeCounter(std::vector<ShapeCell>& cells) : cells_(cells) { cells_.clear(); }
+
     void firstRowLine(std::string_view line) {
         levelCount_ = static_cast<std::size_t>(std::count(line.begin(), line.end(), '/'));
         if (levelCount_ > static_cast<std::size_t>(kGridMax)) tooLarge_ = true;
@@ -106,8 +112,13 @@ public:
             }
             const bool cube = isCube(ch);
             if (!cube && !isEmptyCell(ch)) continue;
-            if (column > static_cast<std::size_t>(kGridMax)) tooLarge_ = true;
-            else if (cube) ++cubes_;
+            if (column > static_cast<std::size_t>(kGridMax)) {
+                tooLarge_ = true;
+            } else if (cube) {
+                ++cubes_;
+                cells_.push_back({static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(rows_),
+                                  static_cast<std::uint8_t>(column)});
+            }
             ++column;
         }
     }
@@ -115,7 +126,12 @@ public:
         return tooLarge_ ? FigureIndexEntry::kTooLarge : static_cast<std::uint16_t>(cubes_);
     }
 
+    // The cubes as the grid would hold them (when the figure is not too large).
+    const std::vector<ShapeCell>& cells() const { return cells_; }
+    bool tooLarge() const { return tooLarge_; }
+
 private:
+    std::vector<ShapeCell>& cells_;
     std::size_t levelCount_ = 0;
     std::size_t rows_ = 0;
     std::size_t cubes_ = 0;
@@ -124,7 +140,6 @@ private:
 
 bool contains(std::string_view line, std::string_view marker) { return line.find(marker) != std::string_view::npos; }
 
-char upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 }  // namespace
 
@@ -140,25 +155,35 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     std::uint64_t start = 0;
     std::uint64_t lastProgress = 0;
     constexpr std::uint64_t kProgressBytes = 1 << 20;
+    // The shapes met so far, for each figure's earlier twin.
+    ShapeGroups twins;
+    std::vector<ShapeCell> cells;
+    std::size_t figures = 0;  // figures given to `twins`
     bool more = lines.next(line, start);
+    bool behindEnd = false;
     while (more) {
         if (progress && lines.position() - lastProgress >= kProgressBytes) {
             lastProgress = lines.position();
             progress();
         }
-        if (contains(line, "/SOMAEND")) break;
+        if (contains(line, "/SOMAEND")) {
+            behindEnd = true;
+            more = lines.next(line, start);
+            continue;
+        }
         if (!contains(line, "/SOMA")) {
             more = lines.next(line, start);
             continue;
         }
         FigureIndexEntry entry;
         entry.offset = start;
+        entry.behindEnd = behindEnd;
         const std::string number = figureNumberFromTag(line);
         entry.numberLength = static_cast<std::uint8_t>(std::min(number.size(), FigureIndexEntry::kNumberSize));
         std::copy_n(number.begin(), entry.numberLength, entry.number);
 
         // The block behind the tag, line for line as the reader takes it.
-        CubeCounter counter;
+        CubeCounter counter(cells);
         std::uint64_t lineStart = 0;
         bool inBlock = lines.next(line, lineStart);
         while (inBlock && contains(line, ";")) inBlock = lines.next(line, lineStart);
@@ -170,6 +195,7 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
             } while (lines.next(line, lineStart));
         }
         entry.cubes = counter.cubes();
+        if (!counter.tooLarge() && !counter.cells().empty()) entry.earlierTwin = twins.add(counter.cells()) != figures++;
         const std::uint64_t length = lines.position() - entry.offset;
         entry.length = static_cast<std::uint32_t>(
             std::min<std::uint64_t>(length, std::numeric_limits<std::uint32_t>::max()));
@@ -179,21 +205,32 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     return true;
 }
 
+bool FigureIndex::identify(const std::filesystem::path& path, Identity& identity) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+    return true;
+}
+
+bool FigureIndex::fileChanged() const {
+    Identity now;
+    return !read_ || !identify(path_, now) || !(now == identity_);
+}
+
 bool FigureIndex::refresh(const std::filesystem::path& path, const std::function<void()>& progress) {
-    std::error_code sizeEc, timeEc;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeEc);
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, timeEc);
-    if (sizeEc || timeEc) {
+    Identity identity;
+    if (!identify(path, identity)) {
         read_ = false;
         entries_.clear();
         entries_.shrink_to_fit();
         return false;
     }
-    if (read_ && path == path_ && size == size_ && time == time_) return true;
+    if (read_ && path == path_ && identity == identity_) return true;
     ++reads_;
     path_ = path;
-    size_ = size;
-    time_ = time;
+    identity_ = identity;
     read_ = readFigureIndex(path, entries_, progress);
     entries_.shrink_to_fit();
     return read_;
@@ -201,11 +238,7 @@ bool FigureIndex::refresh(const std::filesystem::path& path, const std::function
 
 std::size_t FigureIndex::firstStartingWith(std::string_view prefix) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::string_view number = entries_[i].figureNumber();
-        if (number.size() < prefix.size()) continue;
-        bool match = true;
-        for (std::size_t k = 0; k < prefix.size() && match; ++k) match = upper(number[k]) == upper(prefix[k]);
-        if (match) return i;
+        if (startsIgnoringCase(entries_[i].figureNumber(), prefix)) return i;
     }
     return npos;
 }

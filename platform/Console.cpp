@@ -8,6 +8,7 @@ namespace kaldo {
 Console::Console(Display& display, std::filesystem::path folder)
     : display_(display), files_(std::move(folder)) {
     files_.afterWriting = [this] { display_.filesWritten(); };
+    if (display_.keepsFolderElsewhere()) files_.roomElsewhere = [this] { return display_.roomElsewhere(); };
 }
 
 void Console::setGraphicsMode() { clearScreen(); }

@@ -1,6 +1,9 @@
 #pragma once
 // How the picture reaches a person and how keys arrive: a real window or a headless key script.
 // Nothing above the platform layer knows which one runs.
+#include <cstdint>
+#include <optional>
+
 #include "platform/Framebuffer.h"
 #include "platform/Key.h"
 #include "platform/TextLayer.h"
@@ -35,6 +38,10 @@ public:
     // A file the program wrote was closed. A display that keeps the folder elsewhere (the web
     // page's browser storage) saves it now; the others have nothing to do.
     virtual void filesWritten() {}
+    // Whether the display keeps the folder elsewhere than on the disk (the web page); then the
+    // room left there, or nothing when it is not known.
+    virtual bool keepsFolderElsewhere() const { return false; }
+    virtual std::optional<std::uintmax_t> roomElsewhere() { return std::nullopt; }
 };
 
 }  // namespace kaldo

@@ -1,20 +1,14 @@
 #include "platform/KeyScript.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
 
+#include "platform/AsciiCase.h"
 #include "platform/Cp437.h"
 
 namespace kaldo {
 
 namespace {
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::optional<Key> namedKey(std::string_view name) {
     static const std::array<std::pair<const char*, Key>, 37> kNames = {{
@@ -38,7 +32,7 @@ std::optional<Key> namedKey(std::string_view name) {
         {"ctrl+y", Key::character(keys::kCtrlY)},  {"ctrl+z", Key::character(keys::kCtrlZ)},
         {"ctrl+shift+z", Key::character(keys::kCtrlY)},
     }};
-    const std::string key = lowered(name);
+    const std::string key = lowerCase(std::string(name));
     for (const auto& [n, k] : kNames)
         if (key == n) return k;
     return std::nullopt;
@@ -77,9 +71,9 @@ std::optional<KeyScript> parseKeyScript(std::string_view utf8, ScriptError& erro
         }
         const std::string_view body = utf8.substr(pos, close - pos);
         pos = close + 1;
-        if (lowered(body) == "busy") {
+        if (lowerCase(std::string(body)) == "busy") {
             script.items.push_back({ScriptItem::Kind::Busy, {}, {}});
-        } else if (body.size() > 5 && lowered(body.substr(0, 5)) == "shot ") {
+        } else if (body.size() > 5 && lowerCase(std::string(body.substr(0, 5))) == "shot ") {
             std::string name(body.substr(5));
             while (!name.empty() && name.front() == ' ') name.erase(0, 1);
             while (!name.empty() && name.back() == ' ') name.pop_back();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,10 @@ public:
     // Names in the folder ending in `extension` regardless of case, sorted.
     std::vector<std::string> list(std::string_view extension) const;
     std::uintmax_t bytesFree() const;
+    // The room for new files shown to the user: the disk's free bytes, or where the folder is kept
+    // elsewhere (the web page's browser storage) what `roomElsewhere` says, nothing when unknown.
+    std::optional<std::uintmax_t> room() const { return roomElsewhere ? roomElsewhere() : bytesFree(); }
+    std::function<std::optional<std::uintmax_t>()> roomElsewhere;
 
 private:
     struct Slot {

@@ -17,6 +17,7 @@
 #include "platform/Cp437.h"
 #include "platform/Palette.h"
 #include "platform/ScaleDown.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
@@ -63,7 +64,7 @@ struct Sdl {
     }
 };
 
-constexpr const char* kTitle = "KALDO V1.00";
+constexpr const char* kTitle = KALDO_TITLE;
 // A frame is presented at least this often while the program works (about 30 per second).
 constexpr std::uint64_t kFrameMs = 33;
 constexpr std::uint64_t kPumpMs = 2;

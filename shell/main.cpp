@@ -20,11 +20,13 @@
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
+#include "platform/Version.h"
 #include "screen/Program.h"
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
 #include "solutions/CountMode.h"
 #include "solutions/PrintModes.h"
+#include "solutions/TwinsMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
 #endif
@@ -57,6 +59,9 @@ constexpr const char* kUsage =
     "       kaldo --steps NAME NUMBER [SOLUTION] [--size WxH]\n"
     "                                  the building steps of that solution (1 unless given) as\n"
     "                                  pictures NAME-NUMBER-K-step1.png, ... and a line per step\n"
+    "       kaldo --twins NAME [NAME2 ...]\n"
+    "                                  list the figures of the libraries that are the same shape\n"
+    "                                  moved, turned or mirrored: a table on standard output\n"
     "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
@@ -68,6 +73,7 @@ constexpr const char* kNewKeys =
     "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
+    "                    (a magenta cube count: an earlier figure is the same shape)\n"
     "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
     "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
     "                    goes back with the shown solution in the figure\n"
@@ -133,7 +139,8 @@ struct Options {
     std::string count;                     // --count NAME
     std::string jobsText;                  // --jobs N, as typed
     std::string solutionsLibrary, solutionsNumber;  // --solutions NAME NUMBER
-    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false;
+    std::vector<std::string> twins;        // --twins NAME [NAME2 ...]
+    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false;
     bool exporting = false, stepping = false;    // --export NAME NUMBER, --steps NAME NUMBER [SOLUTION]
     kaldo::ExportRequest exportRequest;          // --export and its options
     bool formatGiven = false;
@@ -159,7 +166,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             std::cout << kUsage << kNewKeys;
             return 0;
         } else if (arg == "--version") {
-            std::cout << "KALDO V1.00\n";
+            std::cout << kaldo::kProgramTitle << "\n";
             return 0;
         } else if (arg == "--script") {
             if (!value(options.script)) return 2;
@@ -213,6 +220,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.exportOnly.push_back(arg);
         } else if (arg == "--size") {
             if (!value(options.sizeText)) return 2;
+        } else if (arg == "--twins") {
+            options.twinsGiven = true;
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) options.twins.push_back(argv[++i]);
+            if (options.twins.empty()) {
+                std::cerr << "kaldo: --twins needs one or more library names\n";
+                return 2;
+            }
         } else {
             std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
             return 2;
@@ -335,7 +349,8 @@ int runWindow() {
 }
 
 // Runs the one mode the options choose, in the order of precedence the command line has always
-// had: --batch, --count, --solutions, --script, then the window.
+// had: --batch, --count, --solutions, --twins, --script, then the window (--export and --steps
+// before --solutions).
 int runMode(Options& options) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
@@ -360,6 +375,7 @@ int runMode(Options& options) {
     }
     if (options.exporting || options.stepping) return runPrint(options);
     if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
+    if (options.twinsGiven) return kaldo::runTwinsMode(options.twins, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {
         std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "batch/ReportFile.h"
+#include "platform/AtomicFile.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintFormats.h"
@@ -31,7 +31,7 @@ namespace {
 // Writes `bytes` to a hidden file beside `path` and puts it in place when it is complete, so the
 // file is whole or absent; a name that is a folder, a device or a pipe is not written.
 bool writeWhole(const std::string& path, const std::string& bytes, std::string& reason) {
-    ReportFile part(path);
+    AtomicFile part(path);
     if (!part.temporary()) {
         reason = part.error().empty() ? std::string("not a regular file") : part.error();
         return false;

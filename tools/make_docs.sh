@@ -66,4 +66,5 @@ shoot editor-below '{Enter}{F5}n{Enter}{Ins}{Right}{Ins}{Right}{Ins}{Down}{Ins}{
 shoot figure-index '{Enter}{F1}13{Enter}{Shift+F1}{Down}{Down}'
 shoot batch-end '{Enter}{F6}NOSOL{Enter}'
 shoot all-solutions '{Enter}{F1}13{Enter}{Shift+F2}{PgDn}'
+shoot why-none 'NOSOL{Enter}{F1}6{Enter}{Shift+F2}'
 shoot pieces 'PIECES{Enter}{F1}1{Enter}{F3}' PIECES

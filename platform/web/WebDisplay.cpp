@@ -18,6 +18,7 @@ int kaldo_page_take_folder_change();  // 1 when files arrived in the folder sinc
 void kaldo_page_wait_key();     // returns when the page has a key or files arrived (asynchronous)
 void kaldo_page_yield();        // lets the browser show the picture and take keys (asynchronous)
 void kaldo_page_files_written();
+double kaldo_page_storage_room();  // the bytes the browser's storage has left, or -1 when unknown
 void kaldo_page_ended();
 }
 
@@ -95,5 +96,11 @@ void WebDisplay::keepAlive(ScreenSource& screen) {
 }
 
 void WebDisplay::filesWritten() { kaldo_page_files_written(); }
+
+std::optional<std::uintmax_t> WebDisplay::roomElsewhere() {
+    const double room = kaldo_page_storage_room();
+    if (!(room >= 0)) return std::nullopt;
+    return static_cast<std::uintmax_t>(room);
+}
 
 }  // namespace kaldo

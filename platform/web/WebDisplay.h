@@ -31,6 +31,8 @@ public:
     Key pollKey(ScreenSource& screen) override;
     void keepAlive(ScreenSource& screen) override;
     void filesWritten() override;
+    bool keepsFolderElsewhere() const override { return true; }
+    std::optional<std::uintmax_t> roomElsewhere() override;  // the browser's storage estimate
 
 private:
     void present(ScreenSource& screen);

@@ -73,6 +73,7 @@
     message: null,        // what the last action of the bar did
     folderChanges: 0,     // files that arrived from outside the program
     folderNews: false,    // some arrived since the program last asked
+    room: null,           // the bytes the browser's storage has left for the page, when known
   };
   let canvas = null, context = null, image = null, pixels32 = null;
   const palette32 = new Uint32Array(16);
@@ -239,7 +240,7 @@
       IDBFS.getDB(mount.mountpoint, function (err2, db) {
         if (err2) return callback(err2);
         let failed = null;
-        const stored = {};  // path -> { entry, merged, readTime }: what the storage now holds
+        const stored = {};  // path -> { entry, merged, readTime, read }: what the storage now holds
         const fail = function (e) { failed = failed || e; };
         try {
           // One transaction reads the storage's copies and writes the new ones: no other tab
@@ -248,12 +249,24 @@
           const store = transaction.objectStore(STORE);
           transaction.oncomplete = function () {
             // A file that could not be read or stored is not taken as saved: the next save tries
-            // it again. A merged file becomes this page's copy too, unless the program changed
-            // it meanwhile (the next save merges that change).
+            // it again. A merged file becomes this page's copy too; where the program appended
+            // to it meanwhile (it writes a new file's head and then its figure), what it appended
+            // goes behind the merged copy, for the next save.
             for (const path of Object.keys(stored)) {
               const s = stored[path];
-              if (s.merged && localTime(path) === s.readTime) IDBFS.storeLocalEntry(path, s.entry, function (e) { if (e) fail(e); });
               noteSeen(path, s.entry);
+              if (!s.merged) continue;
+              if (localTime(path) === s.readTime) {
+                IDBFS.storeLocalEntry(path, s.entry, function (e) { if (e) fail(e); });
+                continue;
+              }
+              const now = FS.readFile(path);
+              if (startsWith(now, s.read, s.read.length)) {
+                FS.writeFile(path, joined(s.entry.contents, now.subarray(s.read.length)));
+                // Another time than the stored copy's, so that the next save stores it.
+                const later = new Date(Math.max(Date.now(), s.entry.timestamp.getTime() + 1));
+                FS.utime(path, later.getTime(), later.getTime());
+              }  // else written anew meanwhile: the next save keeps the program's copy
             }
             announce(Object.keys(stored));
             if (Object.values(stored).some(function (s) { return s.merged; })) folderChanged();
@@ -277,9 +290,10 @@
                     merged = true;
                   }
                 }
+                const read = merged ? entry.contents.slice() : null;  // this page's copy, as merged
                 IDBFS.storeRemoteEntry(store, path, keep, function (err4) {
                   if (err4) return fail(err4);
-                  stored[path] = { entry: keep, merged, readTime: entry.timestamp.getTime() };
+                  stored[path] = { entry: keep, merged, readTime: entry.timestamp.getTime(), read };
                 });
               });
             });
@@ -311,10 +325,12 @@
           if (taken.length) folderChanged();
         };
         for (const path of paths) {
-          const before = seen[path] ? seen[path].time : null;
           IDBFS.loadRemoteEntry(store, path, function (e, remote) {
             if (e || !remote || !remote.contents || !changedElsewhere(path, remote)) return;
-            if (localTime(path) !== before) return;  // changed here too: the next save merges
+            // An older copy than the one taken up already (the news came out of order) is passed
+            // over; one changed here too since last seen is merged by the next save.
+            if (seen[path] && remote.timestamp.getTime() < seen[path].time) return;
+            if (localTime(path) !== (seen[path] ? seen[path].time : null)) return;
             IDBFS.storeLocalEntry(path, remote, function (e2) {
               if (e2) return;
               noteSeen(path, remote);
@@ -337,6 +353,7 @@
       page.syncing = false;
       page.lastSyncError = err ? String(err.message || err) : null;
       storageNote();
+      estimateRoom();
       if (page.syncAgain) { page.syncAgain = false; sync(); }
     });
   }
@@ -468,6 +485,28 @@
     focusPicture();
   }
 
+  // The room the browser's storage has left (its own estimate, navigator.storage.estimate): what
+  // the library prompt shows as the free bytes. Unknown where the browser gives no estimate or
+  // its storage is blocked; the prompt then leaves the line out.
+  function estimateRoom(done) {
+    let answered = false;
+    const answer = function (room) {
+      if (answered) return;
+      answered = true;
+      page.room = room;
+      if (done) done();
+    };
+    try {
+      navigator.storage.estimate().then(function (e) {
+        const room = Number(e.quota) - Number(e.usage);
+        answer(Number.isFinite(room) && room >= 0 ? Math.floor(room) : null);
+      }, function () { answer(null); });
+      setTimeout(function () { answer(page.room); }, 500);  // no answer in time: as before
+    } catch (e) {
+      answer(null);
+    }
+  }
+
   // The folder: what the browser kept from earlier visits (read before the program starts) ...
   let persistent = false;
   function prepareFolder() {
@@ -481,6 +520,8 @@
       persistent = false;
     }
     if (!persistent) return;
+    addRunDependency('kaldo-room');
+    estimateRoom(function () { removeRunDependency('kaldo-room'); });
     addRunDependency('kaldo-folder');
     const done = function (err) {
       if (err) persistent = false;
@@ -561,6 +602,7 @@
     },
     soon: soon,
     filesWritten: sync,
+    storageRoom: function () { return page.storage === 'browser' && page.room !== null ? page.room : -1; },
     ended: function () {
       page.ended = true;
       keyWaiter = null;
@@ -581,6 +623,7 @@
       syncing: page.syncing || page.syncAgain,
       files: folderFiles(),
       folderChanges: page.folderChanges,
+      room: page.storage === 'browser' ? page.room : null,
     };
   };
   window.kaldoFitPicture = fitPicture;

@@ -23,6 +23,9 @@ mergeInto(LibraryManager.library, {
       Module.kaldoHost.soon(wakeUp);
     });
   },
+  kaldo_page_storage_room: function () {
+    return Module.kaldoHost.storageRoom();
+  },
   kaldo_page_files_written: function () {
     Module.kaldoHost.filesWritten();
   },

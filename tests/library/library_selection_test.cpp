@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "TestSupport.h"
@@ -88,6 +90,52 @@ TEST(LibraryPrompt, RedrawnScreenIsTheFreshOnesWithTheTypedKeys) {
     const std::string shown = screenText(lateConsole);
     EXPECT_EQ(shown, screenText(freshConsole));
     EXPECT_NE(shown.find("Filename to use: SFIGBASE.HTM:  ARR"), std::string::npos) << shown;
+}
+
+// The key script's display as the web page's: the folder kept elsewhere, with `room` left there.
+class KeptElsewhereDisplay final : public Display {
+public:
+    KeptElsewhereDisplay(const std::string& keys, std::optional<std::uintmax_t> room)
+        : script_(test::script(keys)), room_(room) {}
+    Key waitKey(ScreenSource& screen) override { return script_.waitKey(screen); }
+    Key pollKey(ScreenSource& screen) override { return script_.pollKey(screen); }
+    void keepAlive(ScreenSource&) override {}
+    bool keepsFolderElsewhere() const override { return true; }
+    std::optional<std::uintmax_t> roomElsewhere() override { return room_; }
+
+private:
+    ScriptDisplay script_;
+    std::optional<std::uintmax_t> room_;
+};
+
+TEST(LibraryPrompt, FreeBytesAreTheRoomWhereTheFolderIsKeptOrLeftOutWhenUnknown) {
+    // [the room, row 4 (after the one row of names), the prompt's row]
+    const struct {
+        std::optional<std::uintmax_t> room;
+        std::string row4;
+        int promptRow;
+    } table[] = {
+        {123456789012, " 123456789012 Bytes free", 8},
+        {0, " 0 Bytes free", 8},
+        {std::nullopt, "", 7},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.row4);
+        test::ScratchFolder folder;
+        folder.write("NOSOL.HTM", "no figures\r\n");
+        KeptElsewhereDisplay display("", c.room);
+        Console console(display, folder.path());
+        std::string name;
+        EXPECT_THROW(selectLibrary(console, name), ProgramEnd);
+        auto row = [&](int r) {
+            std::string text = toUtf8(console.textLayer().rowText(r));
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            return text;
+        };
+        EXPECT_EQ(row(3), "NOSOL.HTM");
+        EXPECT_EQ(row(4), c.row4);
+        EXPECT_EQ(row(c.promptRow).rfind("Filename to use: SFIGBASE.HTM:", 0), 0u) << row(c.promptRow);
+    }
 }
 
 }  // namespace

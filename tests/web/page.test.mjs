@@ -365,6 +365,30 @@ describe('files', () => {
     samePicture(web, typed, 'the library prompt after the upload');
   });
 
+  test('the free bytes at the library prompt are the browser\'s estimate of its storage, or left out where it has none', async () => {
+    const page = await openPage(browser, site);
+    const { room, estimate } = await page.evaluate(async () => {
+      const e = await navigator.storage.estimate();
+      return { room: window.kaldoStatus().room, estimate: e.quota - e.usage };
+    });
+    assert.equal(typeof room, 'number');
+    assert.notEqual(room, 2048000000, 'the made-up number of the file system');
+    assert.ok(Math.abs(room - estimate) < 50 * 1024 * 1024, `${room} is not the estimate ${estimate}`);
+    // Without the browser's storage the line is left out: the rows below it move up by one.
+    const blocked = await openPage(browser, site, null, { blockStorage: true });
+    assert.equal(await blocked.evaluate(() => window.kaldoStatus().room), null);
+    const web = await canvasRgb(blocked);
+    const desktop = scratchFolder('kaldo-desktop-');
+    copyFigures(desktop);
+    const native = runDesktop(desktop, '');
+    // The desktop's row 4 (its free bytes) left out: rows 5 to 8 come up to 4 to 7.
+    const rowBytes = 16 * 640 * 3;
+    const shifted = Buffer.from(native);
+    native.copy(shifted, 3 * rowBytes, 4 * rowBytes, 8 * rowBytes);
+    shifted.fill(0, 7 * rowBytes, 8 * rowBytes);
+    samePicture(web, shifted, 'the library prompt without the free bytes');
+  });
+
   test('a hostile library opened from the disk (every byte, a 1 MiB line) leaves the page running as the desktop', async () => {
     let all = '';
     for (let b = 0; b < 256; ++b) all += String.fromCharCode(b);
