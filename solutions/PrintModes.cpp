@@ -312,15 +312,21 @@ std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camer
         files.push_back({base + "-pieces.3mf", PrintFormat::ThreeMf, true});
         files.push_back({base + "-pieces.stl", PrintFormat::Stl, true});
     }
-    std::string written;
+    // Each file on its own: one that cannot be made (a 3MF where there is no zip library) does not
+    // keep the others from being written.
+    std::string written, failed;
     for (const File& f : files) {
         std::string reason;
         const std::optional<std::string> bytes =
-            fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, "KALDO figure", reason);
-        if (!bytes || !writeWhole(f.name, *bytes, reason)) return "Cannot write " + f.name + ": " + reason;
+            fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, base, reason);
+        if (!bytes || !writeWhole(f.name, *bytes, reason)) {
+            if (failed.empty()) failed = "not " + f.name + " (" + reason + ")";
+            continue;
+        }
         written += (written.empty() ? "" : ", ") + f.name;
     }
-    return "Written: " + written;
+    if (written.empty()) return "Nothing written: " + failed;
+    return "Written: " + written + (failed.empty() ? "" : "; " + failed);
 }
 
 }  // namespace kaldo

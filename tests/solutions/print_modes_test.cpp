@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "model/Figure.h"
+#include "render/Camera.h"
+#include "solutions/PrintModes.h"
 
 namespace kaldo::test {
 namespace {
@@ -175,6 +178,29 @@ TEST_F(PrintModes, AFileThatCannotBeWrittenToItsEndLeavesTheOldOneWhole) {
         fs::remove(folder.path() / name);
         fs::remove(folder.path() / "err.txt");
     }
+}
+
+// The 3D screen's files: the picture as seen, the figure as one solid, and for a solution its
+// pieces apart, each named after the base; a name that cannot be written is said in the line.
+TEST_F(PrintModes, TheShownFigureGivesItsPictureAndSolids) {
+    InFolder in(folder.path());
+    Figure solved;
+    setFigure(solved, {{"441", "244", "222"}, {"511", "563", "766"}, {"553", "763", "773"}});
+    const Camera camera = standardCamera(StandardView::Top);
+    EXPECT_EQ(exportShownFigure(solved.grid, true, camera, "cube"),
+              "Written: cube.png, cube.stl, cube.obj, cube-pieces.3mf, cube-pieces.stl");
+    EXPECT_EQ(madeFiles(folder.path()),
+              (std::vector<std::string>{"cube-pieces.3mf", "cube-pieces.stl", "cube.obj", "cube.png", "cube.stl"}));
+    const std::string admesh = shell("admesh --exact --normal-directions cube-pieces.stl");
+    EXPECT_NE(admesh.find("Number of parts       :     7"), std::string::npos) << admesh;
+    for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
+
+    Figure loose;
+    setFigure(loose, {{"99", "9."}});
+    EXPECT_EQ(exportShownFigure(loose.grid, false, camera, "loose"), "Written: loose.png, loose.stl, loose.obj");
+    EXPECT_EQ(madeFiles(folder.path()), (std::vector<std::string>{"loose.obj", "loose.png", "loose.stl"}));
+    const std::string line = exportShownFigure(loose.grid, false, camera, "no/such/folder/x");
+    EXPECT_EQ(line.rfind("Nothing written: not no/such/folder/x.png (", 0), 0u) << line;
 }
 
 }  // namespace
