@@ -7,6 +7,7 @@
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
 #include "library/LibrarySelection.h"
+#include "look/LookScreen.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
@@ -110,6 +111,7 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kEnd: turnEnd(program); break;
         case keys::kShiftF1: figureIndexPage(program); break;
         case keys::kShiftF2: allSolutionsKey(program); break;
+        case keys::kShiftF3: lookKey(program); break;
         case keys::kShiftF7: previousFigure(program); break;
         default: break;
     }

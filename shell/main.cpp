@@ -17,6 +17,7 @@
 #include "batch/HeadlessBatch.h"
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
+#include "platform/SafeFileName.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
@@ -26,6 +27,7 @@
 #include "shell/UserFolder.h"
 #include "solutions/CountMode.h"
 #include "solutions/PrintModes.h"
+#include "solutions/NearMode.h"
 #include "solutions/TwinsMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
@@ -62,6 +64,9 @@ constexpr const char* kUsage =
     "       kaldo --twins NAME [NAME2 ...]\n"
     "                                  list the figures of the libraries that are the same shape\n"
     "                                  moved, turned or mirrored: a table on standard output\n"
+    "       kaldo --near NAME NUMBER [--jobs N]\n"
+    "                                  count every figure one cube away from figure NUMBER and\n"
+    "                                  list the solvable ones, fewest distinct solutions first\n"
     "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
@@ -70,20 +75,40 @@ constexpr const char* kUsage =
 constexpr const char* kNewKeys =
     "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
     "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
-    "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
+    "{Shift+F3}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the pointer\n"
+    "{Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
     "                    (a magenta cube count: an earlier figure is the same shape)\n"
     "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
     "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
     "                    goes back with the shown solution in the figure\n"
+    "  Shift+F3          the 3D screen (also from Shift+F2): drag or arrows turn, wheel or\n"
+    "                    PgUp/PgDn zoom, Home/End quarter turns, T F S U O views, R start,\n"
+    "                    1-7 show/hide a piece, E pieces apart, H highlight, B building steps\n"
+    "                    (PgDn/PgUp step, P plays them), F8 export, Esc back\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
 
+// F8 on the 3D screen writes the shown figure's files into the current folder, named after the
+// figure number (made safe) and "-3d": the picture as seen, the figure as one solid and, for a
+// solution, its pieces apart.
+void allowLookExport(kaldo::Program& program) {
+    program.lookExport = [](kaldo::Program& p, const kaldo::Grid& grid, const kaldo::Camera& camera) {
+        bool solved = false;
+        for (const auto& plane : grid.cells)
+            for (const auto& row : plane)
+                for (const auto cell : row) solved = solved || (cell >= 1 && cell <= 7);
+        const std::string number = p.figure.figureNumber.empty() ? "FIGURE" : p.figure.figureNumber;
+        return kaldo::exportShownFigure(grid, solved, camera, kaldo::safeFileName(number) + "-3d");
+    };
+}
+
 [[maybe_unused]] int runWith(kaldo::Display& display) {
     kaldo::Console console(display);
     kaldo::Program program(console);
+    allowLookExport(program);
     try {
         kaldo::runProgram(program);
     } catch (const kaldo::ProgramEnd& end) {
@@ -110,6 +135,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
     kaldo::ScriptDisplay display(std::move(*script));
     kaldo::Console console(display);
     kaldo::Program program(console);
+    allowLookExport(program);
     int code = 0;
     try {
         kaldo::runProgram(program);
@@ -140,7 +166,9 @@ struct Options {
     std::string jobsText;                  // --jobs N, as typed
     std::string solutionsLibrary, solutionsNumber;  // --solutions NAME NUMBER
     std::vector<std::string> twins;        // --twins NAME [NAME2 ...]
-    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false;
+    std::string nearLibrary, nearNumber;   // --near NAME NUMBER
+    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false,
+         near = false;
     bool exporting = false, stepping = false;    // --export NAME NUMBER, --steps NAME NUMBER [SOLUTION]
     kaldo::ExportRequest exportRequest;          // --export and its options
     bool formatGiven = false;
@@ -220,6 +248,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.exportOnly.push_back(arg);
         } else if (arg == "--size") {
             if (!value(options.sizeText)) return 2;
+        } else if (arg == "--near") {
+            if (i + 2 >= argc) {
+                std::cerr << "kaldo: --near needs a library name and a figure number\n";
+                return 2;
+            }
+            options.near = true;
+            options.nearLibrary = argv[++i];
+            options.nearNumber = argv[++i];
         } else if (arg == "--twins") {
             options.twinsGiven = true;
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) options.twins.push_back(argv[++i]);
@@ -349,8 +385,8 @@ int runWindow() {
 }
 
 // Runs the one mode the options choose, in the order of precedence the command line has always
-// had: --batch, --count, --solutions, --twins, --script, then the window (--export and --steps
-// before --solutions).
+// had: --batch, --count, --solutions, --near, --twins, --script, then the window (--export and
+// --steps before --solutions).
 int runMode(Options& options) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
@@ -360,7 +396,7 @@ int runMode(Options& options) {
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
     if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
-    if (options.jobsGiven && !options.counting) {
+    if (options.jobsGiven && !options.counting && !options.near) {
         std::cerr << "kaldo: --jobs goes with --count\n";
         return 2;
     }
@@ -375,6 +411,15 @@ int runMode(Options& options) {
     }
     if (options.exporting || options.stepping) return runPrint(options);
     if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
+    if (options.near) {
+        int jobs = kaldo::defaultJobCount();
+        if (options.jobsGiven && !kaldo::parseJobCount(options.jobsText, jobs)) {
+            std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
+            return 2;
+        }
+        return kaldo::runNearMode(options.nearLibrary, options.nearNumber, jobs, std::cout, std::cerr,
+                                  isatty(STDERR_FILENO) == 1);
+    }
     if (options.twinsGiven) return kaldo::runTwinsMode(options.twins, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {
