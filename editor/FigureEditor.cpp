@@ -162,9 +162,20 @@ void applyExtendedKey(const EditorParts& parts, EditorCursor& at, std::uint8_t s
     parts.drawFigure();
 }
 
+// The same cubes in the same places (whatever pieces a solve wrote on them) and the same counts.
+bool sameFigure(const Figure& a, const Figure& b) {
+    if (a.levelCount != b.levelCount || a.rowCount != b.rowCount || a.columnCount != b.columnCount) return false;
+    const std::int16_t* x = &a.grid.cells[0][0][0];
+    const std::int16_t* y = &b.grid.cells[0][0][0];
+    for (std::size_t i = 0; i < sizeof a.grid / sizeof *x; ++i)
+        if ((x[i] != 0) != (y[i] != 0)) return false;
+    return true;
+}
+
 }  // namespace
 
-void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces) {
+void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces,
+                const FigureChange* outside) {
     const EditorParts parts{console, figure, singleColour, faces};
     console.files().closeAll();
     drawFrame(console);
@@ -173,6 +184,10 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
     console.printLine("Manual Figure Entry.");
 
     EditHistory history;
+    if (outside != nullptr && sameFigure(outside->after, figure)) {
+        history.begin(outside->before);
+        history.commit(figure);
+    }
     const std::string answer = console.readLine("Erase figure: [Y]es / [N]o: ");
     if (isYes(answer)) {
         history.begin(figure);

@@ -25,6 +25,7 @@ struct Program {
     // it) seen by `camera`; returns the line the screen shows (what was written, or why not). Set
     // by the shell; while empty, F8 there says it cannot export.
     std::function<std::string(Program&, const Grid& grid, const Camera& camera)> lookExport;
+    std::unique_ptr<FigureChange> outsideChange;  // the last change made outside the editor, if any
 };
 
 }  // namespace kaldo

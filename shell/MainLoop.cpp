@@ -13,6 +13,7 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
+#include "solutions/NearScreen.h"
 #include "solutions/SolutionBrowser.h"
 #include "solver/Solve.h"
 #include "textview/TextView.h"
@@ -87,7 +88,8 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF3: solvedColourKey(program); break;
         case keys::kF4: textView(program.console, program.figure); break;
         case keys::kF5:
-            editFigure(program.console, program.figure, program.figure.singleColour, program.faceColours);
+            editFigure(program.console, program.figure, program.figure.singleColour, program.faceColours,
+                       program.outsideChange.get());
             break;
         case keys::kF6: batchSolve(program); break;
         case keys::kF7: nextFigure(program); break;
@@ -112,6 +114,7 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kShiftF1: figureIndexPage(program); break;
         case keys::kShiftF2: allSolutionsKey(program); break;
         case keys::kShiftF3: lookKey(program); break;
+        case keys::kShiftF4: nearFiguresKey(program); break;
         case keys::kShiftF7: previousFigure(program); break;
         default: break;
     }

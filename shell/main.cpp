@@ -75,8 +75,8 @@ constexpr const char* kUsage =
 constexpr const char* kNewKeys =
     "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
     "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
-    "{Shift+F3}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the pointer\n"
-    "{Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
+    "{Shift+F3}, {Shift+F4}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the\n"
+    "pointer {Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
     "                    (a magenta cube count: an earlier figure is the same shape)\n"
@@ -87,6 +87,8 @@ constexpr const char* kNewKeys =
     "                    PgUp/PgDn zoom, Home/End quarter turns, T F S U O views, R start,\n"
     "                    1-7 show/hide a piece, E pieces apart, H highlight, B building steps\n"
     "                    (PgDn/PgUp step, P plays them), F8 export, Esc back\n"
+    "  Shift+F4          the figures one cube away, best first; a digit loads one in\n"
+    "                    place of the figure (the editor's Ctrl+Z takes it back)\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
