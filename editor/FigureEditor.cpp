@@ -25,6 +25,7 @@ constexpr int kMapLeft = 10;                // map column c is screen column c +
 constexpr int kCountRow = 22;
 constexpr int kCountColumn = 13;
 constexpr int kBelowLegendRow = 23;
+constexpr int kAddedKeysRow = 25;           // below the map, the count and the legend
 constexpr int kWorkAreaRight = 50;
 constexpr int kDim = 8;                     // dark grey: the level below
 constexpr char kBelowMark = '\xFA';         // "·"
@@ -89,6 +90,9 @@ void writeHelpLines(Console& console) {
     console.printLine("[PgUp]/[PgDn]=Level Up/Dn [Esc]=StopEditing");
     console.printLine("[Up][Dn][Left][Right] Move [Ins]=Set/Res");
     console.printLine("[Del]=Clear  [Home]/[End]=Rotates");
+    // The keys added to the editor, on rows the old editor leaves empty.
+    console.locate(kAddedKeysRow, 1);
+    console.printLine("[Ctrl+Z]=Undo [Ctrl+Y]=Redo [Tab]=Level below");
 }
 
 void showLevel(Console& console, const Grid& grid, const EditorCursor& at, CountField& countField) {

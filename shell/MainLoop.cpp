@@ -96,9 +96,12 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF8: saveImage(program); break;
         case keys::kF9: {
             bool behindEnd = false;
-            saveFigure(program.console, program.figure.libraryName, program.figure, &behindEnd);
+            const std::optional<std::string> saved =
+                saveFigure(program.console, program.figure.libraryName, program.figure, &behindEnd);
             drawFrame(program.console);
-            // The empty work area has room for a note: where the figure went and how to reach it.
+            // The frame leaves the work area empty: one line says where the figure went, and one
+            // more how to reach it when it went behind the end line.
+            if (saved) frameNote(program.console, "Figure " + program.figure.figureNumber + " saved to " + *saved + ".");
             if (behindEnd) {
                 program.console.setColour(3);
                 program.console.locate(kSavedBehindEndRow, 1);

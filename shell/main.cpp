@@ -16,6 +16,7 @@
 
 #include "batch/HeadlessBatch.h"
 #include "platform/Console.h"
+#include "platform/Cp437.h"
 #include "platform/KeyScript.h"
 #include "platform/SafeFileName.h"
 #include "platform/ScreenDump.h"
@@ -37,6 +38,9 @@
 #endif
 
 namespace {
+
+// Ends the one line that tells of bad usage.
+constexpr const char* kSeeHelp = " (kaldo --help lists the options)\n";
 
 constexpr const char* kUsage =
     "Usage: kaldo                      open the window (libraries in the current folder)\n"
@@ -186,7 +190,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
-                std::cerr << "kaldo: " << arg << " needs a value\n" << kUsage;
+                std::cerr << "kaldo: " << arg << " needs a value" << kSeeHelp;
                 return false;
             }
             into = argv[++i];
@@ -266,7 +270,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
                 return 2;
             }
         } else {
-            std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
+            std::cerr << "kaldo: unknown argument " << arg << kSeeHelp;
             return 2;
         }
     }
@@ -305,7 +309,7 @@ int runCount(const Options& options) {
         std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
         return 2;
     }
-    return kaldo::runCountMode(options.count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+    return kaldo::runCountMode(kaldo::screenName(options.count), jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
                                [] { return kaldo::pendingStopSignal(); });
 }
 
@@ -330,11 +334,14 @@ int runPrint(Options& options) {
             }
             solution = *parsed;
         }
-        return kaldo::runStepsMode(options.stepsLibrary, options.stepsNumber, solution, size, std::cout, std::cerr,
+        return kaldo::runStepsMode(kaldo::screenName(options.stepsLibrary), kaldo::screenName(options.stepsNumber),
+                                   solution, size, std::cout, std::cerr,
                                    isatty(STDERR_FILENO) == 1);
     }
     kaldo::ExportRequest& request = options.exportRequest;
     request.picture = size;
+    request.library = kaldo::screenName(request.library);  // as a name typed at the screen's prompts
+    request.number = kaldo::screenName(request.number);
     if (!options.formatGiven) {
         std::cerr << "kaldo: --export needs --format stl, 3mf, obj or png\n";
         return 2;
@@ -392,12 +399,13 @@ int runWindow() {
 int runMode(Options& options) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
-    const bool window = options.batch.empty() && !options.counting && !options.solutions && !options.exporting &&
-                        !options.stepping && options.script.empty();
+    const bool window = options.batch.empty() && !options.counting && !options.solutions && !options.near &&
+                        !options.twinsGiven && !options.exporting && !options.stepping && options.script.empty();
     kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
-    if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
+    // Names on the command line are UTF-8; the program names files as its screen does.
+    if (!options.batch.empty()) return kaldo::runHeadlessBatch(kaldo::screenName(options.batch), std::cerr);
     if (options.jobsGiven && !options.counting && !options.near) {
         std::cerr << "kaldo: --jobs goes with --count\n";
         return 2;
@@ -412,20 +420,25 @@ int runMode(Options& options) {
         return 2;
     }
     if (options.exporting || options.stepping) return runPrint(options);
-    if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
+    if (options.solutions) return kaldo::runSolutionsMode(kaldo::screenName(options.solutionsLibrary),
+                                                           kaldo::screenName(options.solutionsNumber), std::cerr);
     if (options.near) {
         int jobs = kaldo::defaultJobCount();
         if (options.jobsGiven && !kaldo::parseJobCount(options.jobsText, jobs)) {
             std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
             return 2;
         }
-        return kaldo::runNearMode(options.nearLibrary, options.nearNumber, jobs, std::cout, std::cerr,
-                                  isatty(STDERR_FILENO) == 1);
+        return kaldo::runNearMode(kaldo::screenName(options.nearLibrary), kaldo::screenName(options.nearNumber), jobs,
+                                  std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
-    if (options.twinsGiven) return kaldo::runTwinsMode(options.twins, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    if (options.twinsGiven) {
+        std::vector<std::string> libraries;
+        for (const std::string& name : options.twins) libraries.push_back(kaldo::screenName(name));
+        return kaldo::runTwinsMode(libraries, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {
-        std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;
+        std::cerr << "kaldo: --screenshot and --text go with --script" << kSeeHelp;
         return 2;
     }
     return runWindow();

@@ -224,7 +224,7 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     Chosen chosen;
     if (const int code = choose(request.library, request.number, request.solution, chosen, messages)) return code;
     const std::string path =
-        request.out.empty() ? fileBase(chosen, request.solution) + printExtension(request.format) : request.out;
+        request.out.empty() ? diskName(fileBase(chosen, request.solution) + printExtension(request.format)) : request.out;
     std::string reason;
     const std::optional<std::string> bytes =
         fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
@@ -244,7 +244,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
     if (const int code = choose(library, number, solution, chosen, messages)) return code;
     const BuildOrder order = findBuildOrder(chosen.grid);
     const FigureMesh mesh = meshFor(chosen.grid, true);
-    const std::string base = fileBase(chosen, solution);
+    const std::string base = diskName(fileBase(chosen, solution));
     const int n = static_cast<int>(order.steps.size());
     FigureScene scene;
     scene.camera = standardCamera(StandardView::Old);
