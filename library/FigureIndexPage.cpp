@@ -133,6 +133,14 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
         row += fitted(std::string(entry.figureNumber()), kNumberWidth);
         row += "  " + cubesText(entry) + "  " + descriptions[k];
         console.print(fitted(row));
+        // The cube count in colour 13: an earlier figure is the same shape (moved, turned or mirrored).
+        if (entry.earlierTwin) {
+            const int colour = console.colour();
+            console.locate(kFirstEntryRow + static_cast<int>(k), static_cast<int>(kNumberWidth) + 4);
+            console.setColour(13);
+            console.print(cubesText(entry));
+            console.setColour(colour);
+        }
     }
 
     console.setColour(3);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/Figure.h"
+#include "model/FigureShape.h"
 #include "model/FigureTag.h"
 #include "platform/OpenFiles.h"
 
@@ -86,6 +87,8 @@ bool isEmptyCell(char ch) { return ch == '0' || ch == '-' || ch == '.' || ch == 
 // figure as too large for the grid: the same walk over the segments, counting in place of storing.
 class CubeCounter {
 public:
+    explicit CubeCounter(std::vector<ShapeCell>& cells) : cells_(cells) { cells_.clear(); }
+
     void firstRowLine(std::string_view line) {
         levelCount_ = static_cast<std::size_t>(std::count(line.begin(), line.end(), '/'));
         if (levelCount_ > static_cast<std::size_t>(kGridMax)) tooLarge_ = true;
@@ -106,8 +109,13 @@ public:
             }
             const bool cube = isCube(ch);
             if (!cube && !isEmptyCell(ch)) continue;
-            if (column > static_cast<std::size_t>(kGridMax)) tooLarge_ = true;
-            else if (cube) ++cubes_;
+            if (column > static_cast<std::size_t>(kGridMax)) {
+                tooLarge_ = true;
+            } else if (cube) {
+                ++cubes_;
+                cells_.push_back({static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(rows_),
+                                  static_cast<std::uint8_t>(column)});
+            }
             ++column;
         }
     }
@@ -115,7 +123,12 @@ public:
         return tooLarge_ ? FigureIndexEntry::kTooLarge : static_cast<std::uint16_t>(cubes_);
     }
 
+    // The cubes as the grid would hold them (when the figure is not too large).
+    const std::vector<ShapeCell>& cells() const { return cells_; }
+    bool tooLarge() const { return tooLarge_; }
+
 private:
+    std::vector<ShapeCell>& cells_;
     std::size_t levelCount_ = 0;
     std::size_t rows_ = 0;
     std::size_t cubes_ = 0;
@@ -140,6 +153,10 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     std::uint64_t start = 0;
     std::uint64_t lastProgress = 0;
     constexpr std::uint64_t kProgressBytes = 1 << 20;
+    // The shapes met so far, for each figure's earlier twin.
+    ShapeGroups twins;
+    std::vector<ShapeCell> cells;
+    std::size_t figures = 0;  // figures given to `twins`
     bool more = lines.next(line, start);
     while (more) {
         if (progress && lines.position() - lastProgress >= kProgressBytes) {
@@ -158,7 +175,7 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
         std::copy_n(number.begin(), entry.numberLength, entry.number);
 
         // The block behind the tag, line for line as the reader takes it.
-        CubeCounter counter;
+        CubeCounter counter(cells);
         std::uint64_t lineStart = 0;
         bool inBlock = lines.next(line, lineStart);
         while (inBlock && contains(line, ";")) inBlock = lines.next(line, lineStart);
@@ -170,6 +187,7 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
             } while (lines.next(line, lineStart));
         }
         entry.cubes = counter.cubes();
+        if (!counter.tooLarge() && !counter.cells().empty()) entry.earlierTwin = twins.add(counter.cells()) != figures++;
         const std::uint64_t length = lines.position() - entry.offset;
         entry.length = static_cast<std::uint32_t>(
             std::min<std::uint64_t>(length, std::numeric_limits<std::uint32_t>::max()));

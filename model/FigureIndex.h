@@ -22,6 +22,7 @@ struct FigureIndexEntry {
     std::uint16_t cubes = 0;    // cubes the block reader puts in the grid, or kTooLarge
     std::uint8_t numberLength = 0;
     char number[kNumberSize]{};
+    bool earlierTwin = false;  // an earlier figure of the index is the same shape, moved, turned or mirrored
 
     std::string_view figureNumber() const { return {number, numberLength}; }
     std::uint64_t end() const { return offset + length; }

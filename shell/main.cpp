@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "batch/HeadlessBatch.h"
 #include "platform/Console.h"
@@ -22,6 +23,7 @@
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
 #include "solutions/CountMode.h"
+#include "solutions/TwinsMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
 #endif
@@ -43,6 +45,9 @@ constexpr const char* kUsage =
     "       kaldo --solutions NAME NUMBER\n"
     "                                  write the distinct solutions of figure NUMBER of NAME.HTM\n"
     "                                  as solved blocks into NAME-NUMBER.HTM\n"
+    "       kaldo --twins NAME [NAME2 ...]\n"
+    "                                  list the figures of the libraries that are the same shape\n"
+    "                                  moved, turned or mirrored: a table on standard output\n"
     "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
@@ -54,6 +59,7 @@ constexpr const char* kNewKeys =
     "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
+    "                    (a magenta cube count: an earlier figure is the same shape)\n"
     "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
     "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
     "                    goes back with the shown solution in the figure\n"
@@ -119,7 +125,8 @@ struct Options {
     std::string count;                     // --count NAME
     std::string jobsText;                  // --jobs N, as typed
     std::string solutionsLibrary, solutionsNumber;  // --solutions NAME NUMBER
-    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false;
+    std::vector<std::string> twins;        // --twins NAME [NAME2 ...]
+    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false;
 };
 
 // Reads the arguments into `options`. Returns an exit code when the run ends here (--help,
@@ -165,6 +172,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.solutions = true;
             options.solutionsLibrary = argv[++i];
             options.solutionsNumber = argv[++i];
+        } else if (arg == "--twins") {
+            options.twinsGiven = true;
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) options.twins.push_back(argv[++i]);
+            if (options.twins.empty()) {
+                std::cerr << "kaldo: --twins needs one or more library names\n";
+                return 2;
+            }
         } else {
             std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
             return 2;
@@ -230,7 +244,7 @@ int runWindow() {
 }
 
 // Runs the one mode the options choose, in the order of precedence the command line has always
-// had: --batch, --count, --solutions, --script, then the window.
+// had: --batch, --count, --solutions, --twins, --script, then the window.
 int runMode(const Options& options) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
@@ -245,6 +259,7 @@ int runMode(const Options& options) {
     }
     if (options.counting) return runCount(options);
     if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
+    if (options.twinsGiven) return kaldo::runTwinsMode(options.twins, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {
         std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a build, unpacks it into a scratch folder and runs what it holds:
 # the program (--version and a --batch), the manual page, the desktop entry, the icons and the
-# AppStream data; and checks the dependencies the package names.
+# AppStream data; checks the dependencies the package names; and checks the package as a
+# distribution would, with lintian.
 #   tests/deb_test.sh BUILD_DIR SOURCE_DIR [window|no-window]
 set -euo pipefail
 build=$(realpath "$1")
 source=$(realpath "$2")
 window=${3:-window}
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/install-deps.sh --test installs it)"; exit 1; }
 done
 scratch=$(mktemp -d)
@@ -65,4 +66,10 @@ fi
 if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$root/usr/share/man/man1/kaldo.1.gz" 2>/dev/null | grep -q -- '--batch NAME'
 fi
+# As a distribution checks a package: lintian finds no error and no warning. Its notes (I:) are
+# let through, and the overrides the package carries (packaging/kaldo.lintian-overrides) say why.
+lintian_ok=yes
+lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$scratch/lintian.txt" 2>&1 || lintian_ok=no
+grep -v '^running with root privileges' "$scratch/lintian.txt" || true
+[[ "$lintian_ok" == yes ]] || { echo "lintian finds faults in $(basename "$deb")"; exit 1; }
 echo "package test passed: $(basename "$deb")"

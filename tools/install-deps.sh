@@ -2,7 +2,8 @@
 # Installs the Debian packages KALDO needs to build, run and test, when they are missing.
 #   tools/install-deps.sh          build and run
 #   tools/install-deps.sh --test   also what the tests need (Xvfb, xdotool, ImageMagick, clang,
-#                                  dpkg-dev, appstream and man-db for the package and manual page,
+#                                  dpkg-dev, appstream, man-db and lintian for the package and
+#                                  the manual page,
 #                                  the web page's: emscripten, Chromium, Node and its modules)
 #   tools/install-deps.sh --web    also what the web page needs to build (emscripten, Node)
 set -euo pipefail
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev)
 web=0
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev dpkg-dev appstream man-db)
+  packages+=(xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev dpkg-dev appstream man-db lintian)
   packages+=(chromium)
   web=1
 fi

@@ -9,6 +9,7 @@
 #include "HostileLibraries.h"
 #include "TestSupport.h"
 #include "model/FigureIndex.h"
+#include "model/FigureShape.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
@@ -176,6 +177,8 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
         OpenFiles& files = t.console.files();
         ASSERT_TRUE(files.openForReading(kLibraryFile, lib.name + ".HTM"));
         std::size_t i = 0;
+        // The shapes of the loaded grids: the figures with an earlier twin.
+        ShapeGroups shapes;
         for (;; ++i) {
             t.program.figure.lookup = FigureLookup::Found;
             findFigure(t.program, "");
@@ -183,6 +186,9 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
             ASSERT_LT(i, entries.size());
             const FigureIndexEntry& e = entries[i];
             EXPECT_EQ(e.figureNumber(), t.program.figure.figureNumber) << i;
+            const std::vector<ShapeCell> cells = shapeCells(t.program.figure.grid);
+            const bool twin = !cells.empty() && shapes.add(cells) != shapes.count() - 1;
+            EXPECT_EQ(e.earlierTwin, twin) << i;
             EXPECT_EQ(e.end(), files.position(kLibraryFile)) << i;
             if (e.cubes == FigureIndexEntry::kTooLarge) {
                 EXPECT_EQ(cubesInGrid(t.program.figure.grid), 0) << i;
@@ -338,6 +344,34 @@ TEST(FigureIndexPage, ListsNumberCubesAndDescriptionWithTheLoadedFigureHighlight
         EXPECT_EQ(s.work(25), "[Up][Dn][PgUp][PgDn][Home][End]=Move [0-9]=Number");
         EXPECT_EQ(s.work(26), "[Enter]=Load  [Esc]=Back");
         EXPECT_EQ(s.t.colourAt(26, 1), 3);
+    });
+    figureIndexPage(s.t.program);
+}
+
+// A figure whose shape an earlier one has (moved, turned or mirrored) has its cube count in
+// colour 13; the first of them, and a figure one cube away, have the row's colour.
+TEST(FigureIndexPage, MarksAFigureWithAnEarlierTwin) {
+    const std::string library = "head\r\n"
+                                "/SOMA1\r\n; an L\r\n/111\r\n/1..\r\n---\r\n"
+                                "/SOMA2\r\n; a row\r\n/111\r\n---\r\n"
+                                "/SOMA3\r\n; the L turned\r\n/11\r\n/.1\r\n/.1\r\n---\r\n"
+                                "/SOMA4\r\n; the L mirrored, standing\r\n/1../111\r\n---\r\n"
+                                "/SOMA5\r\n; a T\r\n/111\r\n/.1.\r\n---\r\n";
+    Session s(library, "{Esc}");
+    s.at(0, [&] {
+        struct Row {
+            int row;
+            const char* text;
+            int cubesColour;
+        };
+        for (const Row& r : {Row{3, "►1           4   an L", 14}, Row{4, " 2           3   a row", 15},
+                             Row{5, " 3           4   the L turned", 13},
+                             Row{6, " 4           4   the L mirrored, standing", 13}, Row{7, " 5           4   a T", 15}}) {
+            EXPECT_EQ(s.work(r.row), r.text);
+            EXPECT_EQ(s.t.colourAt(r.row, 14), r.cubesColour) << r.text;
+            EXPECT_EQ(s.t.colourAt(r.row, 11), r.cubesColour) << r.text;
+            EXPECT_EQ(s.t.colourAt(r.row, 18), r.cubesColour == 14 ? 14 : 15) << r.text;  // the description
+        }
     });
     figureIndexPage(s.t.program);
 }
