@@ -7,19 +7,19 @@ tools/install-deps.sh --test
 jobs=$(nproc)
 
 echo "== build and test (Release)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALDO_WINDOW=ON >/dev/null
+cmake --preset release >/dev/null  # CMakePresets.json: warnings are errors here
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALDO_SANITIZE=ON -DKALDO_WINDOW=ON >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 echo "== the web page (emscripten) in headless Chromium, against the Release build"
 tools/build-web.sh
-KALDO_BINARY="$PWD/build/kaldo" node --test --test-concurrency=1 tests/web/page.test.mjs
+KALDO_BINARY="$PWD/build/kaldo" node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/look.test.mjs
 
 echo "== short fuzz runs (libFuzzer, clang): the library reader and the key-script reader"
 for target in fuzz_library fuzz_key_script; do

@@ -14,12 +14,13 @@
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
 #include "solver/Solve.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
 namespace {
 
-constexpr const char* kCreditLine = " | Solved by KALDO V1.00 with the seven SOMA pieces, rows show piece numbers";
+constexpr const char* kCreditLine = " | Solved by " KALDO_TITLE " with the seven SOMA pieces, rows show piece numbers";
 
 bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
 
@@ -128,9 +129,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         writeStatusLine(program.console, program.figure);
         if (options.watcher) options.watcher->figureStarted(program);
 
-        // The write-back runs whatever the solve found: an unsolved figure's rows show what it left.
-        solveOnScreen(program);
-        writeSolution(program.figure, *program.solverTables);
+        solveOnScreen(program, WriteSolution::Always);
         s.singleColour = false;
         if (options.drawFigures) drawFigure(program);
 

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "batch/BatchSolve.h"
-#include "batch/ReportFile.h"
+#include "platform/AtomicFile.h"
 #include "library/LibraryName.h"
 #include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
 #include "screen/Program.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 
@@ -79,8 +80,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     ScriptDisplay display{KeyScript{}};
     Console console(display);
     Program program(console);
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
+    setUpScreen(console);
     OpenFiles& files = console.files();
     // Every message names the file actually read or written, and the report takes the library's
     // own case, beside it ("nosol" reads NOSOL.HTM into NOSOL.HTB).
@@ -95,7 +95,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
         return 1;
     }
     const std::string reportName = files.resolve(name + ".HTB");
-    ReportFile report(files.folder() / reportName);
+    AtomicFile report(files.folder() / reportName);
     auto earlier = [&] {
         if (!report.temporary()) return std::string();
         return report.existedBefore() ? "; the earlier " + reportName + " is unchanged"

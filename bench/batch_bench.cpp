@@ -37,7 +37,9 @@ struct Cell {
 };
 using Piece = std::vector<Cell>;
 
-// The seven pieces by their cubes: the three-cube corner, then the six of four cubes.
+// The seven pieces by their cubes: the three-cube corner, then the six of four cubes. Kept apart
+// from the program's own table (solver/Pieces.h) on purpose: the generated library must stay the
+// same figure for figure from one version of the program to the next, so that timings compare.
 const std::array<Piece, 7> kPieces = {{
     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
     {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}},
@@ -178,7 +180,7 @@ bool solvable(Program& program, const Figure& f) {
     s.levelCount = static_cast<std::int16_t>(levels);
     s.rowCount = static_cast<std::int16_t>(rows);
     s.columnCount = static_cast<std::int16_t>(columns);
-    return solveOnScreen(program).solved();
+    return solveOnScreen(program, WriteSolution::Never).solved();
 }
 
 // A scratch folder holding BENCH.HTM, made once.
@@ -189,8 +191,7 @@ const std::filesystem::path& benchFolder() {
         ScriptDisplay display{KeyScript{}};
         Console console(display, dir);
         Program program(console);
-        console.setGraphicsMode();
-        console.setWindow(-519, -299, 120, 180);
+        setUpScreen(console);
         std::mt19937 rng(20240607);
         const int counts[] = {4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24, 27};
         std::string library = "Generated figures for the batch benchmark\r\n\r\n";
@@ -235,8 +236,7 @@ void BM_BatchInProcess(benchmark::State& state) {
     ScriptDisplay display{KeyScript{}};
     Console console(display, benchFolder());
     Program program(console);
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
+    setUpScreen(console);
     program.figure.libraryName = kLibraryName;
     BatchOptions options;
     options.drawFigures = draw;
@@ -252,8 +252,7 @@ void BM_BatchInProcess(benchmark::State& state) {
 
 // The screen set up and a 3 x 3 x 3 figure of piece numbers in the grid.
 void showColouredCube(Console& console, Program& program) {
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
+    setUpScreen(console);
     LoadedFigure& s = program.figure;
     for (int l = 1; l <= 3; ++l)
         for (int r = 1; r <= 3; ++r)

@@ -112,6 +112,8 @@ using Cell = std::array<int, 3>;  // level, row, column
 // A figure built by piling pieces (so it has a solution): piece 1 when the count calls for it and
 // then random four-cube pieces, each turned at random and put where it touches the pile.
 std::set<Cell> piledFigure(std::mt19937& random, int cubes) {
+    // Kept apart from the program's own table (solver/Pieces.h) on purpose: the generated figures
+    // must stay the same from one version of the program to the next, so that timings compare.
     static const std::vector<std::vector<Cell>> pieces = {
         {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
         {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}},

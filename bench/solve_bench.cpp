@@ -83,8 +83,7 @@ std::vector<Drawing> libraryFigures(const std::string& path) {
 
 struct Bench {
     explicit Bench(const Drawing& drawing, bool output) : display(KeyScript{}), console(display), program(console) {
-        console.setGraphicsMode();
-        console.setWindow(-519, -299, 120, 180);
+        setUpScreen(console);
         LoadedFigure& s = program.figure;
         for (std::size_t l = 0; l < drawing.size(); ++l)
             for (std::size_t r = 0; r < drawing[l].size(); ++r)
@@ -105,7 +104,7 @@ struct Bench {
         program.figure.columnCount = figure.columnCount;
     }
     void solveOnce() {
-        if (solveOnScreen(program, options).solved()) writeSolution(program.figure, *program.solverTables);
+        solveOnScreen(program, WriteSolution::WhenSolved, options);
     }
     ScriptDisplay display;
     Console console;

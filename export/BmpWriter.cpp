@@ -10,6 +10,7 @@
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
+#include "platform/SafeFileName.h"
 
 namespace kaldo {
 
@@ -117,12 +118,7 @@ Choice askForName(Program& program, std::string& fileName) {
 const std::array<std::uint8_t, kBmpHeaderSize>& bmpHeader() { return kHeader; }
 
 std::string imageNameForFigure(std::string_view figureNumber) {
-    std::string name(figureNumber);
-    for (char& ch : name) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '/' || ch == '\\' || u < 32 || u == 127) ch = '_';
-    }
-    return name + ".BMP";
+    return safeFileName(std::string(figureNumber)) + ".BMP";
 }
 
 ImageWrite writeImage(Console& console, const std::string& fileName) {

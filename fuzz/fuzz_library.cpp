@@ -50,8 +50,7 @@ struct Headless {
     explicit Headless(const std::string& keys)
         : display(script(keys), scratchFolder()), console(display, scratchFolder()),
           program(std::make_unique<Program>(console)) {
-        console.setGraphicsMode();
-        console.setWindow(-519, -299, 120, 180);
+        setUpScreen(console);
     }
     static KeyScript script(const std::string& keys) {
         ScriptError error;

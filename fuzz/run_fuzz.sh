@@ -29,7 +29,7 @@ if [[ -f fuzz/$target.coverage ]]; then
   flags+=" -fsanitize-coverage-allowlist=$build/coverage.txt"
 fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKALDO_FUZZ=ON -DKALDO_WINDOW=OFF -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  -DKALDO_FUZZ=ON -DKALDO_WINDOW=OFF -DKALDO_WERROR=ON -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 if (( rebuild )); then
   cmake --build "$build" --target clean >/dev/null
 fi

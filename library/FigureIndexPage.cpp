@@ -6,6 +6,7 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureIndex.h"
+#include "platform/AsciiCase.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
 
@@ -19,6 +20,7 @@ constexpr int kFirstEntryRow = 3;
 constexpr std::size_t kNumberWidth = FigureIndexEntry::kNumberSize;
 constexpr std::size_t kDescriptionWidth = 34;  // columns 17 to 50
 constexpr char kPointer = '\x10';              // "►"
+const std::string kBehindEndMark = "(behind end) ";
 
 std::string fitted(std::string text, std::size_t width = kWorkWidth) {
     text.resize(width, ' ');
@@ -131,7 +133,8 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
         console.setColour(i == at.highlight ? 14 : (i == loaded ? 10 : 15));
         std::string row(1, i == at.highlight ? kPointer : ' ');
         row += fitted(std::string(entry.figureNumber()), kNumberWidth);
-        row += "  " + cubesText(entry) + "  " + descriptions[k];
+        // A figure behind the end line is reached from here and by previous figure only.
+        row += "  " + cubesText(entry) + "  " + (entry.behindEnd ? kBehindEndMark + descriptions[k] : descriptions[k]);
         console.print(fitted(row));
         // The cube count in colour 13: an earlier figure is the same shape (moved, turned or mirrored).
         if (entry.earlierTwin) {
@@ -244,13 +247,26 @@ void figureIndexPage(Program& program) {
         libraryProblem(console, "NO figure is found in " + libraryFileName(program) + ".");
         return;
     }
-    const std::size_t loaded = loadedFigure(index, open, position, lookup);
+    std::size_t loaded = loadedFigure(index, open, position, lookup);
 
     IndexCursor at;
     at.highlight = loaded != npos ? loaded : 0;
     at.top = pageTopFor(at.highlight, index.size());
     console.discardKeys();
     for (;;) {
+        // The descriptions are read at the index's offsets: a library replaced or changed while
+        // the page is open is read again first.
+        if (index.fileChanged()) {
+            if (!refreshIndex(program) || index.size() == 0) {
+                libraryProblem(console, "The library " + libraryFileName(program) + " has changed: NO figure.");
+                return;
+            }
+            loaded = npos;
+            at.highlight = std::min(at.highlight, index.size() - 1);
+            at.typed.clear();
+            at.typedFound = true;
+            keepInView(at, index.size());
+        }
         drawPage(program, at, loaded);
         const Key key = console.waitKey();
         if (key.isChar(keys::kEsc)) {
@@ -270,8 +286,7 @@ void figureIndexPage(Program& program) {
             if (!at.typed.empty()) at.typed.pop_back();
             jumpToTyped(at, index);
         } else if (isNumberCharacter(key.code) && at.typed.size() < kNumberWidth) {
-            at.typed.push_back(key.code >= 'a' && key.code <= 'z' ? static_cast<char>(key.code - 'a' + 'A')
-                                                                  : static_cast<char>(key.code));
+            at.typed.push_back(upperCase(static_cast<char>(key.code)));
             jumpToTyped(at, index);
         }
     }
@@ -290,6 +305,7 @@ void previousFigure(Program& program) {
     const std::uint64_t position = files.position(kLibraryFile);
 
     drawFrame(console);
+    const std::string number = s.figureNumber;
     s.figureNumber.clear();
     s.lookup = FigureLookup::Found;
     std::size_t target = npos;
@@ -309,6 +325,16 @@ void previousFigure(Program& program) {
             showLoadedFigure(program, Marker::SolveTextOrNext);
             return;
         }
+    }
+    // A step back that finds nothing changes nothing: the figure, its number and where the
+    // library stands stay (a closed library is opened at its start, where next figure would
+    // start it again).
+    if (target == npos) {
+        s.figureNumber = number;
+        s.lookup = lookup;
+        frameWithMessage(console, {"Start Of File.", "NO Previous figure is found."});
+        if (!open) reopenLibrary(program);
+        return;
     }
     s.lookup = FigureLookup::RanPastLast;
     frameWithMessage(console, {"Start Of File.", "NO Previous figure is found."});

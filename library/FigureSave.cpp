@@ -189,7 +189,7 @@ bool askFigureName(Console& console, std::string& figureNumber) {
 // Appends the figure's block through the open save file and closes every file. On a failure the
 // target is put back as it was and the reason shown.
 void writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
-                Figure& figure) {
+                Figure& figure, bool* behindEnd) {
     OpenFiles& files = console.files();
     std::string reason;
     auto check = [&](bool ok) {
@@ -208,7 +208,7 @@ void writeBlock(Console& console, const std::string& target, bool madeHere, cons
     // A last line without its line end is ended, and a last figure without its end line gets one,
     // so that the block's tag line starts a figure of its own.
     if (!madeHere) {
-        const std::string mend = beforeAppending(written);
+        const std::string mend = beforeAppending(written, behindEnd);
         if (!mend.empty()) ok = check(files.write(kSaveFile, mend)) && ok;
     }
     ok = check(files.writeLine(kSaveFile, "/SOMA" + figure.figureNumber)) && ok;
@@ -217,6 +217,7 @@ void writeBlock(Console& console, const std::string& target, bool madeHere, cons
     ok = check(files.close(kSaveFile)) && ok;
     files.closeAll();
     if (!ok) {
+        if (behindEnd != nullptr) *behindEnd = false;
         const std::string trouble = putBack(written, madeHere, madeHere ? 0 : oldSize);
         showFailure(console, target, reason, trouble);
     }
@@ -224,7 +225,8 @@ void writeBlock(Console& console, const std::string& target, bool madeHere, cons
 
 }  // namespace
 
-void saveFigure(Console& console, const std::string& libraryName, Figure& figure) {
+void saveFigure(Console& console, const std::string& libraryName, Figure& figure, bool* behindEnd) {
+    if (behindEnd != nullptr) *behindEnd = false;
     drawFrame(console);
     console.files().close(kSaveFile);
     writeWarning(console);
@@ -234,7 +236,7 @@ void saveFigure(Console& console, const std::string& libraryName, Figure& figure
     const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target));
     if (!madeHere) return;
     if (!askFigureName(console, figure.figureNumber)) return;  // an existing target stays open as file 2
-    writeBlock(console, *target, *madeHere, libraryName, figure);
+    writeBlock(console, *target, *madeHere, libraryName, figure, behindEnd);
 }
 
 }  // namespace kaldo

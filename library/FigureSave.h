@@ -10,5 +10,7 @@ struct Figure;
 // console's save file. Closes every open file, the library included, whether the save was
 // written, refused or failed; a failure is shown in colour 12. Called by the main loop and the
 // all-solutions browser.
-void saveFigure(Console& console, const std::string& libraryName, Figure& figure);
+// `behindEnd`, when given, is set when the block was appended behind the target's "/SOMAEND" line
+// (reached by the figure index and previous figure, not by new figure or next figure).
+void saveFigure(Console& console, const std::string& libraryName, Figure& figure, bool* behindEnd = nullptr);
 }  // namespace kaldo

@@ -62,7 +62,8 @@ private:
 
 }  // namespace
 
-std::string beforeAppending(const std::filesystem::path& path) {
+std::string beforeAppending(const std::filesystem::path& path, bool* behindEnd) {
+    if (behindEnd != nullptr) *behindEnd = false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {};  // a device may never end
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -101,6 +102,7 @@ std::string beforeAppending(const std::filesystem::path& path) {
         tracker.endLine();
     }
     const BlockTracker::Where where = tracker.where();
+    if (behindEnd != nullptr) *behindEnd = where == BlockTracker::Where::AfterEndMarker;
     if (where == BlockTracker::Where::Descriptions || where == BlockTracker::Where::Rows) out += "---\r\n";
     return out;
 }

@@ -10,7 +10,9 @@ namespace kaldo {
 // has no line end; then the end line "---" CR LF when the file ends inside a figure (in its
 // description or row lines), which would otherwise take the appended tag line for one more row.
 // Empty when the file ends cleanly, is empty, is not a regular file or cannot be read. Reads the
-// file once, in constant memory.
-std::string beforeAppending(const std::filesystem::path& path);
+// file once, in constant memory. `behindEnd`, when given, is set when the file has a "/SOMAEND"
+// line (as every library KALDO makes has): a block appended there lies behind it, where next
+// figure never goes.
+std::string beforeAppending(const std::filesystem::path& path, bool* behindEnd = nullptr);
 
 }  // namespace kaldo

@@ -7,6 +7,7 @@
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/Frame.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
@@ -114,7 +115,7 @@ void headListing(Console& console, const std::string& libraryName) {
         console.printLine(shown(line));
         ++listed;
     };
-    list("KALDO V1.00: the figures of " + name);
+    list(std::string(kProgramTitle) + ": the figures of " + name);
 
     std::string line;
     while (files.readLine(kLibraryFile, line)) {
@@ -173,33 +174,33 @@ void loadFigureBlock(Console& console, Figure& s, std::string_view tagLine, Desc
     s.columnCount = static_cast<std::int16_t>(rows.columnCount());
 }
 
+std::string blockRow(const Grid& grid, int row, int levels, int columns) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(levels * (columns + 1)));
+    for (int level = levels; level >= 1; --level) {
+        text += '/';
+        for (int column = 1; column <= columns; ++column) {
+            const std::int16_t cell = grid.at(level, row, column);
+            text += cell >= 1 && cell <= 9 ? static_cast<char>('0' + cell) : (cell == 0 ? '.' : '9');
+        }
+    }
+    return text;
+}
+
 bool writeRows(OpenFiles& files, FileHandle file, Figure& s, bool capToNine) {
     auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(s.levelCount);
     const int rowCount = fit(s.rowCount);
     const int columns = fit(s.columnCount);
-    std::array<char, kGridMax * (kGridMax + 1)> text{};
-    bool ok = true;
-    for (int row = 1; row <= rowCount; ++row) {
-        std::size_t length = 0;
-        for (int level = levels; level >= 1; --level) {
-            text[length++] = '/';
-            for (int column = 1; column <= columns; ++column) {
-                std::int16_t& cell = s.grid.at(level, row, column);
-                if (capToNine && cell > 9) cell = 9;
-                // Every cell is one character, so a value outside 1 to 9 (never read from a file)
-                // still keeps the block readable.
-                char ch = '.';
-                if (cell >= 1 && cell <= 9) {
-                    ch = static_cast<char>('0' + cell);
-                } else if (cell != 0) {
-                    ch = '9';
+    if (capToNine)
+        for (int level = 1; level <= levels; ++level)
+            for (int row = 1; row <= rowCount; ++row)
+                for (int column = 1; column <= columns; ++column) {
+                    std::int16_t& cell = s.grid.at(level, row, column);
+                    if (cell > 9) cell = 9;
                 }
-                text[length++] = ch;
-            }
-        }
-        ok = files.writeLine(file, std::string_view(text.data(), length)) && ok;
-    }
+    bool ok = true;
+    for (int row = 1; row <= rowCount; ++row) ok = files.writeLine(file, blockRow(s.grid, row, levels, columns)) && ok;
     return ok;
 }
 

@@ -10,6 +10,7 @@ namespace kaldo {
 
 class Console;
 struct Figure;
+struct Grid;
 
 // Takes each description line of a figure block as the reader reads it (the batch copies them to
 // its report), and hears when the block is refused as too large for the grid.
@@ -31,6 +32,10 @@ void headListing(Console& console, const std::string& libraryName);
 // figure and says so in colour 12.
 void loadFigureBlock(Console& console, Figure& figure, std::string_view tagLine,
                      DescriptionSink* descriptions = nullptr);
+// One row line of a block (rows 1 to 16): for each level from `levels` down to 1, "/" and one
+// character for each of the first `columns` cells: "1" to "9" a cube's value, "." an empty cell,
+// "9" any other value (never read from a file), so that every block stays readable.
+std::string blockRow(const Grid& grid, int row, int levels, int columns);
 // Writes the figure's rows to `file`, one line per row with the levels top down; with capToNine a
 // value above 9 becomes 9 in the grid and in the file. Reads the grid and its counts only.
 // Returns false when writing failed.

@@ -1,5 +1,7 @@
 #include "model/FigureIndex.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -8,6 +10,7 @@
 #include "model/Figure.h"
 #include "model/FigureShape.h"
 #include "model/FigureTag.h"
+#include "platform/AsciiCase.h"
 #include "platform/OpenFiles.h"
 
 namespace kaldo {
@@ -137,7 +140,6 @@ private:
 
 bool contains(std::string_view line, std::string_view marker) { return line.find(marker) != std::string_view::npos; }
 
-char upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 }  // namespace
 
@@ -158,18 +160,24 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     std::vector<ShapeCell> cells;
     std::size_t figures = 0;  // figures given to `twins`
     bool more = lines.next(line, start);
+    bool behindEnd = false;
     while (more) {
         if (progress && lines.position() - lastProgress >= kProgressBytes) {
             lastProgress = lines.position();
             progress();
         }
-        if (contains(line, "/SOMAEND")) break;
+        if (contains(line, "/SOMAEND")) {
+            behindEnd = true;
+            more = lines.next(line, start);
+            continue;
+        }
         if (!contains(line, "/SOMA")) {
             more = lines.next(line, start);
             continue;
         }
         FigureIndexEntry entry;
         entry.offset = start;
+        entry.behindEnd = behindEnd;
         const std::string number = figureNumberFromTag(line);
         entry.numberLength = static_cast<std::uint8_t>(std::min(number.size(), FigureIndexEntry::kNumberSize));
         std::copy_n(number.begin(), entry.numberLength, entry.number);
@@ -197,21 +205,32 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     return true;
 }
 
+bool FigureIndex::identify(const std::filesystem::path& path, Identity& identity) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+    return true;
+}
+
+bool FigureIndex::fileChanged() const {
+    Identity now;
+    return !read_ || !identify(path_, now) || !(now == identity_);
+}
+
 bool FigureIndex::refresh(const std::filesystem::path& path, const std::function<void()>& progress) {
-    std::error_code sizeEc, timeEc;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeEc);
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, timeEc);
-    if (sizeEc || timeEc) {
+    Identity identity;
+    if (!identify(path, identity)) {
         read_ = false;
         entries_.clear();
         entries_.shrink_to_fit();
         return false;
     }
-    if (read_ && path == path_ && size == size_ && time == time_) return true;
+    if (read_ && path == path_ && identity == identity_) return true;
     ++reads_;
     path_ = path;
-    size_ = size;
-    time_ = time;
+    identity_ = identity;
     read_ = readFigureIndex(path, entries_, progress);
     entries_.shrink_to_fit();
     return read_;
@@ -219,11 +238,7 @@ bool FigureIndex::refresh(const std::filesystem::path& path, const std::function
 
 std::size_t FigureIndex::firstStartingWith(std::string_view prefix) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::string_view number = entries_[i].figureNumber();
-        if (number.size() < prefix.size()) continue;
-        bool match = true;
-        for (std::size_t k = 0; k < prefix.size() && match; ++k) match = upper(number[k]) == upper(prefix[k]);
-        if (match) return i;
+        if (startsIgnoringCase(entries_[i].figureNumber(), prefix)) return i;
     }
     return npos;
 }

@@ -21,6 +21,7 @@ struct FigureIndexEntry {
     std::uint32_t length = 0;   // bytes from the tag line to just behind the end line (saturated)
     std::uint16_t cubes = 0;    // cubes the block reader puts in the grid, or kTooLarge
     std::uint8_t numberLength = 0;
+    bool behindEnd = false;     // behind the "/SOMAEND" line, where next figure never goes
     char number[kNumberSize]{};
     bool earlierTwin = false;  // an earlier figure of the index is the same shape, moved, turned or mirrored
 
@@ -30,8 +31,10 @@ struct FigureIndexEntry {
 
 // Walks a library's lines as next figure does, again and again, from its start: a tag line (a line
 // with "/SOMA"), the block the reader takes behind it (description lines, row lines, the end
-// line), and on, until the end of the file or a line with "/SOMAEND". `progress` is called now and
-// then on a long file. False when the file cannot be read.
+// line), and on, to the end of the file. A line with "/SOMAEND" ends the figures next figure
+// meets; the figures behind it (a save appended to a library that ends there) are listed too,
+// marked behindEnd. `progress` is called now and then on a long file. False when the file cannot
+// be read.
 bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexEntry>& entries,
                      const std::function<void()>& progress = {});
 
@@ -40,9 +43,12 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // Makes the index that of the library at `path`, reading the file unless it was last read
-    // from that path at the size and modification time it has now. False when the file cannot be
-    // read; the index is then empty.
+    // from that path and the file is the same one (device and inode) at the size and modification
+    // time it has now. False when the file cannot be read; the index is then empty.
     bool refresh(const std::filesystem::path& path, const std::function<void()>& progress = {});
+    // Whether the file the index was read from is no longer that file as it was read (another
+    // file under the name, another size or time, or none): the offsets no longer hold.
+    bool fileChanged() const;
 
     const std::vector<FigureIndexEntry>& entries() const { return entries_; }
     std::size_t size() const { return entries_.size(); }
@@ -63,9 +69,16 @@ public:
     std::vector<std::string> descriptions(std::size_t first, std::size_t count, std::size_t width) const;
 
 private:
+    // What a file is: where it lives on disk, its size and its modification time.
+    struct Identity {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t seconds = 0, nanoseconds = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    static bool identify(const std::filesystem::path& path, Identity& identity);
+
     std::filesystem::path path_;
-    std::uintmax_t size_ = 0;
-    std::filesystem::file_time_type time_{};
+    Identity identity_;
     bool read_ = false;
     std::vector<FigureIndexEntry> entries_;
     std::size_t reads_ = 0;

@@ -1,20 +1,17 @@
 #include "platform/KeyScript.h"
 
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
+#include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/Cp437.h"
+#include "platform/Pointer.h"
 
 namespace kaldo {
 
 namespace {
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::optional<Key> namedKey(std::string_view name) {
     static const std::array<std::pair<const char*, Key>, 37> kNames = {{
@@ -38,9 +35,39 @@ std::optional<Key> namedKey(std::string_view name) {
         {"ctrl+y", Key::character(keys::kCtrlY)},  {"ctrl+z", Key::character(keys::kCtrlZ)},
         {"ctrl+shift+z", Key::character(keys::kCtrlY)},
     }};
-    const std::string key = lowered(name);
+    const std::string key = lowerCase(std::string(name));
     for (const auto& [n, k] : kNames)
         if (key == n) return k;
+    return std::nullopt;
+}
+
+// The pointer's names: "drag DX DY" (pixels, y down), "wheel N" (steps, positive toward the
+// user) and "pinch PERMILLE" (two fingers, the new distance in thousandths of the old).
+std::optional<Key> pointerNamed(std::string_view body) {
+    const std::string text = lowerCase(std::string(body));
+    std::vector<long> numbers;
+    std::string word;
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] != ' ') word.push_back(text[pos++]);
+    while (pos < text.size()) {
+        while (pos < text.size() && text[pos] == ' ') ++pos;
+        if (pos >= text.size()) break;
+        std::size_t used = 0;
+        try {
+            numbers.push_back(std::stol(text.substr(pos), &used));
+        } catch (...) {
+            return std::nullopt;
+        }
+        pos += used;
+        if (pos < text.size() && text[pos] != ' ') return std::nullopt;
+    }
+    auto within = [](long v) { return v >= -30000 && v <= 30000; };
+    if (!std::all_of(numbers.begin(), numbers.end(), within)) return std::nullopt;
+    if (word == "drag" && numbers.size() == 2)
+        return pointerKey(PointerAction::Drag, static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
+    if (word == "wheel" && numbers.size() == 1) return pointerKey(PointerAction::Wheel, 0, static_cast<int>(numbers[0]));
+    if (word == "pinch" && numbers.size() == 1 && numbers[0] > 0)
+        return pointerKey(PointerAction::Pinch, static_cast<int>(numbers[0]), 0);
     return std::nullopt;
 }
 
@@ -77,9 +104,9 @@ std::optional<KeyScript> parseKeyScript(std::string_view utf8, ScriptError& erro
         }
         const std::string_view body = utf8.substr(pos, close - pos);
         pos = close + 1;
-        if (lowered(body) == "busy") {
+        if (lowerCase(std::string(body)) == "busy") {
             script.items.push_back({ScriptItem::Kind::Busy, {}, {}});
-        } else if (body.size() > 5 && lowered(body.substr(0, 5)) == "shot ") {
+        } else if (body.size() > 5 && lowerCase(std::string(body.substr(0, 5))) == "shot ") {
             std::string name(body.substr(5));
             while (!name.empty() && name.front() == ' ') name.erase(0, 1);
             while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -90,6 +117,8 @@ std::optional<KeyScript> parseKeyScript(std::string_view utf8, ScriptError& erro
             script.items.push_back({ScriptItem::Kind::Shot, {}, name});
         } else if (auto key = namedKey(body)) {
             script.items.push_back({ScriptItem::Kind::Press, *key, {}});
+        } else if (auto pointer = pointerNamed(body)) {
+            script.items.push_back({ScriptItem::Kind::Press, *pointer, {}});
         } else {
             error = {"unknown key {" + std::string(body) + "}", line};
             return std::nullopt;

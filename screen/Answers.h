@@ -1,10 +1,11 @@
 #pragma once
 // Typed answers, compared exactly as the prompts have always compared them: "Y" or "y" confirms,
 // "Q" or "q" leaves a dialog, "A" or "a" asks for all; any other answer, an empty one included,
-// means no. A typed file name that names no file. And the one upper-case form of a typed name or
-// figure number.
+// means no. A typed file name that names no file.
 #include <string>
 #include <string_view>
+
+#include "platform/AsciiCase.h"  // upperCase, the one upper-case form of a typed name or number
 
 namespace kaldo {
 
@@ -18,12 +19,5 @@ inline bool isAll(std::string_view answer) { return answerIs(answer, 'A'); }
 // A typed file name that names no file: it ends in "/" ("sub/", "/"), so nothing is left of the
 // name once its folder is taken off. The prompts refuse it as they refuse an empty name.
 inline bool namesNoFile(std::string_view answer) { return !answer.empty() && answer.back() == '/'; }
-
-// ASCII letters a to z become A to Z; every other byte stays.
-inline std::string upperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 }  // namespace kaldo

@@ -4,6 +4,7 @@
 
 #include "platform/Cp437.h"
 #include "screen/Program.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
@@ -26,6 +27,11 @@ std::string markerString(std::initializer_list<int> boxes) {
 
 }  // namespace
 
+void setUpScreen(Console& console) {
+    console.setGraphicsMode();
+    console.setWindow(-519, -299, 120, 180);
+}
+
 void drawFrame(Console& console) {
     static const std::string blanks50(50, ' ');
     static const std::string blanks63(63, ' ');
@@ -35,7 +41,7 @@ void drawFrame(Console& console) {
     }
     console.setColour(14);
     console.locate(1, 53);
-    console.printLine("KALDO V1.00");
+    console.printLine(kProgramTitle);
     console.locate(2, 53);
     console.printLine("Soma cube figures, solved.");
     console.setColour(11);

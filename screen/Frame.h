@@ -14,6 +14,9 @@ inline constexpr int kMessageRow = 10;  // where most failures are shown
 // box 2 (Solve), boxes 2, 4 and 7 (Solve, Solved Text, Next Figure), box 3 (Solved Color), box 4.
 enum class Marker { NewFigure, Solve, SolveTextOrNext, SolvedColour, SolvedText };
 
+// The screen every part of the program draws on: graphics mode, cleared, with the logical window
+// x from -519 to 120 and y from -299 to 180 (the view rectangle sits at the origin's right).
+void setUpScreen(Console& console);
 // Blanks the work area and redraws title and menu; leaves colour 15 and the cursor at (1, 1).
 void drawFrame(Console& console);
 // Writes the 56-character marker string at row 27, column 1, in colour 10.

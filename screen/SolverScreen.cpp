@@ -115,10 +115,12 @@ void SolverScreen::finished(const SolveResult& result) {
     console_.printLine(numberInPicture(static_cast<float>(result.symmetrySeconds), "Sym proces: ##.## Sec."));
 }
 
-SolveResult solveOnScreen(Program& program, const SolveOptions& options) {
+SolveResult solveOnScreen(Program& program, WriteSolution write, const SolveOptions& options) {
     SolverScreen screen(program.console);
     const SolveResult result = solve(program.figure, *program.solverTables, screen, options);
     program.figure.solved = result.solved();
+    if (write == WriteSolution::Always || (write == WriteSolution::WhenSolved && result.solved()))
+        writeSolution(program.figure, *program.solverTables);
     return result;
 }
 

@@ -32,8 +32,14 @@ void successReport(Console& console, const SolverTables& tables);
 // "SORRY, NO SOLUTION EXISTS" on row 11 in colour 12.
 void failureReport(Console& console);
 
-// The solve with its lines on the screen (F2 and the batch): the program's figure and tables,
-// then the solved flag set from the result. The caller writes the solution back.
-SolveResult solveOnScreen(Program& program, const SolveOptions& options = {});
+// When the solve writes the piece numbers into the figure grid: F2 when it found a solution; the
+// batch always (an unsolved figure's rows then show what the search left); never for a caller
+// that only looks at the tables.
+enum class WriteSolution { Never, WhenSolved, Always };
+
+// The solve with its lines on the screen (F2 and the batch), finished in one place: the program's
+// figure and tables, the solved flag set from the result, the solution written into the grid as
+// `write` says.
+SolveResult solveOnScreen(Program& program, WriteSolution write, const SolveOptions& options = {});
 
 }  // namespace kaldo

@@ -7,6 +7,7 @@
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
 #include "library/LibrarySelection.h"
+#include "look/LookScreen.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
@@ -31,13 +32,15 @@ void chooseLibrary(Program& program) {
 
 void runProgram(Program& program) {
     Console& console = program.console;
-    console.setGraphicsMode();
-    console.setWindow(-519, -299, 120, 180);
+    setUpScreen(console);
     chooseLibrary(program);
     mainLoop(program);
 }
 
 namespace {
+
+// Below the row of the save's own line (row 10).
+constexpr int kSavedBehindEndRow = 11;
 
 void quitPrompt(Program& program) {
     Console& console = program.console;
@@ -62,7 +65,7 @@ void solveKey(Program& program) {
     }
     drawFrame(console);
     s.singleColour = true;
-    if (solveOnScreen(program).solved()) writeSolution(s, *program.solverTables);
+    solveOnScreen(program, WriteSolution::WhenSolved);
     writeMarker(console, Marker::SolvedColour);
 }
 
@@ -89,15 +92,26 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF6: batchSolve(program); break;
         case keys::kF7: nextFigure(program); break;
         case keys::kF8: saveImage(program); break;
-        case keys::kF9:
-            saveFigure(program.console, program.figure.libraryName, program.figure);
+        case keys::kF9: {
+            bool behindEnd = false;
+            saveFigure(program.console, program.figure.libraryName, program.figure, &behindEnd);
             drawFrame(program.console);
+            // The empty work area has room for a note: where the figure went and how to reach it.
+            if (behindEnd) {
+                program.console.setColour(3);
+                program.console.locate(kSavedBehindEndRow, 1);
+                program.console.print("Saved behind the end line: Shift+F1 lists it.");
+                program.console.setColour(15);  // as the frame leaves it
+                program.console.locate(1, 1);
+            }
             break;
+        }
         case keys::kF10: chooseLibrary(program); break;
         case keys::kHome: turnHome(program); break;
         case keys::kEnd: turnEnd(program); break;
         case keys::kShiftF1: figureIndexPage(program); break;
         case keys::kShiftF2: allSolutionsKey(program); break;
+        case keys::kShiftF3: lookKey(program); break;
         case keys::kShiftF7: previousFigure(program); break;
         default: break;
     }

@@ -1,17 +1,16 @@
 #include "shell/UserFolder.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/AsciiCase.h"
 
 namespace kaldo {
 
 namespace {
 
 bool isLibraryName(const std::filesystem::path& name) {
-    std::string ext = name.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext == ".HTM";
+    return upperCase(name.extension().string()) == ".HTM";
 }
 
 }  // namespace

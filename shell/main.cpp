@@ -19,10 +19,12 @@
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
+#include "platform/Version.h"
 #include "screen/Program.h"
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
 #include "solutions/CountMode.h"
+#include "solutions/NearMode.h"
 #include "solutions/TwinsMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
@@ -48,6 +50,9 @@ constexpr const char* kUsage =
     "       kaldo --twins NAME [NAME2 ...]\n"
     "                                  list the figures of the libraries that are the same shape\n"
     "                                  moved, turned or mirrored: a table on standard output\n"
+    "       kaldo --near NAME NUMBER [--jobs N]\n"
+    "                                  count every figure one cube away from figure NUMBER and\n"
+    "                                  list the solvable ones, fewest distinct solutions first\n"
     "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
@@ -56,13 +61,18 @@ constexpr const char* kUsage =
 constexpr const char* kNewKeys =
     "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
     "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
-    "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
+    "{Shift+F3}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the pointer\n"
+    "{Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
     "                    (a magenta cube count: an earlier figure is the same shape)\n"
     "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
     "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
     "                    goes back with the shown solution in the figure\n"
+    "  Shift+F3          the 3D screen (also from Shift+F2): drag or arrows turn, wheel or\n"
+    "                    PgUp/PgDn zoom, Home/End quarter turns, T F S U O views, R start,\n"
+    "                    1-7 show/hide a piece, E pieces apart, H highlight, B building steps\n"
+    "                    (PgDn/PgUp step, P plays them), F8 export, Esc back\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
@@ -126,7 +136,9 @@ struct Options {
     std::string jobsText;                  // --jobs N, as typed
     std::string solutionsLibrary, solutionsNumber;  // --solutions NAME NUMBER
     std::vector<std::string> twins;        // --twins NAME [NAME2 ...]
-    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false;
+    std::string nearLibrary, nearNumber;   // --near NAME NUMBER
+    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false,
+         near = false;
 };
 
 // Reads the arguments into `options`. Returns an exit code when the run ends here (--help,
@@ -146,7 +158,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             std::cout << kUsage << kNewKeys;
             return 0;
         } else if (arg == "--version") {
-            std::cout << "KALDO V1.00\n";
+            std::cout << kaldo::kProgramTitle << "\n";
             return 0;
         } else if (arg == "--script") {
             if (!value(options.script)) return 2;
@@ -172,6 +184,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.solutions = true;
             options.solutionsLibrary = argv[++i];
             options.solutionsNumber = argv[++i];
+        } else if (arg == "--near") {
+            if (i + 2 >= argc) {
+                std::cerr << "kaldo: --near needs a library name and a figure number\n";
+                return 2;
+            }
+            options.near = true;
+            options.nearLibrary = argv[++i];
+            options.nearNumber = argv[++i];
         } else if (arg == "--twins") {
             options.twinsGiven = true;
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) options.twins.push_back(argv[++i]);
@@ -244,7 +264,7 @@ int runWindow() {
 }
 
 // Runs the one mode the options choose, in the order of precedence the command line has always
-// had: --batch, --count, --solutions, --twins, --script, then the window.
+// had: --batch, --count, --solutions, --near, --twins, --script, then the window.
 int runMode(const Options& options) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
@@ -253,12 +273,21 @@ int runMode(const Options& options) {
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
     if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
-    if (options.jobsGiven && !options.counting) {
+    if (options.jobsGiven && !options.counting && !options.near) {
         std::cerr << "kaldo: --jobs goes with --count\n";
         return 2;
     }
     if (options.counting) return runCount(options);
     if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
+    if (options.near) {
+        int jobs = kaldo::defaultJobCount();
+        if (options.jobsGiven && !kaldo::parseJobCount(options.jobsText, jobs)) {
+            std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
+            return 2;
+        }
+        return kaldo::runNearMode(options.nearLibrary, options.nearNumber, jobs, std::cout, std::cerr,
+                                  isatty(STDERR_FILENO) == 1);
+    }
     if (options.twinsGiven) return kaldo::runTwinsMode(options.twins, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "library/LibraryName.h"
+#include "platform/AsciiCase.h"
 #include "platform/Cp437.h"
 #include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
@@ -21,6 +22,7 @@
 #include "solutions/LibraryFigures.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
+#include "platform/SafeFileName.h"
 
 namespace kaldo {
 
@@ -153,19 +155,12 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber) {
     // The library's name (its folder included) is a file that exists; the figure number comes from
     // the file's content and must not lead anywhere else.
-    std::string number = figureNumber;
-    for (char& ch : number) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '/' || ch == '\\' || u < 32 || u == 127) ch = '_';
-    }
-    return libraryBaseName(libraryName) + "-" + number + ".HTM";
+    return libraryBaseName(libraryName) + "-" + safeFileName(figureNumber) + ".HTM";
 }
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {
     // Figure numbers are typed case-blind, as at the new-figure prompt.
-    std::string figureNumber = typedNumber;
-    for (char& ch : figureNumber)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    const std::string figureNumber = upperCase(typedNumber);
     LibraryFigures library;
     if (!library.open(libraryName)) {
         messages << "kaldo: " << library.error() << "\n";

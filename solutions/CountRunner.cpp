@@ -31,7 +31,7 @@ void CountRow::keep(const Grid& figure) {
             if (gridRowEmpty(figure, l, r)) continue;
             for (int c = 1; c <= kGridMax; ++c)
                 if (figure.cells[l][r][c] != 0) {
-                    if (cubes < kSolutionCells) {
+                    if (cubes < kAllPieceCubes) {
                         std::uint8_t* p = places[cubes];
                         p[0] = static_cast<std::uint8_t>(l);
                         p[1] = static_cast<std::uint8_t>(r);
@@ -50,7 +50,7 @@ void CountRow::keep(const Grid& figure) {
 
 void CountRow::restore(Grid& figure) const {
     figure.clear();
-    for (int e = 0; e < cubes && e < kSolutionCells; ++e) figure.cells[places[e][0]][places[e][1]][places[e][2]] = 1;
+    for (int e = 0; e < cubes && e < kAllPieceCubes; ++e) figure.cells[places[e][0]][places[e][1]][places[e][2]] = 1;
 }
 
 namespace {

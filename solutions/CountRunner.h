@@ -29,7 +29,7 @@ struct CountRow {
     std::string description;  // what the reader keeps beside it (the table's description)
     int cubes = 0;            // every cube of the figure
     CountCheck check = CountCheck::Ok;
-    std::uint8_t places[kSolutionCells][3] = {};  // (level, row, column) of the first 27 cubes
+    std::uint8_t places[kAllPieceCubes][3] = {};  // (level, row, column) of the first 27 cubes
     SolutionCount count;
     double seconds = 0;  // the count's own time
 

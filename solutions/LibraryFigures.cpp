@@ -6,8 +6,10 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibraryName.h"
+#include "platform/AsciiCase.h"
 #include "platform/ScriptDisplay.h"
 #include "screen/Program.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 
@@ -15,8 +17,7 @@ LibraryFigures::LibraryFigures(const std::filesystem::path& folder)
     : display_(std::make_unique<ScriptDisplay>(KeyScript{}, folder)),
       console_(std::make_unique<Console>(*display_, folder)),
       program_(std::make_unique<Program>(*console_)) {
-    console_->setGraphicsMode();
-    console_->setWindow(-519, -299, 120, 180);
+    setUpScreen(*console_);
 }
 
 LibraryFigures::~LibraryFigures() { console_->files().closeAll(); }
@@ -70,9 +71,7 @@ bool LibraryFigures::next(std::string& number, Grid& figure, FigureDetails* deta
 }
 
 bool LibraryFigures::find(const std::string& number, Grid& figure) {
-    std::string wanted = number;
-    for (char& ch : wanted)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    const std::string wanted = upperCase(number);
     OpenFiles& files = console_->files();
     files.close(kLibraryFile);
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) return false;

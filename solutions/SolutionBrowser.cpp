@@ -1,11 +1,13 @@
 #include "solutions/SolutionBrowser.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "export/BmpWriter.h"
 #include "library/FigureSave.h"
+#include "look/LookScreen.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
@@ -159,6 +161,12 @@ public:
                     console.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
+                case keys::kShiftF3:
+                    // The 3D screen leaves this screen as it was.
+                    lookScreen(program_, program_.figure.grid, true,
+                               "Solution " + std::to_string(shown_ + 1) + " of " +
+                                   std::to_string(found_.solutions().size()) + ", figure " + program_.figure.figureNumber);
+                    continue;
                 case keys::kF9:
                     saveFigure(program_.console, program_.figure.libraryName, program_.figure);
                     show();
@@ -187,8 +195,18 @@ private:
         enlargeView(program_);
     }
 
+    // The image of the shown solution: the figure number and the solution's ("7-3.BMP"). Where the
+    // number is empty (after next figure found none) or starts with "-" (a name that shell tools
+    // read as an option), the library's name stands in for it ("SOMA-3.BMP").
+    std::string imageName() const {
+        std::string base = program_.figure.figureNumber;
+        if (base.empty() || base.front() == '-')
+            base = std::filesystem::path(program_.figure.libraryName).filename().string();
+        return imageNameForFigure(base + "-" + std::to_string(shown_ + 1));
+    }
+
     void saveShownImage() {
-        const std::string name = imageNameForFigure(program_.figure.figureNumber + "-" + std::to_string(shown_ + 1));
+        const std::string name = imageName();
         drawFrame(program_.console);
         const ImageWrite written = writeImage(program_.console, name);
         if (written == ImageWrite::Written) {

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <utility>
 
-#include "batch/ReportFile.h"
+#include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
+#include "platform/AtomicFile.h"
+#include "platform/Version.h"
 
 namespace kaldo {
 
@@ -38,17 +40,7 @@ std::vector<std::string> figureBlockRows(const Grid& figure) {
                     columns = std::max(columns, c);
                 }
     std::vector<std::string> out;
-    for (int r = 1; r <= rows; ++r) {
-        std::string line;
-        for (int l = levels; l >= 1; --l) {
-            line += '/';
-            for (int c = 1; c <= columns; ++c) {
-                const int v = figure.cells[l][r][c];
-                line += v >= 1 && v <= 9 ? static_cast<char>('0' + v) : (v == 0 ? '.' : '9');
-            }
-        }
-        out.push_back(line);
-    }
+    for (int r = 1; r <= rows; ++r) out.push_back(blockRow(figure, r, levels, columns));
     return out;
 }
 
@@ -62,7 +54,7 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     auto untagged = [&](const std::string& s) { line(withoutTag(s)); };
     untagged("The " + std::to_string(count.distinct) + " distinct solutions of " + of);
     untagged("(" + std::to_string(count.solutions) + " solutions in all), one solved block each.");
-    line("Written by KALDO V1.00; rows show piece numbers.");
+    line("Written by " + std::string(kProgramTitle) + "; rows show piece numbers.");
     line("");
     const std::string total = std::to_string(solutions_.size());
     for (std::size_t i = 0; i < solutions_.size(); ++i) {
@@ -76,7 +68,7 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
 
     // Written to a hidden file of its own beside the target and then put in its place, so that
     // the target is whole or absent; a name that is a folder, a device or a pipe is not written.
-    ReportFile part(fileName);
+    AtomicFile part(fileName);
     if (!part.temporary()) {
         reason = part.error().empty() ? std::string("not a regular file") : part.error();
         return false;

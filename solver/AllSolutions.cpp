@@ -10,7 +10,6 @@ namespace kaldo {
 
 namespace {
 
-constexpr int kPieces = 7;
 constexpr int kMaxOrientations = 24;
 // A piece of k cubes has at most (cubes - k + 1) places per orientation (each place has its own
 // lowest cube, with k - 1 cubes of the figure after it): 25 x 12 for piece 1, 24 x 24 for the
@@ -24,25 +23,10 @@ constexpr std::uint64_t kObserverSteps = 1u << 12;
 
 using Cells = std::uint32_t;  // a set of cubes, bit e - 1 for cube e
 
-struct Coord {
-    int level, row, column;
-};
+using Coord = CubeOffset;
 
-// The pieces as cube offsets (level, row, column). Pieces 1 to 4 lie flat; 5 and 6 are the two
-// twisted pieces, mirror images of each other; 7 is the corner.
-constexpr int kPieceCubes[kPieces + 1] = {0, 3, 4, 4, 4, 4, 4, 4};
-constexpr Coord kPieceShape[kPieces + 1][4] = {
-    {},
-    {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {}},
-    {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}},
-    {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 1}},
-    {{0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {0, 1, 1}},
-    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 0}},
-    {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}},
-    {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
-};
 // Pieces that are their own mirror image: all but the two twisted ones.
-constexpr bool kSelfMirror[kPieces + 1] = {false, true, true, true, true, false, false, true};
+constexpr bool kSelfMirror[kPieceCount + 1] = {false, true, true, true, true, false, false, true};
 
 // The 48 symmetries of the cube as signed permutations: axis a of the image is
 // sign[a] x axis perm[a] of the original. Symmetry 0 is the identity.
@@ -91,28 +75,28 @@ bool before(const Coord& a, const Coord& b) {
 struct AllSolutionsWorkspace {
     // The figure: cube e (0-based here) at coord[e], box-relative from 0; cellAt the reverse.
     int cubes = 0;
-    Coord coord[kSolutionCells];
+    Coord coord[kAllPieceCubes];
     int extent[3] = {};
     std::int8_t cellAt[kGridMax][kGridMax][kGridMax];
 
     // The figure's own symmetries: image[s][e] is where symmetry s carries cube e,
     // inverse[s][e] the cube it carries to e.
     int symmetries = 0;
-    std::uint8_t image[kFigureSymmetries][kSolutionCells];
-    std::uint8_t inverse[kFigureSymmetries][kSolutionCells];
+    std::uint8_t image[kFigureSymmetries][kAllPieceCubes];
+    std::uint8_t inverse[kFigureSymmetries][kAllPieceCubes];
     bool mirror[kFigureSymmetries];
 
     // Every placement of each piece, and the same sorted for look-ups.
-    Cells placements[kPieces + 1][kMaxPlacements];
-    int placementCount[kPieces + 1] = {};
+    Cells placements[kPieceCount + 1][kMaxPlacements];
+    int placementCount[kPieceCount + 1] = {};
     Cells sorted[kMaxPlacements];
 
     // The placements by lowest cube and piece: listed[begin[e][k] .. begin[e][k + 1]); and by
     // every cube they hold: holding[holdingBegin[e][k] .. holdingBegin[e][k + 1]).
     Cells listed[kMaxListed];
-    std::uint16_t begin[kSolutionCells][kPieces + 2];
+    std::uint16_t begin[kAllPieceCubes][kPieceCount + 2];
     Cells holding[kMaxHolding];
-    std::uint16_t holdingBegin[kSolutionCells][kPieces + 2];
+    std::uint16_t holdingBegin[kAllPieceCubes][kPieceCount + 2];
 
     // The colour test: with every remaining piece to be used (27 or 24 cubes), the free cubes on
     // odd cells (level + row + column) less those on even ones must be what the remaining pieces
@@ -121,12 +105,12 @@ struct AllSolutionsWorkspace {
     Cells odd = 0;
     bool everyPieceUsed = false;
     // The face neighbours of each cube.
-    Cells neighbours[kSolutionCells];
+    Cells neighbours[kAllPieceCubes];
 
     // The search.
     Cells full = 0;
-    std::uint8_t stackPiece[kPieces + 1];
-    Cells stackCells[kPieces + 1];
+    std::uint8_t stackPiece[kPieceCount + 1];
+    Cells stackCells[kPieceCount + 1];
     int depth = 0;
     // The symmetries that keep the current start in place, and how many starts it stands for.
     std::uint8_t keepers[kFigureSymmetries];
@@ -169,7 +153,7 @@ void readFigure(const Grid& figure, AllSolutionsWorkspace& w) {
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
             for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0 && w.cubes < kSolutionCells) {
+                if (figure.cells[l][r][c] != 0 && w.cubes < kAllPieceCubes) {
                     const int at[3] = {l, r, c};
                     for (int a = 0; a < 3; ++a) {
                         low[a] = std::min(low[a], at[a]);
@@ -204,15 +188,15 @@ void readFigure(const Grid& figure, AllSolutionsWorkspace& w) {
             w.odd |= Cells{1} << e;
 }
 
-constexpr int kColourExcess[kPieces + 1] = {0, 1, 0, 2, 0, 0, 0, 2};
+constexpr int kColourExcess[kPieceCount + 1] = {0, 1, 0, 2, 0, 0, 0, 2};
 
 // The differences (odd less even cubes) each set of pieces can cover.
 struct BalanceTable {
-    std::uint64_t balanced[1 << kPieces] = {};
+    std::uint64_t balanced[1 << kPieceCount] = {};
     constexpr BalanceTable() {
-        for (unsigned set = 0; set < (1u << kPieces); ++set) {
+        for (unsigned set = 0; set < (1u << kPieceCount); ++set) {
             std::uint64_t reach = std::uint64_t{1} << 32;
-            for (int k = 1; k <= kPieces; ++k) {
+            for (int k = 1; k <= kPieceCount; ++k) {
                 if (!((set >> (k - 1)) & 1) || kColourExcess[k] == 0) continue;
                 reach = (reach << kColourExcess[k]) | (reach >> kColourExcess[k]);
             }
@@ -255,7 +239,7 @@ void findSymmetries(AllSolutionsWorkspace& w) {
 // Every placement of every piece: each orientation (of the 24 rotations) moved to every place
 // where all its cubes are cubes of the figure.
 void findPlacements(AllSolutionsWorkspace& w) {
-    for (int k = 1; k <= kPieces; ++k) {
+    for (int k = 1; k <= kPieceCount; ++k) {
         Coord shapes[kMaxOrientations][4];
         int shapeCount = 0;
         const int n = kPieceCubes[k];
@@ -264,7 +248,7 @@ void findPlacements(AllSolutionsWorkspace& w) {
             Coord s[4];
             Coord low{1 << 10, 1 << 10, 1 << 10};
             for (int i = 0; i < n; ++i) {
-                s[i] = transform(g, kPieceShape[k][i]);
+                s[i] = transform(g, kPieceShapes[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)]);
                 low = {std::min(low.level, s[i].level), std::min(low.row, s[i].row), std::min(low.column, s[i].column)};
             }
             for (int i = 0; i < n; ++i) s[i] = {s[i].level - low.level, s[i].row - low.row, s[i].column - low.column};
@@ -300,10 +284,10 @@ void findPlacements(AllSolutionsWorkspace& w) {
     // The lists by lowest cube and by cube held, pieces in order within each.
     int next = 0, held = 0;
     for (int e = 0; e < w.cubes; ++e)
-        for (int k = 1; k <= kPieces + 1; ++k) {
+        for (int k = 1; k <= kPieceCount + 1; ++k) {
             w.begin[e][k] = static_cast<std::uint16_t>(next);
             w.holdingBegin[e][k] = static_cast<std::uint16_t>(held);
-            if (k > kPieces) break;
+            if (k > kPieceCount) break;
             for (int j = 0; j < w.placementCount[k]; ++j) {
                 const Cells cells = w.placements[k][j];
                 if (std::countr_zero(cells) == e && next < kMaxListed) w.listed[next++] = cells;
@@ -433,7 +417,7 @@ void fill(AllSolutionsWorkspace& w, Cells filled, unsigned unused) {
 int startPiece(AllSolutionsWorkspace& w) {
     if (w.symmetries == 1) return 0;
     int best = 0, bestClasses = 0;
-    for (int k = 1; k <= kPieces; ++k) {
+    for (int k = 1; k <= kPieceCount; ++k) {
         const bool always = k == 1 ? w.cubes % 4 == 3 : w.cubes >= 24;
         if (!always || !kSelfMirror[k]) continue;
         const int n = w.placementCount[k];
@@ -460,7 +444,7 @@ int startPiece(AllSolutionsWorkspace& w) {
 
 // Why the figure, whose whole count found nothing, has no solution.
 NoSolutionReason noSolutionReason(const AllSolutionsWorkspace& w) {
-    std::uint8_t place[kSolutionCells][3];
+    std::uint8_t place[kAllPieceCubes][3];
     for (int e = 0; e < w.cubes; ++e) {
         place[e][0] = static_cast<std::uint8_t>(w.coord[e].level);
         place[e][1] = static_cast<std::uint8_t>(w.coord[e].row);
@@ -470,7 +454,7 @@ NoSolutionReason noSolutionReason(const AllSolutionsWorkspace& w) {
     figure.cubes = w.cubes;
     figure.place = place;
     figure.neighbours = w.neighbours;
-    for (int k = 1; k <= kPieces; ++k)
+    for (int k = 1; k <= kPieceCount; ++k)
         figure.placements[k] = std::span<const Cells>(w.placements[k], static_cast<std::size_t>(w.placementCount[k]));
     return findNoSolutionReason(figure, w.count.placementsTried);
 }

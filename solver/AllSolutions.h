@@ -15,11 +15,11 @@
 
 #include "model/Figure.h"
 #include "solver/NoSolutionReason.h"
+#include "solver/Pieces.h"
 #include "solver/SolveObserver.h"
 
 namespace kaldo {
 
-inline constexpr int kSolutionCells = 27;  // cubes of the largest figure
 inline constexpr int kFigureSymmetries = 48;
 
 // The message the solve key shows for a failed check.
@@ -29,7 +29,7 @@ const char* checkFailureMessage(CheckFailure failure);
 // storage order (level outermost, column innermost) as the solver numbers them.
 struct PieceLabels {
     std::uint8_t cubes = 0;
-    std::uint8_t piece[kSolutionCells + 1] = {};
+    std::uint8_t piece[kAllPieceCubes + 1] = {};
     friend bool operator==(const PieceLabels&, const PieceLabels&) = default;
 };
 

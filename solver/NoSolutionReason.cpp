@@ -8,7 +8,7 @@ namespace kaldo {
 
 namespace {
 
-constexpr int kPieces = 7;
+constexpr int kPieceCount = 7;
 constexpr int kFourCubePieces = 6;
 // Differences of colour counts as bits of a 64-bit set: bit kZero + d for d from -27 to 27.
 constexpr int kZero = 32;
@@ -33,7 +33,7 @@ void setCube(NoSolutionReason& reason, const FigureForReasons& figure, int e) {
 
 bool uncoveredCube(const FigureForReasons& figure, const PiecesUsed& used, NoSolutionReason& reason) {
     Cells covered = 0;
-    for (int k = 1; k <= kPieces; ++k)
+    for (int k = 1; k <= kPieceCount; ++k)
         if (usable(used, k))
             for (const Cells cells : figure.placements[k]) covered |= cells;
     const Cells all = figure.cubes >= 32 ? ~Cells{0} : (Cells{1} << figure.cubes) - 1;
@@ -51,7 +51,7 @@ bool pieceFitsNowhere(const FigureForReasons& figure, const PiecesUsed& used, No
         return true;
     }
     int fitting = 0;
-    for (int k = 2; k <= kPieces; ++k) {
+    for (int k = 2; k <= kPieceCount; ++k) {
         if (!figure.placements[k].empty()) {
             ++fitting;
         } else if (used.fourCubePieces == kFourCubePieces) {  // every piece is needed
@@ -115,8 +115,8 @@ bool colouring(const FigureForReasons& figure, const PiecesUsed& used, NoSolutio
         if (k == 0) zero |= Cells{1} << e;
     }
     // The differences each piece can cover.
-    std::uint64_t differences[kPieces + 1] = {};
-    for (int k = 1; k <= kPieces; ++k)
+    std::uint64_t differences[kPieceCount + 1] = {};
+    for (int k = 1; k <= kPieceCount; ++k)
         for (const Cells cells : figure.placements[k]) {
             const int d = 2 * std::popcount(cells & zero) - std::popcount(cells);
             differences[k] |= std::uint64_t{1} << (kZero + d);
@@ -130,7 +130,7 @@ bool colouring(const FigureForReasons& figure, const PiecesUsed& used, NoSolutio
         return out;
     };
     if (used.threeCubePiece) reach[0] = add(reach[0], differences[1]);
-    for (int k = 2; k <= kPieces; ++k)
+    for (int k = 2; k <= kPieceCount; ++k)
         for (int n = kFourCubePieces - 1; n >= 0; --n) reach[n + 1] |= add(reach[n], differences[k]);
     const std::uint64_t can = reach[used.fourCubePieces];
     const int difference = colour[0] - colour[1];

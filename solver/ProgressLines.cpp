@@ -4,9 +4,9 @@
 
 namespace kaldo {
 
-int ProgressLines::pendingLines(Line (&lines)[kProgressPieces * 3]) {
+int ProgressLines::pendingLines(Line (&lines)[kPieceCount * 3]) {
     int count = 0;
-    for (int p = 1; p <= kProgressPieces; ++p) {
+    for (int p = 1; p <= kPieceCount; ++p) {
         if ((pending_ & (1u << p)) == 0) continue;
         for (int w = 0; w < 3; ++w)
             if (stamp_[p][w] > flushed_) lines[count++] = {stamp_[p][w], p, last_[p][w]};

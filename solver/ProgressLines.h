@@ -8,9 +8,10 @@
 // takes them out with flush() every so often and at the end of the search, and writes them in the
 // order given: whenever the screen is shown it is exactly what a line written at every accepted
 // placement would have left, at a fraction of the cost.
+#include "solver/Pieces.h"
+
 namespace kaldo {
 
-inline constexpr int kProgressPieces = 7;
 
 class ProgressLines {
 public:
@@ -26,7 +27,7 @@ public:
     template <class Write>
     void flush(Write&& write) {
         // At most three lines per piece.
-        Line lines[kProgressPieces * 3];
+        Line lines[kPieceCount * 3];
         const int count = pendingLines(lines);
         for (int i = 0; i < count; ++i) write(lines[i].piece, lines[i].index);
     }
@@ -38,10 +39,10 @@ private:
         int index;
     };
     // Fills `lines` in order and marks them flushed; returns how many.
-    int pendingLines(Line (&lines)[kProgressPieces * 3]);
+    int pendingLines(Line (&lines)[kPieceCount * 3]);
 
-    int last_[kProgressPieces + 1][3] = {};
-    unsigned stamp_[kProgressPieces + 1][3] = {};
+    int last_[kPieceCount + 1][3] = {};
+    unsigned stamp_[kPieceCount + 1][3] = {};
     unsigned clock_ = 0;
     unsigned flushed_ = 0;
     unsigned pending_ = 0;

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "model/Figure.h"
+#include "solver/Pieces.h"
 
 namespace kaldo {
 
-inline constexpr int kPieceCount = 7;
-inline constexpr int kCellCount = 27;     // cell numbers 1 to 27: the figure's cubes, then virtual cells
+inline constexpr int kCellCount = kAllPieceCubes;  // cell numbers 1 to 27: the figure's cubes, then virtual cells
 inline constexpr int kMaxVirtualBlocks = 6;
 
 // How many placements one piece can have in a figure of at most 27 cubes. A placement is one

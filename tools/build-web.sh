@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 # Debian's emscripten takes its JavaScript modules (acorn) from Debian's Node module folder, also
 # when the node on PATH is not Debian's own.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALDO_WINDOW=OFF >/dev/null
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALDO_WINDOW=OFF -DKALDO_WERROR=ON >/dev/null
 cmake --build build-web

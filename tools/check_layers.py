@@ -3,7 +3,11 @@
 
 A file may include a header of its own folder or of a folder on a lower layer; an include of a
 folder on the same layer (another subsystem) or a higher one is an error, named with its file and
-line. Only platform/ may include SDL. Exits 1 when any include breaks the rule.
+line. Only platform/ may include SDL. Where SOURCE_DIR has the program's CMakeLists.txt, an
+include must also name a folder whose library the including folder's library links (directly or
+through the libraries it links): every library offers the whole source folder to include from, so
+this check, not the compiler, keeps includes to what a library links. Exits 1 when any include
+breaks a rule.
 
 Usage: tools/check_layers.py [SOURCE_DIR]
 """
@@ -15,7 +19,7 @@ import sys
 LAYERS = [
     ["shell"],                                   # start-up, main loop and key dispatch, headless modes
     ["solutions"],                               # all solutions: Shift+F2, --count, --solutions
-    ["editor", "export", "batch", "textview"],   # the subsystems on top
+    ["editor", "export", "batch", "textview", "look"],  # the subsystems on top; look: the 3D screen
     ["library"],                                 # figure loading and save
     ["screen"],                                  # frame, markers, messages, figure drawing, turns, solver lines
     ["render"],                                  # the figure picture: mesh and camera in, true-colour pixels out
@@ -27,8 +31,34 @@ RANK = {folder: len(LAYERS) - i for i, layer in enumerate(LAYERS) for folder in 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
+LAYER_LIBRARY = re.compile(r"^\s*kaldo_layer\((\w+)([^)]*)\)", re.MULTILINE)
+
+
+def linked_folders(root: pathlib.Path) -> dict[str, set[str]] | None:
+    """Each folder's library and what it links, directly or not, by folder; None without CMakeLists.txt."""
+    cmake = root / "CMakeLists.txt"
+    if not cmake.is_file():
+        return None
+    direct = {}
+    for name, rest in LAYER_LIBRARY.findall(cmake.read_text(encoding="utf-8")):
+        direct[name] = {dep[len("kaldo_"):] for dep in rest.split() if dep.startswith("kaldo_")}
+    closure = {}
+
+    def reach(folder: str) -> set[str]:
+        if folder not in closure:
+            closure[folder] = set()
+            for dep in direct.get(folder, ()):
+                closure[folder] |= {dep} | reach(dep)
+        return closure[folder]
+
+    for folder in direct:
+        reach(folder)
+    return closure
+
+
 def check(root: pathlib.Path) -> list[str]:
     faults = []
+    links = linked_folders(root)
     for folder, rank in sorted(RANK.items()):
         for path in sorted((root / folder).rglob("*")):  # platform/web/ too
             if path.suffix not in (".h", ".cpp"):
@@ -49,6 +79,9 @@ def check(root: pathlib.Path) -> list[str]:
                 elif top != folder and RANK[top] >= rank:
                     way = "sideways into" if RANK[top] == rank else "up into"
                     faults.append(f'{where}: includes "{target}", {way} {top}/ from {folder}/')
+                elif links is not None and top != folder and top not in links.get(folder, set()):
+                    faults.append(f'{where}: includes "{target}", but kaldo_{folder} does not link kaldo_{top} '
+                                  "(CMakeLists.txt)")
     return faults
 
 

@@ -10,6 +10,7 @@
 #include "export/BmpWriter.h"
 #include "library/FigureSelection.h"
 #include "screen/FigureView.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 namespace {
@@ -270,8 +271,7 @@ private:
 struct Watched {
     Watched(const std::string& keys, int escAtPoll, const ScratchFolder& folder)
         : display(keys, escAtPoll), console(display, folder.path()), program(console) {
-        console.setGraphicsMode();
-        console.setWindow(-519, -299, 120, 180);
+        setUpScreen(console);
     }
     RowWatcher display;
     Console console;

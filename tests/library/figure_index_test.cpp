@@ -197,7 +197,11 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
                 EXPECT_EQ(e.cubes, cubesInGrid(t.program.figure.grid)) << i;
             }
         }
-        EXPECT_EQ(i, entries.size());
+        // Next figure meets the figures before the end line; the index lists those behind it too,
+        // after them and marked.
+        const auto behind = std::count_if(entries.begin(), entries.end(), [](const FigureIndexEntry& e) { return e.behindEnd; });
+        EXPECT_EQ(i + static_cast<std::size_t>(behind), entries.size());
+        for (std::size_t k = 0; k < entries.size(); ++k) EXPECT_EQ(entries[k].behindEnd, k >= i) << k;
         // Each offset is that of the tag line.
         for (const FigureIndexEntry& e : entries) {
             ASSERT_TRUE(files.seek(kLibraryFile, e.offset));
@@ -221,8 +225,10 @@ TEST(FigureIndexReader, TrickyLibraryListsTheFiguresInTheirOrder) {
     }
     // The head line with "/SOMA" is a tag for next figure, and its block takes "/SOMA1 one" and
     // the description behind it for row lines; "/SOMA8" stands in a row line of figure 7.
-    EXPECT_EQ(numbers, (std::vector<std::string>{" in the", "3B", "ab", "4", "5", "6", "HEAD>", "7"}));
-    EXPECT_EQ(cubes, (std::vector<int>{5, 2, 4, 6, 0, 2, 4, 3}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{" in the", "3B", "ab", "4", "5", "6", "HEAD>", "7", "9"}));
+    EXPECT_EQ(cubes, (std::vector<int>{5, 2, 4, 6, 0, 2, 4, 3, 2}));
+    EXPECT_TRUE(entries.back().behindEnd);  // after "/SOMAEND"
+    EXPECT_FALSE(entries[entries.size() - 2].behindEnd);
 }
 
 TEST(FigureIndexReader, AMissingFileOrAFolderCannotBeRead) {
@@ -469,7 +475,7 @@ TEST(FigureIndexPage, EscChangesNothingButTheWorkArea) {
 
 TEST(FigureIndexPage, AnEmptyOrMissingLibraryIsSaid) {
     {
-        Session s("only a head\r\n<P>/SOMAEND</P>\r\n/SOMA1\r\n/1/1\r\n---\r\n");
+        Session s("only a head\r\n<P>/SOMAEND</P>\r\n</HTML>\r\n");
         figureIndexPage(s.t.program);
         EXPECT_EQ(s.work(10), "NO figure is found in LIB.HTM.");
         EXPECT_EQ(s.t.colourAt(10, 1), 12);
@@ -553,6 +559,67 @@ TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
     }
 }
 
+// A save appended to a library that ends with "/SOMAEND" (as every library KALDO makes does)
+// lands behind the end line, where next figure and new figure never go: the index lists it,
+// marked, and Enter loads it.
+std::string libraryWithASaveBehindItsEnd() {
+    return numberedLibrary(3) + "<P>/SOMAEND</P>\r\n</BODY></HTML>\r\n/SOMA77\r\n; saved behind\r\n/11/11\r\n---\r\n";
+}
+
+TEST(FigureIndexPage, ListsAndLoadsAFigureBehindTheEndLine) {
+    Session s(libraryWithASaveBehindItsEnd(), "{End}{Enter}");
+    s.loadNext(1);
+    s.at(1, [&] {
+        EXPECT_EQ(s.work(1), "LIB.HTM, figure 4 of 4");
+        EXPECT_EQ(s.indexNumber(4), "77");
+        EXPECT_EQ(s.work(6), "►77          4  (behind end)  saved behind");
+        EXPECT_EQ(s.work(5).substr(1), "3           2   Figure 3 of the numbered library,");  // unmarked
+    });
+    figureIndexPage(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "77");
+    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_EQ(s.status(), "SOMA77 in LIB.HTM");
+    EXPECT_EQ(cubesInGrid(s.state().grid), 4);
+}
+
+TEST(PreviousFigure, StepsBackFromTheEndIntoTheFiguresBehindTheEndLine) {
+    Session s(libraryWithASaveBehindItsEnd());
+    s.loadNext(4);  // the fourth runs into "/SOMAEND": "NO Next figure is found."
+    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
+    previousFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "77");
+    EXPECT_EQ(s.status(), "SOMA77 in LIB.HTM");
+    previousFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "3");
+}
+
+// The page reads descriptions at the offsets of its index: a library replaced while the page is
+// open by another file of the same size and time is read again, not shown from stale offsets.
+TEST(FigureIndexPage, ReadsTheLibraryAgainWhenAnotherFileTakesItsName) {
+    const std::string before = numberedLibrary(3);
+    std::string after = before;
+    for (const char* tag : {"/SOMA1 ", "/SOMA2 ", "/SOMA3 "}) {
+        const std::size_t at = after.find(tag);
+        after[at + 5] = static_cast<char>(after[at + 5] + 6);  // 1, 2, 3 become 7, 8, 9
+    }
+    Session s(before, "{Down}{Esc}");
+    s.loadNext(1);
+    s.at(0, [&] {
+        EXPECT_EQ(s.indexNumber(1), "1");
+        const auto time = std::filesystem::last_write_time(s.folder / "LIB.HTM");
+        s.folder.write("LIB.NEW", after);
+        std::filesystem::last_write_time(s.folder / "LIB.NEW", time);
+        std::filesystem::rename(s.folder / "LIB.NEW", s.folder / "LIB.HTM");
+    });
+    s.at(1, [&] {
+        EXPECT_EQ(s.indexNumber(1), "7");
+        EXPECT_EQ(s.indexNumber(3), "9");
+        EXPECT_EQ(s.work(1), "LIB.HTM, figure 2 of 3");
+    });
+    figureIndexPage(s.t.program);
+    EXPECT_EQ(s.t.program.figureIndex.reads(), 2u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The previous figure.
 
@@ -579,28 +646,29 @@ TEST(PreviousFigure, LoadsTheFigureBeforeAndNextFigureGoesOnFromIt) {
     EXPECT_EQ(s.state().figureNumber, "3");
 }
 
-TEST(PreviousFigure, AtTheFirstFigureSaysSoAndStartsAgain) {
+TEST(PreviousFigure, AtTheFirstFigureSaysSoAndChangesNothing) {
     Session s(numberedLibrary(3));
     s.loadNext(1);
     const Grid grid = s.state().grid;
+    const std::uint64_t behindFigure1 = s.position();
     previousFigure(s.t.program);
     EXPECT_EQ(s.work(10), "Start Of File.");
     EXPECT_EQ(s.work(11), "NO Previous figure is found.");
     EXPECT_EQ(s.t.colourAt(10, 1), 12);
     EXPECT_EQ(s.t.colourAt(11, 1), 12);
-    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
-    EXPECT_EQ(s.state().figureNumber, "");
+    // The figure, its number, the last search's outcome and where the library stands all stay.
+    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_EQ(s.state().figureNumber, "1");
+    EXPECT_EQ(s.status(), "SOMA1 in LIB.HTM");
     EXPECT_TRUE(std::equal(&grid.cells[0][0][0], &grid.cells[0][0][0] + kGridSize * kGridSize * kGridSize,
                            &s.state().grid.cells[0][0][0]));
-    EXPECT_EQ(s.position(), 0u);
-    // Next figure loads the first figure again; previous figure would have gone round to the last.
-    Session again(numberedLibrary(3));
-    again.loadNext(1);
-    previousFigure(again.t.program);
-    nextFigure(s.t.program);
+    EXPECT_EQ(s.position(), behindFigure1);
+    // Previous figure says the same again; next figure goes on with figure 2.
+    previousFigure(s.t.program);
+    EXPECT_EQ(s.work(11), "NO Previous figure is found.");
     EXPECT_EQ(s.state().figureNumber, "1");
-    previousFigure(again.t.program);
-    EXPECT_EQ(again.state().figureNumber, "3");
+    nextFigure(s.t.program);
+    EXPECT_EQ(s.state().figureNumber, "2");
 }
 
 TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {

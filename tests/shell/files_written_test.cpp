@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "shell/MainLoop.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 namespace {
@@ -61,8 +62,7 @@ TEST(FilesWritten, EachWrittenFileIsReportedOnceCompleteAndReadsAreNot) {
         {
             Console console(display, dir.path());
             Program program(console);
-            console.setGraphicsMode();
-            console.setWindow(-519, -299, 120, 180);
+            setUpScreen(console);
             try {
                 runProgram(program);
             } catch (const ProgramEnd&) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "TestSupport.h"
 #include "shell/MainLoop.h"
 
@@ -148,6 +152,44 @@ TEST(MainLoop, LibrarySelectionAgainWithF10KeepsTheFigure) {
     EXPECT_EQ(t.program.figure.libraryName, "OTHER");
     EXPECT_EQ(t.program.figure.levelCount, 2);
     EXPECT_EQ(t.trimmedRow(10), "NOW: select a NEW FIGURE number:");
+}
+
+// A save appended behind a library's "/SOMAEND" line (F9's default target is the open library,
+// and every library KALDO makes ends so) says on the empty work area where it went and how to
+// reach it; a save that next figure reaches leaves the work area empty, as always.
+TEST(SaveKey, SaysWhenTheFigureWentBehindTheEndLine) {
+    struct Case {
+        std::string library;
+        std::string target;  // typed at F9's file name prompt
+        std::string note;    // row 11 after the save
+    };
+    const std::string ended = std::string(kLibrary) + "<P>/SOMAEND</P>\r\n</HTML>\r\n";
+    const std::vector<Case> cases = {
+        {ended, "", "Saved behind the end line: Shift+F1 lists it."},
+        {kLibrary, "", ""},
+        {ended, "MINE", ""},  // a new file has no end line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target + " | " + c.library.substr(c.library.size() - 8));
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", c.library);
+        TestProgram t("{Enter}{F1}1{Enter}{F9}" + c.target + "{Enter}{Enter}{Shot after}{Shift+F1}{End}{Shot index}{Esc}", dir.path());
+        EXPECT_TRUE(run(t));
+        std::istringstream shot(dir.read("after.txt"));
+        std::string row;
+        for (int r = 1; r <= 11 && std::getline(shot, row); ++r) {
+            const std::string work = row.substr(0, 50);
+            if (r == 11) {
+                EXPECT_EQ(work, c.note + std::string(50 - c.note.size(), ' '));
+            } else {
+                EXPECT_EQ(work, std::string(50, ' ')) << r;
+            }
+        }
+        if (!c.note.empty()) {
+            // The figure index lists the saved figure behind the end, and Enter would load it.
+            EXPECT_NE(dir.read("index.txt").find("(behind end)"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST(CountRunner, TheCheckOfEachFigure) {
         row.keep(g);
         EXPECT_EQ(row.check, c.check) << c.name;
         EXPECT_EQ(row.cubes, static_cast<int>(c.cubes.size())) << c.name;
-        if (c.cubes.size() <= static_cast<std::size_t>(kSolutionCells)) {
+        if (c.cubes.size() <= static_cast<std::size_t>(kAllPieceCubes)) {
             Grid back;
             row.restore(back);
             EXPECT_EQ(std::memcmp(&back, &g, sizeof g), 0) << c.name;

@@ -170,6 +170,36 @@ TEST(SolutionBrowser, F8SavesTheEnlargedViewAsAnImage) {
     EXPECT_EQ(run.shotRow("saved", 15), "Image saved as 3-1.BMP");
 }
 
+// Where the figure number would make an image name that starts with "-" (read as an option by
+// shell tools) or none at all (after next figure found nothing), the library's name stands in.
+TEST(SolutionBrowser, F8NamesTheImageAfterTheLibraryWhereTheNumberWouldNot) {
+    const std::string block = "; three cubes\r\n/11\r\n/1.\r\n---\r\n";
+    const std::string library = "/SOMA-1\r\n" + block + "/SOMAA\r\n" + block + "/SOMAEND\r\n";
+    struct Case {
+        std::string keys;
+        std::string image;
+    };
+    const std::vector<Case> cases = {
+        {"{F1}-1{Enter}", "DASH-1.BMP"},
+        {"{F1}A{Enter}{F7}", "DASH-1.BMP"},  // "NO Next figure is found." leaves no number
+        {"{F1}A{Enter}", "A-1.BMP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScratchFolder folder;
+        folder.write("DASH.HTM", library);
+        test::TestProgram t("DASH{Enter}" + c.keys + "{Shift+F2}{F8}{Shot saved}{Esc}", folder.path());
+        try {
+            runProgram(t.program);
+        } catch (const ProgramEnd&) {
+        }
+        t.console.files().closeAll();
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / c.image));
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "-1.BMP"));
+        EXPECT_NE(folder.read("saved.txt").find("Image saved as " + c.image), std::string::npos);
+    }
+}
+
 TEST(SolutionBrowser, AKeyAsksWhetherToStopAndAStoppedCountSaysAtLeast) {
     // The cube less four cubes, with one mirror: 2,170 solutions, 1,085 distinct.
     const KeyedRun stopped("15", "{Shift+F2}{Busy}xy{Enter}{Shot stopped}{Esc}");

@@ -218,5 +218,27 @@ TEST(Placements, FailedCheckLeavesTheTableAsTheLastSolveLeftIt) {
     EXPECT_EQ(std::memcmp(before->solution, t.program.solverTables->solution, sizeof before->solution), 0);
 }
 
+// The all-solutions search takes each piece's cubes from the first mask of its window: the same
+// seven pieces, in the orientation and order the counts have always been made in.
+TEST(PieceShapes, ReadFromTheFirstMaskOfEachPiece) {
+    const int expected[kPieceCount + 1][4][3] = {
+        {},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 1}},
+        {{0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {0, 1, 1}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 0}},
+        {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
+    };
+    for (int k = 1; k <= kPieceCount; ++k)
+        for (std::size_t i = 0; i < 4; ++i) {
+            const CubeOffset& c = kPieceShapes[static_cast<std::size_t>(k)][i];
+            EXPECT_EQ(c.level, expected[k][i][0]) << "piece " << k << " cube " << i;
+            EXPECT_EQ(c.row, expected[k][i][1]) << "piece " << k << " cube " << i;
+            EXPECT_EQ(c.column, expected[k][i][2]) << "piece " << k << " cube " << i;
+        }
+}
+
 }  // namespace
 }  // namespace kaldo

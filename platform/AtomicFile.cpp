@@ -1,4 +1,4 @@
-#include "batch/ReportFile.h"
+#include "platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,7 +16,7 @@
 
 namespace kaldo {
 
-ReportFile::ReportFile(std::filesystem::path report) : report_(std::move(report)), file_(report_) {
+AtomicFile::AtomicFile(std::filesystem::path report) : report_(std::move(report)), file_(report_) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(report_, ec))) {
@@ -56,7 +56,7 @@ ReportFile::ReportFile(std::filesystem::path report) : report_(std::move(report)
     temporary_ = true;
 }
 
-ReportFile::~ReportFile() {
+AtomicFile::~AtomicFile() {
     if (temporary_) {
         ::unlink(file_.c_str());
         forgetTemporaryFile(file_);
@@ -64,7 +64,7 @@ ReportFile::~ReportFile() {
     if (lock_ >= 0) ::close(lock_);
 }
 
-bool ReportFile::putInPlace(std::string& error) {
+bool AtomicFile::putInPlace(std::string& error) {
     if (!temporary_) return true;
     if (std::rename(file_.c_str(), report_.c_str()) != 0) {
         error = std::strerror(errno);

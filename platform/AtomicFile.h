@@ -1,9 +1,10 @@
 #pragma once
-// Where the command line's batch writes its report: a temporary file in the report's folder,
-// renamed over the report when it is complete. Until then an earlier report stays as it was, and
-// a run that is stopped or killed never leaves a cut report under the report's name. A signal that
-// ends the program removes the temporary file; one left by a run killed outright (SIGKILL, a power
-// cut) is removed by the next run that makes the same file.
+// A file written whole or not at all (the batch's report, the libraries of --solutions): a
+// temporary file in the target's folder, renamed over the target when it is complete. Until then
+// an earlier file stays as it was, and a run that is stopped or killed never leaves a cut file
+// under the target's name.
+// A signal that ends the program removes the temporary file; one left by a run killed outright
+// (SIGKILL, a power cut) is removed by the next run that makes the same file.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -11,15 +12,15 @@
 
 namespace kaldo {
 
-class ReportFile {
+class AtomicFile {
 public:
-    // `report` is the report's name as the user knows it (a link is followed to its file). A name
+    // `report` is the target's name as the user knows it (a link is followed to its file). A name
     // that is a device or a pipe, or a folder where no temporary file can be made, is written
-    // directly: then file() is the report itself.
-    explicit ReportFile(std::filesystem::path report);
-    ~ReportFile();  // removes the temporary file unless it was put in place
-    ReportFile(const ReportFile&) = delete;
-    ReportFile& operator=(const ReportFile&) = delete;
+    // directly: then file() is the target itself.
+    explicit AtomicFile(std::filesystem::path report);
+    ~AtomicFile();  // removes the temporary file unless it was put in place
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
 
     const std::filesystem::path& file() const { return file_; }  // the file to write
     bool temporary() const { return temporary_; }

@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "TestSupport.h"
-#include "batch/ReportFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/StopSignals.h"
 
 namespace kaldo {
@@ -29,12 +29,12 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
 
 // The report grows under a hidden name beside the report and takes the report's place only when
 // put there; given up, it leaves nothing behind and the earlier report as it was.
-TEST(ReportFile, TakesTheReportsPlaceOnlyWhenComplete) {
+TEST(AtomicFile, TakesTheReportsPlaceOnlyWhenComplete) {
     ScratchFolder dir;
     dir.write("LIB.HTB", "earlier");
     chmod((dir / "LIB.HTB").c_str(), 0640);
     {
-        ReportFile report(dir / "LIB.HTB");
+        AtomicFile report(dir / "LIB.HTB");
         ASSERT_TRUE(report.temporary());
         EXPECT_TRUE(report.existedBefore());
         EXPECT_EQ(report.file().parent_path(), dir.path());
@@ -44,7 +44,7 @@ TEST(ReportFile, TakesTheReportsPlaceOnlyWhenComplete) {
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"LIB.HTB"});
     EXPECT_EQ(dir.read("LIB.HTB"), "earlier");
     {
-        ReportFile report(dir / "LIB.HTB");
+        AtomicFile report(dir / "LIB.HTB");
         write(report.file(), "complete");
         std::string error;
         ASSERT_TRUE(report.putInPlace(error)) << error;
@@ -57,13 +57,13 @@ TEST(ReportFile, TakesTheReportsPlaceOnlyWhenComplete) {
 }
 
 // A link leads to the file that is replaced; the link stays. A device is written as it is.
-TEST(ReportFile, LinksAreFollowedAndDevicesWrittenDirectly) {
+TEST(AtomicFile, LinksAreFollowedAndDevicesWrittenDirectly) {
     ScratchFolder dir;
     std::filesystem::create_directory(dir / "reports");
     dir.write("reports/REAL.HTB", "earlier");
     std::filesystem::create_symlink("reports/REAL.HTB", dir / "LIB.HTB");
     {
-        ReportFile report(dir / "LIB.HTB");
+        AtomicFile report(dir / "LIB.HTB");
         ASSERT_TRUE(report.temporary());
         EXPECT_EQ(report.file().parent_path().filename(), "reports");
         write(report.file(), "complete");
@@ -75,24 +75,24 @@ TEST(ReportFile, LinksAreFollowedAndDevicesWrittenDirectly) {
 
     if (std::filesystem::exists("/dev/full")) {
         std::filesystem::create_symlink("/dev/full", dir / "FULL.HTB");
-        ReportFile report(dir / "FULL.HTB");
+        AtomicFile report(dir / "FULL.HTB");
         EXPECT_FALSE(report.temporary());
         EXPECT_EQ(report.file(), dir / "FULL.HTB");
     }
     std::filesystem::create_directory(dir / "ADIR.HTB");
-    ReportFile folder(dir / "ADIR.HTB");
+    AtomicFile folder(dir / "ADIR.HTB");
     EXPECT_FALSE(folder.temporary());
 }
 
 // A signal that ends the program removes the temporary file being written (as --solutions and
 // --batch have one), whichever of them it is.
-TEST(ReportFile, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
+TEST(AtomicFile, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, SIGABRT}) {
         ScratchFolder dir;
         const pid_t child = fork();
         if (child == 0) {
             removeTemporaryFilesOnSignals(true);
-            ReportFile report(dir / "LIB-1.HTM");
+            AtomicFile report(dir / "LIB-1.HTM");
             write(report.file(), "half");
             std::raise(signal);
             _exit(0);  // not reached
@@ -106,7 +106,7 @@ TEST(ReportFile, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
 
 // Only what is plainly a left-over of ours goes: the name pattern, a regular file of this user's,
 // unchanged for the given age, locked by no running program.
-TEST(ReportFile, ALeftOverTemporaryFileIsRemovedOnlyWhenItIsOurs) {
+TEST(AtomicFile, ALeftOverTemporaryFileIsRemovedOnlyWhenItIsOurs) {
     ScratchFolder dir;
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
     auto make = [&](const std::string& name, bool aged) {
@@ -124,7 +124,7 @@ TEST(ReportFile, ALeftOverTemporaryFileIsRemovedOnlyWhenItIsOurs) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     std::filesystem::create_symlink(dir / ".LIB.HTB.d4E5f6", dir / ".LIB.HTB.j0K1l2");
     {
-        ReportFile report(dir / "LIB.HTB");
+        AtomicFile report(dir / "LIB.HTB");
         ASSERT_TRUE(report.temporary());
         std::string error;
         ASSERT_TRUE(report.putInPlace(error)) << error;
