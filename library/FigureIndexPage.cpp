@@ -46,7 +46,7 @@ bool refreshIndex(Program& program) {
         }
         console.keepAlive();
     };
-    const bool read = program.figureIndex.refresh(files.folder() / name, progress);
+    const bool read = program.figureIndex.refresh(files.diskPath(name), progress);
     if (said) drawFrame(console);
     return read;
 }

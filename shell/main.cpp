@@ -15,6 +15,7 @@
 
 #include "batch/HeadlessBatch.h"
 #include "platform/Console.h"
+#include "platform/Cp437.h"
 #include "platform/KeyScript.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
@@ -34,6 +35,9 @@
 #endif
 
 namespace {
+
+// Ends the one line that tells of bad usage.
+constexpr const char* kSeeHelp = " (kaldo --help lists the options)\n";
 
 constexpr const char* kUsage =
     "Usage: kaldo                      open the window (libraries in the current folder)\n"
@@ -61,8 +65,8 @@ constexpr const char* kUsage =
 constexpr const char* kNewKeys =
     "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
     "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
-    "{Shift+F3}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the pointer\n"
-    "{Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
+    "{Shift+F3}, {Shift+F4}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the\n"
+    "pointer {Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
     "                    (a magenta cube count: an earlier figure is the same shape)\n"
@@ -73,6 +77,8 @@ constexpr const char* kNewKeys =
     "                    PgUp/PgDn zoom, Home/End quarter turns, T F S U O views, R start,\n"
     "                    1-7 show/hide a piece, E pieces apart, H highlight, B building steps\n"
     "                    (PgDn/PgUp step, P plays them), F8 export, Esc back\n"
+    "  Shift+F4          the figures one cube away, best first; a digit loads one in\n"
+    "                    place of the figure (the editor's Ctrl+Z takes it back)\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
@@ -148,7 +154,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
-                std::cerr << "kaldo: " << arg << " needs a value\n" << kUsage;
+                std::cerr << "kaldo: " << arg << " needs a value" << kSeeHelp;
                 return false;
             }
             into = argv[++i];
@@ -200,7 +206,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
                 return 2;
             }
         } else {
-            std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
+            std::cerr << "kaldo: unknown argument " << arg << kSeeHelp;
             return 2;
         }
     }
@@ -239,7 +245,7 @@ int runCount(const Options& options) {
         std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
         return 2;
     }
-    return kaldo::runCountMode(options.count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+    return kaldo::runCountMode(kaldo::screenName(options.count), jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
                                [] { return kaldo::pendingStopSignal(); });
 }
 
@@ -268,30 +274,37 @@ int runWindow() {
 int runMode(const Options& options) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
-    const bool window = options.batch.empty() && !options.counting && !options.solutions && options.script.empty();
+    const bool window = options.batch.empty() && !options.counting && !options.solutions && !options.near &&
+                        !options.twinsGiven && options.script.empty();
     kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
-    if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
+    // Names on the command line are UTF-8; the program names files as its screen does.
+    if (!options.batch.empty()) return kaldo::runHeadlessBatch(kaldo::screenName(options.batch), std::cerr);
     if (options.jobsGiven && !options.counting && !options.near) {
         std::cerr << "kaldo: --jobs goes with --count\n";
         return 2;
     }
     if (options.counting) return runCount(options);
-    if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
+    if (options.solutions) return kaldo::runSolutionsMode(kaldo::screenName(options.solutionsLibrary),
+                                                           kaldo::screenName(options.solutionsNumber), std::cerr);
     if (options.near) {
         int jobs = kaldo::defaultJobCount();
         if (options.jobsGiven && !kaldo::parseJobCount(options.jobsText, jobs)) {
             std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
             return 2;
         }
-        return kaldo::runNearMode(options.nearLibrary, options.nearNumber, jobs, std::cout, std::cerr,
-                                  isatty(STDERR_FILENO) == 1);
+        return kaldo::runNearMode(kaldo::screenName(options.nearLibrary), kaldo::screenName(options.nearNumber), jobs,
+                                  std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
-    if (options.twinsGiven) return kaldo::runTwinsMode(options.twins, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    if (options.twinsGiven) {
+        std::vector<std::string> libraries;
+        for (const std::string& name : options.twins) libraries.push_back(kaldo::screenName(name));
+        return kaldo::runTwinsMode(libraries, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {
-        std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;
+        std::cerr << "kaldo: --screenshot and --text go with --script" << kSeeHelp;
         return 2;
     }
     return runWindow();

@@ -6,6 +6,7 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibraryName.h"
+#include "platform/Cp437.h"
 #include "platform/AsciiCase.h"
 #include "platform/ScriptDisplay.h"
 #include "screen/Program.h"
@@ -32,7 +33,7 @@ bool LibraryFigures::open(const std::string& libraryName) {
     program_->figure.libraryName = name_;
     if (!files.openForReading(kLibraryFile, name_ + ".HTM")) {
         // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
-        error_ = "cannot read the library " + name_ + ".HTM: " + files.lastError();
+        error_ = "cannot read the library " + diskName(name_) + ".HTM: " + files.lastError();
         return false;
     }
     figureCount_ = countLibraryFigures(files.path(kLibraryFile));

@@ -14,6 +14,7 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
+#include "solutions/NearScreen.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 #include "textview/TextView.h"
@@ -167,6 +168,11 @@ public:
                                "Solution " + std::to_string(shown_ + 1) + " of " +
                                    std::to_string(found_.solutions().size()) + ", figure " + program_.figure.figureNumber);
                     continue;
+                case keys::kShiftF4:
+                    // The figures one cube away; one loaded takes the place of the figure.
+                    if (nearFiguresKey(program_)) return;
+                    show();
+                    break;
                 case keys::kF9:
                     saveFigure(program_.console, program_.figure.libraryName, program_.figure);
                     show();
