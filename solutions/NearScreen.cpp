@@ -1,6 +1,7 @@
 #include "solutions/NearScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,10 +105,10 @@ bool nearFiguresKey(Program& program) {
         const NearVariant& v = variants[best[k]];
         const SolutionCount& c = counts[best[k]];
         console.setColour(c.distinct == 1 ? 10 : 15);
-        // Appended piece by piece: GCC 12 sees a false overlap in the chain of + here (-Wrestrict).
-        std::string line = "[";
-        line.append(std::to_string(k + 1)).append("] ").append(std::to_string(c.distinct)).append(" distinct of ");
-        line.append(std::to_string(c.solutions)).append(c.distinct == 1 ? ", unique" : "");
+        char line[80];
+        std::snprintf(line, sizeof line, "[%zu] %llu distinct of %llu%s", k + 1,
+                      static_cast<unsigned long long>(c.distinct), static_cast<unsigned long long>(c.solutions),
+                      c.distinct == 1 ? ", unique" : "");
         console.printLine(line);
         const ShapeCell added{static_cast<std::uint8_t>(v.added[0]), static_cast<std::uint8_t>(v.added[1]),
                               static_cast<std::uint8_t>(v.added[2])};
