@@ -11,7 +11,7 @@
 #include "model/FigureShape.h"
 #include "model/FigureTag.h"
 #include "platform/AsciiCase.h"
-#include "platform/OpenFiles.h"
+#include "platform/LineSplitter.h"
 
 namespace kaldo {
 
@@ -24,63 +24,19 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Lines of a file as the numbered files read them (CR LF, LF or CR ends a line; a line keeps its
-// first OpenFiles::kMaxLine characters), each with the offset of its first byte.
+// Lines with the offset of their first byte.
 class LineScanner {
 public:
-    explicit LineScanner(std::FILE* file) : file_(file), buffer_(kChunk) {}
-
-    bool seek(std::uint64_t offset) {
-        at_ = offset;
-        begin_ = end_ = 0;
-        return fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
-    }
-    std::uint64_t position() const { return at_; }
-
+    explicit LineScanner(std::FILE* file) : lines_(file) {}
+    bool seek(std::uint64_t offset) { return lines_.seek(offset); }
+    std::uint64_t position() const { return lines_.position(); }
     bool next(std::string& line, std::uint64_t& start) {
-        line.clear();
-        start = at_;
-        for (;;) {
-            if (begin_ == end_ && !fill()) return at_ != start;  // the last line has no line end
-            const char* from = buffer_.data() + begin_;
-            const char* to = buffer_.data() + end_;
-            const char* stop = from;
-            while (stop != to && *stop != '\n' && *stop != '\r') ++stop;
-            const std::size_t length = static_cast<std::size_t>(stop - from);
-            const std::size_t room = OpenFiles::kMaxLine - std::min(line.size(), OpenFiles::kMaxLine);
-            line.append(from, std::min(length, room));
-            begin_ += length;
-            at_ += length;
-            if (stop == to) continue;
-            const char end = *stop;
-            ++begin_;
-            ++at_;
-            if (end == '\r' && peek() == '\n') {
-                ++begin_;
-                ++at_;
-            }
-            return true;
-        }
+        start = lines_.position();
+        return lines_.next(line);
     }
 
 private:
-    static constexpr std::size_t kChunk = 1 << 16;
-
-    bool fill() {
-        begin_ = 0;
-        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-        return end_ > 0;
-    }
-    int peek() {
-        if (begin_ == end_ && !fill()) return EOF;
-        return static_cast<unsigned char>(buffer_[begin_]);
-    }
-
-    std::FILE* file_;
-    std::vector<char> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    std::uint64_t at_ = 0;
+    LineSplitter lines_;
 };
 
 bool isCube(char ch) { return ch >= '1' && ch <= '9'; }
