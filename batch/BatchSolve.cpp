@@ -115,7 +115,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         // The lines up to the next tag line are copied as they are, the tag line too.
         FigureBlock block;
         const bool tag = library != nullptr && LibraryReader(*library).next(
-            block, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
+            block, program.figure, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
             [&console] { console.keepAlive(); });
         if (tag) ok = files.writeLine(kReportFile, block.tagLine) && ok;
         if (!tag || !ok) break;

@@ -176,9 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LineSplitter bytes(std::string_view(reinterpret_cast<const char*>(data), size));
         LibraryReader reader(bytes);
         FigureBlock block;
+        auto readInto = std::make_unique<Figure>();
         std::uint64_t lastEnd = 0;
         std::size_t read = 0;
-        for (std::size_t i = 0; reader.next(block); ++i) {
+        for (std::size_t i = 0; reader.next(block, *readInto); ++i) {
             require(i < beforeTheEnd);
             require(block.between == lastEnd && block.begin >= block.between && block.end > block.begin);
             require(block.begin == index[i].offset && block.end == index[i].end() && std::string_view(block.number).substr(0, FigureIndexEntry::kNumberSize) == index[i].figureNumber());

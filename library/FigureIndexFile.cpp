@@ -31,9 +31,8 @@ bool identify(const std::filesystem::path& path, FileIdentity& identity) {
 
 // The cubes the block reader put in the grid (it stores nothing outside the block's levels and
 // rows), or kTooLarge.
-std::uint16_t cubesOf(const FigureBlock& block) {
+std::uint16_t cubesOf(const FigureBlock& block, const Figure& f) {
     if (block.tooLarge) return FigureIndexEntry::kTooLarge;
-    const Figure& f = block.figure;
     int cubes = 0;
     for (int l = 1; l <= f.levelCount; ++l)
         for (int r = 1; r <= f.rowCount; ++r)
@@ -53,6 +52,7 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     LineSplitter lines(file.get());
     LibraryReader reader(lines);
     auto block = std::make_unique<FigureBlock>();
+    auto figure = std::make_unique<Figure>();
     std::uint64_t lastProgress = 0;
     constexpr std::uint64_t kProgressBytes = 1 << 20;
     auto tick = [&] {
@@ -72,7 +72,7 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     };
     for (;;) {
         endLine = false;
-        if (!reader.next(*block, {}, passed, tick)) {
+        if (!reader.next(*block, *figure, {}, passed, tick)) {
             if (!endLine) break;  // the end of the file
             behindEnd = true;     // the figures behind "/SOMAEND" are listed, marked
             continue;
@@ -82,9 +82,9 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
         entry.behindEnd = behindEnd;
         entry.numberLength = static_cast<std::uint8_t>(std::min(block->number.size(), FigureIndexEntry::kNumberSize));
         std::copy_n(block->number.begin(), entry.numberLength, entry.number);
-        entry.cubes = cubesOf(*block);
+        entry.cubes = cubesOf(*block, *figure);
         if (!block->tooLarge && entry.cubes > 0)
-            entry.earlierTwin = twins.add(shapeCells(block->figure.grid)) != figures++;
+            entry.earlierTwin = twins.add(shapeCells(figure->grid)) != figures++;
         entry.length = static_cast<std::uint32_t>(
             std::min<std::uint64_t>(block->end - block->begin, std::numeric_limits<std::uint32_t>::max()));
         entries.push_back(entry);

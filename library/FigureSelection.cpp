@@ -76,7 +76,7 @@ FigureLookup findFigure(Program& program, std::string_view text, DescriptionSink
     LibraryReader reader(*lines);
     FigureBlock block;
     const bool found = reader.next(
-        block, text, [&console](std::string_view, bool endLine) { if (!endLine) console.keepAlive(); },
+        block, s, text, [&console](std::string_view, bool endLine) { if (!endLine) console.keepAlive(); },
         [&console] { console.keepAlive(); });
     if (!found) return s.lookup = FigureLookup::NotFound;
     showFigureBlock(console, s, block, descriptions);

@@ -75,7 +75,7 @@ void loadFigureBlock(Console& console, Figure& s, std::string_view tagLine, Desc
     LineSplitter* lines = files.lines(kLibraryFile);
     if (lines == nullptr) lines = &none;
     FigureBlock block;
-    readBlock(*lines, tagLine, lines->position(), block, [&console] { console.keepAlive(); });
+    readBlock(*lines, tagLine, lines->position(), block, s, [&console] { console.keepAlive(); });
     showFigureBlock(console, s, block, descriptions);
 }
 
@@ -88,7 +88,6 @@ void showFigureBlock(Console& console, Figure& s, const FigureBlock& block, Desc
         }
         if (descriptions != nullptr) descriptions->descriptionLine(line);
     }
-    s = block.figure;
     if (block.tooLarge) {
         refuseTooLarge(console, s);
         if (descriptions != nullptr) descriptions->blockTooLarge();

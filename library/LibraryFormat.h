@@ -33,9 +33,9 @@ void headListing(Console& console, const std::string& libraryName);
 // figure and says so in colour 12.
 void loadFigureBlock(Console& console, Figure& figure, std::string_view tagLine,
                      DescriptionSink* descriptions = nullptr);
-// The same for a block the library reader has read: the first description lines at the text
-// cursor (each handed to `descriptions` when given), the figure into `figure`, a figure too large
-// for the grid refused in colour 12.
+// What the screen shows of a block the library reader has read into `figure`: the first
+// description lines at the text cursor (each handed to `descriptions` when given), then a figure
+// too large for the grid refused in colour 12.
 void showFigureBlock(Console& console, Figure& figure, const FigureBlock& block, DescriptionSink* descriptions = nullptr);
 // One row line of a block (rows 1 to 16): for each level from `levels` down to 1, "/" and one
 // character for each of the first `columns` cells: "1" to "9" a cube's value, "." an empty cell,

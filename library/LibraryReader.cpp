@@ -77,14 +77,14 @@ bool contains(std::string_view line, std::string_view marker) { return line.find
 }  // namespace
 
 void readBlock(LineSplitter& lines, std::string_view tagLine, std::uint64_t begin, FigureBlock& block,
-               const std::function<void()>& progress) {
+               Figure& f, const std::function<void()>& progress) {
     block.tagLine = tagLine;
     block.number = figureNumberFromTag(tagLine);
     block.descriptions.clear();
-    block.figure.grid.clear();
+    f.grid.clear();
     block.tooLarge = false;
     block.begin = begin;
-    RowReader rows(block.figure.grid);
+    RowReader rows(f.grid);
 
     // Description lines; the bytes may end among them, which leaves an empty figure.
     std::string line;
@@ -103,7 +103,6 @@ void readBlock(LineSplitter& lines, std::string_view tagLine, std::uint64_t begi
         } while (lines.next(line));
     }
     block.end = lines.position();
-    Figure& f = block.figure;
     f.figureNumber = block.number;
     if (rows.tooLarge()) {
         block.tooLarge = true;
@@ -116,7 +115,7 @@ void readBlock(LineSplitter& lines, std::string_view tagLine, std::uint64_t begi
     f.columnCount = static_cast<std::int16_t>(rows.columnCount());
 }
 
-bool LibraryReader::next(FigureBlock& block, std::string_view text, const PassedLine& passed,
+bool LibraryReader::next(FigureBlock& block, Figure& figure, std::string_view text, const PassedLine& passed,
                          const std::function<void()>& rowProgress) {
     const std::string tag = "/SOMA" + std::string(text);
     const std::uint64_t between = lines_.position();
@@ -128,7 +127,7 @@ bool LibraryReader::next(FigureBlock& block, std::string_view text, const Passed
             return false;
         }
         if (contains(line_, tag)) {
-            readBlock(lines_, line_, start, block, rowProgress);
+            readBlock(lines_, line_, start, block, figure, rowProgress);
             block.between = between;
             return true;
         }

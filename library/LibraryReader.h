@@ -17,11 +17,12 @@
 
 namespace kaldo {
 
+// What the reader says of a block; its grid and counts go into the caller's Figure (a grid is
+// large, and the program's figure is read into where it is kept).
 struct FigureBlock {
     std::string tagLine;                    // the line the block starts with
     std::string number;                     // the figure number from the tag line
     std::vector<std::string> descriptions;  // the description lines as they stand, ";" and all
-    Figure figure;                          // grid and counts; empty when tooLarge
     bool tooLarge = false;                  // more than 16 levels, rows or columns
     std::uint64_t between = 0;              // where the lines before the tag line start
     std::uint64_t begin = 0;                // the first byte of the tag line
@@ -29,9 +30,10 @@ struct FigureBlock {
 };
 
 // The block behind `tagLine`, read from `lines`, which stand just behind it; `begin` is where the
-// tag line started. `progress` is called for every row line (a long block takes time).
+// tag line started. Its number, grid and counts go into `figure` (an empty grid when too large).
+// `progress` is called for every row line (a long block takes time).
 void readBlock(LineSplitter& lines, std::string_view tagLine, std::uint64_t begin, FigureBlock& block,
-               const std::function<void()>& progress = {});
+               Figure& figure, const std::function<void()>& progress = {});
 
 // The blocks of a library from where its lines stand.
 class LibraryReader {
@@ -42,10 +44,11 @@ public:
     // the search.
     using PassedLine = std::function<void(std::string_view line, bool endLine)>;
 
-    // Reads on to the next tag line that holds "/SOMA" + `text` and reads its block. False at the
+    // Reads on to the next tag line that holds "/SOMA" + `text` and reads its block (the grid into
+    // `figure`, which is left alone when there is none). False at the
     // end of the bytes or at a line holding "/SOMAEND" (which is then read). `passed` sees every
     // line read before the tag line; `rowProgress` is called for every row line.
-    bool next(FigureBlock& block, std::string_view text = {}, const PassedLine& passed = {},
+    bool next(FigureBlock& block, Figure& figure, std::string_view text = {}, const PassedLine& passed = {},
               const std::function<void()>& rowProgress = {});
 
 private:

@@ -8,7 +8,7 @@
 namespace kaldo {
 
 LibraryFigures::LibraryFigures(const std::filesystem::path& folder)
-    : files_(folder), block_(std::make_unique<FigureBlock>()) {}
+    : files_(folder), block_(std::make_unique<FigureBlock>()), figure_(std::make_unique<Figure>()) {}
 
 LibraryFigures::~LibraryFigures() { files_.closeAll(); }
 
@@ -29,9 +29,9 @@ bool LibraryFigures::open(const std::string& libraryName) {
 
 bool LibraryFigures::next(std::string& number, Grid& figure, FigureDetails* details) {
     LineSplitter* lines = files_.lines(kLibraryFile);
-    if (lines == nullptr || !LibraryReader(*lines).next(*block_)) return false;
+    if (lines == nullptr || !LibraryReader(*lines).next(*block_, *figure_)) return false;
     number = block_->number;
-    figure = block_->figure.grid;
+    figure = figure_->grid;
     if (details != nullptr) {
         details->description.clear();
         if (!block_->descriptions.empty()) {
@@ -47,8 +47,8 @@ bool LibraryFigures::find(const std::string& number, Grid& figure) {
     files_.close(kLibraryFile);
     if (!files_.openForReading(kLibraryFile, name_ + ".HTM")) return false;
     LineSplitter* lines = files_.lines(kLibraryFile);
-    if (lines == nullptr || !LibraryReader(*lines).next(*block_, upperCase(number))) return false;
-    figure = block_->figure.grid;
+    if (lines == nullptr || !LibraryReader(*lines).next(*block_, *figure_, upperCase(number))) return false;
+    figure = figure_->grid;
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
 
 private:
     OpenFiles files_;
-    std::unique_ptr<FigureBlock> block_;  // large (a grid): kept off the stack
+    std::unique_ptr<FigureBlock> block_;
+    std::unique_ptr<Figure> figure_;  // large (a grid): kept off the stack
     std::string name_;
     std::string error_;
     int figureCount_ = 0;
