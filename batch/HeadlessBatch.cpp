@@ -87,26 +87,29 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     const std::string libraryFile = files.resolve(typed + ".HTM");
     const std::string name = libraryFile.size() > typed.size() ? libraryFile.substr(0, libraryFile.size() - 4) : typed;
     program.figure.libraryName = name;
+    // Messages name the files as the disk does (UTF-8).
+    const std::string libraryShown = diskName(libraryFile);
     if (!files.openForReading(kLibraryFile, libraryFile)) {
         if (files.lastError() == OpenFiles::kNotRegularFile)
-            progress << "kaldo: " << libraryFile << " is not a regular file\n";  // a device or a pipe
+            progress << "kaldo: " << libraryShown << " is not a regular file\n";  // a device or a pipe
         else
-            progress << "kaldo: cannot read the library " << libraryFile << ": " << files.lastError() << "\n";
+            progress << "kaldo: cannot read the library " << libraryShown << ": " << files.lastError() << "\n";
         return 1;
     }
     const std::string reportName = files.resolve(name + ".HTB");
-    AtomicFile report(files.folder() / reportName);
+    const std::string reportShown = diskName(reportName);
+    AtomicFile report(files.diskPath(reportName));
     auto earlier = [&] {
         if (!report.temporary()) return std::string();
-        return report.existedBefore() ? "; the earlier " + reportName + " is unchanged"
-                                      : "; no " + reportName + " was made";
+        return report.existedBefore() ? "; the earlier " + reportShown + " is unchanged"
+                                      : "; no " + reportShown + " was made";
     };
 
     ProgressBar bar(progress, showProgressBar, countLibraryFigures(console.files().path(kLibraryFile)), start);
     BatchOptions options;
     options.drawFigures = false;  // no one sees the screen
     options.watcher = &bar;
-    options.reportFile = report.file().string();
+    options.reportFile = screenName(report.file().string());  // the files take the screen's names
     options.wholeFigures = !report.temporary();
     BatchResult result;
     try {
@@ -114,26 +117,26 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     } catch (const ProgramEnd&) {
         bar.erase();
         console.files().closeAll();
-        progress << "kaldo: the batch of " << libraryFile << " was interrupted" << earlier() << "\n";
+        progress << "kaldo: the batch of " << libraryShown << " was interrupted" << earlier() << "\n";
         return 1;
     }
     console.files().closeAll();
     bar.erase();
     if (result.end == BatchResult::End::CreateFailed || result.end == BatchResult::End::WriteFailed) {
-        progress << "kaldo: cannot write the report " << reportName << ": " << result.reason << earlier() << "\n";
+        progress << "kaldo: cannot write the report " << reportShown << ": " << result.reason << earlier() << "\n";
         return 1;
     }
     if (result.stopSignal != 0) {
         progress << "kaldo: stopped after " << result.figures << (result.figures == 1 ? " figure" : " figures")
-                 << (report.temporary() ? earlier() : ", written to " + reportName) << "\n";
+                 << (report.temporary() ? earlier() : ", written to " + reportShown) << "\n";
         return exitCodeForSignal(result.stopSignal);
     }
     std::string error;
     if (!report.putInPlace(error)) {
-        progress << "kaldo: cannot write the report " << reportName << ": " << error << earlier() << "\n";
+        progress << "kaldo: cannot write the report " << reportShown << ": " << error << earlier() << "\n";
         return 1;
     }
-    progress << "kaldo: " << reportName << " is ready: " << result.figures
+    progress << "kaldo: " << reportShown << " is ready: " << result.figures
              << (result.figures == 1 ? " figure, " : " figures, ") << result.unsolved << " without solution, "
              << seconds(secondsSince(start), 2) << "\n";
     return 0;

@@ -3,11 +3,13 @@
 // in turn.
 //
 //     solutions_bench                       the benchmarks
-//     solutions_bench --threads PLOT.png    `kaldo --count` as whole processes over SFIGBASE.HTM
-//                                           and a generated library of 2,000 figures with 1, 2, 4,
-//                                           8 and every thread: a table on standard output (median
-//                                           of 5 runs, peak resident memory) and its plot, drawn by
-//                                           the program's own screen and PNG code
+//     solutions_bench --threads PLOT.png    `kaldo --count` as whole processes over the cube alone,
+//                                           a generated library of 2,000 cheap figures, 2,000 large
+//                                           figures that the check refuses, SFIGBASE.HTM and 1,000
+//                                           cubes (0.5 ms each) with 1, 2, 4, 8, every thread and
+//                                           the default: a table on standard output (median of 7
+//                                           runs, peak resident memory), the goals as ratios, and
+//                                           the plot, drawn by the program's own screen and PNG code
 //     solutions_bench --library FILE        writes the generated library of 2,000 figures
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -202,10 +204,11 @@ struct Run {
     long peakKilobytes;
 };
 
-// One `kaldo --count NAME --jobs N` in the folder, its output thrown away.
+// One `kaldo --count NAME --jobs N` in the folder (N 0: no --jobs, the default), its output thrown
+// away.
 Run countProcess(const std::filesystem::path& folder, const std::string& library, int jobs) {
     const std::string command = "cd '" + folder.string() + "' && exec '" KALDO_BINARY "' --count " + library +
-                                " --jobs " + std::to_string(jobs) + " >/dev/null";
+                                (jobs > 0 ? " --jobs " + std::to_string(jobs) : std::string()) + " >/dev/null";
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -236,9 +239,9 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
     // Light lines and text on the screen's black, as the program's own screens are.
     console.line(left, bottom, right, bottom, 7);
     console.line(left, bottom, left, top, 7);
-    const int colours[] = {12, 11, 10, 13};
+    const int colours[] = {12, 11, 10, 13, 14};
     for (std::size_t s = 0; s < times.size(); ++s) {
-        const int colour = colours[s % 4];
+        const int colour = colours[s % 5];
         for (std::size_t i = 0; i < threads.size(); ++i) {
             const int x = xOf(threads[i]), y = yOf(times[s][i]);
             for (int d = -2; d <= 2; ++d) console.horizontalLine(x - 2, x + 2, y + d, colour);
@@ -274,23 +277,46 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
     std::ofstream(png, std::ios::binary) << encodePng(console.renderedFrame());
 }
 
+// A library of `copies` of one block.
+void writeCopies(const std::filesystem::path& path, const std::string& rows, int copies) {
+    std::string library = "Copies\r\n\r\n";
+    for (int i = 1; i <= copies; ++i) library += "/SOMA" + std::to_string(i) + "\r\n" + rows + "---\r\n";
+    library += "/SOMAEND\r\n";
+    std::ofstream(path, std::ios::binary) << library;
+}
+
 int threadsTable(const std::string& png) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kaldo-count-bench-XXXXXX").string();
     const std::filesystem::path folder = mkdtemp(pattern.data());
     std::filesystem::copy_file(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM", folder / "SFIGBASE.HTM");
     writeGeneratedLibrary(folder / "GEN2000.HTM", 2000);
+    const std::string cube = "/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n";
+    writeCopies(folder / "CUBE.HTM", cube, 1);
+    writeCopies(folder / "CUBES.HTM", cube, 1000);  // about 0.5 ms a figure
+    // Large figures that the reader must read whole and the check refuses: reading is the work.
+    std::string wall;
+    for (int r = 0; r < 16; ++r) wall += "/1111111111111111/1111111111111111/1111111111111111\r\n";
+    writeCopies(folder / "HBIG.HTM", wall, 2000);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<int> threads = {1, 2, 4, 8};
     if (cores > 8) threads.push_back(cores);
-    const std::vector<std::string> names = {"SFIGBASE", "GEN2000"};
+    const std::vector<std::string> names = {"CUBE", "GEN2000", "HBIG", "SFIGBASE", "CUBES"};
+    const std::vector<std::string> titles = {"the cube alone", "2,000 generated", "2,000 large (HBIG-like)",
+                                             "SFIGBASE.HTM (209)", "1,000 cubes"};
     std::vector<std::vector<double>> times(names.size());
-    std::cout << "| threads | SFIGBASE.HTM (209 figures) | generated, 2,000 figures |\n|---|---|---|\n";
+    std::cout << "| threads";
+    for (const std::string& t : titles) std::cout << " | " << t;
+    std::cout << " |\n|---";
+    for (std::size_t i = 0; i < titles.size(); ++i) std::cout << "|---";
+    std::cout << "|\n";
     long peak = 0;
-    for (int n : threads) {
-        std::cout << "| " << n;
+    std::vector<int> rows = threads;
+    rows.push_back(0);  // the default
+    for (int n : rows) {
+        std::cout << "| " << (n == 0 ? std::string("default") : std::to_string(n));
         for (std::size_t s = 0; s < names.size(); ++s) {
             std::vector<double> runs;
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < 7; ++i) {
                 const Run run = countProcess(folder, names[s], n);
                 if (run.seconds < 0) {
                     std::cerr << "kaldo --count " << names[s] << " failed\n";
@@ -300,15 +326,26 @@ int threadsTable(const std::string& png) {
                 peak = std::max(peak, run.peakKilobytes);
             }
             std::sort(runs.begin(), runs.end());
-            times[s].push_back(runs[2]);
+            times[s].push_back(runs[3]);
             char cell[32];
-            std::snprintf(cell, sizeof cell, "%.1f ms", runs[2] * 1000);
+            std::snprintf(cell, sizeof cell, "%.1f ms", runs[3] * 1000);
             std::cout << " | " << cell;
         }
         std::cout << " |\n";
     }
     std::cout << "\npeak resident memory of any run: " << peak / 1024.0 << " MB\n";
-    drawPlot(threads, times, {"SFIGBASE.HTM", "2,000 generated figures"}, png);
+    // The goals, as ratios of this one run.
+    for (std::size_t s = 0; s < names.size(); ++s) {
+        const double best = *std::min_element(times[s].begin(), times[s].end() - 1);
+        std::printf("%s: the default takes %.2f of the best job count's time\n", titles[s].c_str(), times[s].back() / best);
+    }
+    const std::vector<double>& dear = times.back();
+    for (std::size_t i = 0; i < threads.size(); ++i)
+        if (threads[i] >= 8)
+            std::printf("%s: speed-up at %d threads %.1fx\n", titles.back().c_str(), threads[i], dear[0] / dear[i]);
+    std::vector<std::vector<double>> plotted;
+    for (const auto& series : times) plotted.emplace_back(series.begin(), series.end() - 1);
+    drawPlot(threads, plotted, titles, png);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return 0;

@@ -25,6 +25,7 @@ constexpr int kMapLeft = 10;                // map column c is screen column c +
 constexpr int kCountRow = 22;
 constexpr int kCountColumn = 13;
 constexpr int kBelowLegendRow = 23;
+constexpr int kAddedKeysRow = 25;           // below the map, the count and the legend
 constexpr int kWorkAreaRight = 50;
 constexpr int kDim = 8;                     // dark grey: the level below
 constexpr char kBelowMark = '\xFA';         // "·"
@@ -89,6 +90,9 @@ void writeHelpLines(Console& console) {
     console.printLine("[PgUp]/[PgDn]=Level Up/Dn [Esc]=StopEditing");
     console.printLine("[Up][Dn][Left][Right] Move [Ins]=Set/Res");
     console.printLine("[Del]=Clear  [Home]/[End]=Rotates");
+    // The keys added to the editor, on rows the old editor leaves empty.
+    console.locate(kAddedKeysRow, 1);
+    console.printLine("[Ctrl+Z]=Undo [Ctrl+Y]=Redo [Tab]=Level below");
 }
 
 void showLevel(Console& console, const Grid& grid, const EditorCursor& at, CountField& countField) {
@@ -162,9 +166,20 @@ void applyExtendedKey(const EditorParts& parts, EditorCursor& at, std::uint8_t s
     parts.drawFigure();
 }
 
+// The same cubes in the same places (whatever pieces a solve wrote on them) and the same counts.
+bool sameFigure(const Figure& a, const Figure& b) {
+    if (a.levelCount != b.levelCount || a.rowCount != b.rowCount || a.columnCount != b.columnCount) return false;
+    const std::int16_t* x = &a.grid.cells[0][0][0];
+    const std::int16_t* y = &b.grid.cells[0][0][0];
+    for (std::size_t i = 0; i < sizeof a.grid / sizeof *x; ++i)
+        if ((x[i] != 0) != (y[i] != 0)) return false;
+    return true;
+}
+
 }  // namespace
 
-void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces) {
+void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces,
+                const FigureChange* outside) {
     const EditorParts parts{console, figure, singleColour, faces};
     console.files().closeAll();
     drawFrame(console);
@@ -173,6 +188,10 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
     console.printLine("Manual Figure Entry.");
 
     EditHistory history;
+    if (outside != nullptr && sameFigure(outside->after, figure)) {
+        history.begin(outside->before);
+        history.commit(figure);
+    }
     const std::string answer = console.readLine("Erase figure: [Y]es / [N]o: ");
     if (isYes(answer)) {
         history.begin(figure);

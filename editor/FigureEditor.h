@@ -2,10 +2,13 @@
 namespace kaldo {
 class Console;
 struct Figure;
+struct FigureChange;
 struct FaceColours;
 // F5: manual figure entry, level by level. Closes every open file first, the library included;
 // writes `figure`'s grid as the keys say and, when it ends, normalises it (counts set). Draws the
 // figure in the view after every change, in one colour when `singleColour`, with `faces` carried
-// from drawing to drawing. Called by the main loop; waits for keys until Esc.
-void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces);
+// from drawing to drawing. When `outside` is given and the figure is still what that change made,
+// the change is the first step undo takes back. Called by the main loop; waits for keys until Esc.
+void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces,
+                const FigureChange* outside = nullptr);
 }  // namespace kaldo

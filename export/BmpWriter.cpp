@@ -173,7 +173,11 @@ void saveImage(Program& program) {
         return;
     }
     if (choice == Choice::Single) {
-        if (writeImage(console, fileName) == ImageWrite::Written) drawFrame(console);
+        if (writeImage(console, fileName) == ImageWrite::Written) {
+            drawFrame(console);
+            // The frame leaves the work area empty: one line says which file was written.
+            frameNote(console, "Image saved to " + fileName + ".");
+        }
         return;
     }
     // A batch: the figure on screen, then every following figure of the library.

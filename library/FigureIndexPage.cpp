@@ -47,7 +47,7 @@ bool refreshIndex(Program& program) {
         }
         console.keepAlive();
     };
-    const bool read = refreshFigureIndex(program.figureIndex, files.folder() / name, progress);
+    const bool read = refreshFigureIndex(program.figureIndex, files.diskPath(name), progress);
     if (said) drawFrame(console);
     return read;
 }

@@ -18,6 +18,7 @@
 #include "model/FigureTag.h"
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
+#include "platform/LinkTarget.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
 
@@ -114,9 +115,12 @@ bool targetExists(OpenFiles& files, const std::string& target) {
     bool exists = files.openForReading(kSaveFile, target);
     files.close(kSaveFile);
     if (!exists) {
+        // A link is written where it leads: to nothing yet, it makes a new file there.
         std::error_code ec;
-        exists = std::filesystem::symlink_status(files.folder() / files.resolve(target), ec).type() !=
-                 std::filesystem::file_type::not_found && !ec;
+        const std::filesystem::path name = files.diskPath(target);
+        exists = std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found && !ec;
+        if (exists && std::filesystem::is_symlink(std::filesystem::symlink_status(name, ec)))
+            exists = std::filesystem::exists(linkTarget(name, ec), ec);
     }
     return exists;
 }
@@ -124,7 +128,9 @@ bool targetExists(OpenFiles& files, const std::string& target) {
 // Why a new file could not be made under `target`, without making it: its folder is missing, is
 // no folder, may not be written, or the name is too long. Empty when it could be made.
 std::string cannotCreate(const OpenFiles& files, const std::string& target) {
-    const std::filesystem::path path = files.folder() / target;
+    std::error_code ec;
+    const std::filesystem::path path = linkTarget(files.diskPath(target), ec);  // where a link leads
+    if (ec) return ec.message();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return std::strerror(errno);
@@ -187,8 +193,9 @@ bool askFigureName(Console& console, std::string& figureNumber) {
 }
 
 // Appends the figure's block through the open save file and closes every file. On a failure the
-// target is put back as it was and the reason shown.
-void writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
+// target is put back as it was and the reason shown (false). `behindEnd`, when given, is set when
+// the block went behind the target's "/SOMAEND" line.
+bool writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
                 Figure& figure, bool* behindEnd) {
     OpenFiles& files = console.files();
     std::string reason;
@@ -199,9 +206,9 @@ void writeBlock(Console& console, const std::string& target, bool madeHere, cons
     bool ok = true;
     if (madeHere && !check(createWithHead(files, target, libraryName))) {
         files.closeAll();
-        const std::filesystem::path made = files.folder() / files.resolve(target);
+        const std::filesystem::path made = files.diskPath(target);
         showFailure(console, target, reason, putBack(made, true, 0));
-        return;
+        return false;
     }
     const std::filesystem::path written = files.path(kSaveFile);
     const std::uintmax_t oldSize = madeHere ? 0 : files.sizeWhenOpened(kSaveFile);
@@ -221,22 +228,25 @@ void writeBlock(Console& console, const std::string& target, bool madeHere, cons
         const std::string trouble = putBack(written, madeHere, madeHere ? 0 : oldSize);
         showFailure(console, target, reason, trouble);
     }
+    return ok;
 }
 
 }  // namespace
 
-void saveFigure(Console& console, const std::string& libraryName, Figure& figure, bool* behindEnd) {
+std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure,
+                                      bool* behindEnd) {
     if (behindEnd != nullptr) *behindEnd = false;
     drawFrame(console);
     console.files().close(kSaveFile);
     writeWarning(console);
 
     const std::optional<std::string> target = askTarget(console, libraryName);
-    if (!target) return;
+    if (!target) return std::nullopt;
     const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target));
-    if (!madeHere) return;
-    if (!askFigureName(console, figure.figureNumber)) return;  // an existing target stays open as file 2
-    writeBlock(console, *target, *madeHere, libraryName, figure, behindEnd);
+    if (!madeHere) return std::nullopt;
+    if (!askFigureName(console, figure.figureNumber)) return std::nullopt;  // an existing target stays open as file 2
+    if (!writeBlock(console, *target, *madeHere, libraryName, figure, behindEnd)) return std::nullopt;
+    return console.files().resolve(*target);
 }
 
 }  // namespace kaldo

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace kaldo {
@@ -10,7 +11,9 @@ struct Figure;
 // console's save file. Closes every open file, the library included, whether the save was
 // written, refused or failed; a failure is shown in colour 12. Called by the main loop and the
 // all-solutions browser.
+// Returns the name of the file the block was written to, nothing when nothing was saved.
 // `behindEnd`, when given, is set when the block was appended behind the target's "/SOMAEND" line
 // (reached by the figure index and previous figure, not by new figure or next figure).
-void saveFigure(Console& console, const std::string& libraryName, Figure& figure, bool* behindEnd = nullptr);
+std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure,
+                                      bool* behindEnd = nullptr);
 }  // namespace kaldo

@@ -52,6 +52,14 @@ inline bool gridRowEmpty(const Grid& grid, int level, int row) {
     return any == 0;
 }
 
+// A change made to the figure outside the editor (a figure one cube away loaded in its place): the
+// figure before and after it, so that the editor's undo can take it back while the figure is still
+// what the change made.
+struct FigureChange {
+    Figure before;
+    Figure after;
+};
+
 // Moves a figure whose lowest level, first row or first column holds no cube into the corner, so
 // that it starts at level, row and column 1 (cells 1 to 16 only; the border stays empty). A figure
 // already there, and an empty one, are left alone. Returns true when the figure moved.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/LinkTarget.h"
 #include "platform/StopSignals.h"
 
 namespace kaldo {
@@ -19,12 +20,11 @@ namespace kaldo {
 AtomicFile::AtomicFile(std::filesystem::path report) : report_(std::move(report)), file_(report_) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(report_, ec))) {
-        report_ = fs::weakly_canonical(report_, ec);
-        if (ec) {
-            error_ = ec.message();
-            return;
-        }
+    // A link is written where it leads (a link to nothing makes the file it names).
+    report_ = linkTarget(report_, ec);
+    if (ec) {
+        error_ = ec.message();
+        return;
     }
     struct stat before {};
     existed_ = ::stat(report_.c_str(), &before) == 0;

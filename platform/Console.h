@@ -68,6 +68,13 @@ public:
         return frame_;
     }
     const TextLayer& textLayer() const override { return text_; }
+
+    // The true-colour picture (the 3D screen): shown instead of the 16-colour one while `shown`.
+    TrueColourScreen& trueColour() { return trueColour_; }
+    const TrueColourScreen* trueColourScreen() const override { return trueColour_.shown ? &trueColour_ : nullptr; }
+    PixelSize pictureRoom() const { return display_.pictureRoom(); }
+    Key waitKeyFor(int milliseconds) { return display_.waitKeyFor(*this, milliseconds); }
+    bool realTime() const { return display_.realTime(); }
     // Logical point to pixel column and row.
     int pixelColumn(int x) const { return x - x1_; }
     int pixelRow(int y) const { return y2_ - y; }
@@ -83,6 +90,7 @@ private:
     TextLayer text_{frame_};
     Clock clock_;
     OpenFiles files_;
+    TrueColourScreen trueColour_;
     int x1_ = 0;
     int y2_ = kScreenHeight - 1;
     unsigned keepAliveTicks_ = 0;

@@ -128,4 +128,34 @@ std::string fromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::string diskName(std::string_view screenName) {
+    std::string out;
+    out.reserve(screenName.size());
+    for (const char c : screenName) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x80)
+            out.push_back(c);
+        else
+            appendUtf8(out, kUnicode[code]);
+    }
+    return out;
+}
+
+std::string screenName(std::string_view diskName) {
+    std::string out;
+    out.reserve(diskName.size());
+    std::size_t pos = 0;
+    char32_t cp = 0;
+    while (decodeUtf8(diskName, pos, cp)) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+            continue;
+        }
+        // Only the upper half turns back into the same UTF-8: a glyph of a control code would not.
+        const int code = cp437Of(cp);
+        out.push_back(code >= 0x80 ? static_cast<char>(code) : '?');
+    }
+    return out;
+}
+
 }  // namespace kaldo

@@ -7,6 +7,7 @@
 #include "platform/Framebuffer.h"
 #include "platform/Key.h"
 #include "platform/TextLayer.h"
+#include "platform/TrueColourScreen.h"
 
 namespace kaldo {
 
@@ -15,6 +16,8 @@ class ScreenSource {
 public:
     virtual const Framebuffer& renderedFrame() = 0;
     virtual const TextLayer& textLayer() const = 0;
+    // The true-colour picture while a screen shows one (and takes the pointer), else null.
+    virtual const TrueColourScreen* trueColourScreen() const { return nullptr; }
 
 protected:
     ~ScreenSource() = default;
@@ -38,6 +41,13 @@ public:
     // A file the program wrote was closed. A display that keeps the folder elsewhere (the web
     // page's browser storage) saves it now; the others have nothing to do.
     virtual void filesWritten() {}
+    // The size at which a true-colour picture fills the display, in its own pixels.
+    virtual PixelSize pictureRoom() const { return {1280, 720}; }
+    // Shows the screen, then waits at most `milliseconds` for a key: none when the time ran out.
+    // For animations; a display without real time (the key script) returns at once.
+    virtual Key waitKeyFor(ScreenSource& screen, int /*milliseconds*/) { return pollKey(screen); }
+    // Whether time passes as a person sees it: a key script's run has animations jump to their end.
+    virtual bool realTime() const { return true; }
     // Whether the display keeps the folder elsewhere than on the disk (the web page); then the
     // room left there, or nothing when it is not known.
     virtual bool keepsFolderElsewhere() const { return false; }

@@ -1,14 +1,17 @@
 #pragma once
 // A key as the keyboard poll delivers it: nothing, an ordinary character (code page 437), or an
-// extended key (a zero byte followed by its scan code).
+// extended key (a zero byte followed by its scan code). Screens that ask for the pointer (the 3D
+// screen) get its movements the same way (platform/Pointer.h).
 #include <cstdint>
 
 namespace kaldo {
 
 struct Key {
-    enum class Kind : std::uint8_t { None, Char, Extended };
+    enum class Kind : std::uint8_t { None, Char, Extended, Pointer };
     Kind kind = Kind::None;
-    std::uint8_t code = 0;  // the character, or the scan code of an extended key
+    std::uint8_t code = 0;  // the character, the scan code of an extended key, or a pointer action
+    std::int16_t dx = 0;    // a pointer action's amounts (platform/Pointer.h)
+    std::int16_t dy = 0;
 
     static constexpr Key none() { return {}; }
     static constexpr Key character(std::uint8_t c) { return {Kind::Char, c}; }

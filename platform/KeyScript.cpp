@@ -1,10 +1,13 @@
 #include "platform/KeyScript.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "platform/AsciiCase.h"
 #include "platform/Cp437.h"
+#include "platform/Pointer.h"
 
 namespace kaldo {
 
@@ -35,6 +38,36 @@ std::optional<Key> namedKey(std::string_view name) {
     const std::string key = lowerCase(std::string(name));
     for (const auto& [n, k] : kNames)
         if (key == n) return k;
+    return std::nullopt;
+}
+
+// The pointer's names: "drag DX DY" (pixels, y down), "wheel N" (steps, positive toward the
+// user) and "pinch PERMILLE" (two fingers, the new distance in thousandths of the old).
+std::optional<Key> pointerNamed(std::string_view body) {
+    const std::string text = lowerCase(std::string(body));
+    std::vector<long> numbers;
+    std::string word;
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] != ' ') word.push_back(text[pos++]);
+    while (pos < text.size()) {
+        while (pos < text.size() && text[pos] == ' ') ++pos;
+        if (pos >= text.size()) break;
+        std::size_t used = 0;
+        try {
+            numbers.push_back(std::stol(text.substr(pos), &used));
+        } catch (...) {
+            return std::nullopt;
+        }
+        pos += used;
+        if (pos < text.size() && text[pos] != ' ') return std::nullopt;
+    }
+    auto within = [](long v) { return v >= -30000 && v <= 30000; };
+    if (!std::all_of(numbers.begin(), numbers.end(), within)) return std::nullopt;
+    if (word == "drag" && numbers.size() == 2)
+        return pointerKey(PointerAction::Drag, static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
+    if (word == "wheel" && numbers.size() == 1) return pointerKey(PointerAction::Wheel, 0, static_cast<int>(numbers[0]));
+    if (word == "pinch" && numbers.size() == 1 && numbers[0] > 0)
+        return pointerKey(PointerAction::Pinch, static_cast<int>(numbers[0]), 0);
     return std::nullopt;
 }
 
@@ -84,6 +117,8 @@ std::optional<KeyScript> parseKeyScript(std::string_view utf8, ScriptError& erro
             script.items.push_back({ScriptItem::Kind::Shot, {}, name});
         } else if (auto key = namedKey(body)) {
             script.items.push_back({ScriptItem::Kind::Press, *key, {}});
+        } else if (auto pointer = pointerNamed(body)) {
+            script.items.push_back({ScriptItem::Kind::Press, *pointer, {}});
         } else {
             error = {"unknown key {" + std::string(body) + "}", line};
             return std::nullopt;

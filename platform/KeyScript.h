@@ -1,7 +1,8 @@
 #pragma once
 // The key script of a headless run: UTF-8 text whose characters are typed as ordinary keys, with
 // {Name} for the special keys, {Busy} to have the next key already waiting at the next poll, and
-// {Shot NAME} to write the screen out when the program next waits for input.
+// {Shot NAME} to write the screen out when the program next waits for input. {Drag DX DY},
+// {Wheel N} and {Pinch PERMILLE} move the pointer (a screen that does not take it ignores them).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/Cp437.h"
+
 namespace kaldo {
 
 namespace {
@@ -33,7 +35,7 @@ const OpenFiles::Slot& OpenFiles::slot(FileHandle n) const {
 std::string OpenFiles::resolve(std::string_view name) const {
     std::error_code ec;
     const std::string typed(name);
-    if (typed.empty() || std::filesystem::symlink_status(folder_ / typed, ec).type() !=
+    if (typed.empty() || std::filesystem::symlink_status(folder_ / diskName(typed), ec).type() !=
                              std::filesystem::file_type::not_found)
         return typed;
     // A name may lead into another folder; the case-blind match is looked for in that folder.
@@ -42,8 +44,9 @@ std::string OpenFiles::resolve(std::string_view name) const {
     const std::string last = typed.substr(lead.size());
     if (last.empty()) return typed;
     std::string best;
-    for (const auto& entry : std::filesystem::directory_iterator(lead.empty() ? folder_ : folder_ / lead, ec)) {
-        const std::string candidate = entry.path().filename().string();
+    for (const auto& entry :
+         std::filesystem::directory_iterator(lead.empty() ? folder_ : folder_ / diskName(lead), ec)) {
+        const std::string candidate = screenName(entry.path().filename().string());
         if (sameIgnoringCase(candidate, last) && (best.empty() || candidate < best)) best = candidate;
     }
     return best.empty() ? typed : lead + best;
@@ -56,7 +59,7 @@ bool OpenFiles::openSlot(FileHandle n, std::string_view name, const char* mode, 
         return false;
     }
     Slot& s = slot(n);
-    const std::filesystem::path p = folder_ / resolve(name);
+    const std::filesystem::path p = diskPath(name);
     // Never waits in the open: a pipe without a writer (or, to write, without a reader) or a
     // device answers at once. Only a regular file is read; a file is written wherever it leads.
     int flags = O_CLOEXEC | O_NONBLOCK;
@@ -182,13 +185,15 @@ void OpenFiles::closeAll() {
     for (const FileHandle n : {FileHandle::Library, FileHandle::Save, FileHandle::Report}) close(n);
 }
 
+std::filesystem::path OpenFiles::diskPath(std::string_view name) const { return folder_ / diskName(resolve(name)); }
+
 std::vector<std::string> OpenFiles::list(std::string_view extension) const {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
         std::error_code fileEc;
         if (entry.is_directory(fileEc)) continue;
-        const std::string name = entry.path().filename().string();
+        const std::string name = screenName(entry.path().filename().string());
         if (name.size() >= extension.size() &&
             sameIgnoringCase(std::string_view(name).substr(name.size() - extension.size()), extension))
             names.push_back(name);

@@ -41,7 +41,11 @@ public:
 
     // The name of the existing file that matches `name`: the exact one, else one in the same
     // folder whose name is the same regardless of case; `name` itself when none matches.
+    // Names are given and returned as the screen shows them (code page 437); on the disk they
+    // are UTF-8 (diskName in platform/Cp437.h).
     std::string resolve(std::string_view name) const;
+    // The path on the disk of the file resolve(name) names, in the folder.
+    std::filesystem::path diskPath(std::string_view name) const;
 
     // Each returns false on failure, with lastError() saying why; no file is then open under n.
     // Opening never waits. Only a regular file is opened for reading (kNotRegularFile otherwise).
@@ -72,7 +76,7 @@ public:
     std::uintmax_t sizeWhenOpened(FileHandle n) const { return slot(n).sizeWhenOpened; }
     const std::filesystem::path& folder() const { return folder_; }
 
-    // Names in the folder ending in `extension` regardless of case, sorted.
+    // Names in the folder ending in `extension` regardless of case, sorted, as the screen shows them.
     std::vector<std::string> list(std::string_view extension) const;
     std::uintmax_t bytesFree() const;
     // The room for new files shown to the user: the disk's free bytes, or where the folder is kept

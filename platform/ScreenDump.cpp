@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Cp437.h"
+#include "platform/LinkTarget.h"
 #include "platform/Palette.h"
 
 namespace kaldo {
@@ -118,11 +119,8 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // A link is written where it leads, as every file the program writes.
-    fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        target = fs::weakly_canonical(path, ec);
-        if (ec) return false;
-    }
+    const fs::path target = linkTarget(path, ec);
+    if (ec) return false;
     auto writeTo = [&](const fs::path& file) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

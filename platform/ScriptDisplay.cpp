@@ -17,10 +17,21 @@ Key ScriptDisplay::waitKey(ScreenSource& screen) {
         switch (item.kind) {
             case ScriptItem::Kind::Shot: {
                 // Both files or neither; one that cannot be written ends the run (exit code 1).
+                // While a true-colour picture is up, it is the shot, with the lines it says.
                 const std::filesystem::path png = shotFolder_ / (item.name + ".png");
                 const std::filesystem::path text = shotFolder_ / (item.name + ".txt");
-                const bool pngWritten = writeFile(png, encodePng(screen.renderedFrame()));
-                if (!pngWritten || !writeFile(text, textDump(screen.textLayer()))) {
+                std::string pngBytes, textBytes;
+                if (const TrueColourScreen* shown = screen.trueColourScreen()) {
+                    const RgbaPicture& p = shown->picture;
+                    pngBytes = encodeRgbaPng(p.width, p.height,
+                                             {reinterpret_cast<const char*>(p.pixels.data()), p.pixels.size()});
+                    for (const std::string& line : shown->lines) textBytes += line + "\n";
+                } else {
+                    pngBytes = encodePng(screen.renderedFrame());
+                    textBytes = textDump(screen.textLayer());
+                }
+                const bool pngWritten = writeFile(png, pngBytes);
+                if (!pngWritten || !writeFile(text, textBytes)) {
                     std::error_code ec;
                     if (pngWritten) std::filesystem::remove(png, ec);
                     failure_ = "cannot write " + item.name + (pngWritten ? ".txt" : ".png");
@@ -31,6 +42,8 @@ Key ScriptDisplay::waitKey(ScreenSource& screen) {
             case ScriptItem::Kind::Busy:
                 break;
             case ScriptItem::Kind::Press:
+                // The pointer reaches only a screen that takes it, as in a window.
+                if (item.key.kind == Key::Kind::Pointer && !screen.trueColourScreen()) break;
                 ++typed_;
                 return item.key;
         }

@@ -19,6 +19,10 @@ public:
     Key waitKey(ScreenSource& screen) override;
     Key pollKey(ScreenSource& screen) override;
     void keepAlive(ScreenSource&) override {}
+    PixelSize pictureRoom() const override { return pictureRoom_; }
+    bool realTime() const override { return false; }
+    // The size of a true-colour picture in this run (1280 x 720 unless set).
+    void setPictureRoom(PixelSize size) { pictureRoom_ = size; }
 
     bool usedUp() const { return next_ >= script_.items.size(); }
     // Why the run ended early ("cannot write shots/x.png"), empty when it did not.
@@ -33,6 +37,7 @@ private:
     std::filesystem::path shotFolder_;
     std::size_t next_ = 0;
     std::size_t typed_ = 0;
+    PixelSize pictureRoom_{1280, 720};
     std::string failure_;
 };
 

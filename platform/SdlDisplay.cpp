@@ -16,6 +16,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Palette.h"
+#include "platform/Pointer.h"
 #include "platform/ScaleDown.h"
 #include "platform/Version.h"
 
@@ -33,7 +34,8 @@ namespace {
     X(SetTextureScaleMode) X(LockTexture) X(UnlockTexture) X(GetTicks64) X(PollEvent)              \
     X(WaitEventTimeout) X(EnableScreenSaver) X(StartTextInput) X(GetCurrentVideoDriver)          \
     X(GetWindowWMInfo) X(GetWindowDisplayIndex) X(GetDisplayBounds) X(GetWindowPosition)           \
-    X(SetWindowPosition) X(GetWindowSize) X(SetWindowSize) X(SetWindowBordered) X(RaiseWindow)
+    X(SetWindowPosition) X(GetWindowSize) X(SetWindowSize) X(SetWindowBordered) X(RaiseWindow)     \
+    X(UpdateTexture)
 
 struct Sdl {
 #define KALDO_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
@@ -231,9 +233,15 @@ struct SdlDisplay::Impl {
     std::uint64_t lastPump = 0;
     bool needsRedraw = false;
     bool screenFilled = false;  // full screen made by hand, without a window manager
+    // The true-colour picture of a screen that shows one (the 3D screen), at the window's size.
+    SDL_Texture* trueColour = nullptr;
+    int trueColourWidth = 0, trueColourHeight = 0;
+    unsigned long trueColourVersion = 0;  // of the picture last uploaded
+    bool pointerWanted = false;           // the screen last presented takes the pointer
     SDL_Rect windowed{};        // the window's place and size before full screen
 
     ~Impl() {
+        if (trueColour) sdl.DestroyTexture(trueColour);
         if (small) sdl.DestroyTexture(small);
         if (texture) sdl.DestroyTexture(texture);
         if (renderer) sdl.DestroyRenderer(renderer);
@@ -254,7 +262,21 @@ struct SdlDisplay::Impl {
     }
 
     void queue(Key key) {
+        // Movements of one drag or one wheel come together while the screen draws.
+        if (key.kind == Key::Kind::Pointer && !keys.empty() && keys.back().kind == Key::Kind::Pointer &&
+            keys.back().code == key.code && !isPointer(key, PointerAction::Pinch)) {
+            const Key last = keys.back();
+            keys.back() = pointerKey(static_cast<PointerAction>(key.code), last.dx + key.dx, last.dy + key.dy);
+            return;
+        }
         if (keys.size() < kMaxQueuedKeys) keys.push_back(key);
+    }
+
+    PixelSize outputSize() const {
+        int width = 0, height = 0;
+        if (sdl.GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+            return {kScreenWidth, kScreenHeight};
+        return {width, height};
     }
 
     // Full screen on and off. A window manager does it where there is one; on a bare X server the
@@ -313,6 +335,17 @@ struct SdlDisplay::Impl {
                 // Every other key types its character through the text input event.
                 break;
             }
+            case SDL_MOUSEMOTION:
+                if (pointerWanted && (event.motion.state & SDL_BUTTON_LMASK))
+                    queue(pointerKey(PointerAction::Drag, event.motion.xrel, event.motion.yrel));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (pointerWanted && event.wheel.y != 0) {
+                    // Up (away from the user) comes nearer: the program's wheel steps count toward the user.
+                    const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+                    queue(pointerKey(PointerAction::Wheel, 0, steps));
+                }
+                break;
             case SDL_TEXTINPUT: {
                 const std::string_view text(event.text.text);
                 std::size_t pos = 0;
@@ -334,6 +367,9 @@ struct SdlDisplay::Impl {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         needsRedraw = true;
+                        // A true-colour picture is drawn again at the new size.
+                        if (pointerWanted && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                            queue(pointerKey(PointerAction::Resized));
                         break;
                     default:
                         break;
@@ -390,7 +426,37 @@ struct SdlDisplay::Impl {
         sdl.UnlockTexture(into);
     }
 
+    // The true-colour picture over the whole window, uploaded only when it is a new one.
+    void presentTrueColour(const TrueColourScreen& shown) {
+        const RgbaPicture& picture = shown.picture;
+        if (!trueColour || trueColourWidth != picture.width || trueColourHeight != picture.height) {
+            if (trueColour) sdl.DestroyTexture(trueColour);
+            // ABGR8888 is, byte by byte on a little-endian machine, red, green, blue, alpha.
+            trueColour = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                           picture.width, picture.height);
+            trueColourWidth = picture.width;
+            trueColourHeight = picture.height;
+            trueColourVersion = shown.version - 1;
+        }
+        if (trueColour && trueColourVersion != shown.version && !picture.pixels.empty()) {
+            sdl.UpdateTexture(trueColour, nullptr, picture.pixels.data(), picture.width * 4);
+            trueColourVersion = shown.version;
+        }
+        sdl.SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        sdl.RenderClear(renderer);
+        if (trueColour) sdl.RenderCopy(renderer, trueColour, nullptr, nullptr);
+        sdl.RenderPresent(renderer);
+        lastPresent = sdl.GetTicks64();
+        needsRedraw = false;
+    }
+
     void present(ScreenSource& screen) {
+        const TrueColourScreen* trueColourShown = screen.trueColourScreen();
+        pointerWanted = trueColourShown != nullptr;
+        if (trueColourShown) {
+            presentTrueColour(*trueColourShown);
+            return;
+        }
         const Framebuffer& frame = screen.renderedFrame();
         const SDL_Rect target = placement();
         SDL_Texture* shown = texture;
@@ -489,6 +555,20 @@ Key SdlDisplay::waitKey(ScreenSource& screen) {
         if (d.sdl.WaitEventTimeout(&event, kWaitMs)) d.handle(event, screen);
     }
 }
+
+Key SdlDisplay::waitKeyFor(ScreenSource& screen, int milliseconds) {
+    Impl& d = *impl_;
+    d.present(screen);
+    d.pumpEvents(screen);
+    if (d.keys.empty()) {
+        SDL_Event event;
+        if (d.sdl.WaitEventTimeout(&event, std::max(1, milliseconds))) d.handle(event, screen);
+        d.pumpEvents(screen);
+    }
+    return d.keys.empty() ? Key::none() : d.takeKey();
+}
+
+PixelSize SdlDisplay::pictureRoom() const { return impl_->outputSize(); }
 
 Key SdlDisplay::pollKey(ScreenSource& screen) {
     Impl& d = *impl_;

@@ -16,6 +16,8 @@ public:
     Key waitKey(ScreenSource& screen) override;
     Key pollKey(ScreenSource& screen) override;
     void keepAlive(ScreenSource& screen) override;
+    Key waitKeyFor(ScreenSource& screen, int milliseconds) override;
+    PixelSize pictureRoom() const override;
 
 private:
     struct Impl;

@@ -93,4 +93,13 @@ void frameWithMessage(Console& console, std::initializer_list<std::string_view> 
     showMessage(console, kMessageRow, lines);
 }
 
+void frameNote(Console& console, std::string_view note) {
+    constexpr std::size_t kWorkWidth = 50;
+    console.setColour(3);
+    console.locate(kMessageRow, 1);
+    console.print(note.substr(0, kWorkWidth));
+    console.setColour(15);
+    console.locate(1, 1);
+}
+
 }  // namespace kaldo

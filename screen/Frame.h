@@ -26,5 +26,9 @@ void writeMarker(Console& console, Marker marker);
 void showMessage(Console& console, int row, std::initializer_list<std::string_view> lines);
 // Draws the frame, then the message block at kMessageRow: how a failed action ends.
 void frameWithMessage(Console& console, std::initializer_list<std::string_view> lines);
+// Writes a one-line note in colour 3 at kMessageRow (cut to the work area) on a frame just drawn,
+// how a save that went well ends, and leaves colour 15 and the cursor at (1, 1) as the frame does,
+// so that what follows is drawn as it always was.
+void frameNote(Console& console, std::string_view note);
 
 }  // namespace kaldo

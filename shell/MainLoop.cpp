@@ -7,11 +7,13 @@
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
 #include "library/LibrarySelection.h"
+#include "look/LookScreen.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
+#include "solutions/NearScreen.h"
 #include "solutions/SolutionBrowser.h"
 #include "solver/Solve.h"
 #include "textview/TextView.h"
@@ -86,16 +88,20 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF3: solvedColourKey(program); break;
         case keys::kF4: textView(program.console, program.figure); break;
         case keys::kF5:
-            editFigure(program.console, program.figure, program.figure.singleColour, program.faceColours);
+            editFigure(program.console, program.figure, program.figure.singleColour, program.faceColours,
+                       program.outsideChange.get());
             break;
         case keys::kF6: batchSolve(program); break;
         case keys::kF7: nextFigure(program); break;
         case keys::kF8: saveImage(program); break;
         case keys::kF9: {
             bool behindEnd = false;
-            saveFigure(program.console, program.figure.libraryName, program.figure, &behindEnd);
+            const std::optional<std::string> saved =
+                saveFigure(program.console, program.figure.libraryName, program.figure, &behindEnd);
             drawFrame(program.console);
-            // The empty work area has room for a note: where the figure went and how to reach it.
+            // The frame leaves the work area empty: one line says where the figure went, and one
+            // more how to reach it when it went behind the end line.
+            if (saved) frameNote(program.console, "Figure " + program.figure.figureNumber + " saved to " + *saved + ".");
             if (behindEnd) {
                 program.console.setColour(3);
                 program.console.locate(kSavedBehindEndRow, 1);
@@ -110,6 +116,8 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kEnd: turnEnd(program); break;
         case keys::kShiftF1: figureIndexPage(program); break;
         case keys::kShiftF2: allSolutionsKey(program); break;
+        case keys::kShiftF3: lookKey(program); break;
+        case keys::kShiftF4: nearFiguresKey(program); break;
         case keys::kShiftF7: previousFigure(program); break;
         default: break;
     }

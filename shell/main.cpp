@@ -15,6 +15,7 @@
 
 #include "batch/HeadlessBatch.h"
 #include "platform/Console.h"
+#include "platform/Cp437.h"
 #include "platform/KeyScript.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
@@ -24,6 +25,7 @@
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
 #include "solutions/CountMode.h"
+#include "solutions/NearMode.h"
 #include "solutions/TwinsMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
@@ -33,6 +35,9 @@
 #endif
 
 namespace {
+
+// Ends the one line that tells of bad usage.
+constexpr const char* kSeeHelp = " (kaldo --help lists the options)\n";
 
 constexpr const char* kUsage =
     "Usage: kaldo                      open the window (libraries in the current folder)\n"
@@ -49,6 +54,9 @@ constexpr const char* kUsage =
     "       kaldo --twins NAME [NAME2 ...]\n"
     "                                  list the figures of the libraries that are the same shape\n"
     "                                  moved, turned or mirrored: a table on standard output\n"
+    "       kaldo --near NAME NUMBER [--jobs N]\n"
+    "                                  count every figure one cube away from figure NUMBER and\n"
+    "                                  list the solvable ones, fewest distinct solutions first\n"
     "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
     "                                  first start with copies of the bundled libraries\n"
     "       kaldo --help | --version\n";
@@ -57,13 +65,20 @@ constexpr const char* kUsage =
 constexpr const char* kNewKeys =
     "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
     "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
-    "{Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}):\n"
+    "{Shift+F3}, {Shift+F4}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the\n"
+    "pointer {Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
     "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
     "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
     "                    (a magenta cube count: an earlier figure is the same shape)\n"
     "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
     "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
     "                    goes back with the shown solution in the figure\n"
+    "  Shift+F3          the 3D screen (also from Shift+F2): drag or arrows turn, wheel or\n"
+    "                    PgUp/PgDn zoom, Home/End quarter turns, T F S U O views, R start,\n"
+    "                    1-7 show/hide a piece, E pieces apart, H highlight, B building steps\n"
+    "                    (PgDn/PgUp step, P plays them), F8 export, Esc back\n"
+    "  Shift+F4          the figures one cube away, best first; a digit loads one in\n"
+    "                    place of the figure (the editor's Ctrl+Z takes it back)\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
@@ -127,7 +142,9 @@ struct Options {
     std::string jobsText;                  // --jobs N, as typed
     std::string solutionsLibrary, solutionsNumber;  // --solutions NAME NUMBER
     std::vector<std::string> twins;        // --twins NAME [NAME2 ...]
-    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false;
+    std::string nearLibrary, nearNumber;   // --near NAME NUMBER
+    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false,
+         near = false;
 };
 
 // Reads the arguments into `options`. Returns an exit code when the run ends here (--help,
@@ -137,7 +154,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
-                std::cerr << "kaldo: " << arg << " needs a value\n" << kUsage;
+                std::cerr << "kaldo: " << arg << " needs a value" << kSeeHelp;
                 return false;
             }
             into = argv[++i];
@@ -173,6 +190,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.solutions = true;
             options.solutionsLibrary = argv[++i];
             options.solutionsNumber = argv[++i];
+        } else if (arg == "--near") {
+            if (i + 2 >= argc) {
+                std::cerr << "kaldo: --near needs a library name and a figure number\n";
+                return 2;
+            }
+            options.near = true;
+            options.nearLibrary = argv[++i];
+            options.nearNumber = argv[++i];
         } else if (arg == "--twins") {
             options.twinsGiven = true;
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) options.twins.push_back(argv[++i]);
@@ -181,7 +206,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
                 return 2;
             }
         } else {
-            std::cerr << "kaldo: unknown argument " << arg << "\n" << kUsage;
+            std::cerr << "kaldo: unknown argument " << arg << kSeeHelp;
             return 2;
         }
     }
@@ -220,7 +245,7 @@ int runCount(const Options& options) {
         std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
         return 2;
     }
-    return kaldo::runCountMode(options.count, jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+    return kaldo::runCountMode(kaldo::screenName(options.count), jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
                                [] { return kaldo::pendingStopSignal(); });
 }
 
@@ -245,25 +270,41 @@ int runWindow() {
 }
 
 // Runs the one mode the options choose, in the order of precedence the command line has always
-// had: --batch, --count, --solutions, --twins, --script, then the window.
+// had: --batch, --count, --solutions, --near, --twins, --script, then the window.
 int runMode(const Options& options) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
-    const bool window = options.batch.empty() && !options.counting && !options.solutions && options.script.empty();
+    const bool window = options.batch.empty() && !options.counting && !options.solutions && !options.near &&
+                        !options.twinsGiven && options.script.empty();
     kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
-    if (!options.batch.empty()) return kaldo::runHeadlessBatch(options.batch, std::cerr);
-    if (options.jobsGiven && !options.counting) {
+    // Names on the command line are UTF-8; the program names files as its screen does.
+    if (!options.batch.empty()) return kaldo::runHeadlessBatch(kaldo::screenName(options.batch), std::cerr);
+    if (options.jobsGiven && !options.counting && !options.near) {
         std::cerr << "kaldo: --jobs goes with --count\n";
         return 2;
     }
     if (options.counting) return runCount(options);
-    if (options.solutions) return kaldo::runSolutionsMode(options.solutionsLibrary, options.solutionsNumber, std::cerr);
-    if (options.twinsGiven) return kaldo::runTwinsMode(options.twins, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    if (options.solutions) return kaldo::runSolutionsMode(kaldo::screenName(options.solutionsLibrary),
+                                                           kaldo::screenName(options.solutionsNumber), std::cerr);
+    if (options.near) {
+        int jobs = kaldo::defaultJobCount();
+        if (options.jobsGiven && !kaldo::parseJobCount(options.jobsText, jobs)) {
+            std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
+            return 2;
+        }
+        return kaldo::runNearMode(kaldo::screenName(options.nearLibrary), kaldo::screenName(options.nearNumber), jobs,
+                                  std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
+    if (options.twinsGiven) {
+        std::vector<std::string> libraries;
+        for (const std::string& name : options.twins) libraries.push_back(kaldo::screenName(name));
+        return kaldo::runTwinsMode(libraries, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    }
     if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
     if (!options.screenshot.empty() || !options.text.empty()) {
-        std::cerr << "kaldo: --screenshot and --text go with --script\n" << kUsage;
+        std::cerr << "kaldo: --screenshot and --text go with --script" << kSeeHelp;
         return 2;
     }
     return runWindow();

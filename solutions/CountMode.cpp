@@ -141,12 +141,12 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
                                          : std::to_string(report.threads) + (report.threads == 1 ? " thread" : " threads"))
                  << "\n";
     if (!table || report.sinkFailed) {
-        progress << "kaldo: cannot write the table of " << library.name() << ".HTM\n";
+        progress << "kaldo: cannot write the table of " << diskName(library.name()) << ".HTM\n";
         return 1;
     }
     if (report.stopSignal != 0) {
         progress << "kaldo: stopped after " << report.rows << (report.rows == 1 ? " row" : " rows")
-                 << " of the table of " << library.name() << ".HTM\n";
+                 << " of the table of " << diskName(library.name()) << ".HTM\n";
         return exitCodeForSignal(report.stopSignal);
     }
     return 0;
@@ -168,7 +168,7 @@ int runSolutionsMode(const std::string& libraryName, const std::string& typedNum
     }
     Grid figure;
     if (figureNumber.empty() || !library.find(figureNumber, figure)) {
-        messages << "kaldo: there is no figure " << toUtf8(figureNumber) << " in " << library.name() << ".HTM\n";
+        messages << "kaldo: there is no figure " << toUtf8(figureNumber) << " in " << diskName(library.name()) << ".HTM\n";
         return 2;
     }
     if (const std::optional<CheckFailure> failure = checkFigureForCount(figure)) {

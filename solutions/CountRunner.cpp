@@ -86,7 +86,10 @@ public:
 
     // Reader: row `filled()` is filled in; the workers may take it.
     void publish() {
-        slots_[filled_ % slots_.size()].done.store(false, std::memory_order_relaxed);
+        Slot& slot = slots_[filled_ % slots_.size()];
+        slot.countsBefore = counts_;
+        counts_ += slot.row.check == CountCheck::Ok;
+        slot.done.store(false, std::memory_order_relaxed);
         filled_.store(filled_.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
         wakeWorkers(false);
     }
@@ -96,6 +99,13 @@ public:
         const std::size_t claimed = claimed_.load(std::memory_order_acquire);
         const std::size_t filled = filled_.load(std::memory_order_acquire);
         return filled > claimed ? filled - claimed : 0;
+    }
+    // Reader: rows filled in and not claimed that need a count (that pass the checks); the others
+    // take a worker no time.
+    std::size_t countsWaiting() const {
+        const std::size_t claimed = claimed_.load(std::memory_order_acquire);
+        if (claimed >= filled_.load(std::memory_order_acquire)) return 0;
+        return counts_ - slots_[claimed % slots_.size()].countsBefore;
     }
     // Reader: no more rows will come (the end of the figures, or a stop).
     void finish() {
@@ -163,6 +173,7 @@ private:
 
     struct Slot {
         CountRow row;
+        std::size_t countsBefore = 0;  // rows before this one that need a count
         std::atomic<bool> done{false};
     };
 
@@ -176,6 +187,7 @@ private:
     }
 
     std::vector<Slot> slots_;
+    std::size_t counts_ = 0;  // reader: rows filled in that need a count
     std::atomic<std::size_t> filled_{0};
     std::atomic<std::size_t> claimed_{0};
     std::atomic<bool> finished_{false};
@@ -309,9 +321,9 @@ CountRunReport runCounts(CountFeed& feed, CountSink& sink, const CountRunOptions
             }
             window.publish();
             moved = true;
-            // Another worker when rows wait for one: a row for every worker and this one too.
+            // Another worker when counts wait for one: a count for every worker and this one too.
             const int threads = shared.threads.load(std::memory_order_relaxed);
-            if (mayStart && threads < most && window.waiting() > static_cast<std::size_t>(threads)) startWorker();
+            if (mayStart && threads < most && window.countsWaiting() > static_cast<std::size_t>(threads)) startWorker();
         }
         if (shared.threads.load(std::memory_order_relaxed) == 0 && window.waiting() > 0) {
             countHere();

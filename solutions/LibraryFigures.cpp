@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "library/LibraryName.h"
+#include "platform/Cp437.h"
 #include "platform/AsciiCase.h"
 
 namespace kaldo {
@@ -20,7 +21,7 @@ bool LibraryFigures::open(const std::string& libraryName) {
     name_ = found.size() > typed.size() ? found.substr(0, found.size() - 4) : typed;
     if (!files_.openForReading(kLibraryFile, name_ + ".HTM")) {
         // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
-        error_ = "cannot read the library " + name_ + ".HTM: " + files_.lastError();
+        error_ = "cannot read the library " + diskName(name_) + ".HTM: " + files_.lastError();
         return false;
     }
     figureCount_ = countLibraryFigures(files_.path(kLibraryFile));

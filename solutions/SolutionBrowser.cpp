@@ -7,12 +7,14 @@
 
 #include "export/BmpWriter.h"
 #include "library/FigureSave.h"
+#include "look/LookScreen.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "screen/SolverScreen.h"
+#include "solutions/NearScreen.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 #include "textview/TextView.h"
@@ -160,6 +162,17 @@ public:
                     console.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
+                case keys::kShiftF3:
+                    // The 3D screen leaves this screen as it was.
+                    lookScreen(program_, program_.figure.grid, true,
+                               "Solution " + std::to_string(shown_ + 1) + " of " +
+                                   std::to_string(found_.solutions().size()) + ", figure " + program_.figure.figureNumber);
+                    continue;
+                case keys::kShiftF4:
+                    // The figures one cube away; one loaded takes the place of the figure.
+                    if (nearFiguresKey(program_)) return;
+                    show();
+                    break;
                 case keys::kF9:
                     saveFigure(program_.console, program_.figure.libraryName, program_.figure);
                     show();

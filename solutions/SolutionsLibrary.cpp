@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
+#include "platform/Cp437.h"
 #include "platform/AtomicFile.h"
 #include "platform/Version.h"
 
@@ -67,12 +70,14 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     line("/SOMAEND");
 
     // Written to a hidden file of its own beside the target and then put in its place, so that
-    // the target is whole or absent; a name that is a folder, a device or a pipe is not written.
-    AtomicFile part(fileName);
-    if (!part.temporary()) {
+    // the target is whole or absent; a link is written where it leads, a folder is refused.
+    AtomicFile part(diskName(fileName));  // the name as the disk has it
+    std::error_code ec;
+    if (!part.error().empty() || (!part.temporary() && std::filesystem::is_directory(part.file(), ec))) {
         reason = part.error().empty() ? std::string("not a regular file") : part.error();
         return false;
     }
+    // A device or a pipe (where a link may lead) is written as it stands, as every writer does.
     std::FILE* file = std::fopen(part.file().c_str(), "wb");
     if (!file) {
         reason = std::strerror(errno);

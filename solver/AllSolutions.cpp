@@ -498,13 +498,17 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
         for (int j = 0; j < n && !w.stopped; ++j) {
             const Cells cells = w.placements[start][j];
             if (w.orbitSeen[std::lower_bound(w.sorted, w.sorted + n, cells) - w.sorted]) continue;
+            // The starts of its class, counted as they are marked: the solutions at this start
+            // stand for as many.
             w.keeperCount = 0;
+            w.weight = 0;
             for (int s = 0; s < w.symmetries; ++s) {
                 const Cells moved = imageOf(w, s, cells);
-                w.orbitSeen[std::lower_bound(w.sorted, w.sorted + n, moved) - w.sorted] = true;
+                bool& seen = w.orbitSeen[std::lower_bound(w.sorted, w.sorted + n, moved) - w.sorted];
+                w.weight += seen ? 0 : 1;
+                seen = true;
                 if (moved == cells) w.keepers[w.keeperCount++] = static_cast<std::uint8_t>(s);
             }
-            w.weight = static_cast<std::uint64_t>(w.symmetries / w.keeperCount);
             w.stackPiece[0] = static_cast<std::uint8_t>(start);
             w.stackCells[0] = cells;
             w.depth = 1;

@@ -36,7 +36,7 @@ bool uncoveredCube(const FigureForReasons& figure, const PiecesUsed& used, NoSol
     for (int k = 1; k <= kPieceCount; ++k)
         if (usable(used, k))
             for (const Cells cells : figure.placements[k]) covered |= cells;
-    const Cells all = figure.cubes >= 32 ? ~Cells{0} : (Cells{1} << figure.cubes) - 1;
+    const Cells all = (Cells{1} << figure.cubes) - 1;  // at most 27 cubes
     const Cells left = all & ~covered;
     if (left == 0) return false;
     reason.kind = NoSolutionKind::UncoveredCube;
@@ -71,7 +71,7 @@ bool pieceFitsNowhere(const FigureForReasons& figure, const PiecesUsed& used, No
 // 4b cubes takes b four-cube pieces, one of 4b + 3 the three-cube piece too; no other size can be
 // made, and only one part can have the three-cube piece.
 bool cutOffPart(const FigureForReasons& figure, const PiecesUsed& used, NoSolutionReason& reason) {
-    Cells left = figure.cubes >= 32 ? ~Cells{0} : (Cells{1} << figure.cubes) - 1;
+    Cells left = (Cells{1} << figure.cubes) - 1;
     int threePart = 0;  // cubes of the part that takes the three-cube piece
     while (left != 0) {
         const int first = std::countr_zero(left);

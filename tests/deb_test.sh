@@ -72,4 +72,7 @@ lintian_ok=yes
 lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$scratch/lintian.txt" 2>&1 || lintian_ok=no
 grep -v '^running with root privileges' "$scratch/lintian.txt" || true
 [[ "$lintian_ok" == yes ]] || { echo "lintian finds faults in $(basename "$deb")"; exit 1; }
+# The changelog's latest entry is this version (lintian does not compare them).
+latest=$(gzip -dc "$root/usr/share/doc/kaldo/changelog.gz" | sed -n '1s/^kaldo (\([^)]*\)).*/\1/p')
+[[ "$latest" == "$version" ]] || { echo "the changelog's latest entry is '$latest', the package is $version"; exit 1; }
 echo "package test passed: $(basename "$deb")"

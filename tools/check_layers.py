@@ -19,7 +19,7 @@ import sys
 LAYERS = [
     ["shell"],                                   # start-up, main loop and key dispatch, headless modes
     ["solutions"],                               # all solutions: Shift+F2, --count, --solutions
-    ["editor", "export", "batch", "textview"],   # the subsystems on top
+    ["editor", "export", "batch", "textview", "look"],  # the subsystems on top; look: the 3D screen
     ["library"],                                 # figure loading and save
     ["screen"],                                  # frame, markers, messages, figure drawing, turns, solver lines
     ["render"],                                  # the figure picture: mesh and camera in, true-colour pixels out

@@ -68,3 +68,24 @@ shoot batch-end '{Enter}{F6}NOSOL{Enter}'
 shoot all-solutions '{Enter}{F1}13{Enter}{Shift+F2}{PgDn}'
 shoot why-none 'NOSOL{Enter}{F1}6{Enter}{Shift+F2}'
 shoot pieces 'PIECES{Enter}{F1}1{Enter}{F3}' PIECES
+
+# The 3D screen (Shift+F3): its true-colour picture, written by {Shot} while it is up.
+shoot3d() {  # name, keys
+  local name=$1 keys=$2 dir="$work/look-$1"
+  mkdir -p "$dir" && cp "$work"/*.HTM "$dir"/
+  printf '%s{Shot look}' "$keys" > "$dir/keys.txt"
+  (cd "$dir" && "$kaldo" --script keys.txt >/dev/null)
+  if command -v convert >/dev/null 2>&1; then
+    convert "$dir/look.png" -define png:compression-level=9 "docs/look-$name.png"
+  else
+    cp "$dir/look.png" "docs/look-$name.png"
+  fi
+  echo "docs/look-$name.png"
+}
+
+dog='{Enter}{F1}109{Enter}{F2}{Shift+F3}'
+shoot3d solved "$dog"
+shoot3d exploded "${dog}{Drag 40 0}e"
+shoot3d step1 "${dog}b"
+shoot3d step4 "${dog}b{PgDn}{PgDn}{PgDn}"
+shoot3d step7 "${dog}b{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}"

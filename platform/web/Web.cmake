@@ -21,7 +21,7 @@ target_link_options(kaldo PRIVATE
   -fexceptions
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['kaldo_page_wait_key','kaldo_page_yield']"
+  "-sASYNCIFY_IMPORTS=['kaldo_page_wait_key','kaldo_page_yield','kaldo_page_wait_key_for']"
   -sALLOW_MEMORY_GROWTH
   -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM
@@ -29,10 +29,11 @@ target_link_options(kaldo PRIVATE
   -sENVIRONMENT=web
   "SHELL:--js-library ${KALDO_WEB_DIR}/kaldo_library.js"
   "SHELL:--pre-js ${KALDO_WEB_DIR}/host.js"
+  "SHELL:--pre-js ${KALDO_WEB_DIR}/true_colour.js"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM@/bundle/SFIGBASE.HTM"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM@/bundle/NOSOL.HTM")
 set_property(TARGET kaldo APPEND PROPERTY LINK_DEPENDS
-  ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js
+  ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js ${KALDO_WEB_DIR}/true_colour.js
   ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM)
 add_custom_command(OUTPUT ${KALDO_SITE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${KALDO_WEB_DIR}/index.html ${KALDO_SITE_DIR}/index.html

@@ -7,6 +7,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Palette.h"
+#include "platform/Pointer.h"
 
 // What the page provides (platform/web/kaldo_library.js). The waits are asynchronous: the
 // program's stack is put aside while the browser runs, and taken up again when they return.
@@ -17,6 +18,10 @@ int kaldo_page_take_key();      // the next key of the page, or -1
 int kaldo_page_take_folder_change();  // 1 when files arrived in the folder since last asked
 void kaldo_page_wait_key();     // returns when the page has a key or files arrived (asynchronous)
 void kaldo_page_yield();        // lets the browser show the picture and take keys (asynchronous)
+void kaldo_page_wait_key_for(int milliseconds);  // a key or the time (asynchronous)
+int kaldo_page_room();                             // width * 65536 + height, in device pixels
+void kaldo_page_present_true_colour(const std::uint8_t* rgba, int width, int height);
+void kaldo_page_hide_true_colour();
 void kaldo_page_files_written();
 double kaldo_page_storage_room();  // the bytes the browser's storage has left, or -1 when unknown
 void kaldo_page_ended();
@@ -49,6 +54,19 @@ Key keyFromPage(int code) {
 
 void prepareWebProcess() { ::umask(022); }
 
+Key WebDisplay::takePageKey() {
+    for (int code = kaldo_page_take_key(); code >= 0; code = kaldo_page_take_key()) {
+        if (code >= kPointerKey && code < kPointerKey + 256) {
+            // A pointer movement: its two amounts follow, each + 32768.
+            const int dx = kaldo_page_take_key() - 32768, dy = kaldo_page_take_key() - 32768;
+            return pointerKey(static_cast<PointerAction>(code - kPointerKey), dx, dy);
+        }
+        // Keys the page cannot type (a character outside code page 437) are passed over.
+        if (const Key key = keyFromPage(code); !key.empty()) return key;
+    }
+    return Key::none();
+}
+
 WebDisplay::WebDisplay() {
     std::array<std::uint8_t, 48> rgb{};
     for (std::size_t i = 0; i < kVgaPalette.size(); ++i)
@@ -59,6 +77,16 @@ WebDisplay::WebDisplay() {
 WebDisplay::~WebDisplay() { kaldo_page_ended(); }
 
 void WebDisplay::present(ScreenSource& screen) {
+    if (const TrueColourScreen* shown = screen.trueColourScreen()) {
+        if (!trueColourShown_ || shown->version != trueColourVersion_)
+            kaldo_page_present_true_colour(shown->picture.pixels.data(), shown->picture.width, shown->picture.height);
+        trueColourShown_ = true;
+        trueColourVersion_ = shown->version;
+        lastPresentMs_ = emscripten_get_now();
+        return;
+    }
+    if (trueColourShown_) kaldo_page_hide_true_colour();
+    trueColourShown_ = false;
     kaldo_page_present(screen.renderedFrame().data());
     lastPresentMs_ = emscripten_get_now();
 }
@@ -70,12 +98,22 @@ Key WebDisplay::waitFor(ScreenSource& screen, bool folderToo) {
     // Files that arrived before the wait are in what is shown already.
     if (folderToo) kaldo_page_take_folder_change();
     for (;;) {
-        // Keys the page cannot type (a character outside code page 437) are passed over.
-        for (int code = kaldo_page_take_key(); code >= 0; code = kaldo_page_take_key())
-            if (const Key key = keyFromPage(code); !key.empty()) return key;
+        if (const Key key = takePageKey(); !key.empty()) return key;
         if (folderToo && kaldo_page_take_folder_change()) return Key::none();
         kaldo_page_wait_key();
     }
+}
+
+Key WebDisplay::waitKeyFor(ScreenSource& screen, int milliseconds) {
+    present(screen);
+    if (const Key key = takePageKey(); !key.empty()) return key;
+    kaldo_page_wait_key_for(milliseconds);
+    return takePageKey();
+}
+
+PixelSize WebDisplay::pictureRoom() const {
+    const int room = kaldo_page_room();
+    return {room / 65536, room % 65536};
 }
 
 Key WebDisplay::waitKey(ScreenSource& screen) { return waitFor(screen, false); }
@@ -84,9 +122,7 @@ Key WebDisplay::waitKeyOrFolderChange(ScreenSource& screen) { return waitFor(scr
 
 Key WebDisplay::pollKey(ScreenSource& screen) {
     if (stale()) keepAlive(screen);
-    for (int code = kaldo_page_take_key(); code >= 0; code = kaldo_page_take_key())
-        if (const Key key = keyFromPage(code); !key.empty()) return key;
-    return Key::none();
+    return takePageKey();
 }
 
 void WebDisplay::keepAlive(ScreenSource& screen) {

@@ -13,6 +13,9 @@ namespace kaldo {
 // as the Unicode character typed.
 inline constexpr int kExtendedKey = 0x1000000;
 inline constexpr int kControlKey = 0x2000000;
+// A pointer movement (only while a true-colour picture is up): kPointerKey + its action, then
+// its two amounts, each + 32768 (platform/web/true_colour.js).
+inline constexpr int kPointerKey = 0x3000000;
 // The key a code of the page stands for; none for a character code page 437 lacks or for one
 // that would type a control character.
 Key keyFromPage(int code);
@@ -31,15 +34,20 @@ public:
     Key pollKey(ScreenSource& screen) override;
     void keepAlive(ScreenSource& screen) override;
     void filesWritten() override;
+    Key waitKeyFor(ScreenSource& screen, int milliseconds) override;
+    PixelSize pictureRoom() const override;
     bool keepsFolderElsewhere() const override { return true; }
     std::optional<std::uintmax_t> roomElsewhere() override;  // the browser's storage estimate
 
 private:
+    Key takePageKey();
     void present(ScreenSource& screen);
     bool stale() const;
     Key waitFor(ScreenSource& screen, bool folderToo);
 
     double lastPresentMs_ = 0;
+    bool trueColourShown_ = false;
+    unsigned long trueColourVersion_ = 0;
 };
 
 }  // namespace kaldo

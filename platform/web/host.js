@@ -71,6 +71,7 @@
     lastSyncError: null,
     batchLine: null,      // the last line of index.html?batch=NAME
     message: null,        // what the last action of the bar did
+    timedWait: false,     // the program waits for a key or a time, whichever comes first
     folderChanges: 0,     // files that arrived from outside the program
     folderNews: false,    // some arrived since the program last asked
     room: null,           // the bytes the browser's storage has left for the page, when known
@@ -129,8 +130,13 @@
     const code = keyCodeOf(e);
     if (code === null) return;
     e.preventDefault();
+    queueCodes([code]);
+  }
+
+  // Hands the codes of one key (or one pointer movement: three codes) to the program.
+  function queueCodes(codes) {
     if (page.ended) return;
-    if (keys.length < MAX_KEYS) keys.push(code);
+    if (keys.length + codes.length <= MAX_KEYS) keys.push(...codes);
     wakeProgram();
   }
 
@@ -600,6 +606,23 @@
       if (keys.length) wake();
       else keyWaiter = wake;
     },
+    // Wakes at the next key or after `ms` milliseconds, whichever comes first (animations).
+    whenKeyOr: function (ms, wake) {
+      let done = false;
+      const once = function () {
+        if (done) return;
+        done = true;
+        page.timedWait = false;
+        clearTimeout(timer);
+        if (keyWaiter === once) keyWaiter = null;
+        wake();
+      };
+      const timer = setTimeout(once, ms);
+      page.timedWait = true;  // an animation runs: not waiting for a key as far as anyone looking can tell
+      if (keys.length) once();
+      else keyWaiter = once;
+    },
+    queueCodes: queueCodes,
     soon: soon,
     filesWritten: sync,
     storageRoom: function () { return page.storage === 'browser' && page.room !== null ? page.room : -1; },
@@ -617,7 +640,7 @@
       presents: page.presents,
       yields: page.yields,
       firstPictureMs: page.firstPictureMs,
-      waiting: keyWaiter !== null,
+      waiting: keyWaiter !== null && !page.timedWait,
       queued: keys.length,
       ended: page.ended,
       syncing: page.syncing || page.syncAgain,

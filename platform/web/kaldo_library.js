@@ -23,6 +23,20 @@ mergeInto(LibraryManager.library, {
       Module.kaldoHost.soon(wakeUp);
     });
   },
+  kaldo_page_wait_key_for: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.kaldoHost.whenKeyOr(ms, wakeUp);
+    });
+  },
+  kaldo_page_room: function () {
+    return Module.kaldoTrueColour.room();
+  },
+  kaldo_page_present_true_colour: function (pixels, width, height) {
+    Module.kaldoTrueColour.present(HEAPU8.slice(pixels, pixels + width * height * 4), width, height);
+  },
+  kaldo_page_hide_true_colour: function () {
+    Module.kaldoTrueColour.hide();
+  },
   kaldo_page_storage_room: function () {
     return Module.kaldoHost.storageRoom();
   },

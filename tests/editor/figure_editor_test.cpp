@@ -137,6 +137,24 @@ TEST(FigureEditor, EntryClosesFilesAsksAndThenShowsHelpLevelMapAndCount) {
     EXPECT_TRUE(e.run());
 }
 
+// The keys added to the editor are named on a row the old editor leaves empty, in the colour of
+// its help lines, and nothing the old editor draws moves.
+TEST(FigureEditor, TheAddedKeysAreNamedBelowTheMap) {
+    EditorRun e("N{Enter}{Tab}{Ins}{Ctrl+Z}{Esc}");
+    test::setFigure(e.t.program.figure, {{"#.", ".#"}});
+    for (const std::size_t typed : {2u, 3u, 5u}) {
+        e.at(typed, [&e, typed] {
+            EXPECT_EQ(e.workText(25), "[Ctrl+Z]=Undo [Ctrl+Y]=Redo [Tab]=Level below") << typed;
+            EXPECT_EQ(e.colour(25, 1), 14);
+            EXPECT_EQ(e.workText(24), "");
+            EXPECT_EQ(e.workText(26), "");
+            EXPECT_EQ(e.workText(3), "[Del]=Clear  [Home]/[End]=Rotates");
+            EXPECT_EQ(e.t.row(22).substr(12, 10), " 2  Cubes ");
+        });
+    }
+    EXPECT_TRUE(e.run());
+}
+
 TEST(FigureEditor, OnlyASingleYErasesTheFigure) {
     const struct {
         const char* answer;

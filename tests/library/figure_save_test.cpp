@@ -302,6 +302,55 @@ TEST(FigureSave, F9FromTheMenuSavesClosesTheLibraryAndDrawsTheFrame) {
     EXPECT_EQ(t.program.figure.levelCount, 2);
 }
 
+// From the menu, a save that went well says so in one line on the empty work area (row 10, in
+// the colour of the dialogs' notes); one given up or refused says nothing there.
+TEST(FigureSave, F9AndF8FromTheMenuConfirmWhatTheyWrote) {
+    const struct {
+        const char* keys;
+        const char* note;
+    } cases[] = {
+        {"{F9}KEEP{Enter}{Enter}", "Figure 1 saved to KEEP.HTM."},
+        {"{F9}{Enter}NEWNAME{Enter}", "Figure NEWNAME saved to SFIGBASE.HTM."},
+        {"{F8}{Enter}", "Image saved to 1.BMP."},
+        {"{F8}PIC{Enter}", "Image saved to PIC.BMP."},
+        {"{F9}q{Enter}", ""},
+        {"{F9}KEEP{Enter}q{Enter}", ""},
+        {"{F8}q{Enter}", ""},
+        {"{F9}ADIR{Enter}{Enter}{Enter}", ""},  // refused: a folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", kLibrary);
+        std::filesystem::create_directory(dir / "ADIR.HTM");
+        const std::string keys = std::string("{Enter}{F1}1{Enter}") + c.keys + "{Home}";
+        TestProgram t(keys, dir.path());
+        const std::size_t beforeTheLast = test::script(keys).items.size() - 1;  // every item a key
+        bool checked = false;
+        t.display.beforeEachKey = [&] {
+            if (t.display.keysTyped() != beforeTheLast) return;
+            checked = true;
+            for (int row = 1; row <= 26; ++row) {
+                std::string text = t.row(row).substr(0, 50);
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                // A save behind the library's end line says so below (kLibrary ends so).
+                const bool behind = std::string(c.note).find("SFIGBASE") != std::string::npos;
+                EXPECT_EQ(text, row == 10 ? c.note
+                                          : (row == 11 && behind ? "Saved behind the end line: Shift+F1 lists it." : ""))
+                    << row;
+            }
+            if (*c.note) {
+                EXPECT_EQ(t.colourAt(10, 1), 3);
+            }
+        };
+        try {
+            runProgram(t.program);
+        } catch (const ProgramEnd&) {
+        }
+        EXPECT_TRUE(checked);
+    }
+}
+
 TEST(FigureSave, SavingAfterASolveWritesThePieceNumbers) {
     ScratchFolder dir;
     dir.write("SFIGBASE.HTM", "head\r\n/SOMA1 cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n");

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "platform/Cp437.h"
 
 namespace kaldo {
 namespace {
@@ -467,6 +468,107 @@ TEST(FileFaults, NoSignalLeavesATemporaryFileBehind) {
     std::filesystem::last_write_time(left, std::filesystem::last_write_time(left) - std::chrono::minutes(2));
     EXPECT_EQ(kaldo(dir.path(), "--batch BIG"), 0);
     expectOnly(dir.path(), {"BIG.HTM", "BIG.HTB"});
+}
+
+// One rule for links at every writer: a name that is a link is written where the link leads,
+// also when nothing is there yet, and the link stays a link; a link to a device writes the device
+// (here /dev/full, whose error is told).
+TEST(FileFaults, EveryWriterWritesWhereALinkLeads) {
+    const std::string cube = "head\r\n/SOMA1\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    const struct {
+        const char* writer;
+        const char* link;      // the name the writer writes
+        const char* keys;      // a key script, or
+        const char* args;      // command-line arguments
+        const char* holds;     // what the written file holds
+    } cases[] = {
+        {"F9", "T.HTM", "{Enter}{F1}1{Enter}{F9}T{Enter}{Enter}", nullptr, "/SOMA1\r\n/111/111/111"},
+        {"F8", "T.BMP", "{Enter}{F1}1{Enter}{F8}T{Enter}", nullptr, "BM"},
+        {"F6", "SFIGBASE.HTB", "{Enter}{F6}SFIGBASE{Enter}{Enter}", nullptr, " | BATCH"},
+        {"{Shot}", "T.txt", "{Enter}{Shot T}", nullptr, "KALDO"},
+        {"--batch", "SFIGBASE.HTB", nullptr, "--batch SFIGBASE", " | BATCH"},
+        {"--solutions", "SFIGBASE-1.HTM", nullptr, "--solutions SFIGBASE 1", "The 240 distinct"},
+    };
+    for (const auto& c : cases) {
+        for (const bool there : {true, false}) {
+            SCOPED_TRACE(std::string(c.writer) + (there ? ", a link to a file" : ", a link to nothing yet"));
+            ScratchFolder dir;
+            dir.write("SFIGBASE.HTM", cube);
+            std::filesystem::create_directory(dir / "real");
+            if (there) dir.write("real/target", "old");
+            std::filesystem::create_symlink("real/target", dir / c.link);
+            const int code = c.keys ? script(dir.path(), c.keys) : kaldo(dir.path(), c.args);
+            EXPECT_EQ(code, 0) << dir.read("stderr.txt");
+            EXPECT_TRUE(std::filesystem::is_symlink(dir / c.link));
+            const std::string written = dir.read("real/target");
+            EXPECT_NE(written.find(c.holds), std::string::npos) << written.substr(0, 80);
+            if (std::string(c.writer) == "F9") {
+                // An existing file is appended to; a new one gets the head of a new library.
+                EXPECT_EQ(written.rfind(there ? "old" : "Solutions to SOMA", 0), 0u) << written.substr(0, 80);
+            }
+            EXPECT_EQ(namesIn(dir / "real"), std::vector<std::string>{"target"});
+        }
+    }
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const char* args : {"--batch SFIGBASE", "--solutions SFIGBASE 1"}) {
+        SCOPED_TRACE(args);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", cube);
+        const bool batch = std::string(args).find("batch") != std::string::npos;
+        std::filesystem::create_symlink("/dev/full", dir / (batch ? "SFIGBASE.HTB" : "SFIGBASE-1.HTM"));
+        EXPECT_EQ(kaldo(dir.path(), args), 1);
+        EXPECT_NE(dir.read("stderr.txt").find("No space left on device"), std::string::npos) << dir.read("stderr.txt");
+    }
+}
+
+// Names outside ASCII: the screen lists and types them in code page 437, the disk holds them in
+// UTF-8, and every prompt, message and file agrees; a character without a glyph shows as "?",
+// which finds nothing.
+TEST(FileFaults, NamesOutsideAsciiAreTheSameOnScreenAndOnDisk) {
+    const std::string cube = "head\r\n/SOMA1\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
+    const struct {
+        const char* what;
+        const char* keys;      // a key script (UTF-8), or
+        const char* args;      // command-line arguments
+        const char* shown;     // on the final screen, or on standard error
+        const char* made;      // the file made, as the disk names it
+    } cases[] = {
+        {"listed at the prompt", "{F10}", nullptr, "café.HTM", nullptr},
+        {"typed at the prompt", "café{Enter}{F1}1{Enter}", nullptr, "SOMA1 in café.HTM", nullptr},
+        {"F9", "{Enter}{F1}1{Enter}{F9}né{Enter}{Enter}", nullptr, "Figure 1 saved to né.HTM.", "né.HTM"},
+        {"F8", "{Enter}{F1}1{Enter}{F8}ü{Enter}", nullptr, "Image saved to ü.BMP.", "ü.BMP"},
+        {"F6", "{Enter}{F6}café{Enter}", nullptr, nullptr, "café.HTB"},
+        {"--batch", nullptr, "--batch café", "kaldo: café.HTB is ready: 1 figure", "café.HTB"},
+        {"--solutions", nullptr, "--solutions café 1", "kaldo: café-1.HTM is ready: 240", "café-1.HTM"},
+        {"--count", nullptr, "--count café", "1\t27\t11520\t240", nullptr},
+        {"no glyph, listed", "{F10}", nullptr, "?" "?.HTM", nullptr},
+        {"no glyph, typed back", "{F10}??{Enter}", nullptr, "File (?" "?) NOT found:", nullptr},
+        {"no glyph, command line", nullptr, "--count 日本", "kaldo: cannot read the library ?" "?.HTM", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        dir.write("SFIGBASE.HTM", cube);
+        dir.write("café.HTM", cube);
+        dir.write("日本.HTM", cube);
+        const int code = c.keys ? script(dir.path(), c.keys) : kaldo(dir.path(), c.args);
+        const bool refused = std::string(c.what).find("no glyph, c") == 0;
+        EXPECT_EQ(code, refused ? 2 : 0) << dir.read("stderr.txt");
+        if (c.shown) {
+            const std::string where = c.keys ? dir.read("end.txt") : dir.read("stdout.txt") + dir.read("stderr.txt");
+            EXPECT_NE(where.find(c.shown), std::string::npos) << where;
+        }
+        if (c.made) {
+            EXPECT_TRUE(std::filesystem::exists(dir / c.made)) << c.made;
+        }
+        for (const std::string& name : namesIn(dir.path())) {
+            std::size_t pos = 0;
+            char32_t cp = 0;
+            bool good = true;
+            while (good && decodeUtf8(name, pos, cp)) good = cp != 0xFFFD;
+            EXPECT_TRUE(good) << "a name that is not UTF-8: " << name;
+        }
+    }
 }
 
 // The command line names the files it reads and writes as they are on the disk.

@@ -181,6 +181,10 @@ TEST(SaveKey, SaysWhenTheFigureWentBehindTheEndLine) {
             const std::string work = row.substr(0, 50);
             if (r == 11) {
                 EXPECT_EQ(work, c.note + std::string(50 - c.note.size(), ' '));
+            } else if (r == 10) {
+                // Above it, the line that every save from the menu ends with.
+                const std::string saved = "Figure 1 saved to " + (c.target.empty() ? std::string("SFIGBASE") : c.target) + ".HTM.";
+                EXPECT_EQ(work, saved + std::string(50 - saved.size(), ' '));
             } else {
                 EXPECT_EQ(work, std::string(50, ' ')) << r;
             }

@@ -551,3 +551,92 @@ TEST(Window, ClosedDuringABatchTheReportSoFarIsKept) {
 
 }  // namespace
 }  // namespace kaldo
+
+// The 3D screen in the window: the true-colour picture at the window's own size, the same as the
+// headless run draws at that size; a drag with the mouse turns it; Esc gives back the 16-colour
+// picture exactly as it was.
+namespace kaldo {
+namespace {
+
+struct HeadlessRun {
+    std::vector<std::uint8_t> frame;  // the 16-colour picture at the end
+    RgbaPicture trueColour;           // the last true-colour picture drawn
+};
+
+HeadlessRun headlessRun(const std::filesystem::path& folder, const std::string& keys, PixelSize room) {
+    ScriptDisplay display(test::script(keys), folder);
+    display.setPictureRoom(room);
+    Console console(display, folder);
+    Program program(console);
+    try {
+        runProgram(program);
+    } catch (const ProgramEnd&) {
+    }
+    console.files().closeAll();
+    const Framebuffer& frame = console.renderedFrame();
+    return {{frame.data(), frame.data() + kScreenWidth * kScreenHeight}, console.trueColour().picture};
+}
+
+TEST(Window, TheThreeDScreenFillsTheWindowTurnsWithTheMouseAndEscGivesTheOldScreenBack) {
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
+        if (!haveTool(tool)) GTEST_SKIP() << tool << " is missing (tools/install-deps.sh --test installs it)";
+    test::ScratchFolder folder;
+    std::filesystem::copy_file(std::filesystem::path(KALDO_SOURCE_DIR) / "figures" / "SFIGBASE.HTM",
+                               folder / "SFIGBASE.HTM");
+    const HeadlessRun before = headlessRun(folder.path(), "{Enter}{F1}1{Enter}{F2}", {1280, 960});
+    const HeadlessRun look = headlessRun(folder.path(), "{Enter}{F1}1{Enter}{F2}{Shift+F3}", {1280, 960});
+    ASSERT_EQ(look.trueColour.width, 1280);
+
+    VirtualScreen x(folder / "xvfb.log");
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start: " << readAll(folder / "xvfb.log");
+    Child kaldo({KALDO_BINARY}, windowOptions(x, folder));
+    ASSERT_TRUE(kaldo.started());
+    KALDO_WAIT_FOR_WINDOW(window, x, kaldo, folder);
+    ASSERT_TRUE(waitUntilDrawn(x, window, folder)) << "the window stayed black";
+    const std::string shotFile = (folder / "shot.ppm").string();
+    auto grab = [&]() -> std::optional<Picture> {
+        if (!x.run("import -window " + window + " -depth 8 ppm:" + shotFile)) return std::nullopt;
+        return readPpm(readAll(shotFile));
+    };
+    auto matchesLook = [&](const Picture& shot) {
+        if (shot.width != look.trueColour.width || shot.height != look.trueColour.height) return false;
+        for (std::size_t i = 0, n = static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height); i < n; ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                if (shot.rgb[i * 3 + k] != look.trueColour.pixels[i * 4 + k]) return false;
+        return true;
+    };
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " --delay 60 Return F1 1 Return F2 shift+F3"));
+    bool shown = false;
+    std::optional<Picture> first;
+    for (const auto deadline = Clock::now() + 10s; !shown && Clock::now() < deadline;) {
+        first = grab();
+        shown = first && matchesLook(*first);
+        if (!shown) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(shown) << "the window never showed the headless run's true-colour picture";
+
+    // A drag across the picture turns the figure.
+    ASSERT_TRUE(x.run("xdotool mousemove --window " + window + " 700 450 mousedown 1 mousemove_relative --sync 150 0 "
+                      "mouseup 1"));
+    bool turned = false;
+    for (const auto deadline = Clock::now() + 5s; !turned && Clock::now() < deadline;) {
+        if (auto shot = grab()) turned = shot->width == 1280 && shot->rgb != first->rgb;
+        if (!turned) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(turned) << "a drag did not change the picture";
+
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " Escape"));
+    std::string problem = "no grab";
+    for (const auto deadline = Clock::now() + 5s; !problem.empty() && Clock::now() < deadline;) {
+        if (auto shot = grab()) problem = differences(*shot, before.frame, 1280, 960, 2, 0, 0);
+        if (!problem.empty()) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(problem, "") << "Esc did not give back the old screen";
+    x.run("xdotool key --window " + window + " --delay 50 Escape y Return");
+    const auto code = kaldo.waitExit(5s);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0);
+}
+
+}  // namespace
+}  // namespace kaldo

@@ -221,6 +221,36 @@ TEST(AllSolutions, DistinctSolutionsAreOnePerClassAndTheirClassesHoldEverySoluti
     EXPECT_GT(selfSymmetric, 0) << "the table must hold solutions that map onto themselves";
 }
 
+// Figures whose only symmetry is a mirror plane, from the bundled library: as many rotation
+// classes as solutions, and half as many distinct ones but for the solutions that are their own
+// mirror image, which count once (figure 192 has only such solutions).
+TEST(AllSolutions, AMirrorPlaneAloneHalvesTheCountButForSolutionsThatAreTheirOwnMirrorImage) {
+    LibraryFigures library(std::filesystem::path(KALDO_SOURCE_DIR) / "figures");
+    ASSERT_TRUE(library.open("SFIGBASE")) << library.error();
+    auto workspace = makeAllSolutionsWorkspace();
+    int mirrorOnly = 0, withSelfMirror = 0;
+    std::string number;
+    Grid figure;
+    while (library.next(number, figure)) {
+        if (figureSymmetryCount(figure) != 2) continue;
+        Collector collector;
+        const SolutionCount count = countAllSolutions(figure, *workspace, &collector);
+        if (count.rotations != 1 || count.solutions > 1000) continue;
+        ++mirrorOnly;
+        std::uint64_t selfMirror = 0;
+        for (const PieceLabels& s : collector.found) {
+            Grid solved = figure;
+            writeSolution(s, solved);
+            selfMirror += imagesUnderSymmetries(cubesOf(solved)).size() == 1;
+        }
+        EXPECT_EQ(count.rotationClasses, count.solutions) << number;
+        EXPECT_EQ(2 * count.distinct, count.solutions + selfMirror) << number;
+        withSelfMirror += selfMirror > 0;
+    }
+    EXPECT_GE(mirrorOnly, 10);
+    EXPECT_GE(withSelfMirror, 1);
+}
+
 TEST(AllSolutions, SymmetriesOfTheTableFigures) {
     std::map<std::string, int> symmetries;
     for (const TableFigure& f : tableFigures()) symmetries[f.number] = figureSymmetryCount(f.grid);

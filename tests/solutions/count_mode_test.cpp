@@ -362,10 +362,18 @@ TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
         EXPECT_EQ(out, "") << c.args;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "COUNTS-99.HTM"));
-    // A missing value is told as for every other option, the usage after it.
-    std::string out, err;
-    EXPECT_EQ(run(folder, "--count", out, err), 2);
-    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "kaldo: --count needs a value\n");
+    // A missing value, an unknown argument and options without their mode: one line each.
+    const Case usage[] = {
+        {"--count", "kaldo: --count needs a value (kaldo --help lists the options)\n"},
+        {"--bogus", "kaldo: unknown argument --bogus (kaldo --help lists the options)\n"},
+        {"--text t.txt", "kaldo: --screenshot and --text go with --script (kaldo --help lists the options)\n"},
+    };
+    for (const Case& c : usage) {
+        std::string out, err;
+        EXPECT_EQ(run(folder, c.args, out, err), 2) << c.args;
+        EXPECT_EQ(err, c.message) << c.args;
+        EXPECT_EQ(out, "") << c.args;
+    }
 }
 
 // The solutions of the box: a library of 61 solved blocks that the program reads back and shows.

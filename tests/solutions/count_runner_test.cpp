@@ -129,6 +129,34 @@ TEST(CountRunner, NeverMoreThreadsThanFigures) {
     }
 }
 
+// Figures that fail the checks need no count: no thread is started for them, and a thread starts
+// for the first figure that needs one.
+TEST(CountRunner, FiguresFailingTheChecksTakeNoThread) {
+    Grid two;
+    two.cells[1][1][1] = two.cells[1][1][2] = 1;
+    std::vector<Grid> figures(500, two);
+    {
+        GridFeed feed(figures);
+        ListSink sink;
+        CountRunOptions options;
+        options.jobs = 8;
+        const CountRunReport report = runCounts(feed, sink, options);
+        EXPECT_EQ(report.threads, 0);
+        EXPECT_FALSE(report.threadRefused);
+        ASSERT_EQ(sink.rows.size(), 500u);
+        EXPECT_EQ(sink.rows.back().check, CountCheck::CubeCount);
+    }
+    figures.push_back(countsFigures().front());  // the cube
+    GridFeed feed(figures);
+    ListSink sink;
+    CountRunOptions options;
+    options.jobs = 8;
+    const CountRunReport report = runCounts(feed, sink, options);
+    EXPECT_EQ(report.threads, 1);
+    ASSERT_EQ(sink.rows.size(), 501u);
+    EXPECT_EQ(sink.rows.back().solutions, 11520u);
+}
+
 // The system refuses a thread after `allowed` of them: the count goes on with those (or on the
 // calling thread) and gives the same rows.
 TEST(CountRunner, AThreadThatCannotStartLeavesTheCountToTheOthers) {

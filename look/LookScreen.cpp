@@ -1,0 +1,232 @@
+#include "look/LookScreen.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "look/LookView.h"
+#include "render/PictureText.h"
+#include "render/PieceLegend.h"
+#include "screen/Frame.h"
+#include "screen/Program.h"
+
+namespace kaldo {
+
+namespace {
+
+constexpr double kExplodeSeconds = 0.4;
+constexpr double kLowerSeconds = 0.6;
+constexpr double kPlayPauseSeconds = 0.45;
+constexpr int kFrameMilliseconds = 16;
+constexpr std::uint32_t kHelpText = 0x9AA3B5;
+
+int textScale(PixelSize room) { return room.height >= 1900 ? 3 : room.height >= 960 ? 2 : 1; }
+
+std::vector<std::string> helpLines(const LookView& view) {
+    if (view.building)
+        return {"PgDn PgUp: next, previous step   P: play all steps   B: end the steps",
+                "Drag, arrows: turn   Wheel, + -: zoom   T F S U O: views   R: start   Esc: back"};
+    return {"Drag, arrows: turn   Wheel, PgUp PgDn: zoom   Home End: quarter turn   T F S U O: views   R: start",
+            "1-7: show or hide a piece   E: pieces apart   H: highlight   B: build step by step   F8: export   Esc: back"};
+}
+
+std::string pieceLabel(int piece) {
+    return std::to_string(piece) + " " + std::string(pieceName(piece)) + "  " + pieceColourName(piece);
+}
+
+Legend legendOf(const LookView& view, const LookFigure& figure) {
+    Legend legend;
+    legend.head.push_back(figure.title);
+    if (!figure.solved) {
+        int cubes = 0;
+        for (int n : figure.cubes) cubes += n;
+        legend.rows.push_back({0, std::to_string(cubes) + " cubes, not solved", false, false});
+        if (!view.note.empty()) legend.foot.push_back(view.note);
+        return legend;
+    }
+    const auto& steps = figure.order.steps;
+    if (view.building && view.step >= 1 && view.step <= static_cast<int>(steps.size())) {
+        const BuildStep& now = steps[static_cast<std::size_t>(view.step - 1)];
+        legend.head.push_back("Step " + std::to_string(view.step) + " of " + std::to_string(steps.size()));
+        for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
+            const int piece = steps[static_cast<std::size_t>(k)].piece;
+            legend.rows.push_back({piece, pieceLabel(piece), k >= view.step, k == view.step - 1});
+        }
+        const std::string name = "piece " + std::to_string(now.piece) + " " + std::string(pieceName(now.piece)) + " (" +
+                                 pieceColourName(now.piece) + ")";
+        legend.foot.push_back("Put " + name + (now.fromAbove ? " in from above." : " in from the side: it cannot come from above."));
+        if (now.needsHand())
+            legend.foot.push_back("Step " + std::to_string(view.step) + " needs a hand: hold " + name +
+                                  " until a later piece holds it up.");
+        legend.foot.push_back(figure.order.valid ? "Every piece goes in from above and rests."
+                                                 : "No order puts every piece in from above at rest.");
+        return legend;
+    }
+    for (int piece = 1; piece <= 7; ++piece)
+        if (figure.cubes[static_cast<std::size_t>(piece)])
+            legend.rows.push_back({piece, pieceLabel(piece), view.hidden[static_cast<std::size_t>(piece)],
+                                   view.highlighted == piece});
+    if (view.highlighted) legend.foot.push_back("Piece " + std::to_string(view.highlighted) + " highlighted.");
+    if (!view.note.empty()) legend.foot.push_back(view.note);
+    return legend;
+}
+
+// Draws the whole picture: the legend at the left, the figure beside it, the keys below.
+void drawLook(TrueColourScreen& screen, PixelSize room, const LookView& view, const LookFigure& figure,
+              RenderWorkspace& workspace) {
+    RgbaPicture& picture = screen.picture;
+    if (picture.width != room.width || picture.height != room.height) picture.resize(room.width, room.height);
+    const int scale = textScale(room);
+    const std::vector<std::string> help = helpLines(view);
+    const int helpHeight = static_cast<int>(help.size()) * 18 * scale + 8 * scale;
+    const int legendWidth = std::min(room.width / 3, 232 * scale);
+
+    FigureScene scene = lookScene(view, figure);
+    scene.area = {legendWidth, 0, room.width - legendWidth, room.height - helpHeight};
+    renderFigure(meshFor(view, figure), scene, picture, workspace);
+    fillRect(picture, legendWidth, room.height - helpHeight, room.width - legendWidth, helpHeight, 0x12151B);
+    int y = room.height - helpHeight + 4 * scale;
+    for (const std::string& line : help) {
+        drawText(picture, legendWidth + 8 * scale, y, line, kHelpText, scale);
+        y += 18 * scale;
+    }
+    screen.lines = drawLegend(picture, {0, 0, legendWidth, room.height}, legendOf(view, figure), figure.eachPiece,
+                              scale, workspace);
+    screen.lines.insert(screen.lines.end(), help.begin(), help.end());
+    ++screen.version;
+}
+
+// Runs `set(t)` for t from 0 to 1 over `seconds`, drawing each frame; a display without real time
+// goes to the end at once. Returns the key that cut it short (the animation then jumps to its end).
+std::optional<Key> animate(Console& console, double seconds, const std::function<void(double)>& set,
+                           const std::function<void()>& draw) {
+    if (console.realTime()) {
+        const double start = console.seconds();
+        for (;;) {
+            const double t = std::min(1.0, (console.seconds() - start) / seconds);
+            if (t >= 1) break;
+            set(t);
+            draw();
+            const Key key = console.waitKeyFor(kFrameMilliseconds);
+            if (!key.empty()) {
+                set(1);
+                draw();
+                return key;
+            }
+        }
+    }
+    set(1);
+    draw();
+    return std::nullopt;
+}
+
+// Waits `seconds` (at once without real time); returns a key pressed meanwhile.
+std::optional<Key> pause(Console& console, double seconds) {
+    if (!console.realTime()) return std::nullopt;
+    const double end = console.seconds() + seconds;
+    while (console.seconds() < end) {
+        const Key key = console.waitKeyFor(std::max(1, static_cast<int>((end - console.seconds()) * 1000)));
+        if (!key.empty()) return key;
+    }
+    return std::nullopt;
+}
+
+// The screen's figure and the parts of the program it works on.
+struct LookSession {
+    Program& program;
+    LookFigure figure;
+    LookView view;
+    RenderWorkspace workspace;
+
+    void draw() { drawLook(program.console.trueColour(), program.console.pictureRoom(), view, figure, workspace); }
+
+    std::optional<Key> explode() {
+        const double from = view.explode, to = view.exploded ? 1.0 : 0.0;
+        // The whole way takes the full time; a part of it (turned back halfway) a part of it.
+        const double seconds = std::max(0.05, kExplodeSeconds * std::abs(to - from));
+        return animate(program.console, seconds, [&](double t) { view.explode = from + (to - from) * t; },
+                       [&] { draw(); });
+    }
+
+    std::optional<Key> lower() {
+        return animate(program.console, kLowerSeconds, [&](double t) { view.lowering = t; }, [&] { draw(); });
+    }
+
+    // Every step from this one to the last; a key stops it (and is handed back, but for P).
+    std::optional<Key> play() {
+        const int steps = static_cast<int>(figure.order.steps.size());
+        if (view.step < 1) {
+            view.step = 1;
+            view.lowering = 0;
+        }
+        for (;;) {
+            if (view.lowering < 1)
+                if (auto key = lower()) return key;
+            if (view.step >= steps) return std::nullopt;
+            if (auto key = pause(program.console, kPlayPauseSeconds)) return key;
+            ++view.step;
+            view.lowering = 0;
+        }
+    }
+
+    void exportFiles() {
+        if (!program.lookExport) {
+            view.note = "This build cannot export files.";
+            draw();
+            return;
+        }
+        program.lookExport(program, figure.grid, view.camera);
+        draw();
+    }
+};
+
+// The true-colour picture is put away however the screen ends (Esc, or the program ending).
+struct ShownWhileAlive {
+    TrueColourScreen& screen;
+    explicit ShownWhileAlive(TrueColourScreen& s) : screen(s) { screen.shown = true; }
+    ~ShownWhileAlive() {
+        screen.shown = false;
+        screen.lines.clear();
+    }
+    ShownWhileAlive(const ShownWhileAlive&) = delete;
+    ShownWhileAlive& operator=(const ShownWhileAlive&) = delete;
+};
+
+}  // namespace
+
+void lookScreen(Program& program, const Grid& grid, bool solved, const std::string& title) {
+    Console& console = program.console;
+    LookSession session{program, lookFigure(grid, solved, title), {}, {}};
+    const ShownWhileAlive shown(console.trueColour());
+    session.draw();
+    std::optional<Key> pending;
+    for (;;) {
+        const Key key = pending ? *pending : console.waitKey();
+        pending.reset();
+        switch (applyLookKey(session.view, session.figure, key)) {
+            case LookAction::None: break;
+            case LookAction::Redraw: session.draw(); break;
+            case LookAction::Explode: pending = session.explode(); break;
+            case LookAction::Lower: pending = session.lower(); break;
+            case LookAction::Play:
+                pending = session.play();
+                if (pending && pending->kind == Key::Kind::Char && (pending->code == 'p' || pending->code == 'P'))
+                    pending.reset();
+                break;
+            case LookAction::Export: session.exportFiles(); break;
+            case LookAction::Leave: return;
+        }
+    }
+}
+
+void lookKey(Program& program) {
+    const LoadedFigure& f = program.figure;
+    if (!f.figureLoaded()) {
+        frameWithMessage(program.console, {"Load a 'New figure' before looking at it."});
+        return;
+    }
+    const std::string title = "Figure " + f.figureNumber;
+    lookScreen(program, f.grid, f.solved, title);
+}
+
+}  // namespace kaldo

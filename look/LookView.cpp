@@ -1,0 +1,234 @@
+#include "look/LookView.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/Pointer.h"
+
+namespace kaldo {
+
+namespace {
+
+constexpr double kTurnStep = 15;     // degrees an arrow key turns
+constexpr double kDragDegrees = 0.4; // degrees a pixel of drag turns
+constexpr double kZoomStep = 1.15;   // distance factor of a wheel step or PgUp / PgDn
+constexpr double kExplodeReach = 1.2; // how far out a piece goes, in multiples of its centre's distance from the figure's
+constexpr double kLowerFrom = 4;      // how high above its place a step's piece starts, in cubes
+
+// Whether the grid holds whole pieces only: 3 cubes of piece 1, 4 of each other piece present.
+bool holdsPieces(const Grid& grid) {
+    std::array<int, 10> count{};
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c) {
+                const int v = grid.at(l, r, c);
+                if (v == 0) continue;
+                if (v < 1 || v > 7) return false;
+                ++count[static_cast<std::size_t>(v)];
+            }
+    bool any = false;
+    for (int p = 1; p <= 7; ++p) {
+        const int n = count[static_cast<std::size_t>(p)];
+        if (n != 0 && n != (p == 1 ? 3 : 4)) return false;
+        any = any || n != 0;
+    }
+    return any;
+}
+
+Camera withDistance(Camera camera, double distance) {
+    camera.distance = distance;
+    return camera;
+}
+
+}  // namespace
+
+const char* pieceColourName(int piece) {
+    static constexpr std::array<const char*, 8> kNames{"orange", "magenta", "red", "yellow", "blue", "green", "grey", "cyan"};
+    return kNames[static_cast<std::size_t>(piece >= 1 && piece <= 7 ? piece : 0)];
+}
+
+LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title) {
+    LookFigure f;
+    f.solved = solvedFlag && holdsPieces(grid);
+    f.title = std::move(title);
+    std::array<Point3, 8> sums{};
+    Point3 all{};
+    int total = 0;
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c) {
+                const int v = grid.at(l, r, c);
+                if (v == 0) continue;
+                const int piece = f.solved ? v : 0;
+                f.grid.at(l, r, c) = static_cast<std::int16_t>(f.solved ? v : 9);
+                // The cube's centre in figure coordinates (x along columns, y against rows, z up).
+                const Point3 centre{c - 0.5, 0.5 - r, l - 0.5};
+                for (std::size_t k = 0; k < 3; ++k) {
+                    sums[static_cast<std::size_t>(piece)][k] += centre[k];
+                    all[k] += centre[k];
+                }
+                ++f.cubes[static_cast<std::size_t>(piece)];
+                ++total;
+            }
+    for (std::size_t p = 0; p < 8; ++p)
+        for (std::size_t k = 0; k < 3; ++k)
+            if (f.cubes[p]) f.centres[p][k] = sums[p][k] / f.cubes[p];
+    for (std::size_t k = 0; k < 3; ++k)
+        if (total) f.centre[k] = all[k] / total;
+    f.whole = buildMesh(f.grid, MeshScope::WholeFigure);
+    f.eachPiece = buildMesh(f.grid, MeshScope::EachPiece);
+    if (f.solved) f.order = findBuildOrder(f.grid);
+    return f;
+}
+
+const FigureMesh& meshFor(const LookView& view, const LookFigure& figure) {
+    bool anyHidden = false;
+    for (bool h : view.hidden) anyHidden = anyHidden || h;
+    const bool whole = !view.building && view.explode == 0 && !anyHidden;
+    return whole ? figure.whole : figure.eachPiece;
+}
+
+FigureScene lookScene(const LookView& view, const LookFigure& figure) {
+    FigureScene scene;
+    scene.camera = view.camera;
+    // Eased, so the pieces start and stop gently; the viewer steps back to keep them in sight.
+    const double e = view.explode * view.explode * (3 - 2 * view.explode);
+    scene.camera.distance *= 1 + 0.45 * e;
+    for (std::size_t p = 0; p < 8; ++p) {
+        PieceLook& look = scene.pieces[p];
+        look.shown = figure.cubes[p] > 0 && !view.hidden[p];
+        if (p > 0)
+            for (std::size_t k = 0; k < 3; ++k)
+                look.offset[k] = e * kExplodeReach * (figure.centres[p][k] - figure.centre[k]);
+        look.dimmed = view.highlighted != 0 && static_cast<int>(p) != view.highlighted;
+    }
+    if (view.building) {
+        for (std::size_t p = 0; p < 8; ++p) scene.pieces[p] = PieceLook{{}, false, false};
+        const auto& steps = figure.order.steps;
+        for (int k = 0; k < view.step && k < static_cast<int>(steps.size()); ++k) {
+            PieceLook& look = scene.pieces[static_cast<std::size_t>(steps[static_cast<std::size_t>(k)].piece)];
+            look.shown = true;
+            if (k == view.step - 1) {
+                const double t = 1 - view.lowering;
+                look.offset = {0, 0, kLowerFrom * t * t};
+            }
+        }
+    }
+    return scene;
+}
+
+LookAction applyLookKey(LookView& view, const LookFigure& figure, const Key& key) {
+    view.note.clear();
+    const int steps = static_cast<int>(figure.order.steps.size());
+    if (key.kind == Key::Kind::Pointer) {
+        switch (static_cast<PointerAction>(key.code)) {
+            case PointerAction::Drag:
+                view.camera = tilted(turnedAboutVertical(view.camera, key.dx * kDragDegrees), key.dy * kDragDegrees);
+                return LookAction::Redraw;
+            case PointerAction::Wheel:
+                view.camera = zoomed(view.camera, std::pow(kZoomStep, key.dy));
+                return LookAction::Redraw;
+            case PointerAction::Pinch:
+                if (key.dx <= 0) return LookAction::None;
+                view.camera = zoomed(view.camera, 1000.0 / key.dx);
+                return LookAction::Redraw;
+            case PointerAction::Resized: return LookAction::Redraw;
+        }
+        return LookAction::None;
+    }
+    if (key.kind == Key::Kind::Extended) {
+        switch (key.code) {
+            case keys::kLeft: view.camera = turnedAboutVertical(view.camera, -kTurnStep); return LookAction::Redraw;
+            case keys::kRight: view.camera = turnedAboutVertical(view.camera, kTurnStep); return LookAction::Redraw;
+            case keys::kUp: view.camera = tilted(view.camera, -kTurnStep); return LookAction::Redraw;
+            case keys::kDown: view.camera = tilted(view.camera, kTurnStep); return LookAction::Redraw;
+            case keys::kHome: view.camera = turnedAboutVertical(view.camera, 90); return LookAction::Redraw;
+            case keys::kEnd: view.camera = turnedAboutVertical(view.camera, -90); return LookAction::Redraw;
+            case keys::kPgDn:
+                if (view.building) {
+                    if (view.step >= steps) return LookAction::None;
+                    ++view.step;
+                    view.lowering = 0;
+                    return LookAction::Lower;
+                }
+                view.camera = zoomed(view.camera, kZoomStep);
+                return LookAction::Redraw;
+            case keys::kPgUp:
+                if (view.building) {
+                    if (view.step <= 1) return LookAction::None;
+                    --view.step;
+                    view.lowering = 1;
+                    return LookAction::Redraw;
+                }
+                view.camera = zoomed(view.camera, 1 / kZoomStep);
+                return LookAction::Redraw;
+            case keys::kF8: return LookAction::Export;
+            case keys::kShiftF3: return LookAction::Leave;
+            default: return LookAction::None;
+        }
+    }
+    if (key.kind != Key::Kind::Char) return LookAction::None;
+    if (key.code == keys::kEsc) return LookAction::Leave;
+    if (key.code >= '1' && key.code <= '7') {
+        const int piece = key.code - '0';
+        if (view.building || !figure.solved || figure.cubes[static_cast<std::size_t>(piece)] == 0) return LookAction::None;
+        view.hidden[static_cast<std::size_t>(piece)] = !view.hidden[static_cast<std::size_t>(piece)];
+        return LookAction::Redraw;
+    }
+    switch (std::tolower(key.code)) {
+        case '+': view.camera = zoomed(view.camera, 1 / kZoomStep); return LookAction::Redraw;
+        case '-': view.camera = zoomed(view.camera, kZoomStep); return LookAction::Redraw;
+        case 't': view.camera = withDistance(standardCamera(StandardView::Top), view.camera.distance); return LookAction::Redraw;
+        case 'f': view.camera = withDistance(standardCamera(StandardView::Front), view.camera.distance); return LookAction::Redraw;
+        case 's': view.camera = withDistance(standardCamera(StandardView::Side), view.camera.distance); return LookAction::Redraw;
+        case 'u': view.camera = withDistance(standardCamera(StandardView::Bottom), view.camera.distance); return LookAction::Redraw;
+        case 'o': view.camera = withDistance(standardCamera(StandardView::Old), view.camera.distance); return LookAction::Redraw;
+        case 'r': {
+            const bool building = view.building;
+            const int step = view.step;
+            view = LookView{};
+            view.building = building;
+            view.step = step;
+            return LookAction::Redraw;
+        }
+        case 'e':
+            if (!figure.solved) {
+                view.note = "Solve the figure (F2) to see its pieces apart.";
+                return LookAction::Redraw;
+            }
+            if (view.building) return LookAction::None;
+            view.exploded = !view.exploded;
+            return LookAction::Explode;
+        case 'h': {
+            if (!figure.solved || view.building) return LookAction::None;
+            // The next piece on show after the one highlighted, then none.
+            int next = view.highlighted;
+            do {
+                next = (next + 1) % 8;
+            } while (next != 0 && (figure.cubes[static_cast<std::size_t>(next)] == 0 || view.hidden[static_cast<std::size_t>(next)]));
+            view.highlighted = next;
+            return LookAction::Redraw;
+        }
+        case 'b':
+            if (!figure.solved || steps == 0) {
+                view.note = "Solve the figure (F2) to build it step by step.";
+                return LookAction::Redraw;
+            }
+            view.building = !view.building;
+            view.highlighted = 0;
+            view.exploded = false;
+            view.explode = 0;
+            view.hidden = {};
+            if (!view.building) return LookAction::Redraw;
+            view.step = 1;
+            view.lowering = 0;
+            return LookAction::Lower;
+        case 'p':
+            if (!view.building) return LookAction::None;
+            if (view.step >= steps && view.lowering >= 1) view.step = 0;  // played to the end: again from the start
+            return LookAction::Play;
+        default: return LookAction::None;
+    }
+}
+
+}  // namespace kaldo

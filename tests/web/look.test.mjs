@@ -1,0 +1,123 @@
+// The 3D screen in the page, in headless Chromium, held against the desktop program's headless
+// run at the same size: the true-colour picture at the room's own device pixels, turned by the
+// mouse, the wheel, one finger and zoomed by two, and Esc giving back the 16-colour picture.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  canvasRgb, copyFigures, decodePng, desktopBinary, openPage, scratchFolder, serveSite, startBrowser,
+  typeKeys, waitIdle,
+} from './support.mjs';
+
+let site, browser;
+before(async () => {
+  assert.ok(fs.existsSync(desktopBinary), `the desktop program ${desktopBinary} is needed to compare with`);
+  site = await serveSite();
+  browser = await startBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+// The desktop's true-colour picture (1280 x 720, the headless size) after `keys`, as RGB bytes.
+function desktopLook(keys) {
+  const folder = scratchFolder('kaldo-desktop-');
+  copyFigures(folder);
+  fs.writeFileSync(path.join(folder, 'keys.txt'), keys + '{Shot look}');
+  const run = spawnSync(desktopBinary, ['--script', 'keys.txt'], { cwd: folder });
+  if (run.status !== 0) throw new Error(`kaldo --script failed: ${run.stderr}`);
+  const png = decodePng(fs.readFileSync(path.join(folder, 'look.png')));
+  assert.deepEqual([png.width, png.height], [1280, 720]);
+  return png.rgb;
+}
+
+// The page's picture and the desktop's may differ by the last bit of a sine here and there (the
+// page's maths library is not the desktop's): pixels apart by more than a shade must be rare.
+function nearlySame(web, native, what) {
+  assert.equal(web.length, native.length, `${what}: sizes differ`);
+  let apart = 0;
+  for (let i = 0; i < web.length; i += 3)
+    if (Math.abs(web[i] - native[i]) > 8 || Math.abs(web[i + 1] - native[i + 1]) > 8 || Math.abs(web[i + 2] - native[i + 2]) > 8)
+      ++apart;
+  assert.ok(apart < web.length / 3 / 500, `${what}: ${apart} pixels differ from the desktop's`);
+}
+
+function differs(a, b) {
+  return a.length !== b.length || !a.equals(b);
+}
+
+async function canvasSize(page) {
+  return page.$eval('#screen', (c) => [c.width, c.height]);
+}
+
+// One gesture: the fingers' places at its start, after one move, and then lifted.
+async function gesture(page, from, to) {
+  const session = await page.createCDPSession();
+  const points = (places) => places.map(([x, y], id) => ({ x, y, id }));
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(from) });
+  await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(to) });
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await session.detach();
+  await waitIdle(page);
+}
+
+describe('the 3D screen', () => {
+  test('true colour at the room\'s size, turned by mouse, wheel and touch as the desktop turns it; Esc gives the old picture back', async () => {
+    const page = await openPage(browser, site);
+    const bar = await page.$eval('#bar', (b) => b.offsetHeight);
+    await page.setViewport({ width: 1280, height: 720 + bar, deviceScaleFactor: 1 });
+    const start = '{Enter}{F1}1{Enter}{F2}';
+    await typeKeys(page, start);
+    const old = await canvasRgb(page);
+    assert.deepEqual(await canvasSize(page), [640, 480]);
+
+    await typeKeys(page, '{Shift+F3}');
+    assert.deepEqual(await canvasSize(page), [1280, 720]);
+    let keys = start + '{Shift+F3}';
+    nearlySame(await canvasRgb(page), desktopLook(keys), 'Shift+F3');
+
+    const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return { x: r.x, y: r.y }; });
+    const cx = box.x + 700, cy = box.y + 360;
+    // The mouse: a drag across, then the wheel one step toward the user.
+    await page.mouse.move(cx, cy);
+    await page.mouse.down();
+    await page.mouse.move(cx + 90, cy - 30, { steps: 1 });
+    await page.mouse.up();
+    await waitIdle(page);
+    keys += '{Drag 90 -30}';
+    nearlySame(await canvasRgb(page), desktopLook(keys), 'a mouse drag');
+    await page.mouse.wheel({ deltaY: 120 });
+    await waitIdle(page);
+    keys += '{Wheel 1}';
+    nearlySame(await canvasRgb(page), desktopLook(keys), 'the wheel');
+
+    // One finger turns, two fingers moved apart zoom in.
+    await gesture(page, [[cx, cy]], [[cx, cy + 60]]);
+    keys += '{Drag 0 60}';
+    nearlySame(await canvasRgb(page), desktopLook(keys), 'one finger');
+    const beforePinch = await canvasRgb(page);
+    await gesture(page, [[cx - 50, cy], [cx + 50, cy]], [[cx - 100, cy], [cx + 100, cy]]);
+    assert.ok(differs(await canvasRgb(page), beforePinch), 'two fingers moved apart did not zoom');
+    nearlySame(await canvasRgb(page), desktopLook(keys + '{Pinch 1500}{Pinch 1333}'), 'two fingers');
+
+    // Keys as on the desktop, then Esc: the 16-colour picture exactly as it was.
+    await typeKeys(page, 'e');
+    nearlySame(await canvasRgb(page), desktopLook(keys + '{Pinch 1500}{Pinch 1333}e'), 'E');
+    await typeKeys(page, '{Esc}');
+    assert.deepEqual(await canvasSize(page), [640, 480]);
+    assert.ok(!differs(await canvasRgb(page), old), 'Esc did not give back the old picture');
+    // Off the 3D screen the pointer does nothing.
+    await page.mouse.move(cx, cy);
+    await page.mouse.down();
+    await page.mouse.move(cx + 50, cy, { steps: 1 });
+    await page.mouse.up();
+    await page.mouse.wheel({ deltaY: 120 });
+    await waitIdle(page);
+    assert.ok(!differs(await canvasRgb(page), old), 'the pointer changed an old screen');
+    assert.deepEqual(page.errors, []);
+  });
+});
