@@ -104,8 +104,12 @@ bool nearFiguresKey(Program& program) {
         const NearVariant& v = variants[best[k]];
         const SolutionCount& c = counts[best[k]];
         console.setColour(c.distinct == 1 ? 10 : 15);
-        console.printLine("[" + std::to_string(k + 1) + "] " + std::to_string(c.distinct) + " distinct of " +
-                          std::to_string(c.solutions) + (c.distinct == 1 ? ", unique" : ""));
+        // Built up in steps: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::to_string(...).
+        std::string line = "[";
+        line += std::to_string(k + 1);
+        line += "] " + std::to_string(c.distinct) + " distinct of " + std::to_string(c.solutions);
+        if (c.distinct == 1) line += ", unique";
+        console.printLine(line);
         const ShapeCell added{static_cast<std::uint8_t>(v.added[0]), static_cast<std::uint8_t>(v.added[1]),
                               static_cast<std::uint8_t>(v.added[2])};
         console.setColour(7);
