@@ -16,6 +16,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Palette.h"
+#include "platform/PictureScale.h"
 #include "platform/Pointer.h"
 #include "platform/ScaleDown.h"
 #include "platform/Version.h"
@@ -35,7 +36,7 @@ namespace {
     X(WaitEventTimeout) X(EnableScreenSaver) X(StartTextInput) X(GetCurrentVideoDriver)          \
     X(GetWindowWMInfo) X(GetWindowDisplayIndex) X(GetDisplayBounds) X(GetWindowPosition)           \
     X(SetWindowPosition) X(GetWindowSize) X(SetWindowSize) X(SetWindowBordered) X(RaiseWindow)     \
-    X(UpdateTexture)
+    X(UpdateTexture) X(SetRenderTarget)
 
 struct Sdl {
 #define KALDO_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
@@ -227,6 +228,9 @@ struct SdlDisplay::Impl {
     SDL_Texture* texture = nullptr;  // the picture at its own size, scaled up by whole factors
     SDL_Texture* small = nullptr;    // the picture scaled down, when the window has less room
     int smallWidth = 0, smallHeight = 0;
+    SDL_Texture* enlarged = nullptr;  // the picture by whole pixels, filling the window from there
+    int enlargedFactor = 0;
+    PictureScale scale = PictureScale::WholeFactor;  // F11 switches
     ScaleDown scaleDown{kArgb};
     std::deque<Key> keys;
     std::uint64_t lastPresent = 0;
@@ -241,6 +245,7 @@ struct SdlDisplay::Impl {
     SDL_Rect windowed{};        // the window's place and size before full screen
 
     ~Impl() {
+        if (enlarged) sdl.DestroyTexture(enlarged);
         if (trueColour) sdl.DestroyTexture(trueColour);
         if (small) sdl.DestroyTexture(small);
         if (texture) sdl.DestroyTexture(texture);
@@ -254,6 +259,9 @@ struct SdlDisplay::Impl {
         if (small) sdl.DestroyTexture(small);
         small = nullptr;
         smallWidth = smallHeight = 0;
+        if (enlarged) sdl.DestroyTexture(enlarged);
+        enlarged = nullptr;
+        enlargedFactor = 0;
         texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     kScreenWidth, kScreenHeight);
         if (!texture) return false;
@@ -327,6 +335,13 @@ struct SdlDisplay::Impl {
                     if (!event.key.repeat) toggleFullscreen(screen);
                     break;
                 }
+                if (key.sym == SDLK_F11) {  // whole factors or filling the window
+                    if (!event.key.repeat) {
+                        scale = otherScale(scale);
+                        present(screen);
+                    }
+                    break;
+                }
                 if (const std::uint8_t scan = extendedScan(key)) {
                     queue(Key::extended(scan));
                 } else if (const std::uint8_t code = controlCode(key)) {
@@ -393,24 +408,29 @@ struct SdlDisplay::Impl {
         while (sdl.PollEvent(&event)) handle(event, screen);
     }
 
-    // Where the picture goes: the largest whole factor that fits, centred; black around it. A
-    // window smaller than the picture gets it scaled down to fit, keeping its shape.
-    SDL_Rect placement() const {
+    // Where the picture goes (platform/PictureScale.h): the largest whole factor that fits, or
+    // filling the window, centred; black around it.
+    PicturePlacement placement() const {
         int width = 0, height = 0;
         if (sdl.GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
-            return {0, 0, kScreenWidth, kScreenHeight};
-        const int factor = std::min(width / kScreenWidth, height / kScreenHeight);
-        int w = kScreenWidth * factor, h = kScreenHeight * factor;
-        if (factor < 1) {
-            if (width * kScreenHeight <= height * kScreenWidth) {
-                w = width;
-                h = std::max(1, width * kScreenHeight / kScreenWidth);
-            } else {
-                h = height;
-                w = std::max(1, height * kScreenWidth / kScreenHeight);
-            }
+            return {0, 0, kScreenWidth, kScreenHeight, 1};
+        return placePicture(kScreenWidth, kScreenHeight, width, height, scale);
+    }
+
+    // The picture enlarged `factor` times by whole pixels into a texture the renderer draws into,
+    // to be scaled smoothly from there; null where the renderer cannot draw into a texture.
+    SDL_Texture* enlargedPicture(int factor) {
+        if (!enlarged || enlargedFactor != factor) {
+            if (enlarged) sdl.DestroyTexture(enlarged);
+            enlarged = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         kScreenWidth * factor, kScreenHeight * factor);
+            enlargedFactor = enlarged ? factor : 0;
+            if (enlarged) sdl.SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
         }
-        return {(width - w) / 2, (height - h) / 2, w, h};
+        if (!enlarged || sdl.SetRenderTarget(renderer, enlarged) != 0) return nullptr;
+        sdl.RenderCopy(renderer, texture, nullptr, nullptr);
+        sdl.SetRenderTarget(renderer, nullptr);
+        return enlarged;
     }
 
     // Copies ARGB rows into a streaming texture.
@@ -458,7 +478,8 @@ struct SdlDisplay::Impl {
             return;
         }
         const Framebuffer& frame = screen.renderedFrame();
-        const SDL_Rect target = placement();
+        const PicturePlacement place = placement();
+        const SDL_Rect target{place.x, place.y, place.width, place.height};
         SDL_Texture* shown = texture;
         if (target.w < kScreenWidth || target.h < kScreenHeight) {
             // Scaled down by averaging, not by the renderer, which would drop whole pixel rows.
@@ -480,6 +501,10 @@ struct SdlDisplay::Impl {
             upload(texture, kScreenWidth, kScreenHeight, [&](int row, int column) {
                 return kArgb[src[row * kScreenWidth + column] & 15u];
             });
+            // Filling the window at a size that is no whole multiple: by whole pixels first, then
+            // smoothly down (where the renderer cannot, straight to the size by nearest pixels).
+            if (place.upscale > 1 && target.w != kScreenWidth * place.upscale)
+                if (SDL_Texture* big = enlargedPicture(place.upscale)) shown = big;
         }
         sdl.SetRenderDrawColor(renderer, 0, 0, 0, 255);
         sdl.RenderClear(renderer);

@@ -1,6 +1,7 @@
 #include "solutions/NearScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,11 +105,10 @@ bool nearFiguresKey(Program& program) {
         const NearVariant& v = variants[best[k]];
         const SolutionCount& c = counts[best[k]];
         console.setColour(c.distinct == 1 ? 10 : 15);
-        // Built up in steps: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::to_string(...).
-        std::string line = "[";
-        line += std::to_string(k + 1);
-        line += "] " + std::to_string(c.distinct) + " distinct of " + std::to_string(c.solutions);
-        if (c.distinct == 1) line += ", unique";
+        char line[80];
+        std::snprintf(line, sizeof line, "[%zu] %llu distinct of %llu%s", k + 1,
+                      static_cast<unsigned long long>(c.distinct), static_cast<unsigned long long>(c.solutions),
+                      c.distinct == 1 ? ", unique" : "");
         console.printLine(line);
         const ShapeCell added{static_cast<std::uint8_t>(v.added[0]), static_cast<std::uint8_t>(v.added[1]),
                               static_cast<std::uint8_t>(v.added[2])};

@@ -35,15 +35,43 @@
     return chars.length === 1 ? chars[0].codePointAt(0) : null;
   }
 
-  // The largest whole factor of device pixels that fits, so that every pixel of the picture is
-  // a square of whole device pixels; smaller than the picture itself, it shrinks keeping the
-  // aspect. Returns the size in CSS pixels.
-  function fitPicture(width, height, ratio) {
-    const factor = Math.floor(Math.min(width * ratio / WIDTH, height * ratio / HEIGHT));
-    if (factor >= 1) return { factor, width: WIDTH * factor / ratio, height: HEIGHT * factor / ratio };
-    const scale = Math.min(width / WIDTH, height / HEIGHT);
-    return { factor: 0, width: WIDTH * scale, height: HEIGHT * scale };
+  // Where a picture of picture.width x picture.height goes in a room of space.width x
+  // space.height CSS pixels at `ratio` device pixels each:
+  // - 'whole': the largest whole factor of device pixels that fits (`factor`), so that every
+  //   pixel of the picture is a square of whole device pixels;
+  // - 'fill': as large as the room allows, keeping the aspect: enlarged by nearest neighbour to
+  //   the whole multiple `upscale` at or above that size, then smoothly down to it (sharp at any
+  //   size, and exact where the size is a whole multiple).
+  // Smaller than the picture itself, either shrinks it keeping the aspect (factor 0). Returns the
+  // size in CSS pixels.
+  function placePicture(picture, space, ratio, mode) {
+    const scale = Math.min(space.width * ratio / picture.width, space.height * ratio / picture.height);
+    const factor = Math.floor(scale);
+    if (mode === 'fill' && scale >= 1) {
+      const upscale = Math.ceil(scale - 1e-9);
+      return { factor: scale === factor ? factor : 0, upscale,
+               width: picture.width * scale / ratio, height: picture.height * scale / ratio };
+    }
+    if (factor >= 1) return { factor, upscale: 1, width: picture.width * factor / ratio, height: picture.height * factor / ratio };
+    const shrink = Math.min(space.width / picture.width, space.height / picture.height);
+    return { factor: 0, upscale: 1, width: picture.width * shrink, height: picture.height * shrink };
   }
+
+  // The program's picture in the whole-factor placement.
+  function fitPicture(width, height, ratio) {
+    return placePicture({ width: WIDTH, height: HEIGHT }, { width, height }, ratio, 'whole');
+  }
+
+  // How the picture fills the space, as chosen last ('whole' unless 'fill' was chosen).
+  const SCALE_KEY = 'kaldo-scale';
+  function rememberedScale() {
+    try {
+      return window.localStorage.getItem(SCALE_KEY) === 'fill' ? 'fill' : 'whole';
+    } catch (e) {
+      return 'whole';
+    }
+  }
+  let scaleMode = rememberedScale();
 
   const keys = [];
   let keyWaiter = null;
@@ -77,6 +105,8 @@
     room: null,           // the bytes the browser's storage has left for the page, when known
   };
   let canvas = null, context = null, image = null, pixels32 = null;
+  let source = null, sourceContext = null;  // the picture at its own size, when enlarged in the canvas
+  let upscale = 1;
   const palette32 = new Uint32Array(16);
 
   function element(id) { return document.getElementById(id); }
@@ -104,12 +134,45 @@
 
   function layout() {
     if (!canvas) return;
-    // Full screen shows the picture alone; otherwise the bar takes its height off the top.
-    const bar = document.fullscreenElement ? null : element('bar');
-    const room = fitPicture(window.innerWidth, window.innerHeight - (bar ? bar.offsetHeight : 0),
-                            window.devicePixelRatio || 1);
-    canvas.style.width = room.width + 'px';
-    canvas.style.height = room.height + 'px';
+    // Full screen shows the picture alone; otherwise the title and the bar take their height
+    // off the top.
+    const room = element('room');
+    const full = document.fullscreenElement;
+    const place = placePicture({ width: WIDTH, height: HEIGHT },
+                               { width: full ? window.innerWidth : room.clientWidth, height: full ? window.innerHeight : room.clientHeight },
+                               window.devicePixelRatio || 1, scaleMode);
+    canvas.style.width = place.width + 'px';
+    canvas.style.height = place.height + 'px';
+    canvas.classList.toggle('fill', place.upscale > 1 && !place.factor);
+    if (place.upscale !== upscale) {
+      upscale = place.upscale;
+      canvas.width = WIDTH * upscale;
+      canvas.height = HEIGHT * upscale;
+      context = canvas.getContext('2d', { alpha: false });
+      show();
+    }
+  }
+
+  function setScale(mode) {
+    scaleMode = mode === 'fill' ? 'fill' : 'whole';
+    try {
+      window.localStorage.setItem(SCALE_KEY, scaleMode);
+    } catch (e) { /* remembered for this page only */ }
+    const choice = element('scale');
+    if (choice) choice.value = scaleMode;
+    layout();
+  }
+
+  // The picture into the canvas: as it is, or enlarged by whole pixels.
+  function show() {
+    if (!image) return;
+    if (upscale === 1) {
+      context.putImageData(image, 0, 0);
+      return;
+    }
+    sourceContext.putImageData(image, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, WIDTH * upscale, HEIGHT * upscale);
   }
 
   function focusPicture() {
@@ -126,7 +189,11 @@
       }
       return;
     }
-    if (e.key === 'F11') { e.preventDefault(); return; }
+    if (e.key === 'F11') {            // F11: whole pixels or filling the space
+      e.preventDefault();
+      if (!e.repeat) setScale(scaleMode === 'fill' ? 'whole' : 'fill');
+      return;
+    }
     const code = keyCodeOf(e);
     if (code === null) return;
     e.preventDefault();
@@ -465,9 +532,21 @@
     context = canvas.getContext('2d', { alpha: false });
     image = context.createImageData(WIDTH, HEIGHT);
     pixels32 = new Uint32Array(image.data.buffer);
+    source = document.createElement('canvas');
+    source.width = WIDTH;
+    source.height = HEIGHT;
+    sourceContext = source.getContext('2d', { alpha: false });
     canvas.addEventListener('keydown', onKey);
     canvas.addEventListener('mousedown', function () { setTimeout(focusPicture, 0); });
     window.addEventListener('resize', layout);
+    // A note that takes another line moves the picture's room.
+    if (typeof ResizeObserver === 'function') new ResizeObserver(layout).observe(element('room'));
+    const choice = element('scale');
+    choice.value = scaleMode;
+    choice.addEventListener('change', function () {
+      setScale(choice.value);
+      focusPicture();
+    });
     document.addEventListener('fullscreenchange', function () {
       layout();
       focusPicture();
@@ -592,9 +671,17 @@
     },
     present: function (indices) {
       for (let i = 0; i < WIDTH * HEIGHT; ++i) pixels32[i] = palette32[indices[i] & 15];
-      context.putImageData(image, 0, 0);
+      show();
       page.presents += 1;
       if (page.firstPictureMs === null) page.firstPictureMs = performance.now();
+    },
+    // The canvas back at the picture's own size after the 3D screen's true-colour picture.
+    restorePicture: function () {
+      canvas.width = WIDTH * upscale;
+      canvas.height = HEIGHT * upscale;
+      context = canvas.getContext('2d', { alpha: false });
+      layout();
+      show();
     },
     takeKey: function () { return keys.length ? keys.shift() : -1; },
     takeFolderChange: function () {
@@ -650,6 +737,7 @@
     };
   };
   window.kaldoFitPicture = fitPicture;
+  window.kaldoPlacePicture = placePicture;
   window.kaldoMergeAppends = mergeAppends;
   window.kaldoKeyCodeOf = keyCodeOf;
 

@@ -266,6 +266,45 @@ std::string scaledDownDifferences(const Picture& shot, const std::vector<std::ui
     return wrong ? std::to_string(wrong) + " pixels differ from the averaged picture" : std::string();
 }
 
+// Compares a grab of a window where the picture fills (left, top, width x height) with the
+// screen: black around it; inside, wherever the screen is of one colour around a pixel (its 3 x 3
+// neighbours), the window shows that colour at the pixel's centre (the smoothing mixes colours
+// only near their edges). Empty when every such pixel matches.
+std::string filledDifferences(const Picture& shot, const std::vector<std::uint8_t>& screen, int windowWidth,
+                              int windowHeight, int left, int top, int width, int height) {
+    if (shot.width != windowWidth || shot.height != windowHeight)
+        return "window is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    long wrong = 0, checked = 0;
+    std::string first;
+    auto at = [&](int x, int y) { return &shot.rgb[static_cast<std::size_t>(y * windowWidth + x) * 3]; };
+    for (int y = 0; y < windowHeight; y += 3)
+        for (int x = 0; x < windowWidth; x += 3)
+            if (x < left || y < top || x >= left + width || y >= top + height) {
+                const std::uint8_t* got = at(x, y);
+                if (got[0] || got[1] || got[2]) ++wrong;
+            }
+    for (int row = 1; row + 1 < kScreenHeight; ++row) {
+        for (int column = 1; column + 1 < kScreenWidth; ++column) {
+            const std::uint8_t colour = screen[static_cast<std::size_t>(row * kScreenWidth + column)];
+            bool even = true;
+            for (int dy = -1; dy <= 1 && even; ++dy)
+                for (int dx = -1; dx <= 1 && even; ++dx)
+                    even = screen[static_cast<std::size_t>((row + dy) * kScreenWidth + column + dx)] == colour;
+            if (!even) continue;
+            const int x = left + static_cast<int>((column + 0.5) * width / kScreenWidth);
+            const int y = top + static_cast<int>((row + 0.5) * height / kScreenHeight);
+            const std::uint8_t* got = at(x, y);
+            ++checked;
+            bool same = true;
+            for (int k = 0; k < 3; ++k) same = same && std::abs(int{got[k]} - int{kVgaPalette[colour][k]}) <= 2;
+            if (!same && wrong++ == 0)
+                first = "first at picture pixel (" + std::to_string(column) + "," + std::to_string(row) + ")";
+        }
+    }
+    if (checked < 1000) return "only " + std::to_string(checked) + " pixels to check";
+    return wrong ? std::to_string(wrong) + " pixels differ from the filled picture, " + first : std::string();
+}
+
 // The options that start kaldo in `folder` on the virtual screen. The desktop libraries under SDL
 // (D-Bus, the GL driver) keep a few allocations for the life of the process: a leak check would
 // report those, not ours.
@@ -445,6 +484,18 @@ TEST(Window, ShowsTheFrameScaledAndLetterboxedAndEndsAtTheQuitPrompt) {
     ASSERT_TRUE(x.run("xdotool windowsize --sync " + window + " 1500 1100"));
     EXPECT_EQ(expectShown(1500, 1100, 2, 110, 70), "");
     ASSERT_TRUE(x.run("xdotool windowsize --sync " + window + " 1000 800"));
+    EXPECT_EQ(expectShown(1000, 800, 1, 180, 160), "");
+
+    // F11 fills the window (1000 x 750 here, from the picture enlarged twice), and again brings
+    // back the whole factor.
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " F11"));
+    std::string filled = "no grab";
+    for (const auto deadline = Clock::now() + 5s; !filled.empty() && Clock::now() < deadline;) {
+        if (auto shot = grab()) filled = filledDifferences(*shot, screen, 1000, 800, 0, 25, 1000, 750);
+        if (!filled.empty()) std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(filled, "");
+    ASSERT_TRUE(x.run("xdotool key --window " + window + " F11"));
     EXPECT_EQ(expectShown(1000, 800, 1, 180, 160), "");
 
     // Smaller than the picture (a bare X server keeps no minimum size): averaged down to fit,

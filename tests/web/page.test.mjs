@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasRgb, copyFigures, desktopBinary, downloadFromBar, openPage, pictureDifference, repeatedLibrary,
+  canvasRgb, copyFigures, desktopBinary, sourceDir, downloadFromBar, openPage, pictureDifference, repeatedLibrary,
   runDesktop, scratchFolder, serveSite, startBrowser, typeKeys, waitIdle,
 } from './support.mjs';
 
@@ -501,5 +501,112 @@ describe('waiting and showing', () => {
     assert.ok(box.y >= box.barBottom, 'the bar covers the picture');
     assert.equal(box.x, (1400 - box.w) / 2);
     assert.equal(box.style, 'pixelated');
+  });
+});
+
+describe('the page around the picture', () => {
+  test('a title, what KALDO is and how to start, and a link to the keys, all above the picture', async () => {
+    const page = await openPage(browser, site);
+    const intro = await page.$eval('#intro', (e) => ({ title: e.querySelector('h1').textContent, text: e.textContent,
+      href: e.querySelector('a').getAttribute('href'), bottom: e.getBoundingClientRect().bottom }));
+    assert.equal(intro.title, 'KALDO');
+    assert.match(intro.text, /SOMA cube/);
+    assert.match(intro.text, /Enter.*then F1/s);
+    const bar = await page.$eval('#bar', (e) => e.getBoundingClientRect().toJSON());
+    const picture = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+    assert.ok(intro.bottom <= bar.top && bar.bottom <= picture.top, 'the title or the bar covers the picture');
+    // The help page holds every key of the README's table of keys.
+    const readme = fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8');
+    const section = readme.slice(readme.indexOf('## Keys'), readme.indexOf('\n#', readme.indexOf('## Keys') + 3));
+    const keysInReadme = [...section.matchAll(/^\| ([^|]+) \|/gm)].map((m) => m[1].trim()).filter((k) => k !== 'key');
+    assert.ok(keysInReadme.length >= 15, keysInReadme.join(' '));
+    await page.goto(new URL(intro.href, site.url).href);
+    const keysInHelp = await page.$$eval('td kbd', (all) => all.map((k) => k.textContent));
+    assert.deepEqual(keysInHelp, keysInReadme);
+    assert.match(await page.title(), /KALDO/);
+  });
+
+  test('a long note wraps inside the bar, the picture moving down, and nothing goes off the edge', async () => {
+    const page = await openPage(browser, site);
+    await page.setViewport({ width: 800, height: 700, deviceScaleFactor: 1 });
+    const long = 'Kept the ' + 'VERY'.repeat(30) + 'LONG.HTM of the folder and copied the new one as ' + 'VERY'.repeat(30) + 'LONG-2.HTM.';
+    const box = await page.evaluate((text) => {
+      document.getElementById('note').textContent = text;
+      const inside = [...document.getElementById('bar').children].filter((e) => !e.hidden)
+        .map((e) => [e.id || e.tagName, e.getBoundingClientRect().right]);
+      const note = document.getElementById('note');
+      return { inside, noteCut: note.scrollWidth > note.clientWidth + 1, noteHeight: note.getBoundingClientRect().height,
+               barBottom: document.getElementById('bar').getBoundingClientRect().bottom };
+    }, long);
+    for (const [what, right] of box.inside) assert.ok(right <= 800, `${what} ends at ${right}, off the edge`);
+    assert.equal(box.noteCut, false, 'the note is cut');
+    assert.ok(box.noteHeight > 20, 'the note did not wrap');
+    await page.waitForFunction((bottom) => document.getElementById('screen').getBoundingClientRect().top >= bottom, {}, box.barBottom);
+  });
+
+  test('where the picture goes: the largest whole factor, or filling the space sharply', async () => {
+    const page = await openPage(browser, site);
+    // [room width, height, device pixel ratio, mode, factor, upscale, width and height in device pixels]
+    const table = [
+      [1280, 850, 1, 'whole', 1, 1, 640, 480],
+      [1280, 850, 1, 'fill', 0, 2, 1133.33, 850],
+      [1280, 960, 1, 'fill', 2, 2, 1280, 960],
+      [1920, 1000, 1, 'fill', 0, 3, 1333.33, 1000],
+      [1280, 850, 2, 'fill', 0, 4, 2266.67, 1700],
+      [1280, 850, 2, 'whole', 3, 1, 1920, 1440],
+      [500, 400, 1, 'fill', 0, 1, 500, 375],
+      [500, 400, 1, 'whole', 0, 1, 500, 375],
+      [640, 480, 1, 'fill', 1, 1, 640, 480],
+    ];
+    const got = await page.evaluate((cases) => cases.map(([w, h, r, mode]) =>
+      window.kaldoPlacePicture({ width: 640, height: 480 }, { width: w, height: h }, r, mode)), table);
+    table.forEach(([w, h, r, mode, factor, upscale, dw, dh], i) => {
+      const what = `${w} x ${h} at ${r}, ${mode}`;
+      assert.equal(got[i].factor, factor, what);
+      assert.equal(got[i].upscale, upscale, what);
+      assert.ok(Math.abs(got[i].width * r - dw) < 0.01 && Math.abs(got[i].height * r - dh) < 0.01,
+        `${what}: ${got[i].width * r} x ${got[i].height * r}`);
+      assert.ok(got[i].width <= w + 1e-9 && got[i].height <= h + 1e-9, `${what} does not fit`);
+    });
+  });
+
+  test('F11 and the bar switch to filling the space, remembered after a reload, the picture enlarged by whole pixels', async () => {
+    const page = await openPage(browser, site);
+    await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 1 });
+    await typeKeys(page, '{Enter}{F7}');
+    const whole = await canvasRgb(page);
+    const shape = () => page.$eval('#screen', (c) => ({ w: c.width, h: c.height, cssW: c.getBoundingClientRect().width,
+      cssH: c.getBoundingClientRect().height, smooth: getComputedStyle(c).imageRendering, room: document.getElementById('room').clientHeight,
+      choice: document.getElementById('scale').value }));
+    assert.deepEqual((({ w, h, cssW, cssH }) => [w, h, cssW, cssH])(await shape()), [640, 480, 640, 480]);
+    await typeKeys(page, '{F11}');
+    const filled = await shape();
+    assert.equal(filled.choice, 'fill');
+    assert.equal(filled.cssH, filled.room, 'the picture does not fill the height');
+    assert.equal(filled.w, 640 * Math.ceil(filled.cssH / 480));
+    assert.equal(filled.smooth, 'auto');
+    // The canvas holds the picture enlarged by whole pixels: each of its pixels a square.
+    const k = filled.w / 640;
+    const big = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+    });
+    let wrong = 0;
+    for (let y = 0; y < 480; y += 7) for (let x = 0; x < 640; x += 5) {
+      const i = ((y * k + k - 1) * 640 * k + x * k + (k - 1)) * 4, j = (y * 640 + x) * 3;
+      if (big[i] !== whole[j] || big[i + 1] !== whole[j + 1] || big[i + 2] !== whole[j + 2]) ++wrong;
+    }
+    assert.equal(wrong, 0, 'the enlarged picture is not the picture');
+    // The program still gets every key, and the choice outlives a reload.
+    await page.reload();
+    await waitIdle(page);
+    assert.equal((await shape()).choice, 'fill');
+    assert.equal((await shape()).w, filled.w);
+    await page.select('#scale', 'whole');
+    assert.deepEqual((({ w, cssW, choice }) => [w, cssW, choice])(await shape()), [640, 640, 'whole']);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    await page.reload();
+    await waitIdle(page);
+    assert.equal((await shape()).choice, 'whole');
   });
 });

@@ -129,13 +129,20 @@ export async function typeKeys(page, script) {
   }
 }
 
-// The canvas as RGB bytes, 640 x 480.
+// The canvas as RGB bytes, 640 x 480 (where the page fills the space, the canvas holds the
+// picture enlarged by a whole factor: each of its squares read once).
 export async function canvasRgb(page) {
   const rgba = await page.evaluate(() => {
     const c = document.getElementById('screen');
+    const k = c.width / 640;
     const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
-    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    for (let y = 0; y < 480; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        const i = (y * k * c.width + x * k) * 4;
+        s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+      }
+    }
     return btoa(s);
   });
   return Buffer.from(rgba, 'base64');
