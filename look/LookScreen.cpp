@@ -175,7 +175,7 @@ struct LookSession {
             draw();
             return;
         }
-        program.lookExport(program, figure.grid, view.camera);
+        view.note = program.lookExport(program, figure.grid, view.camera);
         draw();
     }
 };

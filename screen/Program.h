@@ -22,8 +22,9 @@ struct Program {
     FaceColours faceColours;
     FigureIndex figureIndex;  // of the open library, read again when its file changes
     // F8 on the 3D screen: the files of the figure shown there (`grid`, as the 3D screen holds
-    // it) seen by `camera`. Set by the shell; while empty, F8 there says it cannot export.
-    std::function<void(Program&, const Grid& grid, const Camera& camera)> lookExport;
+    // it) seen by `camera`; returns the line the screen shows (what was written, or why not). Set
+    // by the shell; while empty, F8 there says it cannot export.
+    std::function<std::string(Program&, const Grid& grid, const Camera& camera)> lookExport;
     std::unique_ptr<FigureChange> outsideChange;  // the last change made outside the editor, if any
 };
 

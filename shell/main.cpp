@@ -11,12 +11,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "batch/HeadlessBatch.h"
 #include "platform/Console.h"
 #include "platform/Cp437.h"
 #include "platform/KeyScript.h"
+#include "platform/SafeFileName.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
@@ -25,6 +27,7 @@
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
 #include "solutions/CountMode.h"
+#include "solutions/PrintModes.h"
 #include "solutions/NearMode.h"
 #include "solutions/TwinsMode.h"
 #ifdef KALDO_HAVE_SDL
@@ -53,6 +56,17 @@ constexpr const char* kUsage =
     "       kaldo --solutions NAME NUMBER\n"
     "                                  write the distinct solutions of figure NUMBER of NAME.HTM\n"
     "                                  as solved blocks into NAME-NUMBER.HTM\n"
+    "       kaldo --export NAME NUMBER [--solution K] --format stl|3mf|obj|png [--unit MM]\n"
+    "             [--gap MM] [--size WxH] [--out FILE]\n"
+    "                                  write figure NUMBER of NAME.HTM as one solid (or, with\n"
+    "                                  --solution, the pieces of its K-th distinct solution\n"
+    "                                  apart) for 3D printing, or as a picture; --unit is the\n"
+    "                                  cube's edge (15 mm), --gap is taken off every outer face\n"
+    "                                  (0.1 mm), --size the picture's (1200x900); the file is\n"
+    "                                  NAME-NUMBER[-K].stl (or .3mf, .obj, .png) unless --out\n"
+    "       kaldo --steps NAME NUMBER [SOLUTION] [--size WxH]\n"
+    "                                  the building steps of that solution (1 unless given) as\n"
+    "                                  pictures NAME-NUMBER-K-step1.png, ... and a line per step\n"
     "       kaldo --twins NAME [NAME2 ...]\n"
     "                                  list the figures of the libraries that are the same shape\n"
     "                                  moved, turned or mirrored: a table on standard output\n"
@@ -85,9 +99,24 @@ constexpr const char* kNewKeys =
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
 
+// F8 on the 3D screen writes the shown figure's files into the current folder, named after the
+// figure number (made safe) and "-3d": the picture as seen, the figure as one solid and, for a
+// solution, its pieces apart.
+void allowLookExport(kaldo::Program& program) {
+    program.lookExport = [](kaldo::Program& p, const kaldo::Grid& grid, const kaldo::Camera& camera) {
+        bool solved = false;
+        for (const auto& plane : grid.cells)
+            for (const auto& row : plane)
+                for (const auto cell : row) solved = solved || (cell >= 1 && cell <= 7);
+        const std::string number = p.figure.figureNumber.empty() ? "FIGURE" : p.figure.figureNumber;
+        return kaldo::exportShownFigure(grid, solved, camera, kaldo::safeFileName(number) + "-3d");
+    };
+}
+
 [[maybe_unused]] int runWith(kaldo::Display& display) {
     kaldo::Console console(display);
     kaldo::Program program(console);
+    allowLookExport(program);
     try {
         kaldo::runProgram(program);
     } catch (const kaldo::ProgramEnd& end) {
@@ -114,6 +143,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
     kaldo::ScriptDisplay display(std::move(*script));
     kaldo::Console console(display);
     kaldo::Program program(console);
+    allowLookExport(program);
     int code = 0;
     try {
         kaldo::runProgram(program);
@@ -147,6 +177,12 @@ struct Options {
     std::string nearLibrary, nearNumber;   // --near NAME NUMBER
     bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false,
          near = false;
+    bool exporting = false, stepping = false;    // --export NAME NUMBER, --steps NAME NUMBER [SOLUTION]
+    kaldo::ExportRequest exportRequest;          // --export and its options
+    bool formatGiven = false;
+    std::string solutionText, formatText, unitText, gapText, sizeText;  // as typed
+    std::string stepsLibrary, stepsNumber, stepsSolution;
+    std::vector<std::string> exportOnly;         // --solution, --format, ... as given
 };
 
 // Reads the arguments into `options`. Returns an exit code when the run ends here (--help,
@@ -192,6 +228,34 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             options.solutions = true;
             options.solutionsLibrary = argv[++i];
             options.solutionsNumber = argv[++i];
+        } else if (arg == "--export") {
+            if (i + 2 >= argc) {
+                std::cerr << "kaldo: --export needs a library name and a figure number\n";
+                return 2;
+            }
+            options.exporting = true;
+            options.exportRequest.library = argv[++i];
+            options.exportRequest.number = argv[++i];
+        } else if (arg == "--steps") {
+            if (i + 2 >= argc) {
+                std::cerr << "kaldo: --steps needs a library name and a figure number\n";
+                return 2;
+            }
+            options.stepping = true;
+            options.stepsLibrary = argv[++i];
+            options.stepsNumber = argv[++i];
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) options.stepsSolution = argv[++i];
+        } else if (arg == "--solution" || arg == "--format" || arg == "--unit" || arg == "--gap" || arg == "--out") {
+            std::string& into = arg == "--solution" ? options.solutionText
+                                : arg == "--format" ? options.formatText
+                                : arg == "--unit"   ? options.unitText
+                                : arg == "--gap"    ? options.gapText
+                                                    : options.exportRequest.out;
+            if (!value(into)) return 2;
+            if (arg == "--format") options.formatGiven = true;
+            options.exportOnly.push_back(arg);
+        } else if (arg == "--size") {
+            if (!value(options.sizeText)) return 2;
         } else if (arg == "--near") {
             if (i + 2 >= argc) {
                 std::cerr << "kaldo: --near needs a library name and a figure number\n";
@@ -251,6 +315,66 @@ int runCount(const Options& options) {
                                [] { return kaldo::pendingStopSignal(); });
 }
 
+// --export NAME NUMBER with its options, and --steps NAME NUMBER [SOLUTION] [--size WxH].
+int runPrint(Options& options) {
+    kaldo::PictureSize size;
+    if (!options.sizeText.empty()) {
+        const auto parsed = kaldo::parsePictureSize(options.sizeText);
+        if (!parsed) {
+            std::cerr << "kaldo: --size needs WIDTHxHEIGHT, each 16 to 8192, not \"" << options.sizeText << "\"\n";
+            return 2;
+        }
+        size = *parsed;
+    }
+    if (options.stepping) {
+        int solution = 1;
+        if (!options.stepsSolution.empty()) {
+            const auto parsed = kaldo::parseSolutionNumber(options.stepsSolution);
+            if (!parsed) {
+                std::cerr << "kaldo: --steps needs a solution number from 1, not \"" << options.stepsSolution << "\"\n";
+                return 2;
+            }
+            solution = *parsed;
+        }
+        return kaldo::runStepsMode(kaldo::screenName(options.stepsLibrary), kaldo::screenName(options.stepsNumber),
+                                   solution, size, std::cout, std::cerr,
+                                   isatty(STDERR_FILENO) == 1);
+    }
+    kaldo::ExportRequest& request = options.exportRequest;
+    request.picture = size;
+    request.library = kaldo::screenName(request.library);  // as a name typed at the screen's prompts
+    request.number = kaldo::screenName(request.number);
+    if (!options.formatGiven) {
+        std::cerr << "kaldo: --export needs --format stl, 3mf, obj or png\n";
+        return 2;
+    }
+    const auto format = kaldo::parsePrintFormat(options.formatText);
+    if (!format) {
+        std::cerr << "kaldo: --format is stl, 3mf, obj or png, not \"" << options.formatText << "\"\n";
+        return 2;
+    }
+    request.format = *format;
+    if (!options.solutionText.empty()) {
+        const auto parsed = kaldo::parseSolutionNumber(options.solutionText);
+        if (!parsed) {
+            std::cerr << "kaldo: --solution needs a number from 1, not \"" << options.solutionText << "\"\n";
+            return 2;
+        }
+        request.solution = *parsed;
+    }
+    for (auto [text, into, name] : {std::tuple{&options.unitText, &request.sizes.unit, "--unit"},
+                                    std::tuple{&options.gapText, &request.sizes.gap, "--gap"}}) {
+        if (text->empty()) continue;
+        const auto parsed = kaldo::parseMillimetres(*text);
+        if (!parsed) {
+            std::cerr << "kaldo: " << name << " needs millimetres such as 0.15, not \"" << *text << "\"\n";
+            return 2;
+        }
+        *into = *parsed;
+    }
+    return kaldo::runExportMode(request, std::cerr);
+}
+
 // No mode given: the window (or the web page's canvas).
 int runWindow() {
 #if defined(__EMSCRIPTEN__)
@@ -272,12 +396,13 @@ int runWindow() {
 }
 
 // Runs the one mode the options choose, in the order of precedence the command line has always
-// had: --batch, --count, --solutions, --near, --twins, --script, then the window.
-int runMode(const Options& options) {
+// had: --batch, --count, --solutions, --near, --twins, --script, then the window (--export and
+// --steps before --solutions).
+int runMode(Options& options) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
     const bool window = options.batch.empty() && !options.counting && !options.solutions && !options.near &&
-                        !options.twinsGiven && options.script.empty();
+                        !options.twinsGiven && !options.exporting && !options.stepping && options.script.empty();
     kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
     if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
@@ -288,6 +413,15 @@ int runMode(const Options& options) {
         return 2;
     }
     if (options.counting) return runCount(options);
+    if (!options.exportOnly.empty() && !options.exporting) {
+        std::cerr << "kaldo: " << options.exportOnly.front() << " goes with --export\n";
+        return 2;
+    }
+    if (!options.sizeText.empty() && !options.exporting && !options.stepping) {
+        std::cerr << "kaldo: --size goes with --export or --steps\n";
+        return 2;
+    }
+    if (options.exporting || options.stepping) return runPrint(options);
     if (options.solutions) return kaldo::runSolutionsMode(kaldo::screenName(options.solutionsLibrary),
                                                            kaldo::screenName(options.solutionsNumber), std::cerr);
     if (options.near) {

@@ -1,6 +1,7 @@
 #include "solutions/NearScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +105,11 @@ bool nearFiguresKey(Program& program) {
         const NearVariant& v = variants[best[k]];
         const SolutionCount& c = counts[best[k]];
         console.setColour(c.distinct == 1 ? 10 : 15);
-        console.printLine("[" + std::to_string(k + 1) + "] " + std::to_string(c.distinct) + " distinct of " +
-                          std::to_string(c.solutions) + (c.distinct == 1 ? ", unique" : ""));
+        char line[80];
+        std::snprintf(line, sizeof line, "[%zu] %llu distinct of %llu%s", k + 1,
+                      static_cast<unsigned long long>(c.distinct), static_cast<unsigned long long>(c.solutions),
+                      c.distinct == 1 ? ", unique" : "");
+        console.printLine(line);
         const ShapeCell added{static_cast<std::uint8_t>(v.added[0]), static_cast<std::uint8_t>(v.added[1]),
                               static_cast<std::uint8_t>(v.added[2])};
         console.setColour(7);

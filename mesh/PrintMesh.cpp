@@ -1,0 +1,259 @@
+#include "mesh/PrintMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "model/Figure.h"
+
+namespace kaldo {
+
+namespace {
+
+using Point = std::array<double, 3>;
+using Index = std::array<int, 3>;
+
+// A solid's cubes as whole-unit cells (x, y, z of their lowest corner), with their box.
+struct CellSet {
+    Index low{}, high{};  // the box of the cells, both included
+    std::vector<char> filled;
+
+    bool has(const Index& at) const {
+        for (int a = 0; a < 3; ++a)
+            if (at[a] < low[a] || at[a] > high[a]) return false;
+        return filled[offset(at)] != 0;
+    }
+    std::size_t offset(const Index& at) const {
+        const int nx = high[0] - low[0] + 1, ny = high[1] - low[1] + 1;
+        return static_cast<std::size_t>(((at[2] - low[2]) * ny + (at[1] - low[1])) * nx + (at[0] - low[0]));
+    }
+};
+
+CellSet cellSet(const std::vector<Index>& cells) {
+    CellSet set;
+    set.low = set.high = cells.front();
+    for (const Index& c : cells)
+        for (int a = 0; a < 3; ++a) {
+            set.low[a] = std::min(set.low[a], c[a]);
+            set.high[a] = std::max(set.high[a], c[a]);
+        }
+    std::size_t size = 1;
+    for (int a = 0; a < 3; ++a) size *= static_cast<std::size_t>(set.high[a] - set.low[a] + 1);
+    set.filled.assign(size, 0);
+    for (const Index& c : cells) set.filled[set.offset(c)] = 1;
+    return set;
+}
+
+// Along one axis the solid is cut into bands: with a gap, a band of width 2 x gap around each
+// whole coordinate t (a point there is inside only when cells t - 1 and t both are) and the band
+// between them inside cell t; without a gap just the cells. A box of bands is inside the moved-in
+// solid exactly when every cell its bands touch is a cell of the solid.
+struct Band {
+    int firstCell, lastCell;  // the cells a point of the band is within the gap of
+};
+struct Axis {
+    std::vector<double> cuts;  // band k runs from cuts[k] to cuts[k + 1], in millimetres
+    std::vector<Band> bands;
+};
+
+Axis axisOf(int low, int high, const PrintSizes& sizes) {
+    Axis axis;
+    const bool gap = sizes.gap > 0;
+    for (int t = low; t <= high + 1; ++t) {
+        const double at = t * sizes.unit;
+        if (gap) {
+            axis.cuts.push_back(at - sizes.gap);
+            axis.bands.push_back({t - 1, t});
+        }
+        axis.cuts.push_back(at + sizes.gap);
+        if (t <= high) axis.bands.push_back({t, t});
+    }
+    return axis;
+}
+
+class SolidBuilder {
+public:
+    SolidBuilder(const CellSet& cells, const PrintSizes& sizes) : cells_(cells) {
+        for (int a = 0; a < 3; ++a) axes_[a] = axisOf(cells.low[a], cells.high[a], sizes);
+        for (int a = 0; a < 3; ++a) count_[a] = static_cast<int>(axes_[a].bands.size());
+        inside_.resize(static_cast<std::size_t>(count_[0]) * count_[1] * count_[2]);
+        for (int k = 0; k < count_[2]; ++k)
+            for (int j = 0; j < count_[1]; ++j)
+                for (int i = 0; i < count_[0]; ++i) inside_[boxOffset({i, j, k})] = boxInside({i, j, k});
+    }
+
+    PrintSolid build(int piece) {
+        solid_.piece = piece;
+        for (int a = 0; a < 3; ++a)
+            for (int sign : {+1, -1})
+                for (int plane = 0; plane <= count_[a]; ++plane) addPlane(a, sign, plane);
+        return std::move(solid_);
+    }
+
+private:
+    bool inside(const Index& box) const {
+        for (int a = 0; a < 3; ++a)
+            if (box[a] < 0 || box[a] >= count_[a]) return false;
+        return inside_[boxOffset(box)] != 0;
+    }
+    std::size_t boxOffset(const Index& box) const {
+        return static_cast<std::size_t>((box[2] * count_[1] + box[1]) * count_[0] + box[0]);
+    }
+    char boxInside(const Index& box) const {
+        const Band& x = axes_[0].bands[box[0]];
+        const Band& y = axes_[1].bands[box[1]];
+        const Band& z = axes_[2].bands[box[2]];
+        for (int cz = z.firstCell; cz <= z.lastCell; ++cz)
+            for (int cy = y.firstCell; cy <= y.lastCell; ++cy)
+                for (int cx = x.firstCell; cx <= x.lastCell; ++cx)
+                    if (!cells_.has({cx, cy, cz})) return 0;
+        return 1;
+    }
+
+    // The vertex at cut indices (along x, y, z), made once.
+    std::uint32_t vertex(const Index& cut) {
+        const auto [it, made] = vertexAt_.try_emplace(cut, static_cast<std::uint32_t>(solid_.vertices.size()));
+        if (made) solid_.vertices.push_back({axes_[0].cuts[cut[0]], axes_[1].cuts[cut[1]], axes_[2].cuts[cut[2]]});
+        return it->second;
+    }
+
+    // The faces in the plane between bands plane - 1 and plane of axis a whose outside is toward
+    // `sign`: found on a map of the other two axes (b, c cyclic after a), then joined greedily
+    // into rectangles.
+    void addPlane(int a, int sign, int plane) {
+        const int b = (a + 1) % 3, c = (a + 2) % 3;
+        const int nu = count_[b], nv = count_[c];
+        std::vector<char> face(static_cast<std::size_t>(nu) * nv, 0);
+        bool any = false;
+        for (int v = 0; v < nv; ++v)
+            for (int u = 0; u < nu; ++u) {
+                Index below{}, above{};
+                below[a] = plane - 1, above[a] = plane;
+                below[b] = above[b] = u;
+                below[c] = above[c] = v;
+                const bool in = inside(sign > 0 ? below : above), out = inside(sign > 0 ? above : below);
+                face[static_cast<std::size_t>(v) * nu + u] = in && !out;
+                any = any || (in && !out);
+            }
+        if (!any) return;
+        auto at = [&](int u, int v) -> char& { return face[static_cast<std::size_t>(v) * nu + u]; };
+        for (int v0 = 0; v0 < nv; ++v0)
+            for (int u0 = 0; u0 < nu; ++u0) {
+                if (!at(u0, v0)) continue;
+                int u1 = u0 + 1;
+                while (u1 < nu && at(u1, v0)) ++u1;
+                int v1 = v0 + 1;
+                for (; v1 < nv; ++v1) {
+                    bool row = true;
+                    for (int u = u0; u < u1 && row; ++u) row = at(u, v1) != 0;
+                    if (!row) break;
+                }
+                for (int v = v0; v < v1; ++v)
+                    for (int u = u0; u < u1; ++u) at(u, v) = 0;
+                addRectangle(a, sign, plane, u0, u1, v0, v1);
+            }
+    }
+
+    // A rectangle of whole bands. Its edges keep every cut along them as a vertex, as the faces
+    // beside it have them, so no vertex of one face lies on an edge of another. A single band box
+    // is two triangles; a larger rectangle is a fan around its centre where that takes fewer
+    // triangles than its boxes would, otherwise its boxes one by one.
+    void addRectangle(int a, int sign, int plane, int u0, int u1, int v0, int v1) {
+        const int b = (a + 1) % 3, c = (a + 2) % 3;
+        auto cut = [&](int u, int v) {
+            Index i{};
+            i[a] = plane, i[b] = u, i[c] = v;
+            return vertex(i);
+        };
+        const int w = u1 - u0, h = v1 - v0;
+        if (w * h <= w + h) {
+            for (int v = v0; v < v1; ++v)
+                for (int u = u0; u < u1; ++u) {
+                    std::array<std::uint32_t, 4> q{cut(u, v), cut(u + 1, v), cut(u + 1, v + 1), cut(u, v + 1)};
+                    if (sign < 0) std::swap(q[1], q[3]);
+                    solid_.triangles.push_back({q[0], q[1], q[2]});
+                    solid_.triangles.push_back({q[0], q[2], q[3]});
+                }
+            return;
+        }
+        // The rim counter-clockwise about +a: along v0, up u1, back along v1, down u0.
+        std::vector<std::uint32_t> rim;
+        for (int u = u0; u < u1; ++u) rim.push_back(cut(u, v0));
+        for (int v = v0; v < v1; ++v) rim.push_back(cut(u1, v));
+        for (int u = u1; u > u0; --u) rim.push_back(cut(u, v1));
+        for (int v = v1; v > v0; --v) rim.push_back(cut(u0, v));
+        if (sign < 0) std::reverse(rim.begin(), rim.end());
+        Point centre{};
+        centre[a] = axes_[a].cuts[plane];
+        centre[b] = (axes_[b].cuts[u0] + axes_[b].cuts[u1]) / 2;
+        centre[c] = (axes_[c].cuts[v0] + axes_[c].cuts[v1]) / 2;
+        const auto middle = static_cast<std::uint32_t>(solid_.vertices.size());
+        solid_.vertices.push_back(centre);
+        for (std::size_t k = 0; k < rim.size(); ++k)
+            solid_.triangles.push_back({middle, rim[k], rim[(k + 1) % rim.size()]});
+    }
+
+    const CellSet& cells_;
+    std::array<Axis, 3> axes_;
+    std::array<int, 3> count_{};
+    std::vector<char> inside_;
+    std::map<Index, std::uint32_t> vertexAt_;
+    PrintSolid solid_;
+};
+
+// Moves a solid by `by` millimetres.
+void moveSolid(PrintSolid& solid, const Point& by) {
+    for (Point& p : solid.vertices)
+        for (int a = 0; a < 3; ++a) p[a] += by[a];
+}
+
+std::array<Point, 2> boxOf(const PrintSolid& solid) {
+    std::array<Point, 2> box{solid.vertices.front(), solid.vertices.front()};
+    for (const Point& p : solid.vertices)
+        for (int a = 0; a < 3; ++a) {
+            box[0][a] = std::min(box[0][a], p[a]);
+            box[1][a] = std::max(box[1][a], p[a]);
+        }
+    return box;
+}
+
+constexpr int kPiecesInARow = 3;
+
+}  // namespace
+
+std::string printSizesProblem(const PrintSizes& sizes) {
+    if (!(sizes.unit > 0 && sizes.unit <= 1000)) return "the unit must be more than 0 and at most 1000 mm";
+    if (!(sizes.gap >= 0 && sizes.gap < sizes.unit / 4)) return "the gap must be at least 0 and under a quarter of the unit";
+    return {};
+}
+
+std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, const PrintSizes& sizes) {
+    // The cells of each solid: 0 the whole figure, or the piece.
+    std::map<int, std::vector<Index>> solids;
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r)
+            for (int c = 1; c <= kGridMax; ++c) {
+                const int v = grid.at(l, r, c);
+                if (v == 0) continue;
+                const int key = layout == PrintLayout::WholeFigure ? 0 : (v >= 1 && v <= 7 ? v : 0);
+                solids[key].push_back({c - 1, -r, l - 1});
+            }
+    std::vector<PrintSolid> out;
+    for (const auto& [piece, cells] : solids) out.push_back(SolidBuilder(cellSet(cells), sizes).build(piece));
+
+    // Each solid to the plate: its lowest corner to the place it takes there.
+    double rowStart = 0, rowDepth = 0, across = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i > 0 && i % kPiecesInARow == 0) {
+            rowStart += rowDepth + sizes.unit;
+            rowDepth = across = 0;
+        }
+        const auto box = boxOf(out[i]);
+        moveSolid(out[i], {across - box[0][0], rowStart - box[0][1], -box[0][2]});
+        across += box[1][0] - box[0][0] + sizes.unit;
+        rowDepth = std::max(rowDepth, box[1][1] - box[0][1]);
+    }
+    return out;
+}
+
+}  // namespace kaldo

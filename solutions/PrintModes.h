@@ -1,0 +1,60 @@
+#pragma once
+// The command-line modes for 3D printing and pictures: `kaldo --export NAME NUMBER [--solution K]
+// --format stl|3mf|obj|png [--unit MM] [--gap MM] [--size WxH] [--out FILE]` and `kaldo --steps
+// NAME NUMBER [SOLUTION] [--size WxH]`. Both find the figure as the new-figure key does and the
+// K-th distinct solution as the all-solutions screen shows it; they work in the current folder,
+// without a window. Each file is written whole or not at all.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "mesh/PrintMesh.h"
+
+namespace kaldo {
+
+struct Camera;
+struct Grid;
+
+enum class PrintFormat { Stl, ThreeMf, Obj, Png };
+
+struct PictureSize {
+    int width = 1200;
+    int height = 900;
+};
+
+struct ExportRequest {
+    std::string library, number;  // NAME and NUMBER as typed
+    int solution = 0;             // K (1-based), or 0 for the figure as one solid
+    PrintFormat format = PrintFormat::Stl;
+    PrintSizes sizes;
+    PictureSize picture;
+    std::string out;  // the file to write; empty: NAME-NUMBER[-K] and the format's extension
+};
+
+// The values as typed on the command line; nothing for anything else.
+std::optional<PrintFormat> parsePrintFormat(const std::string& text);  // stl, 3mf, obj, png
+std::optional<double> parseMillimetres(const std::string& text);       // a decimal number, as "0.15"
+std::optional<PictureSize> parsePictureSize(const std::string& text);  // "WxH", each 16 to 8192
+std::optional<int> parseSolutionNumber(const std::string& text);       // 1 to 10,000,000
+
+// The extension a format's files take: ".stl", ".3mf", ".obj", ".png".
+const char* printExtension(PrintFormat format);
+
+// Writes the file; one line on `messages` says what was written or why not. Returns 0 when it is
+// written, 2 when the library, the figure or the solution cannot be found or a size is out of
+// range, 1 when the figure fails the checks or the file cannot be written.
+int runExportMode(const ExportRequest& request, std::ostream& messages);
+
+// Writes the building steps of solution `solution` (1-based) of the figure as pictures
+// NAME-NUMBER-K-step1.png, ... and one line per step on `steps` (standard output); progress goes
+// to `messages` when `showProgress`. Exit codes as for runExportMode.
+int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
+                 std::ostream& steps, std::ostream& messages, bool showProgress);
+
+// The files of the figure the 3D screen shows (`grid`: piece numbers when `solved`), seen by
+// `camera`: BASE.png as seen, BASE.stl and BASE.obj of the figure as one solid, and when solved
+// BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. Returns one line that says what was
+// written, or what could not be.
+std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base);
+
+}  // namespace kaldo
