@@ -123,9 +123,11 @@ LookAction applyLookKey(LookView& view, const LookFigure& figure, const Key& key
     if (key.kind == Key::Kind::Pointer) {
         switch (static_cast<PointerAction>(key.code)) {
             case PointerAction::Drag:
+                if (key.dx == 0 && key.dy == 0) return LookAction::None;
                 view.camera = tilted(turnedAboutVertical(view.camera, key.dx * kDragDegrees), key.dy * kDragDegrees);
                 return LookAction::Redraw;
             case PointerAction::Wheel:
+                if (key.dy == 0) return LookAction::None;
                 view.camera = zoomed(view.camera, std::pow(kZoomStep, key.dy));
                 return LookAction::Redraw;
             case PointerAction::Pinch:

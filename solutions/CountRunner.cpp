@@ -150,6 +150,8 @@ public:
     void markDone(std::size_t first, std::size_t count) {
         for (std::size_t i = first; i < first + count; ++i)
             slots_[i % slots_.size()].done.store(true, std::memory_order_release);
+        // Either the reader sees the rows done or this thread sees the reader asleep.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         if (readerSleeping_.load(std::memory_order_seq_cst)) {
             std::lock_guard lock(mutex_);
             rowDone_.notify_one();
@@ -159,6 +161,7 @@ public:
     void awaitDone(std::size_t i) {
         std::unique_lock lock(mutex_);
         readerSleeping_.store(true, std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         rowDone_.wait_for(lock, std::chrono::milliseconds(50), [&] { return done(i); });
         readerSleeping_.store(false, std::memory_order_seq_cst);
     }

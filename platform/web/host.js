@@ -675,6 +675,14 @@
       page.presents += 1;
       if (page.firstPictureMs === null) page.firstPictureMs = performance.now();
     },
+    // The canvas back at the picture's own size after the 3D screen's true-colour picture.
+    restorePicture: function () {
+      canvas.width = WIDTH * upscale;
+      canvas.height = HEIGHT * upscale;
+      context = canvas.getContext('2d', { alpha: false });
+      layout();
+      show();
+    },
     takeKey: function () { return keys.length ? keys.shift() : -1; },
     takeFolderChange: function () {
       const news = page.folderNews;

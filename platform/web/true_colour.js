@@ -108,11 +108,8 @@
       if (!state.shown) return;
       state.shown = false;
       pointers.clear();
-      const c = canvas();
-      c.width = 640;
-      c.height = 480;
-      c.style.touchAction = '';
-      window.dispatchEvent(new Event('resize'));
+      canvas().style.touchAction = '';
+      Module.kaldoHost.restorePicture();
     },
   };
   window.kaldoTrueColourStatus = function () { return Object.assign({}, state); };

@@ -62,7 +62,8 @@ TEST(LookView, EveryKeyAndDragKeepsTheCameraARotation) {
     // Each key alone from the start, then all of them one after the other, many times over.
     for (const auto& [name, key] : keys) {
         LookView alone;
-        EXPECT_NE(applyLookKey(alone, figure, key), LookAction::None) << name;
+        const bool nothing = key.kind == Key::Kind::Pointer && key.dx == 0 && key.dy == 0;
+        EXPECT_EQ(applyLookKey(alone, figure, key) == LookAction::None, nothing) << name;
         expectRotation(alone.camera, name);
         EXPECT_GE(alone.camera.distance, Camera::kNearest);
         EXPECT_LE(alone.camera.distance, Camera::kFarthest);
