@@ -5,6 +5,7 @@
 
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
+#include "library/LibraryReader.h"
 #include "library/LibrarySelection.h"
 #include "platform/NumberForms.h"
 #include "platform/StopSignals.h"
@@ -21,8 +22,6 @@ namespace kaldo {
 namespace {
 
 constexpr const char* kCreditLine = " | Solved by " KALDO_TITLE " with the seven SOMA pieces, rows show piece numbers";
-
-bool contains(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
 
 // The description lines of each figure go to the report as the reader reads them.
 class ReportDescriptions final : public DescriptionSink {
@@ -100,7 +99,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
     };
     figureEnds();
 
-    std::string line;
+    LineSplitter* library = files.lines(kLibraryFile);
     while (ok) {
         drawFrame(console);
         console.keepAlive();
@@ -113,18 +112,16 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
             result.end = BatchResult::End::Stopped;
             break;
         }
-        // The lines up to the next tag line are copied as they are.
-        bool tag = false;
-        while (!tag && !files.atEnd(kLibraryFile)) {
-            files.readLine(kLibraryFile, line);
-            ok = files.writeLine(kReportFile, line) && ok;
-            if (contains(line, "/SOMAEND")) break;
-            tag = contains(line, "/SOMA");
-        }
+        // The lines up to the next tag line are copied as they are, the tag line too.
+        FigureBlock block;
+        const bool tag = library != nullptr && LibraryReader(*library).next(
+            block, program.figure, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
+            [&console] { console.keepAlive(); });
+        if (tag) ok = files.writeLine(kReportFile, block.tagLine) && ok;
         if (!tag || !ok) break;
 
         ReportDescriptions descriptions(files);
-        loadFigureBlock(program.console, program.figure, line, &descriptions);
+        showFigureBlock(program.console, program.figure, block, &descriptions);
         if (options.drawFigures) drawFigure(program);
         writeStatusLine(program.console, program.figure);
         if (options.watcher) options.watcher->figureStarted(program);

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "library/FigureIndexFile.h"
 #include "model/FigureIndex.h"
 #include "library/FigureIndexPage.h"
 #include "platform/Console.h"
@@ -63,19 +64,19 @@ void BM_ReadIndex(benchmark::State& state) {
 
 void BM_RefreshUnchanged(benchmark::State& state) {
     FigureIndex index;
-    index.refresh(library(true));
-    for (auto _ : state) benchmark::DoNotOptimize(index.refresh(library(true)));
+    refreshFigureIndex(index, library(true));
+    for (auto _ : state) benchmark::DoNotOptimize(refreshFigureIndex(index, library(true)));
 }
 
 void BM_PageDescriptions(benchmark::State& state) {
     FigureIndex index;
-    index.refresh(library(true));
-    for (auto _ : state) benchmark::DoNotOptimize(index.descriptions(kFigures - kIndexPageRows, kIndexPageRows, 34));
+    refreshFigureIndex(index, library(true));
+    for (auto _ : state) benchmark::DoNotOptimize(figureDescriptions(index, kFigures - kIndexPageRows, kIndexPageRows, 34));
 }
 
 void BM_JumpByDigits(benchmark::State& state) {
     FigureIndex index;
-    index.refresh(library(true));
+    refreshFigureIndex(index, library(true));
     for (auto _ : state) benchmark::DoNotOptimize(index.firstStartingWith("99999"));
 }
 

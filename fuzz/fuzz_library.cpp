@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "library/FigureIndexFile.h"
 #include "model/FigureIndex.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
+#include "library/LibraryReader.h"
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
@@ -165,7 +167,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 checkRoundTrip(program);
             }
         }
-        require(loaded == index.size());
+        std::size_t beforeTheEnd = 0;
+        while (beforeTheEnd < index.size() && !index[beforeTheEnd].behindEnd) ++beforeTheEnd;
+        require(loaded == beforeTheEnd);
+        for (std::size_t i = beforeTheEnd; i < index.size(); ++i) require(index[i].behindEnd);
+
+        // The library reader over the bytes alone meets the same blocks at the same places.
+        LineSplitter bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+        LibraryReader reader(bytes);
+        FigureBlock block;
+        auto readInto = std::make_unique<Figure>();
+        std::uint64_t lastEnd = 0;
+        std::size_t read = 0;
+        for (std::size_t i = 0; reader.next(block, *readInto); ++i) {
+            require(i < beforeTheEnd);
+            require(block.between == lastEnd && block.begin >= block.between && block.end > block.begin);
+            require(block.begin == index[i].offset && block.end == index[i].end() && std::string_view(block.number).substr(0, FigureIndexEntry::kNumberSize) == index[i].figureNumber());
+            lastEnd = block.end;
+            ++read;
+        }
+        require(read == beforeTheEnd);
         // Past the end the library starts again: the first figure follows.
         nextFigure(program);
         checkInsideTheGrid(s);

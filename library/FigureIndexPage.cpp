@@ -5,6 +5,7 @@
 
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
+#include "library/FigureIndexFile.h"
 #include "model/FigureIndex.h"
 #include "platform/AsciiCase.h"
 #include "screen/Frame.h"
@@ -46,7 +47,7 @@ bool refreshIndex(Program& program) {
         }
         console.keepAlive();
     };
-    const bool read = program.figureIndex.refresh(files.diskPath(name), progress);
+    const bool read = refreshFigureIndex(program.figureIndex, files.diskPath(name), progress);
     if (said) drawFrame(console);
     return read;
 }
@@ -120,7 +121,7 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
     console.locate(2, 1);
     console.print(fitted(" Number  Cubes  Description"));
 
-    const std::vector<std::string> descriptions = index.descriptions(at.top, kIndexPageRows, kDescriptionWidth);
+    const std::vector<std::string> descriptions = figureDescriptions(index, at.top, kIndexPageRows, kDescriptionWidth);
     for (std::size_t k = 0; k < kIndexPageRows; ++k) {
         const std::size_t i = at.top + k;
         console.locate(kFirstEntryRow + static_cast<int>(k), 1);
@@ -256,7 +257,7 @@ void figureIndexPage(Program& program) {
     for (;;) {
         // The descriptions are read at the index's offsets: a library replaced or changed while
         // the page is open is read again first.
-        if (index.fileChanged()) {
+        if (figureIndexFileChanged(index)) {
             if (!refreshIndex(program) || index.size() == 0) {
                 libraryProblem(console, "The library " + libraryFileName(program) + " has changed: NO figure.");
                 return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "library/LibraryFormat.h"
+#include "library/LibraryReader.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Program.h"
@@ -69,23 +70,17 @@ void nextFigure(Program& program) {
 
 FigureLookup findFigure(Program& program, std::string_view text, DescriptionSink* descriptions) {
     Console& console = program.console;
-    OpenFiles& files = console.files();
     LoadedFigure& s = program.figure;
-    const std::string tag = "/SOMA" + std::string(text);
-    std::string line;
-    for (;;) {
-        if (files.atEnd(kLibraryFile) || !files.readLine(kLibraryFile, line)) {
-            return s.lookup = FigureLookup::NotFound;
-        }
-        if (line.find("/SOMAEND") != std::string::npos) {
-            return s.lookup = FigureLookup::NotFound;
-        }
-        if (line.find(tag) != std::string::npos) {
-            loadFigureBlock(program.console, program.figure, line, descriptions);
-            return s.lookup;
-        }
-        console.keepAlive();
-    }
+    LineSplitter* lines = console.files().lines(kLibraryFile);
+    if (lines == nullptr) return s.lookup = FigureLookup::NotFound;  // a closed library is at its end
+    LibraryReader reader(*lines);
+    FigureBlock block;
+    const bool found = reader.next(
+        block, s, text, [&console](std::string_view, bool endLine) { if (!endLine) console.keepAlive(); },
+        [&console] { console.keepAlive(); });
+    if (!found) return s.lookup = FigureLookup::NotFound;
+    showFigureBlock(console, s, block, descriptions);
+    return s.lookup;
 }
 
 void showLoadedFigure(Program& program, Marker marker) {

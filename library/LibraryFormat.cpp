@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "library/LibraryReader.h"
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/Frame.h"
@@ -24,72 +25,6 @@ bool contains(std::string_view line, std::string_view marker) {
 }
 
 std::string_view shown(std::string_view text) { return text.substr(0, kShownWidth); }
-
-bool isEmptyCell(char ch) { return ch == '0' || ch == '-' || ch == '.' || ch == '#'; }
-bool isCube(char ch) { return ch >= '1' && ch <= '9'; }
-
-// Row lines of one block as they are read: the cells go into the grid, the extents are noted.
-class RowReader {
-public:
-    explicit RowReader(Grid& grid) : grid_(grid) {}
-
-    void firstRowLine(std::string_view line) {
-        std::size_t slashes = 0;
-        for (char ch : line) slashes += ch == '/';
-        levelCount_ = slashes;
-        if (levelCount_ > static_cast<std::size_t>(kGridMax)) tooLarge_ = true;
-    }
-
-    // One row line (it holds a "/"): its segments from the highest level down.
-    void rowLine(std::string_view line) {
-        ++rows_;
-        if (rows_ > static_cast<std::size_t>(kGridMax)) tooLarge_ = true;
-        if (tooLarge_) return;  // the figure is refused; its remaining rows are only read past
-        line.remove_prefix(line.find('/') + 1);
-        std::size_t level = levelCount_;
-        std::size_t column = 1;
-        std::size_t cellsInSegment = 0;
-        for (char ch : line) {
-            if (level < 1) break;
-            if (ch == '/') {
-                marker_ = column;
-                column = 1;
-                --level;
-                cellsInSegment = 0;
-                continue;
-            }
-            const bool cube = isCube(ch);
-            if (!cube && !isEmptyCell(ch)) continue;
-            if (column > static_cast<std::size_t>(kGridMax)) {
-                tooLarge_ = true;  // nothing beyond column 16 is stored
-            } else if (cube) {
-                grid_.at(static_cast<int>(level), static_cast<int>(rows_), static_cast<int>(column)) =
-                    static_cast<std::int16_t>(ch - '0');
-            }
-            ++column;
-            ++cellsInSegment;
-            if (levelCount_ == 1 && cellsInSegment > widestSegment_) widestSegment_ = cellsInSegment;
-        }
-    }
-
-    bool tooLarge() const { return tooLarge_; }
-    std::size_t levelCount() const { return levelCount_; }
-    std::size_t rowCount() const { return rows_; }
-    // A figure of one level has no "/" between segments, so no marker is noted: its width is the
-    // longest segment of its rows, which is what the writers put in every row.
-    std::size_t columnCount() const {
-        if (levelCount_ == 1) return widestSegment_;
-        return marker_ > 0 ? marker_ - 1 : 0;
-    }
-
-private:
-    Grid& grid_;
-    std::size_t levelCount_ = 0;
-    std::size_t rows_ = 0;
-    std::size_t marker_ = 0;
-    std::size_t widestSegment_ = 0;
-    bool tooLarge_ = false;
-};
 
 void refuseTooLarge(Console& console, Figure& s) {
     s.grid.clear();
@@ -135,43 +70,28 @@ void headListing(Console& console, const std::string& libraryName) {
 
 void loadFigureBlock(Console& console, Figure& s, std::string_view tagLine, DescriptionSink* descriptions) {
     OpenFiles& files = console.files();
+    // A library that is not open reads as one that ends here: an empty figure.
+    LineSplitter none{std::string_view()};
+    LineSplitter* lines = files.lines(kLibraryFile);
+    if (lines == nullptr) lines = &none;
+    FigureBlock block;
+    readBlock(*lines, tagLine, lines->position(), block, s, [&console] { console.keepAlive(); });
+    showFigureBlock(console, s, block, descriptions);
+}
 
-    s.figureNumber = figureNumberFromTag(tagLine);
-    s.grid.clear();
-    RowReader rows(s.grid);
-
-    // Description lines; the file may end among them, which leaves an empty figure.
-    std::string line;
-    bool more = false;
+void showFigureBlock(Console& console, Figure& s, const FigureBlock& block, DescriptionSink* descriptions) {
     int shownLines = 0;
-    while ((more = files.readLine(kLibraryFile, line))) {
-        const std::size_t semicolon = line.find(';');
-        if (semicolon == std::string::npos) break;
+    for (const std::string& line : block.descriptions) {
         if (shownLines < kShownDescriptions) {
-            console.printLine(shown(std::string_view(line).substr(semicolon + 1)));
+            console.printLine(shown(std::string_view(line).substr(line.find(';') + 1)));
             ++shownLines;
         }
         if (descriptions != nullptr) descriptions->descriptionLine(line);
     }
-
-    if (more) {
-        rows.firstRowLine(line);
-        // Row lines up to the first line without "/" (the end line) or the end of the file.
-        do {
-            if (line.find('/') == std::string::npos) break;
-            rows.rowLine(line);
-            console.keepAlive();
-        } while (files.readLine(kLibraryFile, line));
-    }
-
-    if (rows.tooLarge()) {
+    if (block.tooLarge) {
         refuseTooLarge(console, s);
         if (descriptions != nullptr) descriptions->blockTooLarge();
-        return;
     }
-    s.levelCount = static_cast<std::int16_t>(rows.levelCount());
-    s.rowCount = static_cast<std::int16_t>(rows.rowCount());
-    s.columnCount = static_cast<std::int16_t>(rows.columnCount());
 }
 
 std::string blockRow(const Grid& grid, int row, int levels, int columns) {

@@ -10,6 +10,7 @@ namespace kaldo {
 
 class Console;
 struct Figure;
+struct FigureBlock;
 struct Grid;
 
 // Takes each description line of a figure block as the reader reads it (the batch copies them to
@@ -32,6 +33,10 @@ void headListing(Console& console, const std::string& libraryName);
 // figure and says so in colour 12.
 void loadFigureBlock(Console& console, Figure& figure, std::string_view tagLine,
                      DescriptionSink* descriptions = nullptr);
+// What the screen shows of a block the library reader has read into `figure`: the first
+// description lines at the text cursor (each handed to `descriptions` when given), then a figure
+// too large for the grid refused in colour 12.
+void showFigureBlock(Console& console, Figure& figure, const FigureBlock& block, DescriptionSink* descriptions = nullptr);
 // One row line of a block (rows 1 to 16): for each level from `levels` down to 1, "/" and one
 // character for each of the first `columns` cells: "1" to "9" a cube's value, "." an empty cell,
 // "9" any other value (never read from a file), so that every block stays readable.

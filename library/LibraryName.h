@@ -10,8 +10,8 @@ namespace kaldo {
 std::string libraryBaseName(const std::string& name);
 
 // The figures the reader will meet: the lines that hold "/SOMA" before the one that holds
-// "/SOMAEND", counted in a quick pass over the file (a line ends at CR or LF, as the reader takes
-// them; a line of any length costs nothing). 0 when the file cannot be read.
+// "/SOMAEND", counted in a quick pass over the file's lines as the reader splits them. 0 when the
+// file cannot be read.
 int countLibraryFigures(const std::filesystem::path& path);
 
 }  // namespace kaldo

@@ -1,8 +1,8 @@
 #include "mesh/PrintFormats.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace kaldo {
@@ -21,11 +21,16 @@ void putF32(std::string& out, double v) {
     putU32(out, bits);
 }
 
-// The shortest text that reads back as the same double.
+// The shortest text of up to 17 digits that reads back as the same double (the web page's C++
+// library has no std::to_chars for doubles).
 void putNumber(std::string& out, double v) {
+    if (v == 0) v = 0;  // no "-0"
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v == 0 ? 0.0 : v).ptr;  // no "-0"
-    out.append(text, end);
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    out += text;
 }
 
 Point unitNormal(const Point& a, const Point& b, const Point& c) {

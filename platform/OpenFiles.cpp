@@ -92,6 +92,7 @@ bool OpenFiles::openSlot(FileHandle n, std::string_view name, const char* mode, 
         return false;
     }
     s.file = f;
+    if (!writing) s.lines = std::make_unique<LineSplitter>(f);
     s.writing = writing;
     s.failed = false;
     s.path = p;
@@ -106,29 +107,19 @@ bool OpenFiles::append(FileHandle n, std::string_view name) { return openSlot(n,
 bool OpenFiles::isOpen(FileHandle n) const { return static_cast<int>(n) >= 1 && static_cast<int>(n) <= kCount && slot(n).file != nullptr; }
 
 bool OpenFiles::atEnd(FileHandle n) {
-    if (!isOpen(n)) return true;
-    std::FILE* f = slot(n).file;
-    const int c = std::getc(f);
-    if (c == EOF) return true;
-    std::ungetc(c, f);
-    return false;
+    if (!isOpen(n) || slot(n).writing) return true;
+    return slot(n).lines->atEnd();
 }
 
 bool OpenFiles::readLine(FileHandle n, std::string& line) {
     line.clear();
     if (!isOpen(n) || slot(n).writing) return false;
-    std::FILE* f = slot(n).file;
-    int c = std::getc(f);
-    if (c == EOF) return false;
-    while (c != EOF && c != '\n' && c != '\r') {
-        if (line.size() < kMaxLine) line.push_back(static_cast<char>(c));
-        c = std::getc(f);
-    }
-    if (c == '\r') {
-        const int next = std::getc(f);
-        if (next != '\n' && next != EOF) std::ungetc(next, f);
-    }
-    return true;
+    return slot(n).lines->next(line);
+}
+
+LineSplitter* OpenFiles::lines(FileHandle n) {
+    if (!isOpen(n) || slot(n).writing) return nullptr;
+    return slot(n).lines.get();
 }
 
 bool OpenFiles::write(FileHandle n, std::string_view bytes) {
@@ -179,12 +170,14 @@ bool OpenFiles::flush(FileHandle n) {
 
 std::uint64_t OpenFiles::position(FileHandle n) {
     if (!isOpen(n)) return 0;
+    if (!slot(n).writing) return slot(n).lines->position();
     const off_t at = ftello(slot(n).file);
     return at > 0 ? static_cast<std::uint64_t>(at) : 0;
 }
 
 bool OpenFiles::seek(FileHandle n, std::uint64_t offset) {
     if (!isOpen(n)) return false;
+    if (!slot(n).writing) return slot(n).lines->seek(offset);
     return fseeko(slot(n).file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 

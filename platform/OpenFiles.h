@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/LineSplitter.h"
 
 namespace kaldo {
 
@@ -27,7 +30,7 @@ class OpenFiles {
 public:
     static constexpr int kCount = 3;
     // A line longer than this keeps its first kMaxLine characters; the rest is read and dropped.
-    static constexpr std::size_t kMaxLine = 16u << 20;
+    static constexpr std::size_t kMaxLine = LineSplitter::kMaxLine;
     // lastError() when a name to read is a folder, a device, a pipe or a socket.
     static constexpr const char* kNotRegularFile = "not a regular file";
 
@@ -53,6 +56,7 @@ public:
     bool isOpen(FileHandle n) const;
     bool atEnd(FileHandle n);                                  // also true when n is not open
     bool readLine(FileHandle n, std::string& line);            // false at the end; CRLF, LF or CR end a line
+    LineSplitter* lines(FileHandle n);                         // the lines of file n read so; null unless open to read
     bool write(FileHandle n, std::string_view bytes);          // byte for byte; false when writing failed
     bool writeLine(FileHandle n, std::string_view text);       // text and CR LF
     bool flush(FileHandle n);                                  // false when writing failed
@@ -83,6 +87,7 @@ public:
 private:
     struct Slot {
         std::FILE* file = nullptr;
+        std::unique_ptr<LineSplitter> lines;  // a file open to read is read through it
         bool writing = false;
         bool failed = false;
         std::filesystem::path path;

@@ -1,17 +1,15 @@
 #pragma once
 // The figures of a library one after another, in the order the next-figure key meets them, read
-// by the program's own block reader without a window (for the command-line counts).
+// by the library reader alone (for the command-line counts): no console, no display.
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "library/LibraryReader.h"
 #include "model/Figure.h"
+#include "platform/OpenFiles.h"
 
 namespace kaldo {
-
-struct Program;
-class Console;
-class ScriptDisplay;
 
 // What next() reads of a block beside its number and grid.
 struct FigureDetails {
@@ -42,9 +40,9 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    std::unique_ptr<ScriptDisplay> display_;
-    std::unique_ptr<Console> console_;
-    std::unique_ptr<Program> program_;
+    OpenFiles files_;
+    std::unique_ptr<FigureBlock> block_;
+    std::unique_ptr<Figure> figure_;  // large (a grid): kept off the stack
     std::string name_;
     std::string error_;
     int figureCount_ = 0;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/ZipArchive.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
+#include "render/PieceLegend.h"
 #include "solutions/CountMode.h"
 #include "solutions/LibraryFigures.h"
 #include "solutions/SolutionsLibrary.h"
@@ -180,10 +182,16 @@ std::optional<PrintFormat> parsePrintFormat(const std::string& text) {
 }
 
 std::optional<double> parseMillimetres(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || ptr != end || !(value >= 0 && value <= 1e6)) return std::nullopt;
+    // Digits with at most one decimal point, as "15" or "0.15": no sign, exponent or spaces.
+    int digits = 0, points = 0;
+    for (char ch : text) {
+        if (ch >= '0' && ch <= '9') ++digits;
+        else if (ch == '.') ++points;
+        else return std::nullopt;
+    }
+    if (digits == 0 || points > 1 || text.size() > 32) return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value <= 1e6)) return std::nullopt;
     return value;
 }
 
@@ -288,7 +296,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         if (const auto last = pieces.rfind(", "); last != std::string::npos) pieces.replace(last, 2, " and ");
         std::string on = table ? "on the table" : "";
         if (count > 0) on += std::string(table ? " and " : "") + (count > 1 ? "on pieces " : "on piece ") + pieces;
-        steps << "Step " << (k + 1) << " of " << n << ": piece " << step.piece << ", "
+        steps << "Step " << (k + 1) << " of " << n << ": piece " << step.piece << " (" << pieceName(step.piece) << "), "
               << (step.fromAbove ? "straight down from above" : "in from the side (a piece above is in the way)")
               << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n";
     }

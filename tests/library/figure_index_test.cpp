@@ -8,6 +8,7 @@
 
 #include "HostileLibraries.h"
 #include "TestSupport.h"
+#include "library/FigureIndexFile.h"
 #include "model/FigureIndex.h"
 #include "model/FigureShape.h"
 #include "library/FigureIndexPage.h"
@@ -248,14 +249,14 @@ TEST(FigureIndex, IsReadOncePerLibraryAndAgainOnlyWhenTheFileChanges) {
     folder.write("A.HTM", numberedLibrary(3));
     folder.write("B.HTM", numberedLibrary(5));
     FigureIndex index;
-    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
-    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "A.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "A.HTM"));
     EXPECT_EQ(index.reads(), 1u);
     EXPECT_EQ(index.size(), 3u);
 
     // Another size.
     { std::ofstream(folder / "A.HTM", std::ios::app | std::ios::binary) << "/SOMA4\r\n/1/1\r\n---\r\n"; }
-    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "A.HTM"));
     EXPECT_EQ(index.reads(), 2u);
     EXPECT_EQ(index.size(), 4u);
     EXPECT_EQ(index[3].figureNumber(), "4");
@@ -266,22 +267,22 @@ TEST(FigureIndex, IsReadOncePerLibraryAndAgainOnlyWhenTheFileChanges) {
     folder.write("A.HTM", same);
     std::filesystem::last_write_time(folder / "A.HTM",
                                      std::filesystem::last_write_time(folder / "A.HTM") + std::chrono::seconds(2));
-    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "A.HTM"));
     EXPECT_EQ(index.reads(), 3u);
     EXPECT_EQ(index[3].figureNumber(), "7");
 
     // Another library, then back to the first.
-    ASSERT_TRUE(index.refresh(folder / "B.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "B.HTM"));
     EXPECT_EQ(index.size(), 5u);
-    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "A.HTM"));
     EXPECT_EQ(index.reads(), 5u);
 
     // A library gone: empty, and read again when it is back.
     std::filesystem::remove(folder / "A.HTM");
-    EXPECT_FALSE(index.refresh(folder / "A.HTM"));
+    EXPECT_FALSE(refreshFigureIndex(index, folder / "A.HTM"));
     EXPECT_EQ(index.size(), 0u);
     folder.write("A.HTM", numberedLibrary(2));
-    ASSERT_TRUE(index.refresh(folder / "A.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "A.HTM"));
     EXPECT_EQ(index.size(), 2u);
 }
 
@@ -290,7 +291,7 @@ TEST(FigureIndex, FindsNumbersByTheirStartInLibraryOrder) {
     folder.write("L.HTM", "/SOMA10 ten\r\n/1/1\r\n---\r\n/SOMA1\r\n/1/1\r\n---\r\n/SOMA12ab\r\n/1/1\r\n---\r\n"
                           "/SOMA2\r\n/1/1\r\n---\r\n");
     FigureIndex index;
-    ASSERT_TRUE(index.refresh(folder / "L.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "L.HTM"));
     struct Case {
         std::string prefix;
         std::size_t expected;
@@ -304,7 +305,7 @@ TEST(FigureIndex, KnowsTheFigureFileOneStandsBehind) {
     ScratchFolder folder;
     folder.write("L.HTM", numberedLibrary(3));
     FigureIndex index;
-    ASSERT_TRUE(index.refresh(folder / "L.HTM"));
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "L.HTM"));
     ASSERT_EQ(index.size(), 3u);
     EXPECT_EQ(index.figureEndingAt(0), FigureIndex::npos);
     EXPECT_EQ(index.figuresBefore(0), 0u);
@@ -321,11 +322,11 @@ TEST(FigureIndex, DescriptionsAreTheFirstLineBehindTheSemicolonCut) {
     folder.write("L.HTM", "/SOMA1\r\nxx; first; of two\r\n; second\r\n/1/1\r\n---\r\n"
                           "/SOMA2\r\n/1/1\r\n---\r\n/SOMA3\r\n;" + std::string(100, 'w') + "\r\n/1/1\r\n---\r\n");
     FigureIndex index;
-    ASSERT_TRUE(index.refresh(folder / "L.HTM"));
-    EXPECT_EQ(index.descriptions(0, 10, 34),
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "L.HTM"));
+    EXPECT_EQ(figureDescriptions(index, 0, 10, 34),
               (std::vector<std::string>{" first; of two", "", std::string(34, 'w')}));
-    EXPECT_EQ(index.descriptions(2, 1, 5), (std::vector<std::string>{"wwwww"}));
-    EXPECT_TRUE(index.descriptions(3, 5, 34).empty());
+    EXPECT_EQ(figureDescriptions(index, 2, 1, 5), (std::vector<std::string>{"wwwww"}));
+    EXPECT_TRUE(figureDescriptions(index, 3, 5, 34).empty());
 }
 
 // ---------------------------------------------------------------------------------------------

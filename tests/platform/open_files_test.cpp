@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "TestSupport.h"
+#include "platform/Cp437.h"
 #include "platform/OpenFiles.h"
 
 namespace kaldo {
@@ -67,6 +68,35 @@ TEST(OpenFiles, NamesMatchRegardlessOfCaseWhenTheExactOneIsMissing) {
     EXPECT_EQ(line, "x");
     EXPECT_EQ(files.list(".HTM"), (std::vector<std::string>{"MyLib.htm", "Other.HTM"}));
     EXPECT_GT(files.bytesFree(), 0u);
+}
+
+// File names between the screen (code page 437) and the disk (UTF-8): ASCII, control codes
+// included, is left alone; a character without a glyph, a glyph of a control code and a byte that
+// is no UTF-8 each become one "?".
+TEST(OpenFiles, NamesAreCodePage437OnScreenAndUtf8OnDisk) {
+    const struct {
+        std::string screen;
+        std::string disk;
+    } both[] = {{"SFIGBASE.HTM", "SFIGBASE.HTM"}, {"caf\x82.HTM", "café.HTM"}, {"\x81", "ü"},
+                {"a\x01b~", "a\x01b~"}, {"\xE1\xE0", "ßα"}};
+    for (const auto& c : both) {
+        EXPECT_EQ(diskName(c.screen), c.disk) << c.disk;
+        EXPECT_EQ(screenName(c.disk), c.screen) << c.disk;
+    }
+    EXPECT_EQ(screenName("日本.HTM"), "??.HTM");
+    EXPECT_EQ(screenName("☺x"), "?x");  // its glyph is code 1, which would not turn back into it
+    EXPECT_EQ(screenName("caf\xE9.HTM"), "caf?.HTM");  // Latin-1, not UTF-8
+
+    ScratchFolder dir;
+    dir.write("café.HTM", "x\r\n");
+    dir.write("日本.HTM", "x\r\n");
+    OpenFiles files(dir.path());
+    EXPECT_EQ(files.list(".HTM"), (std::vector<std::string>{"??.HTM", "caf\x82.HTM"}));
+    EXPECT_TRUE(files.openForReading(FileHandle::Library, "CAF\x82.htm"));  // case-blind, as ever
+    EXPECT_FALSE(files.openForReading(FileHandle::Library, "??.HTM"));
+    EXPECT_TRUE(files.create(FileHandle::Save, "n\x82.HTM"));
+    EXPECT_TRUE(files.close(FileHandle::Save));
+    EXPECT_TRUE(std::filesystem::exists(dir / "né.HTM"));
 }
 
 TEST(OpenFiles, FailedWritesAreReported) {

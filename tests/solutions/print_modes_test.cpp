@@ -149,7 +149,7 @@ TEST_F(PrintModes, StepsGiveALinePerStepAndAPictureThatGrowsStepByStep) {
     std::set<std::string> pictures;
     while (std::getline(lines, line)) {
         ++n;
-        EXPECT_TRUE(std::regex_match(line, std::regex("Step " + std::to_string(n) + " of 7: piece [1-7], .*"))) << line;
+        EXPECT_TRUE(std::regex_match(line, std::regex("Step " + std::to_string(n) + " of 7: piece ([1-7]) \\(([VLTZABP])\\), .*"))) << line;
         pictures.insert(readFile(folder.path() / ("SFIGBASE-130-1-step" + std::to_string(n) + ".png")));
     }
     EXPECT_EQ(n, 7);
