@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "library/LibraryReader.h"
 #include "model/FigureShape.h"
@@ -112,17 +113,29 @@ bool figureIndexFileChanged(const FigureIndex& index) {
 }
 
 std::vector<std::string> figureDescriptions(const FigureIndex& index, std::size_t first, std::size_t count,
-                                            std::size_t width) {
+                                            std::size_t width, DescriptionLines which) {
     std::vector<std::string> texts;
     File file(index.isRead() ? std::fopen(index.path().c_str(), "rb") : nullptr);
     LineSplitter lines(file.get());
     std::string line;
     for (std::size_t i = first; i < index.size() && i < first + count; ++i) {
         std::string text;
-        // The tag line, then the line behind it: a description when it holds a ";".
-        if (file && lines.seek(index[i].offset) && lines.next(line) && lines.next(line)) {
-            const std::size_t semicolon = line.find(';');
-            if (semicolon != std::string::npos) text = line.substr(semicolon + 1, width);
+        // The tag line, then the lines behind it: descriptions while they hold a ";".
+        if (file && lines.seek(index[i].offset) && lines.next(line)) {
+            while (text.size() < width && lines.next(line)) {
+                const std::size_t semicolon = line.find(';');
+                if (semicolon == std::string::npos) break;
+                std::string_view part = std::string_view(line).substr(semicolon + 1);
+                if (!text.empty()) {
+                    part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
+                    if (part.empty()) continue;
+                    while (!text.empty() && text.back() == ' ') text.pop_back();
+                    text += ' ';
+                }
+                text += part;
+                if (which == DescriptionLines::First) break;
+            }
+            if (text.size() > width) text.resize(width);
         }
         texts.push_back(std::move(text));
     }

@@ -27,9 +27,13 @@ bool refreshFigureIndex(FigureIndex& index, const std::filesystem::path& path,
 // under the name, another size or time, or none): the offsets no longer hold.
 bool figureIndexFileChanged(const FigureIndex& index);
 
-// The text behind the ";" of each figure's first description line (empty when the figure has
+// How much of a figure's description a line of the index holds: the first description line, or
+// all of them run together, one blank between them, as far as the width goes.
+enum class DescriptionLines { First, All };
+
+// The text behind the ";" of each figure's description line or lines (empty when the figure has
 // none), for `count` figures from `first`, each cut to `width` characters; read from the file.
 std::vector<std::string> figureDescriptions(const FigureIndex& index, std::size_t first, std::size_t count,
-                                            std::size_t width);
+                                            std::size_t width, DescriptionLines lines = DescriptionLines::First);
 
 }  // namespace kaldo

@@ -19,7 +19,10 @@ constexpr std::size_t npos = FigureIndex::npos;
 constexpr std::size_t kWorkWidth = 50;
 constexpr int kFirstEntryRow = 3;
 constexpr std::size_t kNumberWidth = FigureIndexEntry::kNumberSize;
-constexpr std::size_t kDescriptionWidth = 34;  // columns 17 to 50
+// The page's rows under its heading run to the screen's edge, over the view rectangle and the
+// status line, which are put back when the page is left.
+constexpr std::size_t kPageWidth = kTextColumns;
+constexpr std::size_t kDescriptionWidth = kPageWidth - 16;  // columns 17 to 80
 constexpr char kPointer = '\x10';              // "►"
 const std::string kBehindEndMark = "(behind end) ";
 
@@ -121,13 +124,14 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
     console.locate(2, 1);
     console.print(fitted(" Number  Cubes  Description"));
 
-    const std::vector<std::string> descriptions = figureDescriptions(index, at.top, kIndexPageRows, kDescriptionWidth);
+    const std::vector<std::string> descriptions = figureDescriptions(index, at.top, kIndexPageRows, kDescriptionWidth,
+                                                                     DescriptionLines::All);
     for (std::size_t k = 0; k < kIndexPageRows; ++k) {
         const std::size_t i = at.top + k;
         console.locate(kFirstEntryRow + static_cast<int>(k), 1);
         if (i >= index.size()) {
             console.setColour(15);
-            console.print(fitted({}));
+            console.print(fitted({}, kPageWidth));
             continue;
         }
         const FigureIndexEntry& entry = index[i];
@@ -136,7 +140,7 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
         row += fitted(std::string(entry.figureNumber()), kNumberWidth);
         // A figure behind the end line is reached from here and by previous figure only.
         row += "  " + cubesText(entry) + "  " + (entry.behindEnd ? kBehindEndMark + descriptions[k] : descriptions[k]);
-        console.print(fitted(row));
+        console.print(fitted(row, kPageWidth));
         // The cube count in colour 13: an earlier figure is the same shape (moved, turned or mirrored).
         if (entry.earlierTwin) {
             const int colour = console.colour();
@@ -149,16 +153,16 @@ void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
 
     console.setColour(3);
     console.locate(25, 1);
-    console.print(fitted("[Up][Dn][PgUp][PgDn][Home][End]=Move [0-9]=Number"));
+    console.print(fitted("[Up][Dn][PgUp][PgDn][Home][End]=Move [0-9]=Number", kPageWidth));
     console.locate(26, 1);
     console.print(fitted("[Enter]=Load  [Esc]=Back", 27));
     if (at.typed.empty()) {
-        console.print(fitted({}, kWorkWidth - 27));
+        console.print(fitted({}, kPageWidth - 27));
     } else {
         console.setColour(11);
         console.print("Number: ");
         console.setColour(at.typedFound ? 15 : 12);
-        console.print(fitted(at.typed, kWorkWidth - 27 - 8));
+        console.print(fitted(at.typed, kPageWidth - 27 - 8));
     }
 }
 
@@ -249,6 +253,8 @@ void figureIndexPage(Program& program) {
         return;
     }
     std::size_t loaded = loadedFigure(index, open, position, lookup);
+    // The screen behind the page, as leaving it without the page's wide rows would find it.
+    const Console::ScreenCopy behind = console.copyScreen();
 
     IndexCursor at;
     at.highlight = loaded != npos ? loaded : 0;
@@ -259,6 +265,7 @@ void figureIndexPage(Program& program) {
         // the page is open is read again first.
         if (figureIndexFileChanged(index)) {
             if (!refreshIndex(program) || index.size() == 0) {
+                console.restoreScreen(behind);
                 libraryProblem(console, "The library " + libraryFileName(program) + " has changed: NO figure.");
                 return;
             }
@@ -271,11 +278,13 @@ void figureIndexPage(Program& program) {
         drawPage(program, at, loaded);
         const Key key = console.waitKey();
         if (key.isChar(keys::kEsc)) {
+            console.restoreScreen(behind);
             console.setColour(colour);  // the frame in the colour it would have been drawn in without the page
             drawFrame(console);
             return;
         }
         if (key.isChar(keys::kEnter)) {
+            console.restoreScreen(behind);
             loadFromIndex(program, index[at.highlight]);
             return;
         }

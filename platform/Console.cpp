@@ -1,6 +1,8 @@
 #include "platform/Console.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <cstdint>
 
 namespace kaldo {
@@ -20,6 +22,17 @@ void Console::setWindow(int x1, int /*y1*/, int /*x2*/, int y2) {
 }
 
 void Console::clearScreen() { text_.clear(); }
+
+Console::ScreenCopy Console::copyScreen() {
+    text_.render();
+    const std::uint8_t* pixels = std::as_const(frame_).data();
+    return ScreenCopy{std::vector<std::uint8_t>(pixels, pixels + Framebuffer::kPixels), text_.cells()};
+}
+
+void Console::restoreScreen(const ScreenCopy& copy) {
+    std::memcpy(frame_.data(), copy.pixels.data(), Framebuffer::kPixels);
+    text_.restore(copy.cells);
+}
 
 void Console::line(int x1, int y1, int x2, int y2, int colour) {
     text_.render();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -59,6 +60,15 @@ public:
 
     double seconds() const { return clock_.seconds(); }
     OpenFiles& files() { return files_; }
+
+    // The 16-colour picture and its text as they are now, to be put back with restoreScreen.
+    struct ScreenCopy {
+        std::vector<std::uint8_t> pixels;
+        TextLayer::Cells cells;
+    };
+    ScreenCopy copyScreen();
+    // Puts the picture and its text back as they were copied; colour and cursor stay.
+    void restoreScreen(const ScreenCopy& copy);
 
     // Direct access for views, image writers and tests.
     Framebuffer& frame() { return frame_; }

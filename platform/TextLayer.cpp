@@ -97,6 +97,13 @@ void TextLayer::render() {
     dirtyCount_ = 0;
 }
 
+void TextLayer::restore(const Cells& cells) {
+    cells_ = cells;
+    isDirty_.fill(false);
+    dirtyCount_ = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) frame_.untouch(i);
+}
+
 std::string TextLayer::rowText(int row) const {
     std::string text(kTextColumns, ' ');
     for (int c = 1; c <= kTextColumns; ++c) {

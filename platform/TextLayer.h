@@ -34,8 +34,15 @@ public:
     void endLine();
     void putChar(std::uint8_t ch);
 
+    using Cells = std::array<Cell, kTextRows * kTextColumns>;
+
     // Renders the glyphs written since the last call into the framebuffer.
     void render();
+    // The characters as recorded, all rendered once render() has run.
+    const Cells& cells() const { return cells_; }
+    // Puts back characters recorded earlier, when the framebuffer already holds their rendered
+    // glyphs (its pixels were put back with them): nothing is left to draw.
+    void restore(const Cells& cells);
     const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
     // The text of a row as written (code page 437 bytes, blank where nothing was written).
     std::string rowText(int row) const;
@@ -47,7 +54,7 @@ private:
     void scroll();
 
     Framebuffer& frame_;
-    std::array<Cell, kTextRows * kTextColumns> cells_{};
+    Cells cells_{};
     std::array<std::uint16_t, kTextRows * kTextColumns> dirty_{};
     std::array<bool, kTextRows * kTextColumns> isDirty_{};
     std::size_t dirtyCount_ = 0;

@@ -11,6 +11,7 @@
 #include "library/FigureIndexFile.h"
 #include "model/FigureIndex.h"
 #include "model/FigureShape.h"
+#include "platform/Version.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
@@ -329,6 +330,25 @@ TEST(FigureIndex, DescriptionsAreTheFirstLineBehindTheSemicolonCut) {
     EXPECT_TRUE(figureDescriptions(index, 3, 5, 34).empty());
 }
 
+TEST(FigureIndex, DescriptionsCanRunOnOverAllTheirLines) {
+    ScratchFolder folder;
+    folder.write("L.HTM", "/SOMA1\r\nxx; first; of two\r\n; second\r\n/1/1\r\n---\r\n"
+                          "/SOMA2\r\n/1/1\r\n---\r\n"
+                          "/SOMA3\r\n; a   \r\n;   \r\n;  b\r\n/1/1\r\n---\r\n");
+    FigureIndex index;
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "L.HTM"));
+    struct Case {
+        std::size_t width;
+        std::vector<std::string> texts;
+    };
+    // One blank between the lines, blank lines left out; a line without ";" ends the description.
+    for (const Case& c : {Case{80, {" first; of two second", "", " a b"}}, Case{16, {" first; of two s", "", " a b"}},
+                          Case{14, {" first; of two", "", " a b"}}, Case{2, {" f", "", " a"}}}) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(figureDescriptions(index, 0, 10, c.width, DescriptionLines::All), c.texts);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The index page.
 
@@ -381,6 +401,40 @@ TEST(FigureIndexPage, MarksAFigureWithAnEarlierTwin) {
         }
     });
     figureIndexPage(s.t.program);
+}
+
+// The rows run to the screen's edge over the view box and the status line, with all the
+// description lines: the corner stacks of the bundled library differ only in their second line.
+TEST(FigureIndexPage, DescriptionsRunToTheScreensEdge) {
+    std::ifstream in(std::string(KALDO_SOURCE_DIR) + "/figures/SFIGBASE.HTM", std::ios::binary);
+    Session s(std::string(std::istreambuf_iterator<char>(in), {}), "{Esc}");
+    s.loadNext(30);  // figure 30 in its view box, the status line under it
+    ASSERT_EQ(s.status(), "SOMA30 in LIB.HTM");
+    s.at(0, [&] {
+        // Page 2 shows figures 23 to 44: the corner stacks 29 to 44 on rows 9 to 24.
+        ASSERT_EQ(s.indexNumber(7), "29");
+        ASSERT_EQ(s.indexNumber(22), "44");
+        EXPECT_EQ(s.t.trimmedRow(9).substr(16), " Cubes piled into a corner: heights 6652 3111 1100.");
+        std::vector<std::string> stacks;
+        for (int r = 9; r <= 24; ++r) stacks.push_back(s.t.row(r).substr(16));
+        std::sort(stacks.begin(), stacks.end());
+        EXPECT_EQ(std::adjacent_find(stacks.begin(), stacks.end()), stacks.end()) << "two stacks read alike";
+        // The highlighted row keeps its colour to its end; the status line is gone.
+        EXPECT_EQ(s.t.colourAt(10, 60), 14);
+        EXPECT_EQ(s.t.row(20).find("SOMA"), std::string::npos);
+        // The title stays; below it nothing of the view box is left: a blank is blank.
+        EXPECT_EQ(s.t.row(1).substr(52, kProgramTitle.size()), kProgramTitle);
+        const Framebuffer& frame = s.t.console.renderedFrame();
+        for (int r = 3; r <= 26; ++r)
+            for (int c = 51; c <= 80; ++c) {
+                if (s.t.console.textLayer().cell(r, c).ch != ' ') continue;
+                for (int y = (r - 1) * 16; y < r * 16; ++y)
+                    for (int x = (c - 1) * 8; x < c * 8; ++x)
+                        ASSERT_EQ(frame.get(x, y), 0) << "row " << r << ", column " << c;
+            }
+    });
+    figureIndexPage(s.t.program);
+    EXPECT_EQ(s.status(), "SOMA30 in LIB.HTM");
 }
 
 TEST(FigureIndexPage, MovesPagesJumpsByDigitsAndMarksTheLoadedFigure) {
