@@ -96,6 +96,8 @@ constexpr const char* kNewKeys =
     "  Shift+F4          the figures one cube away, best first; a digit loads one in\n"
     "                    place of the figure (the editor's Ctrl+Z takes it back)\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
+    "  F11               the picture's scale: the largest whole factor that fits, or the\n"
+    "                    space filled sharply (in the window and the web page)\n"
     "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
     "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
 
