@@ -100,7 +100,7 @@ bool parseJobCount(const std::string& text, int& jobs) {
     return true;
 }
 
-int defaultJobCount() {
+int usableCores() {
 #ifdef __linux__
     // The cores this process may run on (taskset and containers narrow them).
     cpu_set_t set;
@@ -109,6 +109,11 @@ int defaultJobCount() {
 #endif
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+int defaultJobCount() {
+    const int cores = usableCores();
+    return cores > 4 ? cores - 1 : cores;
 }
 
 int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, std::ostream& progress,
@@ -129,7 +134,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     TableSink sink(table, bar, total);
     CountRunOptions options;
     // More threads than cores never count faster.
-    options.jobs = std::min(jobs, defaultJobCount());
+    options.jobs = std::min(jobs, usableCores());
     options.stopSignal = stopSignal;
     CountRunReport report;
     if (table) report = runCounts(feed, sink, options);

@@ -10,7 +10,11 @@ namespace kaldo {
 
 // Reads a --jobs value: a whole number from 1 to 4096. False for anything else.
 bool parseJobCount(const std::string& text, int& jobs);
-// Every core the program may run on.
+// Every core the program may run on: the most threads that ever count faster.
+int usableCores();
+// The threads to count on when --jobs is not given: every usable core but one on a machine of more
+// than four, so that the thread that reads the library and writes the table keeps a core of its
+// own (cheap figures keep it as busy as the counting threads); every core on a smaller machine.
 int defaultJobCount();
 
 // The head line of the --count table.

@@ -130,8 +130,9 @@ public:
                 continue;
             }
             if (finished_.load(std::memory_order_seq_cst) || !wait) return false;
-            // A short spin first: rows often come within microseconds, and sleeping costs two
-            // calls to the system.
+            // A spin first (a millisecond or two): rows often come within microseconds, and a
+            // worker that sleeps costs two calls to the system and a wake-up; with cheap figures
+            // short spins put every worker to sleep and back many times a run.
             if (spins++ < kSpins) {
                 pause();
                 continue;
@@ -167,7 +168,7 @@ public:
     }
 
 private:
-    static constexpr int kSpins = 2000;
+    static constexpr int kSpins = 50000;
     static void pause() {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();

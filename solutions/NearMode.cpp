@@ -172,7 +172,7 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
     VariantFeed feed(variants);
     CountsSink sink(counts, bar, total);
     CountRunOptions options;
-    options.jobs = std::min(jobs, defaultJobCount());
+    options.jobs = std::min(jobs, usableCores());
     runCounts(feed, sink, options);
     bar.erase();
 
