@@ -64,17 +64,23 @@ void countBox(benchmark::State& state, const Grid& figure, std::uint64_t solutio
 void BM_CountCube(benchmark::State& state) { countBox(state, box(3, 3, 3), 11520, 240); }
 void BM_CountBox(benchmark::State& state) { countBox(state, box(2, 3, 4), 488, 61); }
 
-// Every figure of SFIGBASE.HTM, read once, counted in turn on one thread.
-void BM_CountSfigbase(benchmark::State& state) {
+// Every figure of the bundled library NAME.HTM, read once into `figures`. False when it is missing.
+bool readBundled(const char* name, std::vector<Grid>& figures) {
     LibraryFigures library(KALDO_SOURCE_DIR "/figures");
-    if (!library.open("SFIGBASE")) {
-        state.SkipWithError("SFIGBASE.HTM not found");
-        return;
-    }
-    std::vector<Grid> figures;
+    if (!library.open(name)) return false;
     std::string number;
     Grid g;
     while (library.next(number, g)) figures.push_back(g);
+    return true;
+}
+
+// Every figure of SFIGBASE.HTM, read once, counted in turn on one thread.
+void BM_CountSfigbase(benchmark::State& state) {
+    std::vector<Grid> figures;
+    if (!readBundled("SFIGBASE", figures)) {
+        state.SkipWithError("SFIGBASE.HTM not found");
+        return;
+    }
     auto workspace = makeAllSolutionsWorkspace();
     std::uint64_t solutions = 0;
     for (auto _ : state)
@@ -85,15 +91,11 @@ void BM_CountSfigbase(benchmark::State& state) {
 
 // Every figure of NOSOL.HTM in turn: searches that find nothing, then the reason why.
 void BM_CountNosol(benchmark::State& state) {
-    LibraryFigures library(KALDO_SOURCE_DIR "/figures");
-    if (!library.open("NOSOL")) {
+    std::vector<Grid> figures;
+    if (!readBundled("NOSOL", figures)) {
         state.SkipWithError("NOSOL.HTM not found");
         return;
     }
-    std::vector<Grid> figures;
-    std::string number;
-    Grid g;
-    while (library.next(number, g)) figures.push_back(g);
     auto workspace = makeAllSolutionsWorkspace();
     std::uint64_t solutions = 0;
     for (auto _ : state)

@@ -64,6 +64,24 @@ AtomicFile::~AtomicFile() {
     if (lock_ >= 0) ::close(lock_);
 }
 
+bool AtomicFile::writeWhole(std::string_view bytes, std::string& error) {
+    std::FILE* file = std::fopen(file_.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeError = errno;
+    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!wrote || !flushed || !closed) {
+        error = std::strerror(!wrote ? writeError : (!flushed ? flushError : errno));
+        return false;
+    }
+    return putInPlace(error);
+}
+
 bool AtomicFile::putInPlace(std::string& error) {
     if (!temporary_) return true;
     if (std::rename(file_.c_str(), report_.c_str()) != 0) {

@@ -30,6 +30,9 @@ public:
     const std::string& error() const { return error_; }
     // The complete report takes the report's place. False, with `error` set, when it cannot.
     bool putInPlace(std::string& error);
+    // Writes `bytes` to file(), flushed to the disk, and puts it in place. False, with `error` set
+    // to the system's reason, when any step fails (the temporary file then goes with this object).
+    bool writeWhole(std::string_view bytes, std::string& error);
 
 private:
     std::filesystem::path report_;  // the file the report replaces

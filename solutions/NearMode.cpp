@@ -56,20 +56,20 @@ private:
     std::size_t at_ = 0;
 };
 
+// Keeps the counts in order and tells how many are done.
 class CountsSink final : public CountSink {
 public:
-    CountsSink(std::vector<SolutionCount>& counts, TerminalProgress& bar, int total)
-        : counts_(counts), bar_(bar), total_(total) {}
+    CountsSink(std::vector<SolutionCount>& counts, const std::function<void(std::size_t)>& counted)
+        : counts_(counts), counted_(counted) {}
     bool take(const CountRow& row) override {
         counts_.push_back(row.count);
-        bar_.draw(static_cast<int>(counts_.size()), total_, "counted", "", false);
+        if (counted_) counted_(counts_.size());
         return true;
     }
 
 private:
     std::vector<SolutionCount>& counts_;
-    TerminalProgress& bar_;
-    int total_;
+    const std::function<void(std::size_t)>& counted_;
 };
 
 std::string place(int level, int row, int column) {
@@ -77,6 +77,29 @@ std::string place(int level, int row, int column) {
 }
 
 }  // namespace
+
+std::vector<SolutionCount> countNearVariants(const std::vector<NearVariant>& variants, int jobs,
+                                             const std::function<void(std::size_t)>& counted) {
+    std::vector<SolutionCount> counts;
+    counts.reserve(variants.size());
+    VariantFeed feed(variants);
+    CountsSink sink(counts, counted);
+    CountRunOptions options;
+    options.jobs = std::min(jobs, usableCores());
+    runCounts(feed, sink, options);
+    return counts;
+}
+
+std::vector<std::size_t> solvableFewestFirst(const std::vector<SolutionCount>& counts) {
+    std::vector<std::size_t> solvable;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        if (counts[i].solutions > 0) solvable.push_back(i);
+    std::stable_sort(solvable.begin(), solvable.end(), [&](std::size_t a, std::size_t b) {
+        if (counts[a].distinct != counts[b].distinct) return counts[a].distinct < counts[b].distinct;
+        return counts[a].solutions < counts[b].solutions;
+    });
+    return solvable;
+}
 
 std::vector<NearVariant> nearVariants(const Grid& figure, std::size_t& moves) {
     moves = 0;
@@ -167,23 +190,11 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
     TerminalProgress bar(messages, showProgressBar, start);
     const int total = static_cast<int>(variants.size());
     bar.draw(0, total, "counted", "", true);
-    std::vector<SolutionCount> counts;
-    counts.reserve(variants.size());
-    VariantFeed feed(variants);
-    CountsSink sink(counts, bar, total);
-    CountRunOptions options;
-    options.jobs = std::min(jobs, usableCores());
-    runCounts(feed, sink, options);
+    const std::vector<SolutionCount> counts = countNearVariants(
+        variants, jobs, [&](std::size_t done) { bar.draw(static_cast<int>(done), total, "counted", "", false); });
     bar.erase();
 
-    // The solvable ones, fewest distinct solutions first (one distinct solution at the top).
-    std::vector<std::size_t> solvable;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        if (counts[i].solutions > 0) solvable.push_back(i);
-    std::stable_sort(solvable.begin(), solvable.end(), [&](std::size_t a, std::size_t b) {
-        if (counts[a].distinct != counts[b].distinct) return counts[a].distinct < counts[b].distinct;
-        return counts[a].solutions < counts[b].solutions;
-    });
+    const std::vector<std::size_t> solvable = solvableFewestFirst(counts);
     // Places in the figure's box, from 1 (an added cube outside it has 0 or the side + 1).
     const Box box = boundingBox(*figure);
     table << "removed\tadded\tsolutions\tdistinct\tunique\n";

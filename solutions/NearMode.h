@@ -3,13 +3,16 @@
 // face of the rest, the figure staying in one piece. `kaldo --near NAME NUMBER` counts them all
 // and lists the solvable ones.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "model/Figure.h"
 #include "model/FigureShape.h"
+#include "solver/AllSolutions.h"
 
 namespace kaldo {
 
@@ -27,6 +30,14 @@ struct NearVariant {
 // Moves that give the same shape as an earlier one (or as the figure itself) are listed once:
 // the first of them.
 std::vector<NearVariant> nearVariants(const Grid& figure, std::size_t& moves);
+
+// Counts every variant on at most `jobs` threads; the counts come in the order of `variants`, and
+// `counted` (when given) is told how many are done after each one.
+std::vector<SolutionCount> countNearVariants(const std::vector<NearVariant>& variants, int jobs,
+                                             const std::function<void(std::size_t done)>& counted = {});
+// The variants with a solution, as indices into `counts`: fewest distinct solutions first (one
+// distinct solution at the top), then fewest solutions, else in their order.
+std::vector<std::size_t> solvableFewestFirst(const std::vector<SolutionCount>& counts);
 
 // Runs the mode: the table "removed added solutions distinct unique" of the solvable variants,
 // fewest distinct solutions first, on at most `jobs` threads, a summary line and (when

@@ -11,7 +11,6 @@
 #include "screen/Frame.h"
 #include "screen/Program.h"
 #include "solutions/CountMode.h"
-#include "solutions/CountRunner.h"
 #include "solutions/NearMode.h"
 
 namespace kaldo {
@@ -19,38 +18,6 @@ namespace kaldo {
 namespace {
 
 constexpr std::size_t kShown = 9;  // variants listed, one digit each
-
-class VariantFeed final : public CountFeed {
-public:
-    explicit VariantFeed(const std::vector<NearVariant>& variants) : variants_(variants), grid_(std::make_unique<Grid>()) {}
-    bool next(CountRow& row) override {
-        if (at_ >= variants_.size()) return false;
-        grid_->clear();
-        for (const ShapeCell& c : variants_[at_++].cells) grid_->cells[c.level][c.row][c.column] = 1;
-        row.keep(*grid_);
-        return true;
-    }
-
-private:
-    const std::vector<NearVariant>& variants_;
-    std::unique_ptr<Grid> grid_;
-    std::size_t at_ = 0;
-};
-
-// Keeps the counts; the display goes on showing while they come.
-class KeptCounts final : public CountSink {
-public:
-    KeptCounts(Console& console, std::vector<SolutionCount>& counts) : console_(console), counts_(counts) {}
-    bool take(const CountRow& row) override {
-        counts_.push_back(row.count);
-        console_.keepAlive();
-        return true;
-    }
-
-private:
-    Console& console_;
-    std::vector<SolutionCount>& counts_;
-};
 
 std::string place(const ShapeCell& c, const Box& box) {
     return std::to_string(c.level - box.lowLevel + 1) + "," + std::to_string(c.row - box.lowRow + 1) + "," +
@@ -77,22 +44,11 @@ bool nearFiguresKey(Program& program) {
 
     std::size_t moves = 0;
     const std::vector<NearVariant> variants = nearVariants(s.grid, moves);
-    std::vector<SolutionCount> counts;
-    counts.reserve(variants.size());
-    VariantFeed feed(variants);
-    KeptCounts sink(console, counts);
-    CountRunOptions options;
-    options.jobs = defaultJobCount();
-    runCounts(feed, sink, options);
-
-    std::vector<std::size_t> best;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        if (counts[i].solutions > 0) best.push_back(i);
+    // The display goes on showing while the counts come.
+    const std::vector<SolutionCount> counts =
+        countNearVariants(variants, defaultJobCount(), [&](std::size_t) { console.keepAlive(); });
+    std::vector<std::size_t> best = solvableFewestFirst(counts);
     const std::size_t solvable = best.size();
-    std::stable_sort(best.begin(), best.end(), [&](std::size_t a, std::size_t b) {
-        if (counts[a].distinct != counts[b].distinct) return counts[a].distinct < counts[b].distinct;
-        return counts[a].solutions < counts[b].solutions;
-    });
     if (best.size() > kShown) best.resize(kShown);
 
     const Box box = boundingBox(s.grid);

@@ -38,21 +38,7 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string& 
         reason = part.error().empty() ? std::string("not a regular file") : part.error();
         return false;
     }
-    std::FILE* file = std::fopen(part.file().c_str(), "wb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!wrote || !flushed || !closed) {
-        reason = std::strerror(!wrote ? writeError : (!flushed ? flushError : errno));
-        return false;
-    }
-    return part.putInPlace(reason);
+    return part.writeWhole(bytes, reason);
 }
 
 // The figure (and solution) a mode works on.

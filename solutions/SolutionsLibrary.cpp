@@ -56,7 +56,7 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     // Every line but the tags: a library or figure name must not read as a tag there.
     auto untagged = [&](const std::string& s) { line(withoutTag(s)); };
     untagged("The " + std::to_string(count.distinct) + " distinct solutions of " + of);
-    untagged("(" + std::to_string(count.solutions) + " solutions in all), one solved block each.");
+    untagged(std::string("(") + std::to_string(count.solutions) + " solutions in all), one solved block each.");
     line("Written by " + std::string(kProgramTitle) + "; rows show piece numbers.");
     line("");
     const std::string total = std::to_string(solutions_.size());
@@ -78,21 +78,7 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
         return false;
     }
     // A device or a pipe (where a link may lead) is written as it stands, as every writer does.
-    std::FILE* file = std::fopen(part.file().c_str(), "wb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    const bool wrote = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = errno;
-    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!wrote || !flushed || !closed) {
-        reason = std::strerror(!wrote ? writeError : (!flushed ? flushError : errno));
-        return false;  // the hidden file goes with `part`
-    }
-    return part.putInPlace(reason);
+    return part.writeWhole(text, reason);
 }
 
 }  // namespace kaldo
