@@ -7,7 +7,10 @@
 
 #include "editor/EditHistory.h"
 #include "model/Figure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/Picture.h"
+#include "platform/TextOutput.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"

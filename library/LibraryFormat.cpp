@@ -6,7 +6,9 @@
 
 #include "library/LibraryReader.h"
 #include "model/LoadedFigure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/TextOutput.h"
 #include "screen/Frame.h"
 #include "platform/Version.h"
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "model/LoadedFigure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/TextOutput.h"
 #include "platform/Key.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"

@@ -4,7 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/Console.h"
+#include "platform/Picture.h"
+#include "platform/TextOutput.h"
 
 namespace kaldo {
 

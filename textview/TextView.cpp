@@ -4,7 +4,8 @@
 #include <string>
 
 #include "model/Figure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/TextOutput.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
