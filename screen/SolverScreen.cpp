@@ -40,7 +40,7 @@ void writeProgressLine(TextOutput& text, int piece, int index) {
 
 static_assert(kPlacementSlots + 1 < 1000, "placement indices have at most three digits");
 
-void successReport(TextOutput& text, const SolverTables& t) {
+void successReport(TextOutput& text, const SolutionRecord& record) {
     text.setColour(11);
     text.locate(3, 1);
     text.printLine("SOLUTION EXISTS!");
@@ -49,13 +49,13 @@ void successReport(TextOutput& text, const SolverTables& t) {
         text.locate(k + 4, 1);
         text.print(signedDigits(k));
         text.print(": ");
-        if (t.solution[k][1] > t.cubeCount) {
+        if (record.cells[k][1] > record.cubeCount) {
             text.printLine("    ");
             continue;
         }
         char buffer[4];
         for (int c = 1; c <= 4; ++c)
-            if (t.solution[k][c] != 0) text.print(fourPositions(buffer, t.solution[k][c]));
+            if (record.cells[k][c] != 0) text.print(fourPositions(buffer, record.cells[k][c]));
         text.printLine();
     }
 }
@@ -98,10 +98,10 @@ void SolverScreen::progress(ProgressLines& lines) {
     keys_.keepAlive();
 }
 
-void SolverScreen::searchEnded(ProgressLines& lines, bool solved, const SolverTables& tables) {
+void SolverScreen::searchEnded(ProgressLines& lines, bool solved, const SolutionRecord& record) {
     lines.flush([this](int piece, int index) { writeProgressLine(text_, piece, index); });
     if (solved) {
-        successReport(text_, tables);
+        successReport(text_, record);
     } else {
         failureReport(text_);
     }

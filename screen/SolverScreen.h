@@ -20,7 +20,7 @@ public:
     void checkFailed(CheckFailure failure) override;
     void symmetryTested(const SymmetryTest& test) override;
     void progress(ProgressLines& lines) override;
-    void searchEnded(ProgressLines& lines, bool solved, const SolverTables& tables) override;
+    void searchEnded(ProgressLines& lines, bool solved, const SolutionRecord& record) override;
     void finished(const SolveResult& result) override;
 
 private:
@@ -31,7 +31,7 @@ private:
 // Writes one progress line: " p " and the placement index in integer form on row p + 2.
 void writeProgressLine(TextOutput& text, int piece, int index);
 // "SOLUTION EXISTS!" and one line per piece of the solution record on rows 3 to 11 in colour 11.
-void successReport(TextOutput& text, const SolverTables& tables);
+void successReport(TextOutput& text, const SolutionRecord& record);
 // "SORRY, NO SOLUTION EXISTS" on row 11 in colour 12.
 void failureReport(TextOutput& text);
 

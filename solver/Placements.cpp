@@ -54,6 +54,8 @@ public:
         for (int k = first; k <= last; ++k) piece(k, kPieceData[k - 1].masks, kPieceData[k - 1].count);
     }
 
+    const PlacementCounts& found() const { return found_; }
+
 private:
     void piece(int k, const int* masks, int maskCount) {
         k_ = k;
@@ -70,6 +72,7 @@ private:
         }
         for (int i = 0; i < windowCount_; ++i) store(windows_[i].cells, windows_[i].occupancy);
         if (count_ > t_.placementHighWater[k]) t_.placementHighWater[k] = static_cast<std::int16_t>(count_);
+        found_.perPiece[k] = static_cast<std::int16_t>(count_);
     }
 
     // The 2 x 2 square or the 2 x 3 rectangle: first side 2 cells, second side `length` cells.
@@ -145,6 +148,7 @@ private:
     int counts_[3];
     int k_ = 0;
     int count_ = 0;
+    PlacementCounts found_;
     const int* masks_ = nullptr;
     int maskCount_ = 0;
     std::uint8_t maskBits_[12][4] = {};
@@ -152,7 +156,7 @@ private:
 
 }  // namespace
 
-void generatePlacements(const Figure& figure, SolverTables& t) {
+PlacementCounts generatePlacements(const Figure& figure, SolverTables& t) {
     // Clear the table: entries above a piece's high-water mark are already 0.
     for (int k = 1; k <= kPieceCount; ++k) {
         std::memset(t.placements[k], 0, sizeof(t.placements[k][0]) * (t.placementHighWater[k] + 1u));
@@ -163,6 +167,7 @@ void generatePlacements(const Figure& figure, SolverTables& t) {
     generator.shape(1, 1);
     generator.shape(2, 4);
     generator.shape(5, 7);
+    return generator.found();
 }
 
 }  // namespace kaldo

@@ -504,14 +504,17 @@ bool search(const Figure& figure, SolverTables& t, SolveObserver& observer, cons
     // Leave the tables as the search's own steps would: the placement indices and the solution
     // record (each piece's last placement, never cleared on taking it back).
     t.acceptedPlacements = out.accepted;
+    SolutionRecord record;
+    record.cubeCount = t.cubeCount;
     for (int l = 1; l <= kPieceCount; ++l) {
         const int k = kLevelPiece[l];
         t.placementIndex[k] = static_cast<std::int16_t>(out.index[l]);
         for (int c = 1; c <= 4; ++c)
-            t.solution[k][c] = out.lastPlaced[l] != 0 ? t.placements[k][out.lastPlaced[l]][c] : std::int16_t{0};
+            record.cells[k][c] = t.solution[k][c] =
+                out.lastPlaced[l] != 0 ? t.placements[k][out.lastPlaced[l]][c] : std::int16_t{0};
     }
 
-    observer.searchEnded(progress, out.solved, t);
+    observer.searchEnded(progress, out.solved, record);
     return out.solved;
 }
 

@@ -27,8 +27,7 @@ SolveResult solve(Figure& figure, SolverTables& t, SolveObserver& observer, cons
         observer.finished(result);
         return result;
     }
-    generatePlacements(figure, t);
-    observer.placementsGenerated(t);
+    observer.placementsGenerated(generatePlacements(figure, t));
     const double t1 = clock.seconds();
     reduceBySymmetry(figure, t, observer);
     const double t2 = clock.seconds();

@@ -4,11 +4,10 @@
 // test records them, a count over many figures ignores them. Every event has an empty default.
 #include <cstdint>
 
+#include "model/PieceSet.h"
 #include "solver/ProgressLines.h"
 
 namespace kaldo {
-
-struct SolverTables;
 
 // Why the figure check rejected a figure.
 enum class CheckFailure : std::uint8_t { CubeCount, Parity };
@@ -21,6 +20,19 @@ struct SymmetryTest {
     bool mirrored = false;  // the figure is its own mirror image; the cut ran
     int removed = 0;        // entries of piece 1 the cut removed
     int examined = 0;       // entries of piece 1 it looked at
+};
+
+// How many placements the generation found inside the figure: perPiece[k] for piece k (1 to 7).
+struct PlacementCounts {
+    std::int16_t perPiece[kPieceCount + 1]{};
+};
+
+// The solution record as the search left it: cells[k][c] is cell number c (1 to 4) of the
+// placement piece k holds, 0 where none; a cell number above cubeCount is a virtual cell (the
+// piece fills the room a figure of fewer cubes leaves).
+struct SolutionRecord {
+    std::int16_t cells[kPieceCount + 1][5]{};
+    std::int16_t cubeCount = 0;
 };
 
 enum class SolveOutcome : std::uint8_t { CheckFailed, Solved, NoSolution };
@@ -53,15 +65,15 @@ public:
     virtual void started() {}
     // The figure check rejected the figure; nothing else follows but finished().
     virtual void checkFailed(CheckFailure) {}
-    // The placement table is filled (the tables' placements hold every placement of every piece).
-    virtual void placementsGenerated(const SolverTables&) {}
+    // The placement table is filled: how many placements each piece has.
+    virtual void placementsGenerated(const PlacementCounts&) {}
     // Once for X, then once for Y.
     virtual void symmetryTested(const SymmetryTest&) {}
     // Every kPlacementsPerProgress accepted placements: the progress lines recorded since the last one.
     virtual void progress(ProgressLines&) {}
     // The search ended: the lines recorded since the last progress event, and the solution record
-    // (tables.solution) when it succeeded.
-    virtual void searchEnded(ProgressLines&, bool /*solved*/, const SolverTables&) {}
+    // (what it means when the search succeeded).
+    virtual void searchEnded(ProgressLines&, bool /*solved*/, const SolutionRecord&) {}
     // Last of all, with the result and the timings.
     virtual void finished(const SolveResult&) {}
 

@@ -22,15 +22,23 @@ public:
     std::vector<std::string> events;
     std::vector<std::pair<int, int>> lines;
     std::vector<int> placementCounts;  // by piece 1 to 7, at placementsGenerated
+    // The tables being solved, when given: the lengths of their placement lists at
+    // placementsGenerated, by piece 1 to 7.
+    const SolverTables* tables = nullptr;
+    std::vector<int> listLengths;
+    SolutionRecord record;  // at searchEnded
     int progressEvents = 0;
 
     void started() override { events.push_back("started"); }
     void checkFailed(CheckFailure failure) override {
         events.push_back(failure == CheckFailure::CubeCount ? "check failed: cube count" : "check failed: parity");
     }
-    void placementsGenerated(const SolverTables& t) override {
+    void placementsGenerated(const PlacementCounts& counts) override {
         events.push_back("placements");
-        for (int k = 1; k <= kPieceCount; ++k) placementCounts.push_back(test::listLength(t, k));
+        for (int k = 1; k <= kPieceCount; ++k) {
+            placementCounts.push_back(counts.perPiece[k]);
+            if (tables != nullptr) listLengths.push_back(test::listLength(*tables, k));
+        }
     }
     void symmetryTested(const SymmetryTest& s) override {
         std::string line = s.axis == MirrorAxis::X ? "symmetry X" : "symmetry Y";
@@ -42,8 +50,9 @@ public:
         ++progressEvents;
         take(recorded);
     }
-    void searchEnded(ProgressLines& recorded, bool solved, const SolverTables&) override {
+    void searchEnded(ProgressLines& recorded, bool solved, const SolutionRecord& solution) override {
         take(recorded);
+        record = solution;
         events.push_back(solved ? "search: solved" : "search: no solution");
     }
     void finished(const SolveResult& result) override {
@@ -91,6 +100,7 @@ TEST_P(SolveCore, TellsTheObserverEachStepAndAgreesWithThePlainSearch) {
     test::setFigure(figure, c.levels);
     auto tables = std::make_unique<SolverTables>();
     RecordingObserver observer;
+    observer.tables = tables.get();
     const SolveResult result = solve(figure, *tables, observer);
     EXPECT_EQ(observer.events, c.events);
     EXPECT_EQ(result.acceptedPlacements / kPlacementsPerProgress, observer.progressEvents);
@@ -99,6 +109,11 @@ TEST_P(SolveCore, TellsTheObserverEachStepAndAgreesWithThePlainSearch) {
         return;
     }
     EXPECT_EQ(observer.placementCounts.size(), 7u);
+    // The counts handed out are the lists the tables hold then; the record is the tables'.
+    EXPECT_EQ(observer.placementCounts, observer.listLengths);
+    EXPECT_EQ(observer.record.cubeCount, tables->cubeCount);
+    for (int k = 1; k <= kPieceCount; ++k)
+        for (int cube = 1; cube <= 4; ++cube) EXPECT_EQ(observer.record.cells[k][cube], tables->solution[k][cube]) << k;
 
     // The reference: the same figure through the program's phases and the plain search.
     test::TestProgram reference;
