@@ -35,13 +35,12 @@ target_link_options(kaldo PRIVATE
 set_property(TARGET kaldo APPEND PROPERTY LINK_DEPENDS
   ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js ${KALDO_WEB_DIR}/true_colour.js
   ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM)
-add_custom_command(OUTPUT ${KALDO_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${KALDO_WEB_DIR}/index.html ${KALDO_SITE_DIR}/index.html
-  DEPENDS ${KALDO_WEB_DIR}/index.html)
+# The page's title is the program's (KALDO_TITLE, from the project's VERSION).
+configure_file(${KALDO_WEB_DIR}/index.html ${KALDO_SITE_DIR}/index.html @ONLY)
 # The help page the page links to: the README's keys.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(OUTPUT ${KALDO_SITE_DIR}/help.html
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_web_help.py
           ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${KALDO_SITE_DIR}/help.html
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_web_help.py)
-add_custom_target(kaldo_page ALL DEPENDS ${KALDO_SITE_DIR}/index.html ${KALDO_SITE_DIR}/help.html kaldo)
+add_custom_target(kaldo_page ALL DEPENDS ${KALDO_SITE_DIR}/help.html kaldo)

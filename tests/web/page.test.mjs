@@ -515,6 +515,9 @@ describe('the page around the picture', () => {
     const bar = await page.$eval('#bar', (e) => e.getBoundingClientRect().toJSON());
     const picture = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
     assert.ok(intro.bottom <= bar.top && bar.bottom <= picture.top, 'the title or the bar covers the picture');
+    // The page's title is the program's, as kaldo --version says it.
+    const version = spawnSync(desktopBinary, ['--version'], { encoding: 'utf8' });
+    assert.equal(await page.title(), version.stdout.trim());
     // The help page holds every key of the README's table of keys.
     const readme = fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8');
     const section = readme.slice(readme.indexOf('## Keys'), readme.indexOf('\n#', readme.indexOf('## Keys') + 3));
