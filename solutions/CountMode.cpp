@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "library/LibraryName.h"
-#include "platform/AsciiCase.h"
 #include "platform/Cp437.h"
 #include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
@@ -165,28 +164,20 @@ std::string solutionsFileName(const std::string& libraryName, const std::string&
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {
     // Figure numbers are typed case-blind, as at the new-figure prompt.
-    const std::string figureNumber = upperCase(typedNumber);
+    std::string figureNumber;
     LibraryFigures library;
-    if (!library.open(libraryName)) {
-        messages << "kaldo: " << library.error() << "\n";
-        return 2;
-    }
     Grid figure;
-    if (figureNumber.empty() || !library.find(figureNumber, figure)) {
-        messages << "kaldo: there is no figure " << toUtf8(figureNumber) << " in " << diskName(library.name()) << ".HTM\n";
-        return 2;
-    }
+    if (!findGivenFigure(library, libraryName, typedNumber, figureNumber, figure, messages)) return 2;
     if (const std::optional<CheckFailure> failure = checkFigureForCount(figure)) {
-        messages << "kaldo: figure " << toUtf8(figureNumber) << " of " << library.name()
-                 << ".HTM cannot be solved: " << checkFailureMessage(*failure) << "\n";
+        messages << "kaldo: " << figureOfLibrary(figureNumber, library)
+                 << " cannot be solved: " << checkFailureMessage(*failure) << "\n";
         return 1;
     }
     SolutionsLibrary solutions(figure);
     AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
     const SolutionCount count = countAllSolutions(figure, *workspace, &solutions);
     if (count.solutions == 0) {
-        messages << "kaldo: figure " << toUtf8(figureNumber) << " of " << library.name()
-                 << ".HTM has no solution; nothing was written\n";
+        messages << "kaldo: " << figureOfLibrary(figureNumber, library) << " has no solution; nothing was written\n";
         return 1;
     }
     // Beside the library, in the library's own case, as --batch puts its report.

@@ -1,6 +1,7 @@
 #include "solutions/LibraryFigures.h"
 
 #include <filesystem>
+#include <ostream>
 
 #include "library/LibraryName.h"
 #include "platform/Cp437.h"
@@ -51,6 +52,24 @@ bool LibraryFigures::find(const std::string& number, Grid& figure) {
     if (lines == nullptr || !LibraryReader(*lines).next(*block_, *figure_, upperCase(number))) return false;
     figure = figure_->grid;
     return true;
+}
+
+bool findGivenFigure(LibraryFigures& library, const std::string& libraryName, const std::string& typedNumber,
+                     std::string& number, Grid& figure, std::ostream& messages) {
+    number = upperCase(typedNumber);
+    if (!library.open(libraryName)) {
+        messages << "kaldo: " << library.error() << "\n";
+        return false;
+    }
+    if (number.empty() || !library.find(number, figure)) {
+        messages << "kaldo: there is no figure " << toUtf8(number) << " in " << diskName(library.name()) << ".HTM\n";
+        return false;
+    }
+    return true;
+}
+
+std::string figureOfLibrary(std::string_view number, const LibraryFigures& library) {
+    return "figure " + toUtf8(number) + " of " + diskName(library.name()) + ".HTM";
 }
 
 }  // namespace kaldo

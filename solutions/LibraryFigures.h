@@ -2,8 +2,10 @@
 // The figures of a library one after another, in the order the next-figure key meets them, read
 // by the library reader alone (for the command-line counts): no console, no display.
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "library/LibraryReader.h"
 #include "model/Figure.h"
@@ -47,5 +49,15 @@ private:
     std::string error_;
     int figureCount_ = 0;
 };
+
+// The figure a command-line mode is given by its library and number (--solutions NAME NUMBER and
+// the like): opens NAME.HTM into `library` and finds NUMBER, typed case-blind, as the new-figure
+// key does; `number` gets it as looked for (upper case). False after one line on `messages` when
+// the library cannot be read or holds no such figure (the mode then exits with code 2).
+bool findGivenFigure(LibraryFigures& library, const std::string& libraryName, const std::string& typedNumber,
+                     std::string& number, Grid& figure, std::ostream& messages);
+
+// "figure NUMBER of NAME.HTM", as the command-line modes' messages name a figure (in UTF-8).
+std::string figureOfLibrary(std::string_view number, const LibraryFigures& library);
 
 }  // namespace kaldo

@@ -166,24 +166,15 @@ std::vector<NearVariant> nearVariants(const Grid& figure, std::size_t& moves) {
 int runNearMode(const std::string& libraryName, const std::string& typedNumber, int jobs, std::ostream& table,
                 std::ostream& messages, bool showProgressBar) {
     const auto start = std::chrono::steady_clock::now();
-    std::string number = typedNumber;
-    for (char& ch : number)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    std::string number;
     LibraryFigures library;
-    if (!library.open(libraryName)) {
-        messages << "kaldo: " << library.error() << "\n";
-        return 2;
-    }
     auto figure = std::make_unique<Grid>();
-    if (number.empty() || !library.find(number, *figure)) {
-        messages << "kaldo: there is no figure " << toUtf8(number) << " in " << library.name() << ".HTM\n";
-        return 2;
-    }
+    if (!findGivenFigure(library, libraryName, typedNumber, number, *figure, messages)) return 2;
     std::size_t moves = 0;
     const std::vector<NearVariant> variants = nearVariants(*figure, moves);
     if (moves == 0) {
-        messages << "kaldo: figure " << toUtf8(number) << " of " << library.name()
-                 << ".HTM has no cube that can move (no cubes, or too large to load)\n";
+        messages << "kaldo: " << figureOfLibrary(number, library)
+                 << " has no cube that can move (no cubes, or too large to load)\n";
         return 1;
     }
 

@@ -55,21 +55,12 @@ struct Chosen {
 // code after one line on `messages`.
 int choose(const std::string& libraryName, const std::string& typedNumber, int solution, Chosen& chosen,
            std::ostream& messages) {
-    std::string number = typedNumber;
-    for (char& ch : number)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    std::string number;
     LibraryFigures library;
-    if (!library.open(libraryName)) {
-        messages << "kaldo: " << library.error() << "\n";
-        return 2;
-    }
     Grid figure;
-    if (number.empty() || !library.find(number, figure)) {
-        messages << "kaldo: there is no figure " << toUtf8(number) << " in " << library.name() << ".HTM\n";
-        return 2;
-    }
+    if (!findGivenFigure(library, libraryName, typedNumber, number, figure, messages)) return 2;
     if (boundingBox(figure).empty()) {
-        messages << "kaldo: figure " << toUtf8(number) << " of " << library.name() << ".HTM has no cubes\n";
+        messages << "kaldo: " << figureOfLibrary(number, library) << " has no cubes\n";
         return 1;
     }
     chosen.library = library.name();
@@ -77,8 +68,8 @@ int choose(const std::string& libraryName, const std::string& typedNumber, int s
     chosen.grid = figure;
     if (solution == 0) return 0;
     if (const std::optional<CheckFailure> failure = checkFigureForCount(figure)) {
-        messages << "kaldo: figure " << toUtf8(number) << " of " << library.name()
-                 << ".HTM cannot be solved: " << checkFailureMessage(*failure) << "\n";
+        messages << "kaldo: " << figureOfLibrary(number, library) << " cannot be solved: "
+                 << checkFailureMessage(*failure) << "\n";
         return 1;
     }
     SolutionsLibrary found(figure);
@@ -86,11 +77,11 @@ int choose(const std::string& libraryName, const std::string& typedNumber, int s
     countAllSolutions(figure, *workspace, &found);
     chosen.solutions = found.solutions().size();
     if (chosen.solutions == 0) {
-        messages << "kaldo: figure " << toUtf8(number) << " of " << library.name() << ".HTM has no solution\n";
+        messages << "kaldo: " << figureOfLibrary(number, library) << " has no solution\n";
         return 1;
     }
     if (static_cast<std::size_t>(solution) > chosen.solutions) {
-        messages << "kaldo: figure " << toUtf8(number) << " of " << library.name() << ".HTM has "
+        messages << "kaldo: " << figureOfLibrary(number, library) << " has "
                  << chosen.solutions << " distinct solution" << (chosen.solutions == 1 ? "" : "s")
                  << ", not " << solution << "\n";
         return 2;

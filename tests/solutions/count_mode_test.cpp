@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestSupport.h"
@@ -377,6 +378,34 @@ TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
 }
 
 // The solutions of the box: a library of 61 solved blocks that the program reads back and shows.
+// The modes given a library and a figure name the library in their messages as it is named on
+// disk (UTF-8), not in the code page the program shows names in.
+TEST(FigureModes, MessagesNameALibraryOfOtherLettersAsOnDisk) {
+    ScratchFolder folder;
+    folder.write("K\xC3\x84SE.HTM", "head\r\n/SOMA5\r\n/11111\r\n---\r\n/SOMA99\r\n/\r\n---\r\n");
+    struct Case {
+        const char* args;
+        int code;
+        const char* message;  // the start of the one line
+    };
+    const Case cases[] = {
+        {"--solutions K\xC3\x84SE 77", 2, "kaldo: there is no figure 77 in K\xC3\x84SE.HTM\n"},
+        {"--near K\xC3\x84SE 77", 2, "kaldo: there is no figure 77 in K\xC3\x84SE.HTM\n"},
+        {"--export K\xC3\x84SE 77 --format stl", 2, "kaldo: there is no figure 77 in K\xC3\x84SE.HTM\n"},
+        {"--steps K\xC3\x84SE 77", 2, "kaldo: there is no figure 77 in K\xC3\x84SE.HTM\n"},
+        {"--solutions K\xC3\x84SE 5", 1, "kaldo: figure 5 of K\xC3\x84SE.HTM cannot be solved: "},
+        {"--export K\xC3\x84SE 5 --solution 1 --format stl", 1, "kaldo: figure 5 of K\xC3\x84SE.HTM cannot be solved: "},
+        {"--near K\xC3\x84SE 99", 1, "kaldo: figure 99 of K\xC3\x84SE.HTM has no cube that can move"},
+        {"--export K\xC3\x84SE 99 --format stl", 1, "kaldo: figure 99 of K\xC3\x84SE.HTM has no cubes\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(run(folder, c.args, out, err), c.code) << c.args;
+        EXPECT_EQ(err.substr(0, std::string_view(c.message).size()), c.message) << c.args;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args;
+    }
+}
+
 TEST(SolutionsMode, WritesEveryDistinctSolutionAsASolvedBlock) {
     ScratchFolder folder;
     folder.write("COUNTS.HTM", kCounts);
