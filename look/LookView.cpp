@@ -1,8 +1,8 @@
 #include "look/LookView.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "platform/AsciiCase.h"
 #include "platform/Pointer.h"
 
 namespace kaldo {
@@ -177,7 +177,7 @@ LookAction applyLookKey(LookView& view, const LookFigure& figure, const Key& key
         view.hidden[static_cast<std::size_t>(piece)] = !view.hidden[static_cast<std::size_t>(piece)];
         return LookAction::Redraw;
     }
-    switch (std::tolower(key.code)) {
+    switch (lowerCase(static_cast<char>(key.code))) {
         case '+': view.camera = zoomed(view.camera, 1 / kZoomStep); return LookAction::Redraw;
         case '-': view.camera = zoomed(view.camera, kZoomStep); return LookAction::Redraw;
         case 't': view.camera = withDistance(standardCamera(StandardView::Top), view.camera.distance); return LookAction::Redraw;

@@ -10,7 +10,7 @@
 namespace kaldo {
 
 inline bool answerIs(std::string_view answer, char letter) {
-    return answer.size() == 1 && (answer[0] == letter || answer[0] == letter - 'A' + 'a');
+    return answer.size() == 1 && (answer[0] == letter || answer[0] == lowerCase(letter));
 }
 inline bool isYes(std::string_view answer) { return answerIs(answer, 'Y'); }
 inline bool isQuit(std::string_view answer) { return answerIs(answer, 'Q'); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/Figure.h"
 #include "platform/Cp437.h"
 #include "screen/Program.h"
 #include "platform/Version.h"
@@ -91,6 +92,12 @@ void showMessage(TextOutput& text, int row, std::initializer_list<std::string_vi
 void frameWithMessage(TextOutput& text, std::initializer_list<std::string_view> lines) {
     drawFrame(text);
     showMessage(text, kMessageRow, lines);
+}
+
+bool figureToSolve(TextOutput& text, const Figure& figure) {
+    if (figure.figureLoaded()) return true;
+    frameWithMessage(text, {"Load a 'New figure' before solving."});
+    return false;
 }
 
 void frameNote(TextOutput& text, std::string_view note) {

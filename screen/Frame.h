@@ -9,6 +9,8 @@
 
 namespace kaldo {
 
+struct Figure;
+
 inline constexpr int kMessageRow = 10;  // where most failures are shown
 
 // Which menu boxes the marker points at (the keys that make sense next): box 1 (New Figure),
@@ -31,5 +33,8 @@ void frameWithMessage(TextOutput& text, std::initializer_list<std::string_view> 
 // how a save that went well ends, and leaves colour 15 and the cursor at (1, 1) as the frame does,
 // so that what follows is drawn as it always was.
 void frameNote(TextOutput& text, std::string_view note);
+// Whether `figure` is loaded, so that a solve key may solve it; when it is not, the frame and
+// "Load a 'New figure' before solving.", how every solve key refuses.
+bool figureToSolve(TextOutput& text, const Figure& figure);
 
 }  // namespace kaldo

@@ -63,10 +63,7 @@ void quitPrompt(Program& program) {
 void solveKey(Program& program) {
     TextOutput& text = program.text;
     LoadedFigure& s = program.figure;
-    if (s.levelCount == 0 || s.rowCount == 0 || s.columnCount == 0) {
-        frameWithMessage(text, {"Load a 'New figure' before solving."});
-        return;
-    }
+    if (!figureToSolve(text, s)) return;
     drawFrame(text);
     s.singleColour = true;
     solveOnScreen(program, WriteSolution::WhenSolved);

@@ -201,6 +201,16 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             into = argv[++i];
             return true;
         };
+        // The library name and figure number a mode is given.
+        auto libraryAndNumber = [&](std::string& library, std::string& number) {
+            if (i + 2 >= argc) {
+                std::cerr << "kaldo: " << arg << " needs a library name and a figure number\n";
+                return false;
+            }
+            library = argv[++i];
+            number = argv[++i];
+            return true;
+        };
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage << kNewKeys;
             return 0;
@@ -224,29 +234,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             if (!value(options.jobsText)) return 2;
             options.jobsGiven = true;
         } else if (arg == "--solutions") {
-            if (i + 2 >= argc) {
-                std::cerr << "kaldo: --solutions needs a library name and a figure number\n";
-                return 2;
-            }
+            if (!libraryAndNumber(options.solutionsLibrary, options.solutionsNumber)) return 2;
             options.solutions = true;
-            options.solutionsLibrary = argv[++i];
-            options.solutionsNumber = argv[++i];
         } else if (arg == "--export") {
-            if (i + 2 >= argc) {
-                std::cerr << "kaldo: --export needs a library name and a figure number\n";
-                return 2;
-            }
+            if (!libraryAndNumber(options.exportRequest.library, options.exportRequest.number)) return 2;
             options.exporting = true;
-            options.exportRequest.library = argv[++i];
-            options.exportRequest.number = argv[++i];
         } else if (arg == "--steps") {
-            if (i + 2 >= argc) {
-                std::cerr << "kaldo: --steps needs a library name and a figure number\n";
-                return 2;
-            }
+            if (!libraryAndNumber(options.stepsLibrary, options.stepsNumber)) return 2;
             options.stepping = true;
-            options.stepsLibrary = argv[++i];
-            options.stepsNumber = argv[++i];
             if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) options.stepsSolution = argv[++i];
         } else if (arg == "--solution" || arg == "--format" || arg == "--unit" || arg == "--gap" || arg == "--out") {
             std::string& into = arg == "--solution" ? options.solutionText
@@ -260,13 +255,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--size") {
             if (!value(options.sizeText)) return 2;
         } else if (arg == "--near") {
-            if (i + 2 >= argc) {
-                std::cerr << "kaldo: --near needs a library name and a figure number\n";
-                return 2;
-            }
+            if (!libraryAndNumber(options.nearLibrary, options.nearNumber)) return 2;
             options.near = true;
-            options.nearLibrary = argv[++i];
-            options.nearNumber = argv[++i];
         } else if (arg == "--twins") {
             options.twinsGiven = true;
             while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) options.twins.push_back(argv[++i]);

@@ -30,10 +30,7 @@ bool nearFiguresKey(Program& program) {
     TextOutput& text = program.text;
     Keyboard& keys = program.keys;
     LoadedFigure& s = program.figure;
-    if (!s.figureLoaded()) {
-        frameWithMessage(text, {"Load a 'New figure' before solving."});
-        return false;
-    }
+    if (!figureToSolve(text, s)) return false;
     drawFrame(text);
     text.setColour(11);
     text.locate(1, 1);

@@ -321,10 +321,7 @@ void allSolutionsKey(Program& program) {
     TextOutput& text = program.text;
     Keyboard& keys = program.keys;
     LoadedFigure& s = program.figure;
-    if (!s.figureLoaded()) {
-        frameWithMessage(text, {"Load a 'New figure' before solving."});
-        return;
-    }
+    if (!figureToSolve(text, s)) return;
     drawFrame(text);
     // A figure the solve key refuses is refused with its lines.
     if (const std::optional<CheckFailure> failure = checkFigureForCount(s.grid)) {
