@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/Cp437.h"
-#include "screen/Program.h"
 #include "platform/Version.h"
 
 namespace kaldo {
