@@ -35,20 +35,20 @@ private:
 };
 
 BatchResult failed(Program& program, BatchResult result, BatchResult::End end, const std::string& reason) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
     result.end = end;
     result.reason = reason;
     const std::string title = (end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
                               result.reportName + ":";
     const std::string why = reason + ".";
     if (!result.cutBack) {
-        frameWithMessage(console, {title, why});
+        frameWithMessage(text, {title, why});
         return result;
     }
     const std::string holds = result.figures == 0 ? std::string("It holds no figure.")
                                                   : "It holds" + printedNumber(result.figures) +
                                                         (result.figures == 1 ? "whole figure." : "whole figures.");
-    frameWithMessage(console, {title, why, holds});
+    frameWithMessage(text, {title, why, holds});
     return result;
 }
 
@@ -64,26 +64,27 @@ bool cutBackTo(const std::filesystem::path& path, std::uintmax_t size) {
 }
 
 // The key test between figures: any key waiting asks whether to stop.
-bool userStops(Console& console) {
-    if (console.pollKey().empty()) return false;
-    console.locate(5, 1);
-    const std::string answer = console.readLine("Quit Batch (Y/N) ?  ");
+bool userStops(TextOutput& text, Keyboard& keys) {
+    if (keys.pollKey().empty()) return false;
+    text.locate(5, 1);
+    const std::string answer = keys.readLine("Quit Batch (Y/N) ?  ");
     if (isYes(answer)) return true;
-    drawFrame(console);
+    drawFrame(text);
     return false;
 }
 
 }  // namespace
 
 BatchResult runBatch(Program& program, const BatchOptions& options) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
+    Keyboard& keys = program.keys;
+    OpenFiles& files = program.files;
     LoadedFigure& s = program.figure;
-    OpenFiles& files = console.files();
     BatchResult result;
     result.reportName = s.libraryName + ".HTB";
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
-    drawFrame(console);
+    drawFrame(text);
     if (!files.create(kReportFile, reportFile))
         return failed(program, result, BatchResult::End::CreateFailed, files.lastError());
     const std::filesystem::path written = files.path(kReportFile);
@@ -101,14 +102,14 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
 
     LineSplitter* library = files.lines(kLibraryFile);
     while (ok) {
-        drawFrame(console);
-        console.keepAlive();
+        drawFrame(text);
+        keys.keepAlive();
         if (const int signal = pendingStopSignal()) {
             result.end = BatchResult::End::Stopped;
             result.stopSignal = signal;
             break;
         }
-        if (userStops(console)) {
+        if (userStops(text, keys)) {
             result.end = BatchResult::End::Stopped;
             break;
         }
@@ -116,14 +117,14 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         FigureBlock block;
         const bool tag = library != nullptr && LibraryReader(*library).next(
             block, program.figure, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
-            [&console] { console.keepAlive(); });
+            [&keys] { keys.keepAlive(); });
         if (tag) ok = files.writeLine(kReportFile, block.tagLine) && ok;
         if (!tag || !ok) break;
 
         ReportDescriptions descriptions(files);
-        showFigureBlock(program.console, program.figure, block, &descriptions);
+        showFigureBlock(program.text, program.figure, block, &descriptions);
         if (options.drawFigures) drawFigure(program);
-        writeStatusLine(program.console, program.figure);
+        writeStatusLine(program.text, program.figure);
         if (options.watcher) options.watcher->figureStarted(program);
 
         solveOnScreen(program, WriteSolution::Always);
@@ -132,7 +133,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
 
         const bool unsolved = !s.solved;
         if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
-        ok = writeRows(program.console.files(), kReportFile, program.figure, true) && ok;
+        ok = writeRows(program.files, kReportFile, program.figure, true) && ok;
         ok = files.writeLine(kReportFile, "") && ok;
         figureEnds();
         if (!ok) break;
@@ -147,14 +148,14 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         if (options.wholeFigures) result.cutBack = cutBackTo(written, whole);
         return failed(program, result, BatchResult::End::WriteFailed, reason);
     }
-    console.setColour(10);
-    console.locate(10, 1);
-    console.printLine("Batch Solving ended: " + result.reportName + " is ready.");
+    text.setColour(10);
+    text.locate(10, 1);
+    text.printLine("Batch Solving ended: " + result.reportName + " is ready.");
     return result;
 }
 
 void batchSolve(Program& program) {
-    selectLibrary(program.console, program.figure.libraryName);
+    selectLibrary(program.text, program.keys, program.files, program.figure.libraryName);
     const BatchResult result = runBatch(program);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};

@@ -80,8 +80,8 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     ScriptDisplay display{KeyScript{}};
     Console console(display);
     Program program(console);
-    setUpScreen(console);
-    OpenFiles& files = console.files();
+    setUpScreen(console.picture);
+    OpenFiles& files = console.files;
     // Every message names the file actually read or written, and the report takes the library's
     // own case, beside it ("nosol" reads NOSOL.HTM into NOSOL.HTB).
     const std::string libraryFile = files.resolve(typed + ".HTM");
@@ -105,7 +105,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
                                       : "; no " + reportShown + " was made";
     };
 
-    ProgressBar bar(progress, showProgressBar, countLibraryFigures(console.files().path(kLibraryFile)), start);
+    ProgressBar bar(progress, showProgressBar, countLibraryFigures(console.files.path(kLibraryFile)), start);
     BatchOptions options;
     options.drawFigures = false;  // no one sees the screen
     options.watcher = &bar;
@@ -116,11 +116,11 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
         result = runBatch(program, options);
     } catch (const ProgramEnd&) {
         bar.erase();
-        console.files().closeAll();
+        console.files.closeAll();
         progress << "kaldo: the batch of " << libraryShown << " was interrupted" << earlier() << "\n";
         return 1;
     }
-    console.files().closeAll();
+    console.files.closeAll();
     bar.erase();
     if (result.end == BatchResult::End::CreateFailed || result.end == BatchResult::End::WriteFailed) {
         progress << "kaldo: cannot write the report " << reportShown << ": " << result.reason << earlier() << "\n";

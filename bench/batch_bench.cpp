@@ -191,7 +191,7 @@ const std::filesystem::path& benchFolder() {
         ScriptDisplay display{KeyScript{}};
         Console console(display, dir);
         Program program(console);
-        setUpScreen(console);
+        setUpScreen(console.picture);
         std::mt19937 rng(20240607);
         const int counts[] = {4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24, 27};
         std::string library = "Generated figures for the batch benchmark\r\n\r\n";
@@ -236,12 +236,12 @@ void BM_BatchInProcess(benchmark::State& state) {
     ScriptDisplay display{KeyScript{}};
     Console console(display, benchFolder());
     Program program(console);
-    setUpScreen(console);
+    setUpScreen(console.picture);
     program.figure.libraryName = kLibraryName;
     BatchOptions options;
     options.drawFigures = draw;
     for (auto _ : state) {
-        console.files().openForReading(kLibraryFile, std::string(kLibraryName) + ".HTM");
+        console.files.openForReading(kLibraryFile, std::string(kLibraryName) + ".HTM");
         const BatchResult result = runBatch(program, options);
         if (!result.complete() || result.figures != kFigures || result.unsolved != 0)
             state.SkipWithError("the batch did not solve every figure");
@@ -251,8 +251,8 @@ void BM_BatchInProcess(benchmark::State& state) {
 }
 
 // The screen set up and a 3 x 3 x 3 figure of piece numbers in the grid.
-void showColouredCube(Console& console, Program& program) {
-    setUpScreen(console);
+void showColouredCube(Picture& picture, Program& program) {
+    setUpScreen(picture);
     LoadedFigure& s = program.figure;
     for (int l = 1; l <= 3; ++l)
         for (int r = 1; r <= 3; ++r)
@@ -264,10 +264,10 @@ void BM_WriteImage(benchmark::State& state) {
     ScriptDisplay display{KeyScript{}};
     Console console(display, benchFolder());
     Program program(console);
-    showColouredCube(console, program);
+    showColouredCube(console.picture, program);
     drawFigure(program);
     for (auto _ : state)
-        if (writeImage(program.console, "BENCH.BMP") != ImageWrite::Written) state.SkipWithError("the image was not written");
+        if (writeImage(program.text, program.picture, program.keys, program.files, "BENCH.BMP") != ImageWrite::Written) state.SkipWithError("the image was not written");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBmpFileSize));
 }
 
@@ -277,10 +277,10 @@ void BM_DrawFigure(benchmark::State& state) {
     ScriptDisplay display{KeyScript{}};
     Console console(display, benchFolder());
     Program program(console);
-    showColouredCube(console, program);
+    showColouredCube(console.picture, program);
     const bool withFrame = state.range(0) != 0;
     for (auto _ : state) {
-        if (withFrame) drawFrame(console);
+        if (withFrame) drawFrame(console.text);
         drawFigure(program);
     }
     state.SetLabel(withFrame ? "frame and figure" : "figure");

@@ -89,7 +89,7 @@ void BM_IndexPageFirstOpen(benchmark::State& state) {
         Console console(display, path.parent_path());
         Program program(console);
         program.figure.libraryName = "LARGE";
-        console.setGraphicsMode();
+        console.picture.setGraphicsMode();
         figureIndexPage(program);
         benchmark::DoNotOptimize(program.figureIndex.size());
     }

@@ -228,8 +228,8 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
               const std::vector<std::string>& names, const std::string& png) {
     ScriptDisplay display{KeyScript{}};
     Console console(display);
-    console.setGraphicsMode();
-    console.setWindow(0, 0, 639, 479);
+    console.picture.setGraphicsMode();
+    console.picture.setWindow(0, 0, 639, 479);
     const int left = 80, right = 600, bottom = 80, top = 420;
     double most = 0;
     for (const auto& series : times)
@@ -239,42 +239,42 @@ void drawPlot(const std::vector<int>& threads, const std::vector<std::vector<dou
     auto xOf = [&](int n) { return left + (right - left) * (n - 1) / std::max(1, maxThreads - 1); };
     auto yOf = [&](double t) { return bottom + static_cast<int>(t * scale); };
     // Light lines and text on the screen's black, as the program's own screens are.
-    console.line(left, bottom, right, bottom, 7);
-    console.line(left, bottom, left, top, 7);
+    console.picture.line(left, bottom, right, bottom, 7);
+    console.picture.line(left, bottom, left, top, 7);
     const int colours[] = {12, 11, 10, 13, 14};
     for (std::size_t s = 0; s < times.size(); ++s) {
         const int colour = colours[s % 5];
         for (std::size_t i = 0; i < threads.size(); ++i) {
             const int x = xOf(threads[i]), y = yOf(times[s][i]);
-            for (int d = -2; d <= 2; ++d) console.horizontalLine(x - 2, x + 2, y + d, colour);
+            for (int d = -2; d <= 2; ++d) console.picture.horizontalLine(x - 2, x + 2, y + d, colour);
             if (i > 0) {
                 const int px = xOf(threads[i - 1]), py = yOf(times[s][i - 1]);
-                console.line(px, py, x, y, colour);
-                console.line(px, py + 1, x, y + 1, colour);
+                console.picture.line(px, py, x, y, colour);
+                console.picture.line(px, py + 1, x, y + 1, colour);
             }
         }
-        console.setColour(colour);
-        console.locate(2 + static_cast<int>(s), 50);
-        console.print(names[s]);
+        console.text.setColour(colour);
+        console.text.locate(2 + static_cast<int>(s), 50);
+        console.text.print(names[s]);
     }
-    console.setColour(15);
-    console.locate(1, 11);
-    console.print("kaldo --count: seconds (whole process) by threads");
+    console.text.setColour(15);
+    console.text.locate(1, 11);
+    console.text.print("kaldo --count: seconds (whole process) by threads");
     for (int n : threads) {
         const std::string label = std::to_string(n);
-        console.locate(26, std::max(1, (xOf(n) / 8) + 1 - static_cast<int>(label.size()) / 2));
-        console.print(label);
+        console.text.locate(26, std::max(1, (xOf(n) / 8) + 1 - static_cast<int>(label.size()) / 2));
+        console.text.print(label);
     }
-    console.locate(27, 36);
-    console.print("threads (--jobs)");
+    console.text.locate(27, 36);
+    console.text.print("threads (--jobs)");
     for (int i = 0; i <= 4; ++i) {
         const double t = most * 1.1 * i / 4;
         char label[16];
         std::snprintf(label, sizeof label, "%6.3f", t);
         const int row = 30 - (yOf(t) + 8) / 16;
-        console.locate(std::clamp(row, 2, 26), 2);
-        console.print(label);
-        console.line(left - 4, yOf(t), left, yOf(t), 7);
+        console.text.locate(std::clamp(row, 2, 26), 2);
+        console.text.print(label);
+        console.picture.line(left - 4, yOf(t), left, yOf(t), 7);
     }
     std::ofstream(png, std::ios::binary) << encodePng(console.renderedFrame());
 }

@@ -83,7 +83,7 @@ std::vector<Drawing> libraryFigures(const std::string& path) {
 
 struct Bench {
     explicit Bench(const Drawing& drawing, bool output) : display(KeyScript{}), console(display), program(console) {
-        setUpScreen(console);
+        setUpScreen(console.picture);
         LoadedFigure& s = program.figure;
         for (std::size_t l = 0; l < drawing.size(); ++l)
             for (std::size_t r = 0; r < drawing[l].size(); ++r)
@@ -94,7 +94,7 @@ struct Bench {
         s.rowCount = static_cast<std::int16_t>(drawing[0].size());
         s.columnCount = static_cast<std::int16_t>(drawing[0][0].size());
         options.recordProgress = output;
-        drawFrame(console);
+        drawFrame(console.text);
     }
     // Puts a figure loaded earlier in place of the program's own, as loading it would.
     void load(const LoadedFigure& figure) {

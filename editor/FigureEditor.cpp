@@ -7,7 +7,10 @@
 
 #include "editor/EditHistory.h"
 #include "model/Figure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/Picture.h"
+#include "platform/TextOutput.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
@@ -44,12 +47,13 @@ struct CountField {
 
 // What the editor works on: the figure it writes and what it draws the figure with.
 struct EditorParts {
-    Console& console;
+    TextOutput& text;
+    Picture& picture;
     Figure& figure;
     bool singleColour;
     FaceColours& faces;
 
-    void drawFigure() const { kaldo::drawFigure(console, figure.grid, singleColour, faces); }
+    void drawFigure() const { kaldo::drawFigure(text, picture, figure.grid, singleColour, faces); }
     void normaliseAndDraw() const {
         normalise(figure);
         drawFigure();
@@ -82,63 +86,63 @@ int countColour(long count) {
     return (rest == 0 || rest == 3) ? 10 : 12;
 }
 
-void printChar(Console& console, char ch) { console.print(std::string_view(&ch, 1)); }
+void printChar(TextOutput& text, char ch) { text.print(std::string_view(&ch, 1)); }
 
-void writeHelpLines(Console& console) {
-    console.setColour(14);
-    console.locate(1, 1);
-    console.printLine("[PgUp]/[PgDn]=Level Up/Dn [Esc]=StopEditing");
-    console.printLine("[Up][Dn][Left][Right] Move [Ins]=Set/Res");
-    console.printLine("[Del]=Clear  [Home]/[End]=Rotates");
+void writeHelpLines(TextOutput& text) {
+    text.setColour(14);
+    text.locate(1, 1);
+    text.printLine("[PgUp]/[PgDn]=Level Up/Dn [Esc]=StopEditing");
+    text.printLine("[Up][Dn][Left][Right] Move [Ins]=Set/Res");
+    text.printLine("[Del]=Clear  [Home]/[End]=Rotates");
     // The keys added to the editor, on rows the old editor leaves empty.
-    console.locate(kAddedKeysRow, 1);
-    console.printLine("[Ctrl+Z]=Undo [Ctrl+Y]=Redo [Tab]=Level below");
+    text.locate(kAddedKeysRow, 1);
+    text.printLine("[Ctrl+Z]=Undo [Ctrl+Y]=Redo [Tab]=Level below");
 }
 
-void showLevel(Console& console, const Grid& grid, const EditorCursor& at, CountField& countField) {
-    console.locate(4, 1);
-    console.setColour(12);
-    console.printLine("Level " + printedNumber(at.level));
+void showLevel(TextOutput& text, const Grid& grid, const EditorCursor& at, CountField& countField) {
+    text.locate(4, 1);
+    text.setColour(12);
+    text.printLine("Level " + printedNumber(at.level));
 
     for (int t = 1; t <= kEditorLimit; ++t) {
-        console.locate(t + 4, 1);
-        console.setColour(12);
-        console.print(scaleMark());
+        text.locate(t + 4, 1);
+        text.setColour(12);
+        text.print(scaleMark());
     }
-    console.locate(21 - at.level, 1);
-    console.setColour(14);
-    console.print(levelMark());
+    text.locate(21 - at.level, 1);
+    text.setColour(14);
+    text.print(levelMark());
 
     auto below = [&](int r, int c) {
         return at.showBelow && at.level > 1 && grid.at(at.level, r, c) == 0 && grid.at(at.level - 1, r, c) != 0;
     };
     for (int r = 1; r <= kEditorLimit; ++r)
         for (int c = 1; c <= kEditorLimit; ++c) {
-            console.locate(r + kMapTop, c + kMapLeft);
-            console.setColour(below(r, c) ? kDim : 2);
-            printChar(console, below(r, c) ? kBelowMark : (grid.at(at.level, r, c) != 0 ? '*' : '.'));
+            text.locate(r + kMapTop, c + kMapLeft);
+            text.setColour(below(r, c) ? kDim : 2);
+            printChar(text, below(r, c) ? kBelowMark : (grid.at(at.level, r, c) != 0 ? '*' : '.'));
         }
-    console.locate(at.row + kMapTop, at.column + kMapLeft);
-    console.setColour(15);
-    printChar(console, below(at.row, at.column) ? kBelowMark
+    text.locate(at.row + kMapTop, at.column + kMapLeft);
+    text.setColour(15);
+    printChar(text, below(at.row, at.column) ? kBelowMark
                                                  : (grid.at(at.level, at.row, at.column) != 0 ? '*' : '.'));
     if (at.showBelow) {
-        console.locate(kBelowLegendRow, kMapLeft + 1);
-        console.setColour(kDim);
-        console.print(std::string(1, kBelowMark) + " = a cube on the level below");
+        text.locate(kBelowLegendRow, kMapLeft + 1);
+        text.setColour(kDim);
+        text.print(std::string(1, kBelowMark) + " = a cube on the level below");
     }
 
     const long count = editorCubeCount(grid);
-    console.locate(kCountRow, kCountColumn);
-    console.setColour(countColour(count));
-    const std::string text = printedNumber(count) + " Cubes";
-    console.printLine(text + std::string(countField.width > text.size() ? countField.width - text.size() : 0, ' '));
-    countField.width = text.size();
+    text.locate(kCountRow, kCountColumn);
+    text.setColour(countColour(count));
+    const std::string cubes = printedNumber(count) + " Cubes";
+    text.printLine(cubes + std::string(countField.width > cubes.size() ? countField.width - cubes.size() : 0, ' '));
+    countField.width = cubes.size();
 }
 
-void clearBelowLegend(Console& console) {
-    console.locate(kBelowLegendRow, kMapLeft + 1);
-    console.print(std::string(kWorkAreaRight - kMapLeft, ' '));
+void clearBelowLegend(TextOutput& text) {
+    text.locate(kBelowLegendRow, kMapLeft + 1);
+    text.print(std::string(kWorkAreaRight - kMapLeft, ' '));
 }
 
 // The steps of one extended key, in their fixed order. Returns after the figure has been drawn
@@ -178,21 +182,21 @@ bool sameFigure(const Figure& a, const Figure& b) {
 
 }  // namespace
 
-void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces,
+void editFigure(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& files, Figure& figure, bool singleColour, FaceColours& faces,
                 const FigureChange* outside) {
-    const EditorParts parts{console, figure, singleColour, faces};
-    console.files().closeAll();
-    drawFrame(console);
-    console.discardKeys();
-    console.setColour(15);
-    console.printLine("Manual Figure Entry.");
+    const EditorParts parts{text, picture, figure, singleColour, faces};
+    files.closeAll();
+    drawFrame(text);
+    keys.discardKeys();
+    text.setColour(15);
+    text.printLine("Manual Figure Entry.");
 
     EditHistory history;
     if (outside != nullptr && sameFigure(outside->after, figure)) {
         history.begin(outside->before);
         history.commit(figure);
     }
-    const std::string answer = console.readLine("Erase figure: [Y]es / [N]o: ");
+    const std::string answer = keys.readLine("Erase figure: [Y]es / [N]o: ");
     if (isYes(answer)) {
         history.begin(figure);
         figure.grid.clear();
@@ -200,16 +204,16 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
         parts.drawFigure();
     }
 
-    drawFrame(console);
-    writeHelpLines(console);
+    drawFrame(text);
+    writeHelpLines(text);
 
     EditorCursor at;
     CountField countField;
-    showLevel(console, figure.grid, at, countField);
+    showLevel(text, figure.grid, at, countField);
     for (;;) {
-        const Key key = console.waitKey();
+        const Key key = keys.waitKey();
         if (key.isChar(keys::kEsc)) {
-            drawFrame(console);
+            drawFrame(text);
             parts.normaliseAndDraw();
             return;
         }
@@ -217,20 +221,20 @@ void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours
             const bool changed = key.isChar(keys::kCtrlZ) ? history.undo(figure) : history.redo(figure);
             if (!changed) continue;
             parts.drawFigure();
-            showLevel(console, figure.grid, at, countField);
+            showLevel(text, figure.grid, at, countField);
             continue;
         }
         if (key.isChar(keys::kTab)) {
             at.showBelow = !at.showBelow;
-            if (!at.showBelow) clearBelowLegend(console);
-            showLevel(console, figure.grid, at, countField);
+            if (!at.showBelow) clearBelowLegend(text);
+            showLevel(text, figure.grid, at, countField);
             continue;
         }
         if (key.kind != Key::Kind::Extended) continue;
         history.begin(figure);
         applyExtendedKey(parts, at, key.code);
         history.commit(figure);
-        showLevel(console, figure.grid, at, countField);
+        showLevel(text, figure.grid, at, countField);
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 namespace kaldo {
-class Console;
+class Keyboard;
+class OpenFiles;
+class Picture;
+class TextOutput;
 struct Figure;
 struct FigureChange;
 struct FaceColours;
@@ -9,6 +12,6 @@ struct FaceColours;
 // figure in the view after every change, in one colour when `singleColour`, with `faces` carried
 // from drawing to drawing. When `outside` is given and the figure is still what that change made,
 // the change is the first step undo takes back. Called by the main loop; waits for keys until Esc.
-void editFigure(Console& console, Figure& figure, bool singleColour, FaceColours& faces,
+void editFigure(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& files, Figure& figure, bool singleColour, FaceColours& faces,
                 const FigureChange* outside = nullptr);
 }  // namespace kaldo

@@ -64,13 +64,13 @@ constexpr std::array<std::uint8_t, kBmpHeaderSize> makeHeader() {
 
 constexpr std::array<std::uint8_t, kBmpHeaderSize> kHeader = makeHeader();
 
-void showFailure(Console& console, const std::string& fileName, const std::string& reason, bool removed = false) {
+void showFailure(TextOutput& text, const std::string& fileName, const std::string& reason, bool removed = false) {
     const std::string title = "Cannot write the image " + fileName + ":";
     const std::string why = reason + ".";
     if (removed)
-        frameWithMessage(console, {title, why, "The unfinished file was removed."});
+        frameWithMessage(text, {title, why, "The unfinished file was removed."});
     else
-        frameWithMessage(console, {title, why});
+        frameWithMessage(text, {title, why});
 }
 
 // An image that could not be written to its end is taken away, so that no cut image is left
@@ -89,21 +89,22 @@ enum class Choice { Single, Batch, Quit };
 
 // The dialog: the hints, the default name and the prompt, asked again for a name with a dot.
 Choice askForName(Program& program, std::string& fileName) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
+    Keyboard& keys = program.keys;
     for (;;) {
-        console.discardKeys();
-        console.setColour(3);
-        console.printLine("Type [Q][Enter] to Exit.");
-        console.printLine("Type [A][Enter] to Batch save BMP.");
-        console.printLine("Press [Esc] to Abort during SAVE.");
-        console.printLine("But note that an aborted file will be incomplete.");
-        console.printLine("We DON't check if the name is in use !");
-        console.print("Type [Enter] to use ");
-        console.setColour(11);
+        keys.discardKeys();
+        text.setColour(3);
+        text.printLine("Type [Q][Enter] to Exit.");
+        text.printLine("Type [A][Enter] to Batch save BMP.");
+        text.printLine("Press [Esc] to Abort during SAVE.");
+        text.printLine("But note that an aborted file will be incomplete.");
+        text.printLine("We DON't check if the name is in use !");
+        text.print("Type [Enter] to use ");
+        text.setColour(11);
         const std::string defaultName = imageNameForFigure(program.figure.figureNumber);
-        console.printLine(defaultName);
-        console.setColour(11);
-        const std::string answer = console.readLine("Enter Filename to use (No extension): ");
+        text.printLine(defaultName);
+        text.setColour(11);
+        const std::string answer = keys.readLine("Enter Filename to use (No extension): ");
         if (isAll(answer)) return Choice::Batch;
         if (isQuit(answer)) return Choice::Quit;
         if (answer.find('.') != std::string::npos || namesNoFile(answer)) continue;
@@ -121,15 +122,14 @@ std::string imageNameForFigure(std::string_view figureNumber) {
     return safeFileName(std::string(figureNumber)) + ".BMP";
 }
 
-ImageWrite writeImage(Console& console, const std::string& fileName) {
-    OpenFiles& files = console.files();
+ImageWrite writeImage(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& files, const std::string& fileName) {
     files.close(kSaveFile);
     if (fileName == ".BMP") {
-        frameWithMessage(console, {"No Filename."});
+        frameWithMessage(text, {"No Filename."});
         return ImageWrite::NoName;
     }
     if (!files.create(kSaveFile, fileName)) {
-        showFailure(console, fileName, files.lastError());
+        showFailure(text, fileName, files.lastError());
         return ImageWrite::Failed;
     }
     bool ok = files.write(kSaveFile, bytesOf(kHeader.data(), kHeader.size()));
@@ -138,17 +138,17 @@ ImageWrite writeImage(Console& console, const std::string& fileName) {
     row.back() = 255;
     // The pixels as the screen shows them, text included. The count written below lies left of the
     // view rectangle, so one rendering serves every row.
-    const std::uint8_t* screen = console.renderedFrame().data();
-    const int left = console.pixelColumn(kViewLeft);
+    const std::uint8_t* screen = picture.renderedFrame().data();
+    const int left = picture.pixelColumn(kViewLeft);
     static_assert(14 * 8 <= 519 + kViewLeft, "the count's 14 columns end left of pixel column 414");
     for (int y = kViewBottom; ok && y <= kViewTop; ++y) {
-        if (console.pollKey().isChar(keys::kEsc)) {
-            drawFrame(console);
+        if (keys.pollKey().isChar(keys::kEsc)) {
+            drawFrame(text);
             return ImageWrite::Aborted;  // the partial file stays open as the save file
         }
-        console.locate(15, 1);
-        console.printLine("Writing: " + printedNumber(kViewTop - y));
-        const std::uint8_t* pixels = screen + static_cast<std::ptrdiff_t>(console.pixelRow(y)) * kScreenWidth + left;
+        text.locate(15, 1);
+        text.printLine("Writing: " + printedNumber(kViewTop - y));
+        const std::uint8_t* pixels = screen + static_cast<std::ptrdiff_t>(picture.pixelRow(y)) * kScreenWidth + left;
         for (int x = 0; x < kImageWidth; ++x) row[static_cast<std::size_t>(x) + 1] = paletteIndex(pixels[x]);
         ok = files.write(kSaveFile, bytesOf(row.data(), row.size()));
     }
@@ -156,27 +156,30 @@ ImageWrite writeImage(Console& console, const std::string& fileName) {
     const bool closed = files.close(kSaveFile);
     if (!ok || !closed) {
         const std::string reason = files.lastError();
-        showFailure(console, fileName, reason, removeUnfinished(written));
+        showFailure(text, fileName, reason, removeUnfinished(written));
         return ImageWrite::Failed;
     }
     return ImageWrite::Written;
 }
 
 void saveImage(Program& program) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
+    Picture& picture = program.picture;
+    Keyboard& keys = program.keys;
+    OpenFiles& files = program.files;
     LoadedFigure& s = program.figure;
-    drawFrame(console);
+    drawFrame(text);
     std::string fileName;
     const Choice choice = askForName(program, fileName);
     if (choice == Choice::Quit) {
-        drawFrame(console);
+        drawFrame(text);
         return;
     }
     if (choice == Choice::Single) {
-        if (writeImage(console, fileName) == ImageWrite::Written) {
-            drawFrame(console);
+        if (writeImage(text, picture, keys, files, fileName) == ImageWrite::Written) {
+            drawFrame(text);
             // The frame leaves the work area empty: one line says which file was written.
-            frameNote(console, "Image saved to " + fileName + ".");
+            frameNote(text, "Image saved to " + fileName + ".");
         }
         return;
     }
@@ -184,16 +187,16 @@ void saveImage(Program& program) {
     for (;;) {
         if (s.lookup == FigureLookup::RanPastLast) {
             s.lookup = FigureLookup::Found;
-            clearViewRectangle(console);
+            clearViewRectangle(text, picture);
             return;
         }
-        drawFrame(console);
-        console.locate(5, 1);
-        console.setColour(15);
-        console.printLine("During SAVE, press [Esc] To abort.");
-        console.printLine("But note that the file will be incomplete.");
-        if (writeImage(console, imageNameForFigure(s.figureNumber)) != ImageWrite::Written) return;
-        console.keepAlive();
+        drawFrame(text);
+        text.locate(5, 1);
+        text.setColour(15);
+        text.printLine("During SAVE, press [Esc] To abort.");
+        text.printLine("But note that the file will be incomplete.");
+        if (writeImage(text, picture, keys, files, imageNameForFigure(s.figureNumber)) != ImageWrite::Written) return;
+        keys.keepAlive();
         // Asked to stop (SIGINT, SIGTERM): the image just written is whole.
         if (const int signal = pendingStopSignal()) throw ProgramEnd{exitCodeForSignal(signal)};
         nextFigure(program);

@@ -6,7 +6,10 @@
 #include <string_view>
 
 namespace kaldo {
-class Console;
+class Keyboard;
+class OpenFiles;
+class Picture;
+class TextOutput;
 struct Program;
 
 inline constexpr std::size_t kBmpHeaderSize = 1078;               // file and info header, palette
@@ -33,5 +36,5 @@ enum class ImageWrite { Written, Aborted, NoName, Failed };
 // bottom first as the console shows them, with the "Writing:" count and an Esc test before each
 // row). Reads the console's picture only. An aborted file stays open as the save file. On a
 // failure the message is on the screen.
-ImageWrite writeImage(Console& console, const std::string& fileName);
+ImageWrite writeImage(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& files, const std::string& fileName);
 }  // namespace kaldo

@@ -52,7 +52,7 @@ struct Headless {
     explicit Headless(const std::string& keys)
         : display(script(keys), scratchFolder()), console(display, scratchFolder()),
           program(std::make_unique<Program>(console)) {
-        setUpScreen(console);
+        setUpScreen(console.picture);
     }
     static KeyScript script(const std::string& keys) {
         ScriptError error;
@@ -82,16 +82,16 @@ void checkInsideTheGrid(const LoadedFigure& s) {
 // Writes the loaded figure as a block of its own and reads it back in a second program.
 void checkRoundTrip(Program& program) {
     const LoadedFigure& s = program.figure;
-    OpenFiles& files = program.console.files();
+    OpenFiles& files = program.files;
     require(files.create(kSaveFile, "ROUND.HTM"));
     files.writeLine(kSaveFile, "/SOMAR");
-    require(writeRows(program.console.files(), kSaveFile, program.figure, false));
+    require(writeRows(program.files, kSaveFile, program.figure, false));
     files.writeLine(kSaveFile, "---");
     require(files.close(kSaveFile));
 
     Headless back("");
     back.program->figure.libraryName = "ROUND";
-    require(back.console.files().openForReading(kLibraryFile, "ROUND.HTM"));
+    require(back.console.files.openForReading(kLibraryFile, "ROUND.HTM"));
     findFigure(*back.program, "");
     const LoadedFigure& b = back.program->figure;
     require(b.lookup == FigureLookup::Found);
@@ -122,11 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadedFigure& s = program.figure;
     s.libraryName = "FUZZ";
     try {
-        require(h.console.files().openForReading(kLibraryFile, "FUZZ.HTM"));
-        drawFrame(h.console);
-        h.console.locate(3, 1);
-        headListing(program.console, program.figure.libraryName);
-        require(h.console.cursorRow() <= 23);
+        require(h.console.files.openForReading(kLibraryFile, "FUZZ.HTM"));
+        drawFrame(h.console.text);
+        h.console.text.locate(3, 1);
+        headListing(program.text, program.files, program.figure.libraryName);
+        require(h.console.text.cursorRow() <= 23);
 
         // Every block from the start: the first ones with next figure as the user sees them,
         // the rest with the figure search alone (drawing each would only slow the fuzzer).
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(readFigureIndex(scratchFolder() / "FUZZ.HTM", index));
         std::size_t loaded = 0;
         bool indexed = true;  // the figures the index lists: those before the first end
-        require(h.console.files().openForReading(kLibraryFile, "FUZZ.HTM"));
+        require(h.console.files.openForReading(kLibraryFile, "FUZZ.HTM"));
         int roundTrips = 0;
         for (std::size_t steps = 0;; ++steps) {
             require(steps <= size + 1);  // each figure takes at least one line
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 require(loaded < index.size());
                 const FigureIndexEntry& entry = index[loaded++];
                 require(entry.figureNumber() == s.figureNumber);
-                require(entry.end() == h.console.files().position(kLibraryFile));
+                require(entry.end() == h.console.files.position(kLibraryFile));
                 long cubes = 0;
                 for (int l = 1; l <= kGridMax; ++l)
                     for (int r = 1; r <= kGridMax; ++r)

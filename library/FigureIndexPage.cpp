@@ -37,21 +37,22 @@ std::string libraryFileName(const Program& program) { return program.figure.libr
 // the work area while it runs, and the frame is drawn again behind it. False when the library
 // cannot be read.
 bool refreshIndex(Program& program) {
-    Console& console = program.console;
-    OpenFiles& files = console.files();
+    TextOutput& text = program.text;
+    Keyboard& keys = program.keys;
+    OpenFiles& files = program.files;
     const std::string name = files.resolve(libraryFileName(program));
     bool said = false;
     auto progress = [&] {
         if (!said) {
             said = true;
-            console.setColour(10);
-            console.locate(10, 1);
-            console.print(std::string_view("Reading the figures of " + name + " ...").substr(0, kWorkWidth));
+            text.setColour(10);
+            text.locate(10, 1);
+            text.print(std::string_view("Reading the figures of " + name + " ...").substr(0, kWorkWidth));
         }
-        console.keepAlive();
+        keys.keepAlive();
     };
     const bool read = refreshFigureIndex(program.figureIndex, files.diskPath(name), progress);
-    if (said) drawFrame(console);
+    if (said) drawFrame(text);
     return read;
 }
 
@@ -59,7 +60,7 @@ bool refreshIndex(Program& program) {
 // search does when it meets that line. The lookup is NotFound when the line is no longer a tag
 // (the file has changed under the index).
 void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
-    OpenFiles& files = program.console.files();
+    OpenFiles& files = program.files;
     files.close(kLibraryFile);
     std::string line;
     const bool atTag = files.openForReading(kLibraryFile, libraryFileName(program)) &&
@@ -69,7 +70,7 @@ void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
         program.figure.lookup = FigureLookup::NotFound;
         return;
     }
-    loadFigureBlock(program.console, program.figure, line);
+    loadFigureBlock(program.text, program.keys, program.files, program.figure, line);
 }
 
 // The figure the library file stands just behind, which is the one last loaded from it; npos when the library file
@@ -80,7 +81,7 @@ std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t posi
 }
 
 void reopenLibrary(Program& program) {
-    OpenFiles& files = program.console.files();
+    OpenFiles& files = program.files;
     files.close(kLibraryFile);
     files.openForReading(kLibraryFile, libraryFileName(program));
 }
@@ -113,56 +114,56 @@ void keepInView(IndexCursor& at, std::size_t figures) {
 }
 
 void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
     const FigureIndex& index = program.figureIndex;
 
-    console.setColour(11);
-    console.locate(1, 1);
-    console.print(fitted(libraryFileName(program) + ", figure " + std::to_string(at.highlight + 1) + " of " +
+    text.setColour(11);
+    text.locate(1, 1);
+    text.print(fitted(libraryFileName(program) + ", figure " + std::to_string(at.highlight + 1) + " of " +
                          std::to_string(index.size())));
-    console.setColour(3);
-    console.locate(2, 1);
-    console.print(fitted(" Number  Cubes  Description"));
+    text.setColour(3);
+    text.locate(2, 1);
+    text.print(fitted(" Number  Cubes  Description"));
 
     const std::vector<std::string> descriptions = figureDescriptions(index, at.top, kIndexPageRows, kDescriptionWidth,
                                                                      DescriptionLines::All);
     for (std::size_t k = 0; k < kIndexPageRows; ++k) {
         const std::size_t i = at.top + k;
-        console.locate(kFirstEntryRow + static_cast<int>(k), 1);
+        text.locate(kFirstEntryRow + static_cast<int>(k), 1);
         if (i >= index.size()) {
-            console.setColour(15);
-            console.print(fitted({}, kPageWidth));
+            text.setColour(15);
+            text.print(fitted({}, kPageWidth));
             continue;
         }
         const FigureIndexEntry& entry = index[i];
-        console.setColour(i == at.highlight ? 14 : (i == loaded ? 10 : 15));
+        text.setColour(i == at.highlight ? 14 : (i == loaded ? 10 : 15));
         std::string row(1, i == at.highlight ? kPointer : ' ');
         row += fitted(std::string(entry.figureNumber()), kNumberWidth);
         // A figure behind the end line is reached from here and by previous figure only.
         row += "  " + cubesText(entry) + "  " + (entry.behindEnd ? kBehindEndMark + descriptions[k] : descriptions[k]);
-        console.print(fitted(row, kPageWidth));
+        text.print(fitted(row, kPageWidth));
         // The cube count in colour 13: an earlier figure is the same shape (moved, turned or mirrored).
         if (entry.earlierTwin) {
-            const int colour = console.colour();
-            console.locate(kFirstEntryRow + static_cast<int>(k), static_cast<int>(kNumberWidth) + 4);
-            console.setColour(13);
-            console.print(cubesText(entry));
-            console.setColour(colour);
+            const int colour = text.colour();
+            text.locate(kFirstEntryRow + static_cast<int>(k), static_cast<int>(kNumberWidth) + 4);
+            text.setColour(13);
+            text.print(cubesText(entry));
+            text.setColour(colour);
         }
     }
 
-    console.setColour(3);
-    console.locate(25, 1);
-    console.print(fitted("[Up][Dn][PgUp][PgDn][Home][End]=Move [0-9]=Number", kPageWidth));
-    console.locate(26, 1);
-    console.print(fitted("[Enter]=Load  [Esc]=Back", 27));
+    text.setColour(3);
+    text.locate(25, 1);
+    text.print(fitted("[Up][Dn][PgUp][PgDn][Home][End]=Move [0-9]=Number", kPageWidth));
+    text.locate(26, 1);
+    text.print(fitted("[Enter]=Load  [Esc]=Back", 27));
     if (at.typed.empty()) {
-        console.print(fitted({}, kPageWidth - 27));
+        text.print(fitted({}, kPageWidth - 27));
     } else {
-        console.setColour(11);
-        console.print("Number: ");
-        console.setColour(at.typedFound ? 15 : 12);
-        console.print(fitted(at.typed, kPageWidth - 27 - 8));
+        text.setColour(11);
+        text.print("Number: ");
+        text.setColour(at.typedFound ? 15 : 12);
+        text.print(fitted(at.typed, kPageWidth - 27 - 8));
     }
 }
 
@@ -213,60 +214,62 @@ bool isNumberCharacter(std::uint8_t ch) {
 
 // Enter on the page: the steps of F1 after the number has been typed.
 void loadFromIndex(Program& program, const FigureIndexEntry& entry) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
     LoadedFigure& s = program.figure;
-    console.setColour(11);  // the colour F1 has drawn this frame in, right after reading the number
-    drawFrame(console);
+    text.setColour(11);  // the colour F1 has drawn this frame in, right after reading the number
+    drawFrame(text);
     s.figureNumber = std::string(entry.figureNumber());
     s.lookup = FigureLookup::Found;
     loadIndexedFigure(program, entry);
     if (s.lookup == FigureLookup::NotFound) {
-        frameWithMessage(console, {"The figure number " + s.figureNumber + " is NOT found."});
+        frameWithMessage(text, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
     showLoadedFigure(program, Marker::Solve);
 }
 
-void libraryProblem(Console& console, const std::string& message) {
-    frameWithMessage(console, {std::string_view(message).substr(0, kWorkWidth)});
+void libraryProblem(TextOutput& text, const std::string& message) {
+    frameWithMessage(text, {std::string_view(message).substr(0, kWorkWidth)});
 }
 
 }  // namespace
 
 void figureIndexPage(Program& program) {
-    Console& console = program.console;
-    OpenFiles& files = console.files();
+    TextOutput& text = program.text;
+    Picture& picture = program.picture;
+    Keyboard& keys = program.keys;
+    OpenFiles& files = program.files;
     // The figure the library file stands behind, before anything moves it.
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
     const FigureLookup lookup = program.figure.lookup;
-    const int colour = console.colour();
+    const int colour = text.colour();
 
-    drawFrame(console);
+    drawFrame(text);
     if (!refreshIndex(program)) {
-        libraryProblem(console, "File (" + program.figure.libraryName + ") NOT found.");
+        libraryProblem(text, "File (" + program.figure.libraryName + ") NOT found.");
         return;
     }
     const FigureIndex& index = program.figureIndex;
     if (index.size() == 0) {
-        libraryProblem(console, "NO figure is found in " + libraryFileName(program) + ".");
+        libraryProblem(text, "NO figure is found in " + libraryFileName(program) + ".");
         return;
     }
     std::size_t loaded = loadedFigure(index, open, position, lookup);
     // The screen behind the page, as leaving it without the page's wide rows would find it.
-    const Console::ScreenCopy behind = console.copyScreen();
+    const Picture::ScreenCopy behind = picture.copyScreen();
 
     IndexCursor at;
     at.highlight = loaded != npos ? loaded : 0;
     at.top = pageTopFor(at.highlight, index.size());
-    console.discardKeys();
+    keys.discardKeys();
     for (;;) {
         // The descriptions are read at the index's offsets: a library replaced or changed while
         // the page is open is read again first.
         if (figureIndexFileChanged(index)) {
             if (!refreshIndex(program) || index.size() == 0) {
-                console.restoreScreen(behind);
-                libraryProblem(console, "The library " + libraryFileName(program) + " has changed: NO figure.");
+                picture.restoreScreen(behind);
+                libraryProblem(text, "The library " + libraryFileName(program) + " has changed: NO figure.");
                 return;
             }
             loaded = npos;
@@ -276,15 +279,15 @@ void figureIndexPage(Program& program) {
             keepInView(at, index.size());
         }
         drawPage(program, at, loaded);
-        const Key key = console.waitKey();
+        const Key key = keys.waitKey();
         if (key.isChar(keys::kEsc)) {
-            console.restoreScreen(behind);
-            console.setColour(colour);  // the frame in the colour it would have been drawn in without the page
-            drawFrame(console);
+            picture.restoreScreen(behind);
+            text.setColour(colour);  // the frame in the colour it would have been drawn in without the page
+            drawFrame(text);
             return;
         }
         if (key.isChar(keys::kEnter)) {
-            console.restoreScreen(behind);
+            picture.restoreScreen(behind);
             loadFromIndex(program, index[at.highlight]);
             return;
         }
@@ -303,9 +306,9 @@ void figureIndexPage(Program& program) {
 }
 
 void previousFigure(Program& program) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
+    OpenFiles& files = program.files;
     LoadedFigure& s = program.figure;
-    OpenFiles& files = console.files();
     // Where the library file stands decides which figure is the loaded one. Past an end of the library (the
     // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
     // been loaded, it is the last one before the library file.
@@ -314,7 +317,7 @@ void previousFigure(Program& program) {
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
 
-    drawFrame(console);
+    drawFrame(text);
     const std::string number = s.figureNumber;
     s.figureNumber.clear();
     s.lookup = FigureLookup::Found;
@@ -342,12 +345,12 @@ void previousFigure(Program& program) {
     if (target == npos) {
         s.figureNumber = number;
         s.lookup = lookup;
-        frameWithMessage(console, {"Start Of File.", "NO Previous figure is found."});
+        frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
         if (!open) reopenLibrary(program);
         return;
     }
     s.lookup = FigureLookup::RanPastLast;
-    frameWithMessage(console, {"Start Of File.", "NO Previous figure is found."});
+    frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
     reopenLibrary(program);
 }
 

@@ -17,7 +17,9 @@
 #include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
 #include "model/LoadedFigure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/TextOutput.h"
 #include "platform/LinkTarget.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
@@ -30,46 +32,46 @@ constexpr int kWorkWidth = 50;
 constexpr int kFailureRow = 22;  // below the warning lines, inside the work area
 constexpr int kLastWorkRow = 26;
 
-void writeWarning(Console& console) {
-    console.locate(14, 1);
-    console.setColour(12);
-    console.printLine("When appending to an existing file, the");
-    console.printLine("appended data will end at the bottom.");
-    console.printLine("This means that if you append to a figure");
-    console.printLine("file, YOU must manually edit the file, to");
-    console.printLine("move the figures to the right position.");
-    console.printLine();
-    console.printLine("I suggest you save new figures in a new file.");
+void writeWarning(TextOutput& text) {
+    text.locate(14, 1);
+    text.setColour(12);
+    text.printLine("When appending to an existing file, the");
+    text.printLine("appended data will end at the bottom.");
+    text.printLine("This means that if you append to a figure");
+    text.printLine("file, YOU must manually edit the file, to");
+    text.printLine("move the figures to the right position.");
+    text.printLine();
+    text.printLine("I suggest you save new figures in a new file.");
 }
 
 // Shows why nothing was saved, in light red from kFailureRow (a long name is shortened to fit the
 // line), then waits for a key so that the message is read before the frame comes back.
-void showFailure(Console& console, const std::string& target, const std::string& reason,
+void showFailure(TextOutput& text, Keyboard& keys, const std::string& target, const std::string& reason,
                  const std::string& extra = {}) {
     static const std::string blanks(kWorkWidth, ' ');
     for (int row = kFailureRow; row <= kLastWorkRow; ++row) {
-        console.locate(row, 1);
-        console.print(blanks);
+        text.locate(row, 1);
+        text.print(blanks);
     }
     const std::string lead = "Cannot save to ";
     const std::size_t room = kWorkWidth - lead.size() - 1;
     const std::string name = target.size() <= room ? target : target.substr(0, room - 3) + "...";
     int row = kFailureRow;
-    auto say = [&](const std::string& text, std::size_t lines) {
+    auto say = [&](const std::string& line, std::size_t lines) {
         for (std::size_t from = 0; lines-- > 0 && row < kLastWorkRow; from += kWorkWidth) {
-            console.locate(row++, 1);
-            console.print(text.substr(from, kWorkWidth));
-            if (from + kWorkWidth >= text.size()) break;
+            text.locate(row++, 1);
+            text.print(line.substr(from, kWorkWidth));
+            if (from + kWorkWidth >= line.size()) break;
         }
     };
-    console.setColour(12);
+    text.setColour(12);
     say(lead + name + ":", 1);
     say(reason.empty() ? "unknown error" : reason, 1);
     say(extra.empty() ? "Nothing was saved." : extra, 2);
-    console.locate(row, 1);
-    console.setColour(11);
-    console.print("Press any key.");
-    console.waitKey();
+    text.locate(row, 1);
+    text.setColour(11);
+    text.print("Press any key.");
+    keys.waitKey();
 }
 
 // Puts the target back as it was before this save: a file made by this save is removed, an
@@ -88,19 +90,19 @@ std::string putBack(const std::filesystem::path& path, bool madeHere, std::uintm
 
 // Asks for the library to save to until the answer is a name without an extension (and not a
 // folder alone, "sub/"). Returns the target file name, or nothing when the answer is "Q".
-std::optional<std::string> askTarget(Console& console, const std::string& libraryName) {
-    console.locate(5, 1);
+std::optional<std::string> askTarget(TextOutput& text, Keyboard& keys, const std::string& libraryName) {
+    text.locate(5, 1);
     std::string answer;
     for (;;) {
-        console.discardKeys();
-        console.setColour(3);
-        console.printLine("Type [Q][Enter] to Exit.");
-        console.printLine("Saving to an existing file will append the data");
-        console.print("Type [Enter] to use ");
-        console.setColour(11);
-        console.printLine(libraryName + ".HTM");
-        console.setColour(11);
-        answer = console.readLine("Enter Filename to use (No extension): ");
+        keys.discardKeys();
+        text.setColour(3);
+        text.printLine("Type [Q][Enter] to Exit.");
+        text.printLine("Saving to an existing file will append the data");
+        text.print("Type [Enter] to use ");
+        text.setColour(11);
+        text.printLine(libraryName + ".HTM");
+        text.setColour(11);
+        answer = keys.readLine("Enter Filename to use (No extension): ");
         if (isQuit(answer)) return std::nullopt;
         if (answer.find('.') == std::string::npos && !namesNoFile(answer)) break;
     }
@@ -146,18 +148,17 @@ std::string cannotCreate(const OpenFiles& files, const std::string& target) {
 // it is made with its head when the block is written, so that a save given up at the figure name
 // makes nothing. Returns whether this save makes the file, or nothing when it cannot be opened
 // or made (shown, every file closed).
-std::optional<bool> openTarget(Console& console, const std::string& target, bool exists) {
-    OpenFiles& files = console.files();
+std::optional<bool> openTarget(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::string& target, bool exists) {
     if (exists) {
         if (!files.append(kSaveFile, target)) {
-            showFailure(console, target, files.lastError());
+            showFailure(text, keys, target, files.lastError());
             files.closeAll();
             return std::nullopt;
         }
         return false;
     }
     if (const std::string reason = cannotCreate(files, target); !reason.empty()) {
-        showFailure(console, target, reason);
+        showFailure(text, keys, target, reason);
         files.closeAll();
         return std::nullopt;
     }
@@ -178,15 +179,15 @@ bool createWithHead(OpenFiles& files, const std::string& target, const std::stri
 
 // Asks for the figure's name; a typed one replaces the figure number, upper case. False when the
 // answer is "Q".
-bool askFigureName(Console& console, std::string& figureNumber) {
-    console.printLine();
-    console.setColour(3);
-    console.printLine("Type [Q][Enter] to Exit.");
-    console.print("Type [Enter] to use the name ");
-    console.setColour(11);
-    console.printLine(figureNumber);
-    console.setColour(11);
-    const std::string answer = console.readLine("Enter Figure name: ");
+bool askFigureName(TextOutput& text, Keyboard& keys, std::string& figureNumber) {
+    text.printLine();
+    text.setColour(3);
+    text.printLine("Type [Q][Enter] to Exit.");
+    text.print("Type [Enter] to use the name ");
+    text.setColour(11);
+    text.printLine(figureNumber);
+    text.setColour(11);
+    const std::string answer = keys.readLine("Enter Figure name: ");
     if (isQuit(answer)) return false;
     if (!answer.empty()) figureNumber = upperCase(answer);
     return true;
@@ -195,9 +196,8 @@ bool askFigureName(Console& console, std::string& figureNumber) {
 // Appends the figure's block through the open save file and closes every file. On a failure the
 // target is put back as it was and the reason shown (false). `behindEnd`, when given, is set when
 // the block went behind the target's "/SOMAEND" line.
-bool writeBlock(Console& console, const std::string& target, bool madeHere, const std::string& libraryName,
+bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::string& target, bool madeHere, const std::string& libraryName,
                 Figure& figure, bool* behindEnd) {
-    OpenFiles& files = console.files();
     std::string reason;
     auto check = [&](bool ok) {
         if (!ok && reason.empty()) reason = files.lastError();
@@ -207,7 +207,7 @@ bool writeBlock(Console& console, const std::string& target, bool madeHere, cons
     if (madeHere && !check(createWithHead(files, target, libraryName))) {
         files.closeAll();
         const std::filesystem::path made = files.diskPath(target);
-        showFailure(console, target, reason, putBack(made, true, 0));
+        showFailure(text, keys, target, reason, putBack(made, true, 0));
         return false;
     }
     const std::filesystem::path written = files.path(kSaveFile);
@@ -226,27 +226,27 @@ bool writeBlock(Console& console, const std::string& target, bool madeHere, cons
     if (!ok) {
         if (behindEnd != nullptr) *behindEnd = false;
         const std::string trouble = putBack(written, madeHere, madeHere ? 0 : oldSize);
-        showFailure(console, target, reason, trouble);
+        showFailure(text, keys, target, reason, trouble);
     }
     return ok;
 }
 
 }  // namespace
 
-std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure,
+std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::string& libraryName, Figure& figure,
                                       bool* behindEnd) {
     if (behindEnd != nullptr) *behindEnd = false;
-    drawFrame(console);
-    console.files().close(kSaveFile);
-    writeWarning(console);
+    drawFrame(text);
+    files.close(kSaveFile);
+    writeWarning(text);
 
-    const std::optional<std::string> target = askTarget(console, libraryName);
+    const std::optional<std::string> target = askTarget(text, keys, libraryName);
     if (!target) return std::nullopt;
-    const std::optional<bool> madeHere = openTarget(console, *target, targetExists(console.files(), *target));
+    const std::optional<bool> madeHere = openTarget(text, keys, files, *target, targetExists(files, *target));
     if (!madeHere) return std::nullopt;
-    if (!askFigureName(console, figure.figureNumber)) return std::nullopt;  // an existing target stays open as file 2
-    if (!writeBlock(console, *target, *madeHere, libraryName, figure, behindEnd)) return std::nullopt;
-    return console.files().resolve(*target);
+    if (!askFigureName(text, keys, figure.figureNumber)) return std::nullopt;  // an existing target stays open as file 2
+    if (!writeBlock(text, keys, files, *target, *madeHere, libraryName, figure, behindEnd)) return std::nullopt;
+    return files.resolve(*target);
 }
 
 }  // namespace kaldo

@@ -3,7 +3,9 @@
 #include <string>
 
 namespace kaldo {
-class Console;
+class Keyboard;
+class OpenFiles;
+class TextOutput;
 struct Figure;
 // F9: appends `figure` as one block to a library file. Reads the figure grid and its counts;
 // shows `libraryName` as the target an empty answer picks; the figure number may be retyped and
@@ -14,6 +16,6 @@ struct Figure;
 // Returns the name of the file the block was written to, nothing when nothing was saved.
 // `behindEnd`, when given, is set when the block was appended behind the target's "/SOMAEND" line
 // (reached by the figure index and previous figure, not by new figure or next figure).
-std::optional<std::string> saveFigure(Console& console, const std::string& libraryName, Figure& figure,
+std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::string& libraryName, Figure& figure,
                                       bool* behindEnd = nullptr);
 }  // namespace kaldo

@@ -19,7 +19,7 @@ constexpr std::size_t kStatusWidth = 27;  // columns 53 to 79
 // Opens the library again at its start. A library that has gone missing stays closed and reads
 // as an empty one.
 void reopenLibrary(Program& program) {
-    OpenFiles& files = program.console.files();
+    OpenFiles& files = program.files;
     files.close(kLibraryFile);
     files.openForReading(kLibraryFile, program.figure.libraryName + ".HTM");
 }
@@ -27,35 +27,37 @@ void reopenLibrary(Program& program) {
 }  // namespace
 
 void newFigure(Program& program) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
+    Keyboard& keys = program.keys;
+    OpenFiles& files = program.files;
     LoadedFigure& s = program.figure;
-    drawFrame(console);
-    console.locate(3, 1);
-    headListing(program.console, program.figure.libraryName);
-    console.printLine();
-    console.discardKeys();
-    console.setColour(11);
-    console.print("Enter Figure number: ");
-    console.setColour(3);
-    console.print(" ");
-    console.setColour(11);
-    s.figureNumber = upperCase(console.readLine(""));
+    drawFrame(text);
+    text.locate(3, 1);
+    headListing(program.text, files, program.figure.libraryName);
+    text.printLine();
+    keys.discardKeys();
+    text.setColour(11);
+    text.print("Enter Figure number: ");
+    text.setColour(3);
+    text.print(" ");
+    text.setColour(11);
+    s.figureNumber = upperCase(keys.readLine(""));
     if (s.figureNumber.empty()) return;
 
-    drawFrame(console);
+    drawFrame(text);
     s.lookup = FigureLookup::Found;
     reopenLibrary(program);
     if (findFigure(program, s.figureNumber) == FigureLookup::NotFound) {
-        frameWithMessage(console, {"The figure number " + s.figureNumber + " is NOT found."});
+        frameWithMessage(text, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
     showLoadedFigure(program, Marker::Solve);
 }
 
 void nextFigure(Program& program) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
     LoadedFigure& s = program.figure;
-    drawFrame(console);
+    drawFrame(text);
     s.figureNumber.clear();
     s.lookup = FigureLookup::Found;
     // A closed library (after a save or the editor) is at its end: it is opened again below.
@@ -64,40 +66,42 @@ void nextFigure(Program& program) {
         return;
     }
     s.lookup = FigureLookup::RanPastLast;
-    frameWithMessage(console, {"End Of File.", "NO Next figure is found."});
+    frameWithMessage(text, {"End Of File.", "NO Next figure is found."});
     reopenLibrary(program);
 }
 
-FigureLookup findFigure(Program& program, std::string_view text, DescriptionSink* descriptions) {
-    Console& console = program.console;
+FigureLookup findFigure(Program& program, std::string_view tag, DescriptionSink* descriptions) {
+    TextOutput& text = program.text;
+    Keyboard& keys = program.keys;
+    OpenFiles& files = program.files;
     LoadedFigure& s = program.figure;
-    LineSplitter* lines = console.files().lines(kLibraryFile);
+    LineSplitter* lines = files.lines(kLibraryFile);
     if (lines == nullptr) return s.lookup = FigureLookup::NotFound;  // a closed library is at its end
     LibraryReader reader(*lines);
     FigureBlock block;
     const bool found = reader.next(
-        block, s, text, [&console](std::string_view, bool endLine) { if (!endLine) console.keepAlive(); },
-        [&console] { console.keepAlive(); });
+        block, s, tag, [&keys](std::string_view, bool endLine) { if (!endLine) keys.keepAlive(); },
+        [&keys] { keys.keepAlive(); });
     if (!found) return s.lookup = FigureLookup::NotFound;
-    showFigureBlock(console, s, block, descriptions);
+    showFigureBlock(text, s, block, descriptions);
     return s.lookup;
 }
 
 void showLoadedFigure(Program& program, Marker marker) {
     program.figure.singleColour = true;
     drawFigure(program);
-    writeStatusLine(program.console, program.figure);
-    writeMarker(program.console, marker);
+    writeStatusLine(program.text, program.figure);
+    writeMarker(program.text, marker);
 }
 
-void writeStatusLine(Console& console, const LoadedFigure& s) {
-    console.locate(kStatusRow, kStatusColumn);
-    console.print(std::string(kStatusWidth, ' '));
-    console.setColour(14);
-    console.locate(kStatusRow, kStatusColumn);
+void writeStatusLine(TextOutput& text, const LoadedFigure& s) {
+    text.locate(kStatusRow, kStatusColumn);
+    text.print(std::string(kStatusWidth, ' '));
+    text.setColour(14);
+    text.locate(kStatusRow, kStatusColumn);
     // Cut to the status line, so that a long library name never runs into the work area.
     const std::string status = "SOMA" + s.figureNumber + " in " + s.libraryName + ".HTM";
-    console.printLine(std::string_view(status).substr(0, kStatusWidth));
+    text.printLine(std::string_view(status).substr(0, kStatusWidth));
 }
 
 }  // namespace kaldo

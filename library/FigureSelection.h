@@ -5,7 +5,7 @@
 #include "screen/Frame.h"
 
 namespace kaldo {
-class Console;
+class TextOutput;
 class DescriptionSink;
 struct Program;
 struct LoadedFigure;
@@ -16,9 +16,9 @@ void nextFigure(Program& program);
 // Reads the library file on from where it stands to a tag "/SOMA" + text and loads the block
 // behind it (its description lines to `descriptions` when given). Returns how the search ended and
 // notes it in the loaded figure's `lookup` too, where next figure and the image export look.
-FigureLookup findFigure(Program& program, std::string_view text, DescriptionSink* descriptions = nullptr);
+FigureLookup findFigure(Program& program, std::string_view tag, DescriptionSink* descriptions = nullptr);
 // Draws the figure, writes the status line and the marker.
 void showLoadedFigure(Program& program, Marker marker);
 // The status line at row 20 from column 53: the figure number and the library name of `state`.
-void writeStatusLine(Console& console, const LoadedFigure& state);
+void writeStatusLine(TextOutput& text, const LoadedFigure& state);
 }  // namespace kaldo

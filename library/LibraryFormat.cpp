@@ -6,7 +6,9 @@
 
 #include "library/LibraryReader.h"
 #include "model/LoadedFigure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/TextOutput.h"
 #include "screen/Frame.h"
 #include "platform/Version.h"
 
@@ -26,28 +28,27 @@ bool contains(std::string_view line, std::string_view marker) {
 
 std::string_view shown(std::string_view text) { return text.substr(0, kShownWidth); }
 
-void refuseTooLarge(Console& console, Figure& s) {
+void refuseTooLarge(TextOutput& text, Figure& s) {
     s.grid.clear();
     s.levelCount = 0;
     s.rowCount = 0;
     s.columnCount = 0;
-    const int colour = console.colour();
-    showMessage(console, kMessageRow,
+    const int colour = text.colour();
+    showMessage(text, kMessageRow,
                 {shown("The figure " + s.figureNumber + " is too large to load:"), "at most 16 levels, 16 rows and 16 columns."});
-    console.setColour(colour);
+    text.setColour(colour);
 }
 
 }  // namespace
 
-void headListing(Console& console, const std::string& libraryName) {
-    OpenFiles& files = console.files();
+void headListing(TextOutput& text, OpenFiles& files, const std::string& libraryName) {
     const std::string name = libraryName + ".HTM";
     // A library that cannot be opened again lists as an empty one; the search then finds nothing.
     files.openForReading(kLibraryFile, name);
 
     int listed = 0;
     auto list = [&](std::string_view line) {
-        console.printLine(shown(line));
+        text.printLine(shown(line));
         ++listed;
     };
     list(std::string(kProgramTitle) + ": the figures of " + name);
@@ -68,28 +69,27 @@ void headListing(Console& console, const std::string& libraryName) {
     }
 }
 
-void loadFigureBlock(Console& console, Figure& s, std::string_view tagLine, DescriptionSink* descriptions) {
-    OpenFiles& files = console.files();
+void loadFigureBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, Figure& s, std::string_view tagLine, DescriptionSink* descriptions) {
     // A library that is not open reads as one that ends here: an empty figure.
     LineSplitter none{std::string_view()};
     LineSplitter* lines = files.lines(kLibraryFile);
     if (lines == nullptr) lines = &none;
     FigureBlock block;
-    readBlock(*lines, tagLine, lines->position(), block, s, [&console] { console.keepAlive(); });
-    showFigureBlock(console, s, block, descriptions);
+    readBlock(*lines, tagLine, lines->position(), block, s, [&keys] { keys.keepAlive(); });
+    showFigureBlock(text, s, block, descriptions);
 }
 
-void showFigureBlock(Console& console, Figure& s, const FigureBlock& block, DescriptionSink* descriptions) {
+void showFigureBlock(TextOutput& text, Figure& s, const FigureBlock& block, DescriptionSink* descriptions) {
     int shownLines = 0;
     for (const std::string& line : block.descriptions) {
         if (shownLines < kShownDescriptions) {
-            console.printLine(shown(std::string_view(line).substr(line.find(';') + 1)));
+            text.printLine(shown(std::string_view(line).substr(line.find(';') + 1)));
             ++shownLines;
         }
         if (descriptions != nullptr) descriptions->descriptionLine(line);
     }
     if (block.tooLarge) {
-        refuseTooLarge(console, s);
+        refuseTooLarge(text, s);
         if (descriptions != nullptr) descriptions->blockTooLarge();
     }
 }

@@ -8,7 +8,9 @@
 
 namespace kaldo {
 
-class Console;
+class Keyboard;
+class OpenFiles;
+class TextOutput;
 struct Figure;
 struct FigureBlock;
 struct Grid;
@@ -26,17 +28,17 @@ protected:
 
 // Reopens the library `libraryName` + ".HTM" as the console's library file at its start and lists
 // its head at the text cursor.
-void headListing(Console& console, const std::string& libraryName);
+void headListing(TextOutput& text, OpenFiles& files, const std::string& libraryName);
 // Loads the block that follows `tagLine` from the console's library file into `figure`: its grid,
 // counts and number; shows the first description lines at the text cursor and hands every
 // description line to `descriptions` when given. A block too large for the grid leaves an empty
 // figure and says so in colour 12.
-void loadFigureBlock(Console& console, Figure& figure, std::string_view tagLine,
+void loadFigureBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, Figure& figure, std::string_view tagLine,
                      DescriptionSink* descriptions = nullptr);
 // What the screen shows of a block the library reader has read into `figure`: the first
 // description lines at the text cursor (each handed to `descriptions` when given), then a figure
 // too large for the grid refused in colour 12.
-void showFigureBlock(Console& console, Figure& figure, const FigureBlock& block, DescriptionSink* descriptions = nullptr);
+void showFigureBlock(TextOutput& text, Figure& figure, const FigureBlock& block, DescriptionSink* descriptions = nullptr);
 // One row line of a block (rows 1 to 16): for each level from `levels` down to 1, "/" and one
 // character for each of the first `columns` cells: "1" to "9" a cube's value, "." an empty cell,
 // "9" any other value (never read from a file), so that every block stays readable.

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "model/LoadedFigure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/TextOutput.h"
 #include "platform/Key.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
@@ -18,26 +20,26 @@ constexpr int kNamesPerRow = 3;
 constexpr int kLastListRow = 21;  // leaves room for the free bytes, the hints and the prompt
 
 // Lists the "*.HTM" files of the folder, then the free bytes.
-void listLibraries(Console& console) {
-    const std::vector<std::string> names = console.files().list(".HTM");
+void listLibraries(TextOutput& text, OpenFiles& files) {
+    const std::vector<std::string> names = files.list(".HTM");
     std::size_t shown = 0;
     std::string row;
     int inRow = 0;
     auto flush = [&] {
-        if (!row.empty()) console.printLine(row);
+        if (!row.empty()) text.printLine(row);
         row.clear();
         inRow = 0;
     };
     while (shown < names.size()) {
         const std::string& name = names[shown];
-        if (console.cursorRow() >= kLastListRow) {
+        if (text.cursorRow() >= kLastListRow) {
             flush();
             break;
         }
         if (name.size() >= kNameWidth) {
             flush();
-            if (console.cursorRow() >= kLastListRow) break;
-            console.printLine(name.substr(0, 50));
+            if (text.cursorRow() >= kLastListRow) break;
+            text.printLine(name.substr(0, 50));
         } else {
             row += name + std::string(kNameWidth - name.size(), ' ');
             if (++inRow == kNamesPerRow) flush();
@@ -46,39 +48,39 @@ void listLibraries(Console& console) {
     }
     flush();
     if (shown < names.size())
-        console.printLine("... and" + printedNumber(static_cast<long>(names.size() - shown)) + "more");
+        text.printLine("... and" + printedNumber(static_cast<long>(names.size() - shown)) + "more");
     // Where the room is not known (the web page without the browser's estimate) the line is left out.
-    if (const auto room = console.files().room()) console.printLine(signedDigits(static_cast<long>(*room)) + " Bytes free");
+    if (const auto room = files.room()) text.printLine(signedDigits(static_cast<long>(*room)) + " Bytes free");
 }
 
 }  // namespace
 
-void selectLibrary(Console& console, std::string& libraryName) {
+void selectLibrary(TextOutput& text, Keyboard& keys, OpenFiles& files, std::string& libraryName) {
     bool openFailed = false;
     for (;;) {
-        console.discardKeys();
+        keys.discardKeys();
         // The list is drawn again when files arrive in the folder while the name is typed (the
         // web page's upload), keeping what was typed.
         std::string typed;
         for (;;) {
-            console.clearScreen();
-            console.locate(3, 1);
+            text.clearScreen();
+            text.locate(3, 1);
             if (openFailed) {
-                console.setColour(12);
-                console.printLine("File (" + libraryName + ") NOT found:");
+                text.setColour(12);
+                text.printLine("File (" + libraryName + ") NOT found:");
             }
-            console.setColour(15);
-            listLibraries(console);
-            console.printLine();
-            console.setColour(3);
-            console.printLine("Type [Q][Enter] to Exit.");
-            console.printLine("Type the Filename WITHOUT EXTENSION.");
-            console.setColour(11);
-            console.print("Filename to use: ");
-            console.setColour(3);
-            console.print("SFIGBASE.HTM: ");
-            console.setColour(11);
-            if (const auto line = console.readLineWatchingFolder(" ", typed)) {
+            text.setColour(15);
+            listLibraries(text, files);
+            text.printLine();
+            text.setColour(3);
+            text.printLine("Type [Q][Enter] to Exit.");
+            text.printLine("Type the Filename WITHOUT EXTENSION.");
+            text.setColour(11);
+            text.print("Filename to use: ");
+            text.setColour(3);
+            text.print("SFIGBASE.HTM: ");
+            text.setColour(11);
+            if (const auto line = keys.readLineWatchingFolder(" ", typed)) {
                 libraryName = *line;
                 break;
             }
@@ -86,14 +88,14 @@ void selectLibrary(Console& console, std::string& libraryName) {
         if (isQuit(libraryName)) throw ProgramEnd{0};
         if (libraryName.empty()) libraryName = "SFIGBASE";
         if (libraryName.find('.') != std::string::npos) continue;
-        console.files().closeAll();
+        files.closeAll();
         openFailed = false;
         // A folder alone ("sub/") names no library: NOT found, as a missing one.
-        if (namesNoFile(libraryName) || !console.files().openForReading(kLibraryFile, libraryName + ".HTM")) {
+        if (namesNoFile(libraryName) || !files.openForReading(kLibraryFile, libraryName + ".HTM")) {
             openFailed = true;
             continue;
         }
-        console.clearScreen();
+        text.clearScreen();
         return;
     }
 }

@@ -98,16 +98,16 @@ void drawLook(TrueColourScreen& screen, PixelSize room, const LookView& view, co
 
 // Runs `set(t)` for t from 0 to 1 over `seconds`, drawing each frame; a display without real time
 // goes to the end at once. Returns the key that cut it short (the animation then jumps to its end).
-std::optional<Key> animate(Console& console, double seconds, const std::function<void(double)>& set,
+std::optional<Key> animate(Keyboard& keys, const Clock& clock, double seconds, const std::function<void(double)>& set,
                            const std::function<void()>& draw) {
-    if (console.realTime()) {
-        const double start = console.seconds();
+    if (keys.realTime()) {
+        const double start = clock.seconds();
         for (;;) {
-            const double t = std::min(1.0, (console.seconds() - start) / seconds);
+            const double t = std::min(1.0, (clock.seconds() - start) / seconds);
             if (t >= 1) break;
             set(t);
             draw();
-            const Key key = console.waitKeyFor(kFrameMilliseconds);
+            const Key key = keys.waitKeyFor(kFrameMilliseconds);
             if (!key.empty()) {
                 set(1);
                 draw();
@@ -121,11 +121,11 @@ std::optional<Key> animate(Console& console, double seconds, const std::function
 }
 
 // Waits `seconds` (at once without real time); returns a key pressed meanwhile.
-std::optional<Key> pause(Console& console, double seconds) {
-    if (!console.realTime()) return std::nullopt;
-    const double end = console.seconds() + seconds;
-    while (console.seconds() < end) {
-        const Key key = console.waitKeyFor(std::max(1, static_cast<int>((end - console.seconds()) * 1000)));
+std::optional<Key> pause(Keyboard& keys, const Clock& clock, double seconds) {
+    if (!keys.realTime()) return std::nullopt;
+    const double end = clock.seconds() + seconds;
+    while (clock.seconds() < end) {
+        const Key key = keys.waitKeyFor(std::max(1, static_cast<int>((end - clock.seconds()) * 1000)));
         if (!key.empty()) return key;
     }
     return std::nullopt;
@@ -138,18 +138,18 @@ struct LookSession {
     LookView view;
     RenderWorkspace workspace;
 
-    void draw() { drawLook(program.console.trueColour(), program.console.pictureRoom(), view, figure, workspace); }
+    void draw() { drawLook(program.picture.trueColour(), program.picture.pictureRoom(), view, figure, workspace); }
 
     std::optional<Key> explode() {
         const double from = view.explode, to = view.exploded ? 1.0 : 0.0;
         // The whole way takes the full time; a part of it (turned back halfway) a part of it.
         const double seconds = std::max(0.05, kExplodeSeconds * std::abs(to - from));
-        return animate(program.console, seconds, [&](double t) { view.explode = from + (to - from) * t; },
+        return animate(program.keys, program.clock, seconds, [&](double t) { view.explode = from + (to - from) * t; },
                        [&] { draw(); });
     }
 
     std::optional<Key> lower() {
-        return animate(program.console, kLowerSeconds, [&](double t) { view.lowering = t; }, [&] { draw(); });
+        return animate(program.keys, program.clock, kLowerSeconds, [&](double t) { view.lowering = t; }, [&] { draw(); });
     }
 
     // Every step from this one to the last; a key stops it (and is handed back, but for P).
@@ -163,7 +163,7 @@ struct LookSession {
             if (view.lowering < 1)
                 if (auto key = lower()) return key;
             if (view.step >= steps) return std::nullopt;
-            if (auto key = pause(program.console, kPlayPauseSeconds)) return key;
+            if (auto key = pause(program.keys, program.clock, kPlayPauseSeconds)) return key;
             ++view.step;
             view.lowering = 0;
         }
@@ -195,13 +195,14 @@ struct ShownWhileAlive {
 }  // namespace
 
 void lookScreen(Program& program, const Grid& grid, bool solved, const std::string& title) {
-    Console& console = program.console;
+    Picture& picture = program.picture;
+    Keyboard& keys = program.keys;
     LookSession session{program, lookFigure(grid, solved, title), {}, {}};
-    const ShownWhileAlive shown(console.trueColour());
+    const ShownWhileAlive shown(picture.trueColour());
     session.draw();
     std::optional<Key> pending;
     for (;;) {
-        const Key key = pending ? *pending : console.waitKey();
+        const Key key = pending ? *pending : keys.waitKey();
         pending.reset();
         switch (applyLookKey(session.view, session.figure, key)) {
             case LookAction::None: break;
@@ -222,7 +223,7 @@ void lookScreen(Program& program, const Grid& grid, bool solved, const std::stri
 void lookKey(Program& program) {
     const LoadedFigure& f = program.figure;
     if (!f.figureLoaded()) {
-        frameWithMessage(program.console, {"Load a 'New figure' before looking at it."});
+        frameWithMessage(program.text, {"Load a 'New figure' before looking at it."});
         return;
     }
     const std::string title = "Figure " + f.figureNumber;

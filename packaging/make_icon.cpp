@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         runProgram(program);
     } catch (const ProgramEnd&) {
     }
-    console.files().closeAll();
+    console.files.closeAll();
     const Image drawing = cutOut(console.renderedFrame());
     if (drawing.width == 0) {
         std::fprintf(stderr, "make_icon: nothing was drawn (is SFIGBASE.HTM in %s?)\n", figures.c_str());

@@ -100,32 +100,32 @@ void drawCube(Framebuffer& frame, int column, int row, const FaceColours& faces)
 
 }  // namespace
 
-void clearViewRectangle(Console& console) {
+void clearViewRectangle(TextOutput& text, Picture& picture) {
     // Pending text is rendered first, as every console drawing call does, so the rectangle is drawn
     // over it; then each logical line from the bottom to the top in white.
-    console.text().render();
-    Framebuffer& frame = console.frame();
-    const int left = console.pixelColumn(kViewLeft);
-    const int right = console.pixelColumn(kViewRight);
-    for (int y = kViewBottom; y <= kViewTop; ++y) frame.horizontal(left, right, console.pixelRow(y), 15);
+    text.layer().render();
+    Framebuffer& frame = picture.frame();
+    const int left = picture.pixelColumn(kViewLeft);
+    const int right = picture.pixelColumn(kViewRight);
+    for (int y = kViewBottom; y <= kViewTop; ++y) frame.horizontal(left, right, picture.pixelRow(y), 15);
 }
 
 void drawFigure(Program& program) {
-    drawFigure(program.console, program.figure.grid, program.figure.singleColour, program.faceColours);
+    drawFigure(program.text, program.picture, program.figure.grid, program.figure.singleColour, program.faceColours);
 }
 
-void drawFigure(Console& console, const Grid& grid, bool single, FaceColours& faces) {
-    clearViewRectangle(console);
+void drawFigure(TextOutput& text, Picture& picture, const Grid& grid, bool single, FaceColours& faces) {
+    clearViewRectangle(text, picture);
 
     // The border one pixel outside the rectangle; the right side and the right ends of the top and
     // bottom lie beyond the screen's last column and are clipped.
-    console.line(kViewLeft - 1, kViewBottom - 1, kViewRight + 1, kViewBottom - 1, 14);
-    console.line(kViewLeft - 1, kViewTop + 1, kViewRight + 1, kViewTop + 1, 14);
-    console.line(kViewLeft - 1, kViewBottom - 1, kViewLeft - 1, kViewTop + 1, 14);
-    console.line(kViewRight + 1, kViewBottom - 1, kViewRight + 1, kViewTop + 1, 14);
+    picture.line(kViewLeft - 1, kViewBottom - 1, kViewRight + 1, kViewBottom - 1, 14);
+    picture.line(kViewLeft - 1, kViewTop + 1, kViewRight + 1, kViewTop + 1, 14);
+    picture.line(kViewLeft - 1, kViewBottom - 1, kViewLeft - 1, kViewTop + 1, 14);
+    picture.line(kViewRight + 1, kViewBottom - 1, kViewRight + 1, kViewTop + 1, 14);
 
     // Painter's order: lower levels first, within a level the rows and columns farther back first.
-    Framebuffer& frame = console.frame();
+    Framebuffer& frame = picture.frame();
     for (int l = 1; l <= kGridMax; ++l) {
         for (int r = 1; r <= kGridMax; ++r) {
             for (int c = 1; c <= kGridMax; ++c) {
@@ -140,7 +140,7 @@ void drawFigure(Console& console, const Grid& grid, bool single, FaceColours& fa
                 }
                 // Any other value keeps the colours of the cube drawn before it.
                 if (single) faces = kFigureCube;
-                drawCube(frame, console.pixelColumn(x), console.pixelRow(y), faces);
+                drawCube(frame, picture.pixelColumn(x), picture.pixelRow(y), faces);
             }
         }
     }

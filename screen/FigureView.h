@@ -2,7 +2,8 @@
 // The three-dimensional view: the figure grid as shaded cubes in a fixed rectangle at the right
 // of the screen, which the frame never erases.
 namespace kaldo {
-class Console;
+class Picture;
+class TextOutput;
 struct Grid;
 struct FaceColours;
 struct Program;
@@ -14,12 +15,12 @@ inline constexpr int kViewBottom = -120;
 inline constexpr int kViewTop = 137;
 
 // Clears the view rectangle to white (the border is not drawn).
-void clearViewRectangle(Console& console);
+void clearViewRectangle(TextOutput& text, Picture& picture);
 // Draws `grid` as shaded cubes in the view rectangle with its border: a cube's value picks its
 // colours (9 the figure's, 1 to 7 the pieces'), any other value keeps the colours of the cube
 // before it, carried in `faces` from drawing to drawing; `singleColour` draws every cube in the
 // figure's colours. Reads nothing else.
-void drawFigure(Console& console, const Grid& grid, bool singleColour, FaceColours& faces);
+void drawFigure(TextOutput& text, Picture& picture, const Grid& grid, bool singleColour, FaceColours& faces);
 // The program's figure grid with its single-colour flag and face colours.
 void drawFigure(Program& program);
 }  // namespace kaldo

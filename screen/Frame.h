@@ -4,7 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/Console.h"
+#include "platform/Picture.h"
+#include "platform/TextOutput.h"
 
 namespace kaldo {
 
@@ -16,19 +17,19 @@ enum class Marker { NewFigure, Solve, SolveTextOrNext, SolvedColour, SolvedText 
 
 // The screen every part of the program draws on: graphics mode, cleared, with the logical window
 // x from -519 to 120 and y from -299 to 180 (the view rectangle sits at the origin's right).
-void setUpScreen(Console& console);
+void setUpScreen(Picture& picture);
 // Blanks the work area and redraws title and menu; leaves colour 15 and the cursor at (1, 1).
-void drawFrame(Console& console);
+void drawFrame(TextOutput& text);
 // Writes the 56-character marker string at row 27, column 1, in colour 10.
-void writeMarker(Console& console, Marker marker);
+void writeMarker(TextOutput& text, Marker marker);
 // Writes `lines` in colour 12 from row `row`, column 1, one a row; leaves colour 12 and the
 // cursor under the last line.
-void showMessage(Console& console, int row, std::initializer_list<std::string_view> lines);
+void showMessage(TextOutput& text, int row, std::initializer_list<std::string_view> lines);
 // Draws the frame, then the message block at kMessageRow: how a failed action ends.
-void frameWithMessage(Console& console, std::initializer_list<std::string_view> lines);
+void frameWithMessage(TextOutput& text, std::initializer_list<std::string_view> lines);
 // Writes a one-line note in colour 3 at kMessageRow (cut to the work area) on a frame just drawn,
 // how a save that went well ends, and leaves colour 15 and the cursor at (1, 1) as the frame does,
 // so that what follows is drawn as it always was.
-void frameNote(Console& console, std::string_view note);
+void frameNote(TextOutput& text, std::string_view note);
 
 }  // namespace kaldo

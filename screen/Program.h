@@ -1,5 +1,5 @@
 #pragma once
-// The whole program state: the console, the loaded figure, the solver's tables and the view's
+// The whole program state: the console's parts, the loaded figure, the solver's tables and the view's
 // face colours. Every operation receives it by reference; tests build a fresh one.
 #include <functional>
 #include <memory>
@@ -14,9 +14,15 @@
 namespace kaldo {
 
 struct Program {
-    explicit Program(Console& c) : console(c), solverTables(std::make_unique<SolverTables>()) {}
+    explicit Program(Console& c)
+        : text(c.text), picture(c.picture), keys(c.keys), clock(c.clock), files(c.files),
+          solverTables(std::make_unique<SolverTables>()) {}
 
-    Console& console;
+    TextOutput& text;
+    Picture& picture;
+    Keyboard& keys;
+    const Clock& clock;
+    OpenFiles& files;
     LoadedFigure figure;
     std::unique_ptr<SolverTables> solverTables;  // large: kept off the stack
     FaceColours faceColours;

@@ -23,7 +23,7 @@ std::string_view fourPositions(char (&buffer)[4], int value) {
 
 }  // namespace
 
-void writeProgressLine(Console& console, int piece, int index) {
+void writeProgressLine(TextOutput& text, int piece, int index) {
     char buffer[12];
     buffer[0] = ' ';
     buffer[1] = static_cast<char>('0' + piece);
@@ -34,89 +34,89 @@ void writeProgressLine(Console& console, int piece, int index) {
     if (index >= 10) buffer[pos++] = static_cast<char>('0' + index / 10 % 10);
     buffer[pos++] = static_cast<char>('0' + index % 10);
     buffer[pos++] = ' ';
-    console.locate(piece + 2, 1);
-    console.printLine(std::string_view(buffer, static_cast<std::size_t>(pos)));
+    text.locate(piece + 2, 1);
+    text.printLine(std::string_view(buffer, static_cast<std::size_t>(pos)));
 }
 
 static_assert(kPlacementSlots + 1 < 1000, "placement indices have at most three digits");
 
-void successReport(Console& console, const SolverTables& t) {
-    console.setColour(11);
-    console.locate(3, 1);
-    console.printLine("SOLUTION EXISTS!");
-    console.printLine("        ");
+void successReport(TextOutput& text, const SolverTables& t) {
+    text.setColour(11);
+    text.locate(3, 1);
+    text.printLine("SOLUTION EXISTS!");
+    text.printLine("        ");
     for (int k = 1; k <= kPieceCount; ++k) {
-        console.locate(k + 4, 1);
-        console.print(signedDigits(k));
-        console.print(": ");
+        text.locate(k + 4, 1);
+        text.print(signedDigits(k));
+        text.print(": ");
         if (t.solution[k][1] > t.cubeCount) {
-            console.printLine("    ");
+            text.printLine("    ");
             continue;
         }
         char buffer[4];
         for (int c = 1; c <= 4; ++c)
-            if (t.solution[k][c] != 0) console.print(fourPositions(buffer, t.solution[k][c]));
-        console.printLine();
+            if (t.solution[k][c] != 0) text.print(fourPositions(buffer, t.solution[k][c]));
+        text.printLine();
     }
 }
 
-void failureReport(Console& console) {
-    console.locate(11, 1);
-    console.setColour(12);
-    console.printLine("SORRY, NO SOLUTION EXISTS");
+void failureReport(TextOutput& text) {
+    text.locate(11, 1);
+    text.setColour(12);
+    text.printLine("SORRY, NO SOLUTION EXISTS");
 }
 
 void SolverScreen::started() {
-    console_.locate(1, 1);
-    console_.printLine("Now computing positions");
+    text_.locate(1, 1);
+    text_.printLine("Now computing positions");
 }
 
 // The message goes to the text cursor: row 2, under the first line.
 void SolverScreen::checkFailed(CheckFailure failure) {
-    console_.printLine(failure == CheckFailure::CubeCount ? "ERROR ON CUBE COUNT" : "PARITY ERROR; NO SOL'N EXISTS");
+    text_.printLine(failure == CheckFailure::CubeCount ? "ERROR ON CUBE COUNT" : "PARITY ERROR; NO SOL'N EXISTS");
 }
 
 void SolverScreen::symmetryTested(const SymmetryTest& test) {
     const bool x = test.axis == MirrorAxis::X;
-    console_.locate(x ? 13 : 14, 1);
+    text_.locate(x ? 13 : 14, 1);
     if (!test.mirrored) {
-        console_.printLine(x ? "No X symmetry." : "No Y symmetry.");
+        text_.printLine(x ? "No X symmetry." : "No Y symmetry.");
         return;
     }
-    console_.print(x ? "X" : "Y");
-    console_.print(" Symmetry removed");
-    console_.print(printedNumber(test.removed));
-    console_.print("elements of");
-    console_.print(printedNumber(test.examined));
-    console_.printLine("tests.");
+    text_.print(x ? "X" : "Y");
+    text_.print(" Symmetry removed");
+    text_.print(printedNumber(test.removed));
+    text_.print("elements of");
+    text_.print(printedNumber(test.examined));
+    text_.printLine("tests.");
 }
 
 void SolverScreen::progress(ProgressLines& lines) {
-    lines.flush([this](int piece, int index) { writeProgressLine(console_, piece, index); });
-    // The console passes every 256th call on to the display, so the display is offered the screen
+    lines.flush([this](int piece, int index) { writeProgressLine(text_, piece, index); });
+    // The keyboard passes every 256th call on to the display, so the display is offered the screen
     // every 65,536 accepted placements.
-    console_.keepAlive();
+    keys_.keepAlive();
 }
 
 void SolverScreen::searchEnded(ProgressLines& lines, bool solved, const SolverTables& tables) {
-    lines.flush([this](int piece, int index) { writeProgressLine(console_, piece, index); });
+    lines.flush([this](int piece, int index) { writeProgressLine(text_, piece, index); });
     if (solved) {
-        successReport(console_, tables);
+        successReport(text_, tables);
     } else {
-        failureReport(console_);
+        failureReport(text_);
     }
 }
 
 void SolverScreen::finished(const SolveResult& result) {
     if (result.outcome == SolveOutcome::CheckFailed) return;
     // The colour is the one the report left.
-    console_.locate(20, 1);
-    console_.printLine(numberInPicture(static_cast<float>(result.solveSeconds), "Solve time: ##.## Sec."));
-    console_.printLine(numberInPicture(static_cast<float>(result.symmetrySeconds), "Sym proces: ##.## Sec."));
+    text_.locate(20, 1);
+    text_.printLine(numberInPicture(static_cast<float>(result.solveSeconds), "Solve time: ##.## Sec."));
+    text_.printLine(numberInPicture(static_cast<float>(result.symmetrySeconds), "Sym proces: ##.## Sec."));
 }
 
 SolveResult solveOnScreen(Program& program, WriteSolution write, const SolveOptions& options) {
-    SolverScreen screen(program.console);
+    SolverScreen screen(program.text, program.keys);
     const SolveResult result = solve(program.figure, *program.solverTables, screen, options);
     program.figure.solved = result.solved();
     if (write == WriteSolution::Always || (write == WriteSolution::WhenSolved && result.solved()))

@@ -6,13 +6,15 @@
 
 namespace kaldo {
 
-class Console;
+class Keyboard;
+class TextOutput;
 struct Program;
 
-// Writes the solver's events to the console as they come.
+// Writes the solver's events to the screen as they come, and lets the display show them during
+// long searches.
 class SolverScreen final : public SolveObserver {
 public:
-    explicit SolverScreen(Console& console) : console_(console) {}
+    SolverScreen(TextOutput& text, Keyboard& keys) : text_(text), keys_(keys) {}
 
     void started() override;
     void checkFailed(CheckFailure failure) override;
@@ -22,15 +24,16 @@ public:
     void finished(const SolveResult& result) override;
 
 private:
-    Console& console_;
+    TextOutput& text_;
+    Keyboard& keys_;
 };
 
 // Writes one progress line: " p " and the placement index in integer form on row p + 2.
-void writeProgressLine(Console& console, int piece, int index);
+void writeProgressLine(TextOutput& text, int piece, int index);
 // "SOLUTION EXISTS!" and one line per piece of the solution record on rows 3 to 11 in colour 11.
-void successReport(Console& console, const SolverTables& tables);
+void successReport(TextOutput& text, const SolverTables& tables);
 // "SORRY, NO SOLUTION EXISTS" on row 11 in colour 12.
-void failureReport(Console& console);
+void failureReport(TextOutput& text);
 
 // When the solve writes the piece numbers into the figure grid: F2 when it found a solution; the
 // batch always (an unsolved figure's rows then show what the search left); never for a caller

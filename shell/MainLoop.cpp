@@ -22,18 +22,20 @@
 namespace kaldo {
 
 void chooseLibrary(Program& program) {
-    Console& console = program.console;
-    selectLibrary(program.console, program.figure.libraryName);
-    drawFrame(console);
-    console.setColour(10);
-    console.locate(10, 1);
-    console.printLine("NOW: select a NEW FIGURE number:");
-    writeMarker(console, Marker::NewFigure);
+    TextOutput& text = program.text;
+    Keyboard& keys = program.keys;
+    OpenFiles& files = program.files;
+    selectLibrary(program.text, keys, files, program.figure.libraryName);
+    drawFrame(text);
+    text.setColour(10);
+    text.locate(10, 1);
+    text.printLine("NOW: select a NEW FIGURE number:");
+    writeMarker(text, Marker::NewFigure);
 }
 
 void runProgram(Program& program) {
-    Console& console = program.console;
-    setUpScreen(console);
+    Picture& picture = program.picture;
+    setUpScreen(picture);
     chooseLibrary(program);
     mainLoop(program);
 }
@@ -44,36 +46,37 @@ namespace {
 constexpr int kSavedBehindEndRow = 11;
 
 void quitPrompt(Program& program) {
-    Console& console = program.console;
-    drawFrame(console);
-    console.locate(5, 1);
-    const std::string answer = console.readLine("Quit KALDO (Y/N) ?  ");
+    TextOutput& text = program.text;
+    Keyboard& keys = program.keys;
+    drawFrame(text);
+    text.locate(5, 1);
+    const std::string answer = keys.readLine("Quit KALDO (Y/N) ?  ");
     if (isYes(answer)) {
-        console.clearScreen();
+        text.clearScreen();
         throw ProgramEnd{0};
     }
-    drawFrame(console);
+    drawFrame(text);
 }
 
 }  // namespace
 
 void solveKey(Program& program) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
     LoadedFigure& s = program.figure;
     if (s.levelCount == 0 || s.rowCount == 0 || s.columnCount == 0) {
-        frameWithMessage(console, {"Load a 'New figure' before solving."});
+        frameWithMessage(text, {"Load a 'New figure' before solving."});
         return;
     }
-    drawFrame(console);
+    drawFrame(text);
     s.singleColour = true;
     solveOnScreen(program, WriteSolution::WhenSolved);
-    writeMarker(console, Marker::SolvedColour);
+    writeMarker(text, Marker::SolvedColour);
 }
 
 void solvedColourKey(Program& program) {
     program.figure.singleColour = !program.figure.singleColour;
     drawFigure(program);
-    writeMarker(program.console, Marker::SolvedText);
+    writeMarker(program.text, Marker::SolvedText);
 }
 
 void dispatchKey(Program& program, const Key& key) {
@@ -86,9 +89,9 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF1: newFigure(program); break;
         case keys::kF2: solveKey(program); break;
         case keys::kF3: solvedColourKey(program); break;
-        case keys::kF4: textView(program.console, program.figure); break;
+        case keys::kF4: textView(program.text, program.keys, program.figure); break;
         case keys::kF5:
-            editFigure(program.console, program.figure, program.figure.singleColour, program.faceColours,
+            editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
                        program.outsideChange.get());
             break;
         case keys::kF6: batchSolve(program); break;
@@ -97,17 +100,17 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF9: {
             bool behindEnd = false;
             const std::optional<std::string> saved =
-                saveFigure(program.console, program.figure.libraryName, program.figure, &behindEnd);
-            drawFrame(program.console);
+                saveFigure(program.text, program.keys, program.files, program.figure.libraryName, program.figure, &behindEnd);
+            drawFrame(program.text);
             // The frame leaves the work area empty: one line says where the figure went, and one
             // more how to reach it when it went behind the end line.
-            if (saved) frameNote(program.console, "Figure " + program.figure.figureNumber + " saved to " + *saved + ".");
+            if (saved) frameNote(program.text, "Figure " + program.figure.figureNumber + " saved to " + *saved + ".");
             if (behindEnd) {
-                program.console.setColour(3);
-                program.console.locate(kSavedBehindEndRow, 1);
-                program.console.print("Saved behind the end line: Shift+F1 lists it.");
-                program.console.setColour(15);  // as the frame leaves it
-                program.console.locate(1, 1);
+                program.text.setColour(3);
+                program.text.locate(kSavedBehindEndRow, 1);
+                program.text.print("Saved behind the end line: Shift+F1 lists it.");
+                program.text.setColour(15);  // as the frame leaves it
+                program.text.locate(1, 1);
             }
             break;
         }
@@ -124,7 +127,7 @@ void dispatchKey(Program& program, const Key& key) {
 }
 
 void mainLoop(Program& program) {
-    for (;;) dispatchKey(program, program.console.waitKey());
+    for (;;) dispatchKey(program, program.keys.waitKey());
 }
 
 }  // namespace kaldo

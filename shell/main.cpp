@@ -123,7 +123,7 @@ void allowLookExport(kaldo::Program& program) {
     try {
         kaldo::runProgram(program);
     } catch (const kaldo::ProgramEnd& end) {
-        console.files().closeAll();
+        console.files.closeAll();
         return end.exitCode;
     }
     return 0;
@@ -153,7 +153,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
     } catch (const kaldo::ProgramEnd& end) {
         code = end.exitCode;
     }
-    console.files().closeAll();
+    console.files.closeAll();
     if (!display.failure().empty()) {
         std::cerr << "kaldo: " << display.failure() << "\n";  // a {Shot} that could not be written
         return code;

@@ -31,13 +31,14 @@ constexpr int kViewHeight = kViewTop - kViewBottom + 1;  // 258 pixels
 // The count with its progress line; a key asks whether to stop.
 class CountWatch {
 public:
-    explicit CountWatch(Console& console) : console_(console), start_(console.seconds()) {
+    CountWatch(TextOutput& text, Keyboard& keys, const Clock& clock)
+        : text_(text), keys_(keys), clock_(clock), start_(clock.seconds()) {
         lastShown_ = start_ - 1;
         drawHead();
     }
 
     bool keepGoing(const SolutionCount& soFar) {
-        const double now = console_.seconds();
+        const double now = clock_.seconds();
         if (soFar.complete) {  // the count is over: its last line, no more questions
             showProgress(soFar, now);
             return true;
@@ -46,39 +47,41 @@ public:
         first_ = false;
         lastShown_ = now;
         showProgress(soFar, now);
-        if (console_.pollKey().empty()) return true;
-        const double asked = console_.seconds();
-        console_.setColour(11);
-        console_.locate(6, 1);
-        const std::string answer = console_.readLine("Stop counting (Y/N) ?  ");
-        paused_ += console_.seconds() - asked;
+        if (keys_.pollKey().empty()) return true;
+        const double asked = clock_.seconds();
+        text_.setColour(11);
+        text_.locate(6, 1);
+        const std::string answer = keys_.readLine("Stop counting (Y/N) ?  ");
+        paused_ += clock_.seconds() - asked;
         if (isYes(answer)) return false;
         drawHead();
-        showProgress(soFar, console_.seconds());
+        showProgress(soFar, clock_.seconds());
         return true;
     }
 
-    double seconds() const { return console_.seconds() - start_ - paused_; }
+    double seconds() const { return clock_.seconds() - start_ - paused_; }
 
 private:
     void drawHead() {
-        drawFrame(console_);
-        console_.setColour(11);
-        console_.locate(1, 1);
-        console_.printLine("Counting every solution");
-        console_.setColour(3);
-        console_.locate(9, 1);
-        console_.printLine("Press a key to stop.");
+        drawFrame(text_);
+        text_.setColour(11);
+        text_.locate(1, 1);
+        text_.printLine("Counting every solution");
+        text_.setColour(3);
+        text_.locate(9, 1);
+        text_.printLine("Press a key to stop.");
     }
     void showProgress(const SolutionCount& soFar, double now) {
-        console_.setColour(15);
-        console_.locate(3, 1);
-        console_.printLine("Solutions so far: " + std::to_string(soFar.solutions) + "        ");
-        console_.printLine("Distinct so far:  " + std::to_string(soFar.distinct) + "        ");
-        console_.printLine(numberInPicture(now - start_ - paused_, "Elapsed: ####.## Sec."));
+        text_.setColour(15);
+        text_.locate(3, 1);
+        text_.printLine("Solutions so far: " + std::to_string(soFar.solutions) + "        ");
+        text_.printLine("Distinct so far:  " + std::to_string(soFar.distinct) + "        ");
+        text_.printLine(numberInPicture(now - start_ - paused_, "Elapsed: ####.## Sec."));
     }
 
-    Console& console_;
+    TextOutput& text_;
+    Keyboard& keys_;
+    const Clock& clock_;
     double start_;
     double lastShown_;
     double paused_ = 0;
@@ -109,12 +112,12 @@ std::vector<std::string> brokenIntoLines(const std::string& text, std::size_t wi
 }
 
 // Under the solve key's "no solution" line: why there is none.
-void showWhyNone(Console& console, const NoSolutionReason& why) {
-    console.setColour(11);
-    console.locate(13, 1);
-    console.printLine("Why none:");
-    console.setColour(15);
-    for (const std::string& line : brokenIntoLines(describeNoSolution(why), 50)) console.printLine(line);
+void showWhyNone(TextOutput& text, const NoSolutionReason& why) {
+    text.setColour(11);
+    text.locate(13, 1);
+    text.printLine("Why none:");
+    text.setColour(15);
+    for (const std::string& line : brokenIntoLines(describeNoSolution(why), 50)) text.printLine(line);
 }
 
 // The browsing screen over the distinct solutions found.
@@ -128,9 +131,11 @@ public:
         program_.figure.singleColour = false;
         show();
         drawPanel();
-        Console& console = program_.console;
+        TextOutput& text = program_.text;
+        Keyboard& keys = program_.keys;
+        OpenFiles& files = program_.files;
         for (;;) {
-            const Key key = console.waitKey();
+            const Key key = keys.waitKey();
             if (key.isChar(keys::kEsc)) break;
             if (key.kind != Key::Kind::Extended) continue;
             const std::size_t last = found_.solutions().size() - 1;
@@ -158,8 +163,8 @@ public:
                     enlargeView(program_);
                     break;
                 case keys::kF4:
-                    textView(program_.console, program_.figure);
-                    console.waitKey();
+                    textView(program_.text, keys, program_.figure);
+                    keys.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
                 case keys::kShiftF3:
@@ -174,7 +179,7 @@ public:
                     show();
                     break;
                 case keys::kF9:
-                    saveFigure(program_.console, program_.figure.libraryName, program_.figure);
+                    saveFigure(program_.text, keys, files, program_.figure.libraryName, program_.figure);
                     show();
                     break;
                 default: continue;
@@ -185,9 +190,9 @@ public:
         LoadedFigure& s = program_.figure;
         s.singleColour = true;
         s.solved = true;
-        drawFrame(console);
+        drawFrame(text);
         drawFigure(program_);
-        writeMarker(console, Marker::SolvedColour);
+        writeMarker(text, Marker::SolvedColour);
     }
 
 private:
@@ -213,53 +218,53 @@ private:
 
     void saveShownImage() {
         const std::string name = imageName();
-        drawFrame(program_.console);
-        const ImageWrite written = writeImage(program_.console, name);
+        drawFrame(program_.text);
+        const ImageWrite written = writeImage(program_.text, program_.picture, program_.keys, program_.files, name);
         if (written == ImageWrite::Written) {
-            drawFrame(program_.console);
+            drawFrame(program_.text);
             note_ = "Image saved as " + name;
         } else if (written == ImageWrite::Aborted) {
-            program_.console.files().close(kSaveFile);
+            program_.files.close(kSaveFile);
             note_ = "Image not saved.";
         } else {
-            program_.console.waitKey();  // the failure is on the screen
+            program_.keys.waitKey();  // the failure is on the screen
             note_ = "Image not saved.";
         }
     }
 
     void drawPanel() {
-        Console& console = program_.console;
-        drawFrame(console);
-        console.setColour(11);
-        console.printLine("All solutions of SOMA" + program_.figure.figureNumber.substr(0, 28));
-        console.setColour(15);
-        console.locate(3, 1);
-        console.printLine("Solutions:  " + counted(count_.solutions, count_.complete));
-        console.printLine("Distinct:   " + counted(count_.distinct, count_.complete));
-        console.printLine("Symmetries: " + std::to_string(symmetries_));
-        console.printLine(numberInPicture(seconds_, "Count time: ####.## Sec."));
-        console.setColour(14);
-        console.locate(8, 1);
-        console.printLine("Solution " + std::to_string(shown_ + 1) + " of " + std::to_string(found_.solutions().size()));
-        console.setColour(3);
-        console.locate(10, 1);
-        console.printLine("[PgDn] next solution    [PgUp] previous");
-        console.printLine("[Home] [End] turn       [F4] digits");
-        console.printLine("[F8] save the image     [F9] save the solution");
-        console.printLine("[Esc] back to the menu with this solution");
+        TextOutput& text = program_.text;
+        drawFrame(text);
+        text.setColour(11);
+        text.printLine("All solutions of SOMA" + program_.figure.figureNumber.substr(0, 28));
+        text.setColour(15);
+        text.locate(3, 1);
+        text.printLine("Solutions:  " + counted(count_.solutions, count_.complete));
+        text.printLine("Distinct:   " + counted(count_.distinct, count_.complete));
+        text.printLine("Symmetries: " + std::to_string(symmetries_));
+        text.printLine(numberInPicture(seconds_, "Count time: ####.## Sec."));
+        text.setColour(14);
+        text.locate(8, 1);
+        text.printLine("Solution " + std::to_string(shown_ + 1) + " of " + std::to_string(found_.solutions().size()));
+        text.setColour(3);
+        text.locate(10, 1);
+        text.printLine("[PgDn] next solution    [PgUp] previous");
+        text.printLine("[Home] [End] turn       [F4] digits");
+        text.printLine("[F8] save the image     [F9] save the solution");
+        text.printLine("[Esc] back to the menu with this solution");
         if (!note_.empty()) {
-            console.setColour(10);
-            console.locate(15, 1);
-            console.printLine(note_.substr(0, 50));
+            text.setColour(10);
+            text.locate(15, 1);
+            text.printLine(note_.substr(0, 50));
             note_.clear();
         }
         // Below the lines above: the classes under the rotations alone, and how many of the
         // figure's symmetries are rotations.
-        console.setColour(15);
-        console.locate(17, 1);
-        console.printLine("Rotation classes: " + counted(count_.rotationClasses, count_.complete));
-        console.printLine("Rotations:        " + std::to_string(count_.rotations));
-        console.setColour(15);
+        text.setColour(15);
+        text.locate(17, 1);
+        text.printLine("Rotation classes: " + counted(count_.rotationClasses, count_.complete));
+        text.printLine("Rotations:        " + std::to_string(count_.rotations));
+        text.setColour(15);
     }
 
     Program& program_;
@@ -280,9 +285,10 @@ int viewScaleFor(int width, int height) {
 }
 
 void enlargeView(Program& program) {
-    Console& console = program.console;
-    Framebuffer& frame = console.frame();
-    const int left = console.pixelColumn(kViewLeft), top = console.pixelRow(kViewTop);
+    TextOutput& text = program.text;
+    Picture& picture = program.picture;
+    Framebuffer& frame = picture.frame();
+    const int left = picture.pixelColumn(kViewLeft), top = picture.pixelRow(kViewTop);
     int low = kViewWidth, high = -1, up = kViewHeight, down = -1;
     for (int y = 0; y < kViewHeight; ++y)
         for (int x = 0; x < kViewWidth; ++x)
@@ -296,15 +302,15 @@ void enlargeView(Program& program) {
     const int width = high - low + 1, height = down - up + 1;
     const int scale = viewScaleFor(width, height);
     if (scale == 1) return;
-    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width * height));
+    std::vector<std::uint8_t> shown(static_cast<std::size_t>(width * height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture[static_cast<std::size_t>(y * width + x)] = frame.get(left + low + x, top + up + y);
-    clearViewRectangle(console);
+            shown[static_cast<std::size_t>(y * width + x)] = frame.get(left + low + x, top + up + y);
+    clearViewRectangle(text, picture);
     const int x0 = left + (kViewWidth - width * scale) / 2, y0 = top + (kViewHeight - height * scale) / 2;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t colour = picture[static_cast<std::size_t>(y * width + x)];
+            const std::uint8_t colour = shown[static_cast<std::size_t>(y * width + x)];
             if (colour == 15) continue;
             for (int d = 0; d < scale; ++d)
                 frame.horizontal(x0 + x * scale, x0 + x * scale + scale - 1, y0 + y * scale + d, colour);
@@ -312,37 +318,38 @@ void enlargeView(Program& program) {
 }
 
 void allSolutionsKey(Program& program) {
-    Console& console = program.console;
+    TextOutput& text = program.text;
+    Keyboard& keys = program.keys;
     LoadedFigure& s = program.figure;
     if (!s.figureLoaded()) {
-        frameWithMessage(console, {"Load a 'New figure' before solving."});
+        frameWithMessage(text, {"Load a 'New figure' before solving."});
         return;
     }
-    drawFrame(console);
+    drawFrame(text);
     // A figure the solve key refuses is refused with its lines.
     if (const std::optional<CheckFailure> failure = checkFigureForCount(s.grid)) {
-        SolverScreen lines(console);
+        SolverScreen lines(text, keys);
         lines.started();
         lines.checkFailed(*failure);
         s.solved = false;
         return;
     }
-    CountWatch watch(console);
+    CountWatch watch(text, keys, program.clock);
     SolutionsLibrary found(s.grid, [&](const SolutionCount& soFar) { return watch.keepGoing(soFar); });
     AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
     const SolutionCount count = countAllSolutions(s.grid, *workspace, &found);
     const double seconds = watch.seconds();
     if (found.solutions().empty()) {
-        drawFrame(console);
-        console.setColour(15);
-        console.locate(3, 1);
-        console.printLine("Solutions:  " + counted(count.solutions, count.complete));
-        console.printLine(numberInPicture(seconds, "Count time: ####.## Sec."));
+        drawFrame(text);
+        text.setColour(15);
+        text.locate(3, 1);
+        text.printLine("Solutions:  " + counted(count.solutions, count.complete));
+        text.printLine(numberInPicture(seconds, "Count time: ####.## Sec."));
         if (count.complete) {
-            failureReport(console);
-            showWhyNone(console, count.why);
+            failureReport(text);
+            showWhyNone(text, count.why);
         } else {
-            showMessage(console, 11, {"No solution found before the stop."});
+            showMessage(text, 11, {"No solution found before the stop."});
         }
         if (count.complete) s.solved = false;
         return;

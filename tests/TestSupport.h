@@ -151,8 +151,8 @@ inline KeyScript script(const std::string& utf8) {
 struct TestProgram {
     explicit TestProgram(const std::string& keys = "", std::filesystem::path folder = ".")
         : display(script(keys), folder), console(display, folder), program(console) {
-        console.setGraphicsMode();
-        console.setWindow(-519, -299, 120, 180);
+        console.picture.setGraphicsMode();
+        console.picture.setWindow(-519, -299, 120, 180);
     }
     // The text of a screen row (1-30) as UTF-8, 80 characters.
     std::string row(int r) const { return toUtf8(console.textLayer().rowText(r)); }

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "model/Figure.h"
-#include "platform/Console.h"
+#include "platform/Keyboard.h"
+#include "platform/TextOutput.h"
 #include "platform/NumberForms.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kTitle = "This is the Figure in text.";
 
 // The cells of one row of a level, columns 1 to `columns`, each in the one-digit picture.
-void writeCells(Console& console, const Grid& grid, int level, int row, int columns) {
+void writeCells(TextOutput& text, const Grid& grid, int level, int row, int columns) {
     std::string line;
     for (int c = 1; c <= columns; ++c) {
         const int v = grid.at(level, row, c);
@@ -26,13 +27,13 @@ void writeCells(Console& console, const Grid& grid, int level, int row, int colu
             line += numberInPicture(v, "#");
         }
     }
-    console.print(line);
+    text.print(line);
 }
 
 }  // namespace
 
-void textView(Console& console, const Figure& figure) {
-    drawFrame(console);
+void textView(TextOutput& text, Keyboard& keys, const Figure& figure) {
+    drawFrame(text);
 
     // A grid turned while empty has counts of -15: nothing to show, like a grid never loaded.
     const bool anything = figure.levelCount > 0 && figure.rowCount > 0 && figure.columnCount > 0;
@@ -42,13 +43,13 @@ void textView(Console& console, const Figure& figure) {
     const int total = levels * (rows + 1);
 
     if (total <= 24) {
-        console.printLine(kTitle);
+        text.printLine(kTitle);
         for (int level = levels; level >= 1; --level) {
             for (int row = 1; row <= rows; ++row) {
-                writeCells(console, figure.grid, level, row, columns);
-                console.printLine();
+                writeCells(text, figure.grid, level, row, columns);
+                text.printLine();
             }
-            console.printLine();
+            text.printLine();
         }
         return;
     }
@@ -56,21 +57,21 @@ void textView(Console& console, const Figure& figure) {
     const int perPage = 25 / (rows + 1);
     int level = levels;
     for (;;) {
-        console.setColour(15);
-        drawFrame(console);
-        console.printLine(kTitle);
+        text.setColour(15);
+        drawFrame(text);
+        text.printLine(kTitle);
         for (int k = 0; k < perPage; ++k) {
             for (int row = 1; row <= rows; ++row) {
-                console.print(row == 1 ? numberInPicture(level, "Z = ##  ") : std::string(8, ' '));
-                writeCells(console, figure.grid, level, row, columns);
-                console.printLine();
+                text.print(row == 1 ? numberInPicture(level, "Z = ##  ") : std::string(8, ' '));
+                writeCells(text, figure.grid, level, row, columns);
+                text.printLine();
             }
-            console.printLine();
+            text.printLine();
             if (--level == 0) return;
         }
-        console.discardKeys();
-        console.setColour(11);
-        const std::string answer = console.readLine("[Enter] for next, [Q][Enter] to Quit.", true);
+        keys.discardKeys();
+        text.setColour(11);
+        const std::string answer = keys.readLine("[Enter] for next, [Q][Enter] to Quit.", true);
         if (isQuit(answer)) return;
     }
 }

@@ -81,10 +81,10 @@ TEST(BatchSolve, SolvesEveryFigureIntoTheReport) {
     EXPECT_EQ(s.singleColour, 0);
     EXPECT_EQ(s.figureNumber, "2");
     EXPECT_EQ(s.grid.at(1, 1, 3), 6);  // the last figure as the write-back left it
-    EXPECT_FALSE(t.console.files().isOpen(kReportFile));
+    EXPECT_FALSE(t.console.files.isOpen(kReportFile));
     // The library stays open just behind its "/SOMAEND" line.
     std::string next;
-    ASSERT_TRUE(t.console.files().readLine(kLibraryFile, next));
+    ASSERT_TRUE(t.console.files.readLine(kLibraryFile, next));
     EXPECT_EQ(next, "/SOMA3 after the end");
 }
 
@@ -131,7 +131,7 @@ TEST(BatchSolve, KeyBetweenFiguresAsksWhetherToStop) {
     TestProgram t("LIB{Enter}{Busy}xN{Enter}{Busy}xY{Enter}", folder.path());
     std::vector<std::string> prompts;
     t.display.beforeEachKey = [&] {
-        if (t.console.cursorRow() == 5 && t.console.cursorColumn() == 21) prompts.push_back(work(t, 5));
+        if (t.console.text.cursorRow() == 5 && t.console.text.cursorColumn() == 21) prompts.push_back(work(t, 5));
     };
     batchSolve(t.program);
     EXPECT_EQ(prompts, (std::vector<std::string>{"Quit Batch (Y/N) ?", "Quit Batch (Y/N) ?"}));
@@ -173,7 +173,7 @@ TEST(BatchSolve, ReportReadsBackAsALibrary) {
         std::vector<std::pair<std::string, std::vector<bool>>> found;
         TestProgram reader("", folder.path());
         reader.program.figure.libraryName = name;
-        reader.console.files().openForReading(kLibraryFile, name + ".HTM");
+        reader.console.files.openForReading(kLibraryFile, name + ".HTM");
         for (;;) {
             nextFigure(reader.program);
             if (reader.program.figure.lookup == FigureLookup::RanPastLast) break;
@@ -225,7 +225,7 @@ TEST(BatchSolve, ReportThatCannotBeWrittenStopsTheBatch) {
         EXPECT_EQ(work(u, 11), c.reason) << c.setup;
         EXPECT_EQ(u.colourAt(10, 1), 12);
         EXPECT_EQ(work(u, 12), "");  // no end message
-        EXPECT_FALSE(u.console.files().isOpen(kReportFile));
+        EXPECT_FALSE(u.console.files.isOpen(kReportFile));
     }
 }
 

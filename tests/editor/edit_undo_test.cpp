@@ -52,7 +52,7 @@ struct UndoRun {
     }
     void run() {
         try {
-            editFigure(t.program.console, t.program.figure, t.program.figure.singleColour, t.program.faceColours);
+            editFigure(t.program.text, t.program.picture, t.program.keys, t.program.files, t.program.figure, t.program.figure.singleColour, t.program.faceColours);
             ADD_FAILURE() << "the editor ended by itself";
         } catch (const ProgramEnd&) {
         }

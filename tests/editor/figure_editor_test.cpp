@@ -30,7 +30,7 @@ struct EditorRun {
     // Runs the editor; true when it returned by itself (Esc), false when the keys ran out.
     bool run() {
         try {
-            editFigure(t.program.console, t.program.figure, t.program.figure.singleColour, t.program.faceColours);
+            editFigure(t.program.text, t.program.picture, t.program.keys, t.program.files, t.program.figure, t.program.figure.singleColour, t.program.faceColours);
         } catch (const ProgramEnd&) {
             return false;
         }
@@ -76,14 +76,14 @@ struct EditorRun {
     }
     // Paints the view rectangle and the level line so a later check sees whether they were redrawn.
     void scribble() {
-        for (int y = kViewBottom; y <= kViewTop; y += 17) t.console.pset(0, y, 5);
-        t.console.locate(4, 1);
-        t.console.setColour(5);
-        t.console.print("scribble  ");
+        for (int y = kViewBottom; y <= kViewTop; y += 17) t.console.picture.pset(0, y, 5);
+        t.console.text.locate(4, 1);
+        t.console.text.setColour(5);
+        t.console.text.print("scribble  ");
     }
     bool viewScribbled() {
         for (int y = kViewBottom; y <= kViewTop; y += 17)
-            if (t.console.point(0, y) == 5) return true;
+            if (t.console.picture.point(0, y) == 5) return true;
         return false;
     }
     // Pixels of the view rectangle that are not white (0 for an empty view).
@@ -91,7 +91,7 @@ struct EditorRun {
         int ink = 0;
         for (int y = kViewBottom; y <= kViewTop; ++y)
             for (int x = kViewLeft; x <= kViewRight; ++x)
-                if (t.console.point(x, y) != 15) ++ink;
+                if (t.console.picture.point(x, y) != 15) ++ink;
         return ink;
     }
 
@@ -103,10 +103,10 @@ TEST(FigureEditor, EntryClosesFilesAsksAndThenShowsHelpLevelMapAndCount) {
     ScratchFolder dir;
     dir.write("LIB.HTM", "x\r\n");
     EditorRun e("N{Enter}{Esc}", dir.path());
-    ASSERT_TRUE(e.t.console.files().openForReading(FileHandle::Library, "LIB.HTM"));
+    ASSERT_TRUE(e.t.console.files.openForReading(FileHandle::Library, "LIB.HTM"));
     test::setFigure(e.t.program.figure, {{"#.", ".#"}});
     e.at(0, [&] {
-        EXPECT_FALSE(e.t.console.files().isOpen(FileHandle::Library));
+        EXPECT_FALSE(e.t.console.files.isOpen(FileHandle::Library));
         EXPECT_EQ(e.t.trimmedRow(1).substr(0, 20), "Manual Figure Entry.");
         EXPECT_EQ(e.colour(1, 1), 15);
         EXPECT_EQ(e.t.row(2).substr(0, 28), "Erase figure: [Y]es / [N]o: ");
@@ -379,7 +379,7 @@ TEST(FigureEditor, F5FromTheMenuEditsTheFigure) {
     EXPECT_EQ(s.levelCount, 1);
     EXPECT_EQ(s.rowCount, 2);
     EXPECT_EQ(s.columnCount, 2);
-    EXPECT_FALSE(t.console.files().isOpen(FileHandle::Library));
+    EXPECT_FALSE(t.console.files.isOpen(FileHandle::Library));
 }
 
 TEST(FigureEditor, FigureTypedInTheEditorIsSolvedWithF2) {

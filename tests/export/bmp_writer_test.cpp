@@ -128,9 +128,9 @@ TEST(BmpWriter, OneCubeFigureByteForByte) {
 TEST(BmpWriter, TextOverTheViewIsSavedAsShown) {
     ScratchFolder folder;
     TestProgram t("pic{Enter}", folder.path());
-    t.console.locate(10, 60);  // pixel columns 472-479, rows 144-159
-    t.console.setColour(14);
-    t.console.print("\xDB");   // a full block, not rendered yet
+    t.console.text.locate(10, 60);  // pixel columns 472-479, rows 144-159
+    t.console.text.setColour(14);
+    t.console.text.print("\xDB");   // a full block, not rendered yet
     saveImage(t.program);
     const std::string file = folder.read("pic.BMP");
     ASSERT_EQ(file.size(), 59902u);
@@ -175,7 +175,7 @@ TEST(BmpWriter, NameWithADotIsAskedForAgain) {
     Drawn d("pic.bmp{Enter}pic{Enter}", folder, {{"#"}});
     int asked = 0;
     d.t.display.beforeEachKey = [&] {
-        if (d.t.console.cursorColumn() == 39) ++asked;  // right behind the prompt
+        if (d.t.console.text.cursorColumn() == 39) ++asked;  // right behind the prompt
     };
     saveImage(d.t.program);
     EXPECT_EQ(asked, 2);
@@ -188,7 +188,7 @@ TEST(BmpWriter, InstructionsAreWrittenAgainBelowARefusedName) {
     Drawn d("x.y{Enter}q{Enter}", folder, {{"#"}});
     bool checked = false;
     d.t.display.beforeEachKey = [&] {
-        if (d.t.console.cursorRow() == 14 && d.t.console.cursorColumn() == 39) {  // the second prompt
+        if (d.t.console.text.cursorRow() == 14 && d.t.console.text.cursorColumn() == 39) {  // the second prompt
             EXPECT_EQ(work(d.t, 8), "Type [Q][Enter] to Exit.");
             EXPECT_EQ(work(d.t, 13), "Type [Enter] to use 1.BMP");
             EXPECT_EQ(work(d.t, 7), "Enter Filename to use (No extension): x.y");
@@ -271,7 +271,7 @@ private:
 struct Watched {
     Watched(const std::string& keys, int escAtPoll, const ScratchFolder& folder)
         : display(keys, escAtPoll), console(display, folder.path()), program(console) {
-        setUpScreen(console);
+        setUpScreen(console.picture);
     }
     RowWatcher display;
     Console console;
@@ -300,7 +300,7 @@ TEST(BmpWriter, BatchCountsInWhite) {
     folder.write("LIB.HTM", "/SOMA1\r\n/1/1\r\n---\r\n");
     Watched w("A\n", 0, folder);
     w.program.figure.libraryName = "LIB";
-    ASSERT_TRUE(w.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(w.console.files.openForReading(kLibraryFile, "LIB.HTM"));
     nextFigure(w.program);
     saveImage(w.program);
     EXPECT_EQ(w.display.polls, 1 + 258);
@@ -318,13 +318,13 @@ TEST(BmpWriter, EscBetweenRowsLeavesAPartialFileOpen) {
     for (const Case c : {Case{2, 1078}, Case{3, 1078 + 228}, Case{259, 1078 + 257 * 228}}) {
         ScratchFolder folder;
         Watched w("pic\n", c.escAtPoll, folder);
-        w.console.locate(20, 1);
-        w.console.print("before");
+        w.console.text.locate(20, 1);
+        w.console.text.print("before");
         saveImage(w.program);
         EXPECT_EQ(w.display.polls, c.escAtPoll);
-        EXPECT_TRUE(w.console.files().isOpen(kSaveFile));
+        EXPECT_TRUE(w.console.files.isOpen(kSaveFile));
         EXPECT_EQ(trimmed(w.console.textLayer().rowText(20)).substr(0, 50), "");  // the frame
-        w.console.files().close(kSaveFile);
+        w.console.files.close(kSaveFile);
         EXPECT_EQ(folder.read("pic.BMP").size(), c.size) << "Esc at poll " << c.escAtPoll;
     }
 }
@@ -333,7 +333,7 @@ TEST(BmpWriter, EscFromTheKeyScriptStopsTheSave) {
     ScratchFolder folder;
     Drawn d("pic{Enter}{Busy}x{Busy}{Esc}", folder, {{"#"}});
     saveImage(d.t.program);
-    d.t.console.files().closeAll();
+    d.t.console.files.closeAll();
     EXPECT_EQ(folder.read("pic.BMP").size(), 1078u + 228u);  // "x" was dropped before row 1
 }
 
@@ -346,7 +346,7 @@ void writeThreeFigures(const ScratchFolder& folder) {
 bool viewIsWhite(Console& console) {
     for (int y = kViewBottom; y <= kViewTop; ++y)
         for (int x = kViewLeft; x <= kViewRight; ++x)
-            if (console.point(x, y) != 15) return false;
+            if (console.picture.point(x, y) != 15) return false;
     return true;
 }
 
@@ -355,7 +355,7 @@ TEST(BmpWriter, BatchSavesEveryFollowingFigure) {
     writeThreeFigures(folder);
     TestProgram t("A{Enter}", folder.path());
     t.program.figure.libraryName = "LIB";
-    ASSERT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
     nextFigure(t.program);
     ASSERT_EQ(t.program.figure.figureNumber, "1");
     saveImage(t.program);
@@ -406,7 +406,7 @@ TEST(BmpWriter, FilesThatCannotBeWrittenAreReported) {
         EXPECT_EQ(work(d.t, 10), "Cannot write the image " + std::string(c.name) + ".BMP:") << c.name;
         EXPECT_EQ(work(d.t, 11), c.reason) << c.name;
         EXPECT_EQ(d.t.colourAt(10, 1), 12);
-        EXPECT_FALSE(d.t.console.files().isOpen(kSaveFile));
+        EXPECT_FALSE(d.t.console.files.isOpen(kSaveFile));
     }
 }
 
@@ -417,7 +417,7 @@ TEST(BmpWriter, AnImageCutByAFailedWriteIsRemoved) {
     {
         Drawn d("pic{Enter}", folder, {{"#"}});
         const test::FileSizeLimit limit(20000);
-        EXPECT_EQ(writeImage(d.t.program.console, "pic.BMP"), ImageWrite::Failed);
+        EXPECT_EQ(writeImage(d.t.program.text, d.t.program.picture, d.t.program.keys, d.t.program.files, "pic.BMP"), ImageWrite::Failed);
         EXPECT_EQ(work(d.t, 10), "Cannot write the image pic.BMP:");
         EXPECT_EQ(work(d.t, 11), "File too large.");
         EXPECT_EQ(work(d.t, 12), "The unfinished file was removed.");
@@ -426,7 +426,7 @@ TEST(BmpWriter, AnImageCutByAFailedWriteIsRemoved) {
     if (std::filesystem::exists("/dev/full")) {
         std::filesystem::create_symlink("/dev/full", folder / "full.BMP");
         Drawn d("", folder, {{"#"}});
-        EXPECT_EQ(writeImage(d.t.program.console, "full.BMP"), ImageWrite::Failed);
+        EXPECT_EQ(writeImage(d.t.program.text, d.t.program.picture, d.t.program.keys, d.t.program.files, "full.BMP"), ImageWrite::Failed);
         EXPECT_EQ(work(d.t, 12), "");
         EXPECT_TRUE(std::filesystem::is_symlink(folder / "full.BMP"));
     }
@@ -448,7 +448,7 @@ TEST(BmpWriter, BatchStopsAtAFileThatCannotBeWritten) {
     std::filesystem::create_directory(folder / "2.BMP");
     TestProgram t("A{Enter}", folder.path());
     t.program.figure.libraryName = "LIB";
-    ASSERT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
     nextFigure(t.program);
     saveImage(t.program);
     EXPECT_EQ(folder.read("1.BMP").size(), 59902u);

@@ -48,8 +48,8 @@ struct Session {
     explicit Session(const std::string& text, const std::string& keys = "")
         : t(keys, (folder.write("LIB.HTM", text), folder.path())) {
         t.program.figure.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
-        drawFrame(t.console);
+        EXPECT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+        drawFrame(t.console.text);
         t.display.beforeEachKey = [this] {
             auto it = checks.find(t.display.keysTyped());
             if (it != checks.end()) it->second();
@@ -73,7 +73,7 @@ struct Session {
             if (t.console.textLayer().cell(r, 1).ch == 0x10) rows.push_back(r);
         return rows;
     }
-    std::uint64_t position() { return t.console.files().position(kLibraryFile); }
+    std::uint64_t position() { return t.console.files.position(kLibraryFile); }
     void loadNext(int times) {
         for (int i = 0; i < times; ++i) nextFigure(t.program);
     }
@@ -102,8 +102,8 @@ struct Outcome {
         }
         const Framebuffer& frame = t.console.renderedFrame();
         o.pixels.assign(frame.data(), frame.data() + kScreenWidth * kScreenHeight);
-        o.open = t.console.files().isOpen(kLibraryFile);
-        o.position = t.console.files().position(kLibraryFile);
+        o.open = t.console.files.isOpen(kLibraryFile);
+        o.position = t.console.files.position(kLibraryFile);
         return o;
     }
 };
@@ -176,7 +176,7 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
 
         // Next figure from the start, to the end of the library.
         TestProgram t("", folder.path());
-        OpenFiles& files = t.console.files();
+        OpenFiles& files = t.console.files;
         ASSERT_TRUE(files.openForReading(kLibraryFile, lib.name + ".HTM"));
         std::size_t i = 0;
         // The shapes of the loaded grids: the figures with an earlier twin.
@@ -520,7 +520,7 @@ TEST(FigureIndexPage, EscChangesNothingButTheWorkArea) {
         with.loadNext(loaded);
         without.loadNext(loaded);
         figureIndexPage(with.t.program);
-        drawFrame(without.t.console);
+        drawFrame(without.t.console.text);
         expectSame(Outcome::of(without.t), Outcome::of(with.t));
         nextFigure(with.t.program);
         nextFigure(without.t.program);
@@ -537,7 +537,7 @@ TEST(FigureIndexPage, AnEmptyOrMissingLibraryIsSaid) {
     }
     {
         Session s(numberedLibrary(2));
-        s.t.console.files().closeAll();
+        s.t.console.files.closeAll();
         std::filesystem::remove(s.folder / "LIB.HTM");
         figureIndexPage(s.t.program);
         EXPECT_EQ(s.work(10), "File (LIB) NOT found.");
@@ -601,7 +601,7 @@ TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
         folder.write(lib.name + ".HTM", lib.bytes);
         TestProgram t("{End}{PgUp}{Down}{PgDn}1{Backspace}9{Up}{Enter}", folder.path());
         t.program.figure.libraryName = lib.name;
-        ASSERT_TRUE(t.console.files().openForReading(kLibraryFile, lib.name + ".HTM"));
+        ASSERT_TRUE(t.console.files.openForReading(kLibraryFile, lib.name + ".HTM"));
         figureIndexPage(t.program);
         const std::size_t figures = t.program.figureIndex.size();
         if (figures == 0) {
@@ -742,11 +742,11 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
          }, "3"},
         {"after the editor closed the library", [](Session& s) {
              s.loadNext(2);
-             s.t.console.files().closeAll();
+             s.t.console.files.closeAll();
          }, ""},
         {"from inside the tag line of figure 3", [](Session& s) {
              s.loadNext(2);
-             s.t.console.files().seek(kLibraryFile, s.position() + 3);
+             s.t.console.files.seek(kLibraryFile, s.position() + 3);
          }, "3"},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,7 @@ struct SaveRun {
     explicit SaveRun(const std::string& keys, const std::string& library = kLibrary) : t(keys, dir.path()) {
         dir.write("LIB.HTM", library);
         t.program.figure.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files().openForReading(FileHandle::Library, "LIB.HTM"));
+        EXPECT_TRUE(t.console.files.openForReading(FileHandle::Library, "LIB.HTM"));
         t.program.figure.figureNumber = "7";
         // Level 1: ## / #. ; level 2: #. / ..
         test::setFigure(t.program.figure, {{"##", "#."}, {"#.", ".."}});
@@ -47,7 +47,7 @@ struct SaveRun {
     // Runs the save; true when it returned by itself.
     bool run() {
         try {
-            saveFigure(t.program.console, t.program.figure.libraryName, t.program.figure);
+            saveFigure(t.program.text, t.program.keys, t.program.files, t.program.figure.libraryName, t.program.figure);
         } catch (const ProgramEnd&) {
             return false;
         }
@@ -56,7 +56,7 @@ struct SaveRun {
     void at(std::size_t typed, std::function<void()> check) { checks[typed] = std::move(check); }
     bool anyFileOpen() {
         for (const FileHandle n : {FileHandle::Library, FileHandle::Save, FileHandle::Report})
-            if (t.console.files().isOpen(n)) return true;
+            if (t.console.files.isOpen(n)) return true;
         return false;
     }
     std::vector<std::string> names() const {
@@ -123,7 +123,7 @@ TEST(FigureSave, QuitAtTheFirstPromptWritesNothing) {
         EXPECT_TRUE(s.run());
         EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
         EXPECT_EQ(s.names(), std::vector<std::string>{"LIB.HTM"});
-        EXPECT_TRUE(s.t.console.files().isOpen(FileHandle::Library));  // the library stays open
+        EXPECT_TRUE(s.t.console.files.isOpen(FileHandle::Library));  // the library stays open
     }
 }
 
@@ -147,7 +147,7 @@ TEST(FigureSave, NewFileGetsTheHeadOnceThenOnlyBlocks) {
 
     TestProgram again("out{Enter}second{Enter}", s.dir.path());  // the existing name, typed in lower case
     again.program.figure = s.t.program.figure;
-    saveFigure(again.program.console, again.program.figure.libraryName, again.program.figure);
+    saveFigure(again.program.text, again.program.keys, again.program.files, again.program.figure.libraryName, again.program.figure);
     EXPECT_EQ(again.program.figure.figureNumber, "SECOND");
     EXPECT_EQ(s.dir.read("OUT.HTM"), kHeadOfLib + kBlock7 + "/SOMASECOND\r\n/1./11\r\n/../1.\r\n---\r\n");
     EXPECT_FALSE(std::filesystem::exists(s.dir / "out.HTM"));
@@ -159,7 +159,7 @@ TEST(FigureSave, QuitAtTheFigureNamePromptWritesNothing) {
         SaveRun s("FRESH{Enter}q{Enter}");
         EXPECT_TRUE(s.run());
         EXPECT_EQ(s.names(), std::vector<std::string>{"LIB.HTM"});
-        EXPECT_FALSE(s.t.console.files().isOpen(FileHandle::Save));
+        EXPECT_FALSE(s.t.console.files.isOpen(FileHandle::Save));
         EXPECT_EQ(s.t.program.figure.figureNumber, "7");
     }
     {
@@ -215,12 +215,12 @@ TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     EXPECT_TRUE(s.run());
 
     TestProgram reader("", s.dir.path());
-    ASSERT_TRUE(reader.console.files().openForReading(FileHandle::Library, "BACK.HTM"));
+    ASSERT_TRUE(reader.console.files.openForReading(FileHandle::Library, "BACK.HTM"));
     std::string line;
-    while (reader.console.files().readLine(FileHandle::Library, line) && line.find("/SOMA") == std::string::npos) {
+    while (reader.console.files.readLine(FileHandle::Library, line) && line.find("/SOMA") == std::string::npos) {
     }
     ASSERT_EQ(line, "/SOMAAB12");
-    loadFigureBlock(reader.program.console, reader.program.figure, line);
+    loadFigureBlock(reader.program.text, reader.program.keys, reader.program.files, reader.program.figure, line);
     const LoadedFigure& back = reader.program.figure;
     EXPECT_EQ(back.figureNumber, "AB12");
     EXPECT_EQ(back.levelCount, 3);
@@ -261,7 +261,7 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
         // The saved figure is found by its number and reads back as it was saved.
         TestProgram reader("", s.dir.path());
         reader.program.figure.libraryName = "LIB";
-        ASSERT_TRUE(reader.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+        ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
         findFigure(reader.program, "7");
         EXPECT_EQ(reader.program.figure.lookup, FigureLookup::Found);
         EXPECT_EQ(reader.program.figure.rowCount, saved.rowCount);
@@ -271,7 +271,7 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
     SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n/11/11");
     EXPECT_TRUE(s.run());
     TestProgram reader("", s.dir.path());
-    ASSERT_TRUE(reader.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
     findFigure(reader.program, "1");
     EXPECT_EQ(reader.program.figure.rowCount, 2);
     EXPECT_EQ(reader.program.figure.levelCount, 2);

@@ -18,9 +18,9 @@ struct Session {
         : t(keys, (writeLibrary(folder, text), folder.path())) {
         t.program.figure.libraryName = "LIB";
         if (open) {
-            EXPECT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+            EXPECT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
         }
-        drawFrame(t.console);
+        drawFrame(t.console.text);
     }
     static int writeLibrary(const test::ScratchFolder& folder, const std::string& text) {
         folder.write("LIB.HTM", text);
@@ -158,7 +158,7 @@ TEST(NewFigure, FiguresBehindTheEndMarkerAreNeverFoundByNumber) {
 
 TEST(NewFigure, AVanishedLibraryFindsNothing) {
     Session s(kTenBeforeOne, "1{Enter}");
-    s.t.console.files().closeAll();
+    s.t.console.files.closeAll();
     std::filesystem::remove(s.folder / "LIB.HTM");
     newFigure(s.t.program);
     EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
@@ -205,21 +205,21 @@ TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
 TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
     Session s(kTenBeforeOne);
     nextFigure(s.t.program);
-    s.t.console.files().closeAll();  // as the figure save and the editor do
+    s.t.console.files.closeAll();  // as the figure save and the editor do
     nextFigure(s.t.program);
     EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
     EXPECT_EQ(s.work(10), "End Of File.");
-    EXPECT_TRUE(s.t.console.files().isOpen(kLibraryFile));
+    EXPECT_TRUE(s.t.console.files.isOpen(kLibraryFile));
     nextFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "10");
 
     // A library that has gone away keeps reporting its end.
-    s.t.console.files().closeAll();
+    s.t.console.files.closeAll();
     std::filesystem::remove(s.folder / "LIB.HTM");
     for (int k = 0; k < 2; ++k) {
         nextFigure(s.t.program);
         EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
-        EXPECT_FALSE(s.t.console.files().isOpen(kLibraryFile));
+        EXPECT_FALSE(s.t.console.files.isOpen(kLibraryFile));
     }
 }
 
@@ -247,13 +247,13 @@ TEST(StatusLine, StaysInsideItsColumns) {
     LoadedFigure& st = s.state();
     st.figureNumber = "1234567";
     st.libraryName = "MYLIB";
-    writeStatusLine(s.t.program.console, s.t.program.figure);
+    writeStatusLine(s.t.program.text, s.t.program.figure);
     EXPECT_EQ(s.status(), "SOMA1234567 in MYLIB.HTM");
     st.figureNumber = "1";
-    writeStatusLine(s.t.program.console, s.t.program.figure);
+    writeStatusLine(s.t.program.text, s.t.program.figure);
     EXPECT_EQ(s.status(), "SOMA1 in MYLIB.HTM");  // the longer line before is blanked
     st.libraryName = "AVERYLONGLIBRARYNAME";
-    writeStatusLine(s.t.program.console, s.t.program.figure);
+    writeStatusLine(s.t.program.text, s.t.program.figure);
     EXPECT_EQ(s.status(), std::string("SOMA1 in AVERYLONGLIBRARYNAME.HTM").substr(0, 27));
     EXPECT_EQ(s.t.row(21), std::string(80, ' '));
     EXPECT_EQ(s.t.colourAt(20, 79), 14);

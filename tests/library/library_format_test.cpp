@@ -16,20 +16,20 @@ struct Library {
     explicit Library(const std::string& text, const std::string& keys = "") : t(keys, folder.path()) {
         folder.write("LIB.HTM", text);
         t.program.figure.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files().openForReading(kLibraryFile, "LIB.HTM"));
-        drawFrame(t.console);
+        EXPECT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+        drawFrame(t.console.text);
     }
     // Reads the first line as the tag line and loads the block behind it.
     LoadedFigure& load(DescriptionSink* descriptions = nullptr) {
         std::string tag;
-        EXPECT_TRUE(t.console.files().readLine(kLibraryFile, tag));
-        loadFigureBlock(t.program.console, t.program.figure, tag, descriptions);
+        EXPECT_TRUE(t.console.files.readLine(kLibraryFile, tag));
+        loadFigureBlock(t.program.text, t.program.keys, t.program.files, t.program.figure, tag, descriptions);
         return t.program.figure;
     }
     std::string work(int r) const { return t.work(r); }
     std::string nextLine() {
         std::string line;
-        if (!t.console.files().readLine(kLibraryFile, line)) return "<end>";
+        if (!t.console.files.readLine(kLibraryFile, line)) return "<end>";
         return line;
     }
 
@@ -173,9 +173,9 @@ TEST(FigureBlock, ShowsTwentyDescriptionsAndHandsAllToTheSink) {
 
 TEST(FigureBlock, NoCopyToTheReportOutsideABatch) {
     Library lib("/SOMA4\n;one\n/1/1\n");
-    ASSERT_TRUE(lib.t.console.files().create(kReportFile, "LIB.HTB"));
+    ASSERT_TRUE(lib.t.console.files.create(kReportFile, "LIB.HTB"));
     lib.load();
-    lib.t.console.files().close(kReportFile);
+    lib.t.console.files.close(kReportFile);
     EXPECT_EQ(lib.folder.read("LIB.HTB"), "");
 }
 
@@ -229,7 +229,7 @@ TEST(FigureBlock, RefusesAFigureLargerThanTheGrid) {
         EXPECT_EQ(lib.work(11), "at most 16 levels, 16 rows and 16 columns.") << name;
         EXPECT_EQ(lib.t.colourAt(10, 1), 12) << name;
         EXPECT_EQ(lib.work(1), " big") << name;
-        EXPECT_EQ(lib.t.console.colour(), 15) << name;
+        EXPECT_EQ(lib.t.console.text.colour(), 15) << name;
         // The whole block was read: the next figure follows.
         EXPECT_EQ(lib.nextLine(), "/SOMA9") << name;
     }
@@ -242,12 +242,12 @@ TEST(WriteRows, WritesLevelsFromTheHighestDownWithDotsForEmptyCells) {
     // Level 1 then level 2, rows top to bottom.
     test::setFigure(s, {{"1#", "#."}, {"3.", ".."}});
     s.grid.at(2, 2, 2) = 12;
-    ASSERT_TRUE(t.console.files().create(kSaveFile, "OUT.HTM"));
-    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.figure, false));
+    ASSERT_TRUE(t.console.files.create(kSaveFile, "OUT.HTM"));
+    EXPECT_TRUE(writeRows(t.program.files, kSaveFile, t.program.figure, false));
     EXPECT_EQ(s.grid.at(2, 2, 2), 12);  // unchanged without the cap
-    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.figure, true));
+    EXPECT_TRUE(writeRows(t.program.files, kSaveFile, t.program.figure, true));
     EXPECT_EQ(s.grid.at(2, 2, 2), 9);  // the cap changes the grid as well
-    t.console.files().close(kSaveFile);
+    t.console.files.close(kSaveFile);
     // Without the cap a value above 9 still takes one character, so the block stays readable.
     EXPECT_EQ(folder.read("OUT.HTM"), "/3./11\r\n/.9/1.\r\n/3./11\r\n/.9/1.\r\n");
 }
@@ -255,12 +255,12 @@ TEST(WriteRows, WritesLevelsFromTheHighestDownWithDotsForEmptyCells) {
 TEST(WriteRows, AnEmptyFigureWritesNothingAndAFailedWriteIsReported) {
     test::ScratchFolder folder;
     test::TestProgram t("", folder.path());
-    ASSERT_TRUE(t.console.files().create(kSaveFile, "OUT.HTM"));
-    EXPECT_TRUE(writeRows(t.program.console.files(), kSaveFile, t.program.figure, false));
-    t.console.files().close(kSaveFile);
+    ASSERT_TRUE(t.console.files.create(kSaveFile, "OUT.HTM"));
+    EXPECT_TRUE(writeRows(t.program.files, kSaveFile, t.program.figure, false));
+    t.console.files.close(kSaveFile);
     EXPECT_EQ(folder.read("OUT.HTM"), "");
     test::setBox(t.program.figure, 2, 2, 2);
-    EXPECT_FALSE(writeRows(t.program.console.files(), kSaveFile, t.program.figure, false));  // the save file is not open
+    EXPECT_FALSE(writeRows(t.program.files, kSaveFile, t.program.figure, false));  // the save file is not open
 }
 
 TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
@@ -280,15 +280,15 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
         s.levelCount = static_cast<std::int16_t>(levels);
         s.rowCount = static_cast<std::int16_t>(rows);
         s.columnCount = static_cast<std::int16_t>(columns);
-        OpenFiles& files = writer.console.files();
+        OpenFiles& files = writer.console.files;
         ASSERT_TRUE(files.create(kSaveFile, "LIB.HTM"));
         files.writeLine(kSaveFile, "/SOMA12AB");
-        ASSERT_TRUE(writeRows(writer.program.console.files(), kSaveFile, writer.program.figure, false));
+        ASSERT_TRUE(writeRows(writer.program.files, kSaveFile, writer.program.figure, false));
         files.writeLine(kSaveFile, "---");
         ASSERT_TRUE(files.close(kSaveFile));
 
         test::TestProgram reader("", folder.path());
-        ASSERT_TRUE(reader.console.files().openForReading(kLibraryFile, "LIB.HTM"));
+        ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
         reader.program.figure.libraryName = "LIB";
         findFigure(reader.program, "");
         const LoadedFigure& back = reader.program.figure;
@@ -306,10 +306,10 @@ std::vector<std::string> listing(const std::string& text) {
     Library lib(text);
     // Any earlier reading position is lost: the listing reads the library from its start.
     lib.nextLine();
-    lib.t.console.locate(3, 1);
-    headListing(lib.t.program.console, lib.t.program.figure.libraryName);
+    lib.t.console.text.locate(3, 1);
+    headListing(lib.t.program.text, lib.t.program.files, lib.t.program.figure.libraryName);
     std::vector<std::string> rows;
-    for (int r = 3; r < lib.t.console.cursorRow(); ++r) rows.push_back(lib.work(r));
+    for (int r = 3; r < lib.t.console.text.cursorRow(); ++r) rows.push_back(lib.work(r));
     return rows;
 }
 
@@ -358,13 +358,13 @@ TEST(HeadListing, ListsTheShippedLibraryHead) {
     std::filesystem::copy_file(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM", folder / "SFIGBASE.HTM");
     test::TestProgram t("", folder.path());
     t.program.figure.libraryName = "SFIGBASE";
-    drawFrame(t.console);
-    t.console.locate(3, 1);
-    headListing(t.program.console, t.program.figure.libraryName);
+    drawFrame(t.console.text);
+    t.console.text.locate(3, 1);
+    headListing(t.program.text, t.program.files, t.program.figure.libraryName);
     EXPECT_EQ(t.trimmedRow(3), "KALDO V1.00: the figures of SFIGBASE.HTM");
     EXPECT_EQ(t.trimmedRow(4), "KALDO figure library SFIGBASE");
-    EXPECT_LE(t.console.cursorRow(), 23);
-    for (int r = 4; r < t.console.cursorRow(); ++r) {
+    EXPECT_LE(t.console.text.cursorRow(), 23);
+    for (int r = 4; r < t.console.text.cursorRow(); ++r) {
         EXPECT_EQ(t.row(r).find("<"), std::string::npos) << r;
         EXPECT_EQ(t.row(r).find("/SOMA"), std::string::npos) << r;
     }

@@ -67,9 +67,9 @@ TEST(LibraryPrompt, ListsAFileThatArrivesWhileTheNameIsTypedAndKeepsWhatWasTyped
         ArrivingFileDisplay display(c.keys, folder, c.before);
         Console console(display, folder.path());
         std::string name;
-        selectLibrary(console, name);
+        selectLibrary(console.text, console.keys, console.files, name);
         EXPECT_EQ(name, c.opened);
-        EXPECT_TRUE(console.files().isOpen(kLibraryFile));
+        EXPECT_TRUE(console.files.isOpen(kLibraryFile));
         // Drawn again with the new file listed.
         EXPECT_NE(display.shown.find("ARRIVED.HTM"), std::string::npos) << display.shown;
     }
@@ -85,8 +85,8 @@ TEST(LibraryPrompt, RedrawnScreenIsTheFreshOnesWithTheTypedKeys) {
     ArrivingFileDisplay never("ARR", fresh, 99);
     Console lateConsole(late, arriving.path()), freshConsole(never, fresh.path());
     std::string name;
-    EXPECT_THROW(selectLibrary(lateConsole, name), ProgramEnd);
-    EXPECT_THROW(selectLibrary(freshConsole, name), ProgramEnd);
+    EXPECT_THROW(selectLibrary(lateConsole.text, lateConsole.keys, lateConsole.files, name), ProgramEnd);
+    EXPECT_THROW(selectLibrary(freshConsole.text, freshConsole.keys, freshConsole.files, name), ProgramEnd);
     const std::string shown = screenText(lateConsole);
     EXPECT_EQ(shown, screenText(freshConsole));
     EXPECT_NE(shown.find("Filename to use: SFIGBASE.HTM:  ARR"), std::string::npos) << shown;
@@ -126,7 +126,7 @@ TEST(LibraryPrompt, FreeBytesAreTheRoomWhereTheFolderIsKeptOrLeftOutWhenUnknown)
         KeptElsewhereDisplay display("", c.room);
         Console console(display, folder.path());
         std::string name;
-        EXPECT_THROW(selectLibrary(console, name), ProgramEnd);
+        EXPECT_THROW(selectLibrary(console.text, console.keys, console.files, name), ProgramEnd);
         auto row = [&](int r) {
             std::string text = toUtf8(console.textLayer().rowText(r));
             while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -27,12 +27,12 @@ TEST(LookFrames, OnlyAChangeDrawsAFrame) {
         bool seen = false;
         t.display.beforeEachKey = [&] {
             if (!t.console.trueColourScreen()) return;
-            last = t.console.trueColour().version;
+            last = t.console.picture.trueColour().version;
             if (!seen) first = last;
             seen = true;
         };
         try {
-            t.console.waitKey();  // the Shift+F3 that opens it
+            t.console.keys.waitKey();  // the Shift+F3 that opens it
             lookKey(t.program);
         } catch (const ProgramEnd&) {
         }

@@ -25,7 +25,7 @@ struct Faces {
 constexpr Faces kFigureCube{14, 12, 4};
 
 // Pixel at logical (x, y): column 519 + x, row 180 - y.
-int pixel(test::TestProgram& t, int x, int y) { return t.console.frame().get(519 + x, 180 - y); }
+int pixel(test::TestProgram& t, int x, int y) { return t.console.picture.frame().get(519 + x, 180 - y); }
 
 int spriteColour(char role, Faces f, int background) {
     switch (role) {
@@ -67,13 +67,13 @@ void expectWhiteOutside(test::TestProgram& t, int x0, int x1, int y0, int y1) {
 }
 
 std::vector<std::uint8_t> screen(test::TestProgram& t) {
-    const std::uint8_t* p = t.console.frame().data();
+    const std::uint8_t* p = t.console.picture.frame().data();
     return {p, p + kScreenWidth * kScreenHeight};
 }
 
 TEST(FigureView, EmptyGridIsAWhiteRectangleWithABorderOnThreeSides) {
     test::TestProgram t;
-    t.console.frame().clear(5);  // anything the view must not touch
+    t.console.picture.frame().clear(5);  // anything the view must not touch
     drawFigure(t.program);
     for (int row = 0; row < kScreenHeight; ++row) {
         for (int column = 0; column < kScreenWidth; ++column) {
@@ -81,22 +81,22 @@ TEST(FigureView, EmptyGridIsAWhiteRectangleWithABorderOnThreeSides) {
             if (column >= 414 && row >= 43 && row <= 300) expected = 15;
             if ((row == 42 || row == 301) && column >= 413) expected = 14;
             if (column == 413 && row >= 42 && row <= 301) expected = 14;
-            ASSERT_EQ(t.console.frame().get(column, row), expected) << "column " << column << " row " << row;
+            ASSERT_EQ(t.console.picture.frame().get(column, row), expected) << "column " << column << " row " << row;
         }
     }
     // The right side of the border lies on column 640: clipped, not wrapped onto the next row.
-    EXPECT_EQ(t.console.frame().get(0, 43), 5);
-    EXPECT_EQ(t.console.frame().get(0, 302), 5);
+    EXPECT_EQ(t.console.picture.frame().get(0, 43), 5);
+    EXPECT_EQ(t.console.picture.frame().get(0, 302), 5);
 }
 
 TEST(FigureView, ClearViewRectangleWhitensOnlyTheRectangle) {
     test::TestProgram t;
-    t.console.frame().clear(5);
-    clearViewRectangle(t.console);
+    t.console.picture.frame().clear(5);
+    clearViewRectangle(t.console.text, t.console.picture);
     EXPECT_EQ(countInView(t, 15), 226 * 258);
-    EXPECT_EQ(t.console.frame().get(413, 100), 5);
-    EXPECT_EQ(t.console.frame().get(500, 42), 5);
-    EXPECT_EQ(t.console.frame().get(500, 301), 5);
+    EXPECT_EQ(t.console.picture.frame().get(413, 100), 5);
+    EXPECT_EQ(t.console.picture.frame().get(500, 42), 5);
+    EXPECT_EQ(t.console.picture.frame().get(500, 301), 5);
 }
 
 TEST(FigureView, OneCubeInEachColour) {
@@ -128,7 +128,7 @@ TEST(FigureView, OneCubeAtTheOriginHasItsTipsAtColumn526) {
     test::TestProgram t;
     t.program.figure.grid.at(1, 1, 1) = 9;
     drawFigure(t.program);
-    const Framebuffer& f = t.console.frame();
+    const Framebuffer& f = t.console.picture.frame();
     EXPECT_EQ(f.get(526, 163), 15);
     EXPECT_EQ(f.get(526, 164), 0);  // top tip
     EXPECT_EQ(f.get(526, 165), 14);
@@ -170,7 +170,7 @@ TEST(FigureView, WholeSpaceFitsAndLeavesTheSpareColumnAndRowWhite) {
     EXPECT_EQ(pixel(t, 7, -120), 0);    // bottom tip of (1, 16, 16)
     EXPECT_EQ(pixel(t, -105, -52), 0);  // left edge of (1, 16, 1)
     EXPECT_EQ(pixel(t, 119, -52), 0);   // right edge of (1, 1, 16)
-    EXPECT_EQ(t.console.frame().get(413, 100), 14);  // the border survives
+    EXPECT_EQ(t.console.picture.frame().get(413, 100), 14);  // the border survives
 }
 
 TEST(FigureView, BorderCellsAreNeverDrawn) {
@@ -267,16 +267,16 @@ TEST(FigureView, OtherValuesKeepTheColoursOfTheCubeBefore) {
 
 TEST(FigureView, PendingTextIsDrawnOverAndTextElsewhereIsKept) {
     test::TestProgram t;
-    t.console.setColour(2);
-    t.console.locate(10, 60);  // inside the view rectangle
-    t.console.print("\xDB\xDB");
-    t.console.locate(1, 53);
-    t.console.print("\xDB");
+    t.console.text.setColour(2);
+    t.console.text.locate(10, 60);  // inside the view rectangle
+    t.console.text.print("\xDB\xDB");
+    t.console.text.locate(1, 53);
+    t.console.text.print("\xDB");
     drawFigure(t.program);
-    EXPECT_EQ(t.console.frame().get(475, 150), 15);
-    t.console.text().render();
-    EXPECT_EQ(t.console.frame().get(475, 150), 15);  // rendered before the rectangle, not after
-    EXPECT_EQ(t.console.frame().get(420, 5), 2);     // the glyph at row 1, column 53
+    EXPECT_EQ(t.console.picture.frame().get(475, 150), 15);
+    t.console.text.layer().render();
+    EXPECT_EQ(t.console.picture.frame().get(475, 150), 15);  // rendered before the rectangle, not after
+    EXPECT_EQ(t.console.picture.frame().get(420, 5), 2);     // the glyph at row 1, column 53
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace {
 
 TEST(Frame, DrawsTitleMenuAndBlankWorkArea) {
     test::TestProgram t;
-    t.console.locate(5, 1);
-    t.console.print("junk in the work area");
-    drawFrame(t.console);
+    t.console.text.locate(5, 1);
+    t.console.text.print("junk in the work area");
+    drawFrame(t.console.text);
     EXPECT_EQ(t.row(5).substr(0, 50), std::string(50, ' '));
     EXPECT_EQ(t.row(1).substr(52, 11), "KALDO V1.00");
     EXPECT_EQ(t.colourAt(1, 53), 14);
@@ -23,9 +23,9 @@ TEST(Frame, DrawsTitleMenuAndBlankWorkArea) {
     EXPECT_EQ(t.colourAt(30, 80), 11);
     EXPECT_EQ(t.row(27).substr(59, 19), "[Home] Rotate [End]");
     EXPECT_EQ(t.colourAt(27, 60), 11);
-    EXPECT_EQ(t.console.colour(), 15);
-    EXPECT_EQ(t.console.cursorRow(), 1);
-    EXPECT_EQ(t.console.cursorColumn(), 1);
+    EXPECT_EQ(t.console.text.colour(), 15);
+    EXPECT_EQ(t.console.text.cursorRow(), 1);
+    EXPECT_EQ(t.console.text.cursorColumn(), 1);
 }
 
 TEST(Frame, MarkersBlockTheirBoxesOnly) {
@@ -41,9 +41,9 @@ TEST(Frame, MarkersBlockTheirBoxesOnly) {
         {Marker::SolvedText, "                         ▄▄▄▄▄▄                         "},
     };
     test::TestProgram t;
-    drawFrame(t.console);
+    drawFrame(t.console.text);
     for (const Case& c : cases) {
-        writeMarker(t.console, c.marker);
+        writeMarker(t.console.text, c.marker);
         EXPECT_EQ(t.row(27).substr(0, std::string(c.expected).size()), c.expected);
         EXPECT_EQ(t.colourAt(27, 10), 10);
     }

@@ -42,7 +42,7 @@ int cubes(const Grid& g) {
 }
 
 std::vector<std::uint8_t> screen(test::TestProgram& t) {
-    const std::uint8_t* p = t.console.frame().data();
+    const std::uint8_t* p = t.console.picture.frame().data();
     return {p, p + kScreenWidth * kScreenHeight};
 }
 
@@ -224,7 +224,7 @@ TEST(Rotation, TurnDrawsTheTurnedFigure) {
 
     // normaliseAndDraw draws too, and a normalised figure stays as it is.
     const Levels turned = drawing(t.program.figure);
-    t.console.frame().clear(0);
+    t.console.picture.frame().clear(0);
     normaliseAndDraw(t.program);
     EXPECT_EQ(drawing(t.program.figure), turned);
     EXPECT_EQ(screen(t), screen(expected));

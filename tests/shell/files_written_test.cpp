@@ -62,12 +62,12 @@ TEST(FilesWritten, EachWrittenFileIsReportedOnceCompleteAndReadsAreNot) {
         {
             Console console(display, dir.path());
             Program program(console);
-            setUpScreen(console);
+            setUpScreen(console.picture);
             try {
                 runProgram(program);
             } catch (const ProgramEnd&) {
             }
-            console.files().closeAll();
+            console.files.closeAll();
         }
         ASSERT_EQ(display.reports.size(), c.reports);
         if (c.written) {

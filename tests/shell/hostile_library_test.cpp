@@ -32,7 +32,7 @@ TEST(HostileLibraries, EveryKeyOnEveryHostileLibrary) {
         } catch (const ProgramEnd&) {
             ended = true;
         }
-        t.console.files().closeAll();
+        t.console.files.closeAll();
         EXPECT_TRUE(ended);
         EXPECT_TRUE(t.display.usedUp());
         // The figure save appended to the library; everything before stays as it was.
@@ -65,7 +65,7 @@ TEST(HostileLibraries, HundredThousandFiguresByNumberAndInBatch) {
         runProgram(t.program);
     } catch (const ProgramEnd&) {
     }
-    t.console.files().closeAll();
+    t.console.files.closeAll();
     EXPECT_TRUE(t.display.usedUp());
     EXPECT_EQ(t.program.figure.figureNumber, std::to_string(kManyFigures));
     const std::string report = dir.read("MANY.HTB");

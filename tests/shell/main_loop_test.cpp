@@ -31,7 +31,7 @@ TEST(LibrarySelection, EnterOpensTheDefaultLibraryAndShowsTheStartHint) {
     TestProgram t("{Enter}", dir.path());
     EXPECT_TRUE(run(t));
     EXPECT_EQ(t.program.figure.libraryName, "SFIGBASE");
-    EXPECT_TRUE(t.console.files().isOpen(FileHandle::Library));
+    EXPECT_TRUE(t.console.files.isOpen(FileHandle::Library));
     EXPECT_EQ(t.trimmedRow(10), "NOW: select a NEW FIGURE number:");
     EXPECT_EQ(t.colourAt(10, 1), 10);
     EXPECT_EQ(t.row(27).substr(0, 7 * 3 - 2), " ▄▄▄▄▄▄");
@@ -62,7 +62,7 @@ TEST(LibrarySelection, NotFoundLineAboveTheListThenDotIsAskedAgainSilently) {
     // A name with "." is asked again without an open: the failed flag of the earlier open stays.
     const std::string b = test::trimmedLines(dir.read("b.txt"));
     EXPECT_NE(b.find("File (x.htm) NOT found:"), std::string::npos) << b;
-    EXPECT_FALSE(t.console.files().isOpen(FileHandle::Library));
+    EXPECT_FALSE(t.console.files.isOpen(FileHandle::Library));
 }
 
 TEST(LibrarySelection, DotBeforeAnyFailureShowsNoMessage) {
@@ -79,7 +79,7 @@ TEST(LibrarySelection, NameMatchesRegardlessOfCase) {
     TestProgram t("myfigs{Enter}", dir.path());
     EXPECT_TRUE(run(t));
     EXPECT_EQ(t.program.figure.libraryName, "myfigs");
-    EXPECT_TRUE(t.console.files().isOpen(FileHandle::Library));
+    EXPECT_TRUE(t.console.files.isOpen(FileHandle::Library));
 }
 
 TEST(QuitPrompt, OnlyYesEndsTheProgram) {

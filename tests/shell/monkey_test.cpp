@@ -78,14 +78,14 @@ void checkInvariants(const LoadedFigure& s) {
 // Every library or report reads back: each block loads into the grid within its bounds.
 void checkReadsBack(const ScratchFolder& dir, const std::string& name) {
     TestProgram t("", dir.path());
-    OpenFiles& files = t.console.files();
+    OpenFiles& files = t.console.files;
     ASSERT_TRUE(files.openForReading(kLibraryFile, name)) << name;
     std::string line;
     int blocks = 0;
     while (!files.atEnd(kLibraryFile) && files.readLine(kLibraryFile, line) && blocks < 200000) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         if (line.find("/SOMA") == std::string::npos) continue;
-        loadFigureBlock(t.program.console, t.program.figure, line);
+        loadFigureBlock(t.program.text, t.program.keys, t.program.files, t.program.figure, line);
         ++blocks;
         checkInvariants(t.program.figure);
         ASSERT_GE(t.program.figure.levelCount, 0);
@@ -142,7 +142,7 @@ Outcome runMonkey(unsigned seed, int keys) {
     } catch (const ProgramEnd&) {
         outcome.endedByItself = true;
     }
-    t.console.files().closeAll();
+    t.console.files.closeAll();
     outcome.keys = t.display.keysTyped();
     EXPECT_LT(longest, 60.0) << "seed " << seed << ": a key waited too long";
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -208,7 +208,7 @@ std::vector<std::uint8_t> headlessScreenAfterEnter(const std::filesystem::path& 
         runProgram(program);
     } catch (const ProgramEnd&) {
     }
-    console.files().closeAll();
+    console.files.closeAll();
     const Framebuffer& frame = console.renderedFrame();
     return {frame.data(), frame.data() + kScreenWidth * kScreenHeight};
 }
@@ -623,9 +623,9 @@ HeadlessRun headlessRun(const std::filesystem::path& folder, const std::string& 
         runProgram(program);
     } catch (const ProgramEnd&) {
     }
-    console.files().closeAll();
+    console.files.closeAll();
     const Framebuffer& frame = console.renderedFrame();
-    return {{frame.data(), frame.data() + kScreenWidth * kScreenHeight}, console.trueColour().picture};
+    return {{frame.data(), frame.data() + kScreenWidth * kScreenHeight}, console.picture.trueColour().picture};
 }
 
 TEST(Window, TheThreeDScreenFillsTheWindowTurnsWithTheMouseAndEscGivesTheOldScreenBack) {

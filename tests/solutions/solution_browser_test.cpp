@@ -39,7 +39,7 @@ struct KeyedRun {
             runProgram(t.program);
         } catch (const ProgramEnd&) {
         }
-        t.console.files().closeAll();
+        t.console.files.closeAll();
     }
     // A line of the text dump of shot `name` (1-30), trailing blanks removed.
     std::string shotRow(const std::string& name, int row) const {
@@ -193,7 +193,7 @@ TEST(SolutionBrowser, F8NamesTheImageAfterTheLibraryWhereTheNumberWouldNot) {
             runProgram(t.program);
         } catch (const ProgramEnd&) {
         }
-        t.console.files().closeAll();
+        t.console.files.closeAll();
         EXPECT_TRUE(std::filesystem::exists(folder.path() / c.image));
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "-1.BMP"));
         EXPECT_NE(folder.read("saved.txt").find("Image saved as " + c.image), std::string::npos);

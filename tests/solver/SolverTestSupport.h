@@ -33,12 +33,12 @@ namespace kaldo {
 // The solver's steps on a test program's figure and tables, with the lines the F2 key writes.
 inline void numberCells(Program& program) { numberCells(program.figure, *program.solverTables); }
 inline void checkFigure(Program& program) {
-    SolverScreen screen(program.console);
+    SolverScreen screen(program.text, program.keys);
     checkFigure(program.figure, *program.solverTables, screen);
 }
 inline void generatePlacements(Program& program) { generatePlacements(program.figure, *program.solverTables); }
 inline void reduceBySymmetry(Program& program) {
-    SolverScreen screen(program.console);
+    SolverScreen screen(program.text, program.keys);
     reduceBySymmetry(program.figure, *program.solverTables, screen);
 }
 inline void prepareSearch(Program& program) { prepareSearch(program.figure, *program.solverTables); }
@@ -47,7 +47,7 @@ inline void buildSearchTables(Program& program, const SolveOptions& options = {}
 }
 // The search with its report; sets the solved flag as the F2 key does.
 inline void search(Program& program, const SolveOptions& options = {}) {
-    SolverScreen screen(program.console);
+    SolverScreen screen(program.text, program.keys);
     program.figure.solved = search(program.figure, *program.solverTables, screen, options) ? 1 : 0;
 }
 inline void solve(Program& program, const SolveOptions& options = {}) { solveOnScreen(program, WriteSolution::Never, options); }
@@ -200,9 +200,9 @@ private:
 // Runs the solve's phases one at a time on a fresh program; `upTo` names the last one.
 enum class Phase { Check, Placements, Symmetry, Preparation };
 inline void runPhases(Program& program, Phase upTo) {
-    drawFrame(program.console);
+    drawFrame(program.text);
     numberCells(program);
-    program.console.locate(2, 1);
+    program.text.locate(2, 1);
     checkFigure(program);
     if (program.solverTables->checkFailed == 1 || upTo == Phase::Check) return;
     generatePlacements(program);

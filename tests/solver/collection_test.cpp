@@ -27,20 +27,20 @@ std::vector<Outcome> solveLibrary(const std::string& name) {
     dir.write(name, bytes.str());
     test::TestProgram t("", dir.path());
     LoadedFigure& s = t.program.figure;
-    OpenFiles& files = t.console.files();
+    OpenFiles& files = t.console.files;
     EXPECT_TRUE(files.openForReading(kLibraryFile, name));
     std::vector<Outcome> outcomes;
     std::string line;
     while (!files.atEnd(kLibraryFile) && files.readLine(kLibraryFile, line)) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         if (line.find("/SOMA") == std::string::npos) continue;
-        loadFigureBlock(t.program.console, t.program.figure, line);
+        loadFigureBlock(t.program.text, t.program.keys, t.program.files, t.program.figure, line);
         Outcome o;
         o.number = s.figureNumber;
         for (int l = 1; l <= 16; ++l)
             for (int r = 1; r <= 16; ++r)
                 for (int c = 1; c <= 16; ++c) o.cubes += s.grid.at(l, r, c) != 0;
-        drawFrame(t.console);
+        drawFrame(t.console.text);
         const Grid before = s.grid;
         numberCells(t.program);
         solve(t.program);

@@ -386,8 +386,8 @@ TEST(Search, ProgressLinesInTheColourOfTheStartAndSwitchedOff) {
     const std::vector<std::vector<std::string>> slab = {{"#########", "#########", "#########"}};
     test::TestProgram t;
     test::setFigure(t.program.figure, slab);
-    drawFrame(t.console);
-    t.console.setColour(10);
+    drawFrame(t.console.text);
+    t.console.text.setColour(10);
     numberCells(t.program);
     solve(t.program);
     EXPECT_EQ(t.trimmedRow(3), " 1  27");
@@ -398,7 +398,7 @@ TEST(Search, ProgressLinesInTheColourOfTheStartAndSwitchedOff) {
     test::setFigure(quiet.program.figure, slab);
     SolveOptions silent;
     silent.recordProgress = false;
-    drawFrame(quiet.console);
+    drawFrame(quiet.console.text);
     solve(quiet.program, silent);
     EXPECT_EQ(quiet.trimmedRow(3), "");
     EXPECT_EQ(quiet.program.solverTables->acceptedPlacements, t.program.solverTables->acceptedPlacements);
@@ -415,11 +415,11 @@ TEST(ProgressLinesTest, FlushedRowsMatchLinesWrittenAtOnce) {
         const int widths[] = {9, 99, 582};
         const int index = 1 + static_cast<int>(rng() % static_cast<unsigned>(widths[rng() % 3]));
         lines.record(piece, index);
-        writeProgressLine(direct.console, piece, index);
+        writeProgressLine(direct.console.text, piece, index);
         if (rng() % 50 == 0 || step == 4999) {
-            lines.flush([&](int p, int j) { writeProgressLine(kept.console, p, j); });
+            lines.flush([&](int p, int j) { writeProgressLine(kept.console.text, p, j); });
             for (int r = 3; r <= 9; ++r) ASSERT_EQ(kept.row(r), direct.row(r)) << step << " row " << r;
-            ASSERT_EQ(kept.console.cursorRow(), direct.console.cursorRow());
+            ASSERT_EQ(kept.console.text.cursorRow(), direct.console.text.cursorRow());
         }
     }
 }

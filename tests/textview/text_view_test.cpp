@@ -55,7 +55,7 @@ std::vector<std::string> pageLines(int from, int to, int rows, int columns) {
 TEST(TextView, SmallFigureInOneViewHighestLevelFirst) {
     test::TestProgram t;
     test::setFigure(t.program.figure, {{"123", "456", "789"}, {"1.1", ".2.", "3.3"}, {"777", "7.7", "777"}});
-    EXPECT_NO_THROW(textView(t.program.console, t.program.figure));  // no key is asked for
+    EXPECT_NO_THROW(textView(t.program.text, t.program.keys, t.program.figure));  // no key is asked for
     EXPECT_EQ(workRows(t, 1, 14), (std::vector<std::string>{"This is the Figure in text.", "777", "707", "777", "",
                                                             "101", "020", "303", "", "123", "456", "789", "", ""}));
     EXPECT_EQ(t.colourAt(2, 1), 15);
@@ -66,7 +66,7 @@ TEST(TextView, SingleViewUpTo24Lines) {
     // 8 levels of 2 rows: 24 lines, still one view without labels.
     test::TestProgram t;
     test::setFigure(t.program.figure, layered(8, 2, 3));
-    textView(t.program.console, t.program.figure);
+    textView(t.program.text, t.program.keys, t.program.figure);
     EXPECT_EQ(workRow(t, 1), "This is the Figure in text.");
     EXPECT_EQ(workRow(t, 2), "888");
     EXPECT_EQ(workRow(t, 23), "111");
@@ -76,7 +76,7 @@ TEST(TextView, SingleViewUpTo24Lines) {
 
 TEST(TextView, NoFigureShowsOnlyTheTitle) {
     test::TestProgram t;
-    textView(t.program.console, t.program.figure);
+    textView(t.program.text, t.program.keys, t.program.figure);
     EXPECT_EQ(workRow(t, 1), "This is the Figure in text.");
     EXPECT_EQ(workRows(t, 2, 26), std::vector<std::string>(25, ""));
 
@@ -84,7 +84,7 @@ TEST(TextView, NoFigureShowsOnlyTheTitle) {
     test::TestProgram turned;
     turnHome(turned.program);
     ASSERT_EQ(turned.program.figure.levelCount, -15);
-    EXPECT_NO_THROW(textView(turned.program.console, turned.program.figure));
+    EXPECT_NO_THROW(textView(turned.program.text, turned.program.keys, turned.program.figure));
     EXPECT_EQ(workRow(turned, 1), "This is the Figure in text.");
     EXPECT_EQ(workRows(turned, 2, 26), std::vector<std::string>(25, ""));
 }
@@ -93,7 +93,7 @@ TEST(TextView, ValuesAboveNineUseTheOneDigitPicture) {
     test::TestProgram t;
     test::setFigure(t.program.figure, {{"1.2"}});
     t.program.figure.grid.at(1, 1, 2) = 12;
-    textView(t.program.console, t.program.figure);
+    textView(t.program.text, t.program.keys, t.program.figure);
     EXPECT_EQ(workRow(t, 2), "1%122");
 }
 
@@ -123,13 +123,13 @@ TEST(TextView, TallFiguresArePaged) {
         std::vector<int> promptRows, promptColours;
         t.display.beforeEachKey = [&] {
             seen.push_back(workRows(t, 1, 26));
-            const int promptRow = t.console.cursorRow();
+            const int promptRow = t.console.text.cursorRow();
             promptRows.push_back(promptRow);
             prompts.push_back(t.row(promptRow).substr(0, prompt.size()));
             promptColours.push_back(t.colourAt(promptRow, 1));
-            EXPECT_EQ(t.console.cursorColumn(), static_cast<int>(prompt.size()) + 1);
+            EXPECT_EQ(t.console.text.cursorColumn(), static_cast<int>(prompt.size()) + 1);
         };
-        EXPECT_NO_THROW(textView(t.program.console, t.program.figure));  // returns after the last page without a prompt
+        EXPECT_NO_THROW(textView(t.program.text, t.program.keys, t.program.figure));  // returns after the last page without a prompt
         seen.push_back(workRows(t, 1, 26));
         ASSERT_EQ(seen.size(), k.pages.size());
 
@@ -163,7 +163,7 @@ TEST(TextView, PromptAnswers) {
         SCOPED_TRACE(k.keys);
         test::TestProgram t(k.keys);
         test::setFigure(t.program.figure, layered(6, 4, 2));
-        EXPECT_NO_THROW(textView(t.program.console, t.program.figure));
+        EXPECT_NO_THROW(textView(t.program.text, t.program.keys, t.program.figure));
         EXPECT_TRUE(t.display.usedUp());
         if (k.leaves) {
             EXPECT_EQ(workRow(t, 2), "Z =  6  66");
@@ -179,7 +179,7 @@ TEST(TextView, WaitingKeysAreDiscardedBeforeThePrompt) {
     // The Q already waiting is thrown away; the Enter typed at the prompt shows the next page.
     test::TestProgram t("{Busy}Q{Enter}");
     test::setFigure(t.program.figure, layered(6, 4, 2));
-    EXPECT_NO_THROW(textView(t.program.console, t.program.figure));
+    EXPECT_NO_THROW(textView(t.program.text, t.program.keys, t.program.figure));
     EXPECT_EQ(workRow(t, 2), "Z =  1  11");
 }
 
