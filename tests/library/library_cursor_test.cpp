@@ -76,7 +76,7 @@ std::vector<std::string> run(const Case& c, ScratchFolder& folder) {
         runProgram(t.program);
     } catch (const ProgramEnd&) {
     }
-    t.console.files().closeAll();
+    t.program.files.closeAll();
     std::vector<std::string> summaries;
     for (int k = 1; k <= shots; ++k) {
         std::string name = std::to_string(k);
