@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "model/Figure.h"
+#include "model/PieceSet.h"
 
 namespace kaldo {
 
 namespace {
 
-constexpr int kPieces = 7;
 using Mask = unsigned;  // bit p - 1 for piece p
 
 // What the placed pieces mean for one piece, worked out once from the cells.
@@ -35,19 +35,19 @@ Cost costOf(const BuildStep& s) { return {s.fromAbove ? 0 : 1, s.rests ? 0 : 1};
 }  // namespace
 
 BuildOrder findBuildOrder(const Grid& solved) {
-    std::array<PieceRelations, kPieces + 1> pieces{};
+    std::array<PieceRelations, kPieceCount + 1> pieces{};
     int lowest = kGridMax + 1;
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
             for (int c = 1; c <= kGridMax; ++c) {
                 const int v = solved.at(l, r, c);
                 if (v == 0) continue;
-                if (v < 1 || v > kPieces) return {};
+                if (v < 1 || v > kPieceCount) return {};
                 pieces[v].present = true;
                 if (l < lowest) lowest = l;
             }
     Mask all = 0;
-    for (int p = 1; p <= kPieces; ++p)
+    for (int p = 1; p <= kPieceCount; ++p)
         if (pieces[p].present) all |= 1u << (p - 1);
     if (all == 0) return {};
 
@@ -69,13 +69,13 @@ BuildOrder findBuildOrder(const Grid& solved) {
             }
 
     // best[m]: the least cost of placing the pieces not in m once the pieces in m stand.
-    std::array<Cost, 1u << kPieces> best;
+    std::array<Cost, 1u << kPieceCount> best;
     best.fill(kUnknown);
     best[all] = {0, 0};
     // Larger sets first: every set's successors hold one piece more, so they are done before it.
     for (Mask m = all; m-- > 0;) {
         if ((m & ~all) != 0) continue;
-        for (int p = 1; p <= kPieces; ++p) {
+        for (int p = 1; p <= kPieceCount; ++p) {
             const Mask bit = 1u << (p - 1);
             if ((all & bit) == 0 || (m & bit) != 0) continue;
             const Cost c = costOf(stepFor(p, pieces[p], m)) + best[m | bit];
@@ -86,7 +86,7 @@ BuildOrder findBuildOrder(const Grid& solved) {
     BuildOrder order;
     Mask placed = 0;
     while (placed != all) {
-        for (int p = 1; p <= kPieces; ++p) {
+        for (int p = 1; p <= kPieceCount; ++p) {
             const Mask bit = 1u << (p - 1);
             if ((all & bit) == 0 || (placed & bit) != 0) continue;
             const BuildStep step = stepFor(p, pieces[p], placed);

@@ -4,12 +4,12 @@
 #include <bit>
 #include <cstdlib>
 
+#include "model/PieceSet.h"
+
 namespace kaldo {
 
 namespace {
 
-constexpr int kPieceCount = 7;
-constexpr int kFourCubePieces = 6;
 // Differences of colour counts as bits of a 64-bit set: bit kZero + d for d from -27 to 27.
 constexpr int kZero = 32;
 

@@ -4,13 +4,9 @@
 // mask of each, their cubes as offsets (level, row, column) for the all-solutions search.
 #include <array>
 
-namespace kaldo {
+#include "model/PieceSet.h"  // kPieceCount, kPieceCubes, kAllPieceCubes
 
-inline constexpr int kPieceCount = 7;
-// The cubes of the seven pieces together: the most cubes a figure can have (and the cell numbers
-// of the first-solution search, where virtual cells fill a smaller figure up to this).
-inline constexpr int kAllPieceCubes = 27;
-inline constexpr int kPieceCubes[kPieceCount + 1] = {0, 3, 4, 4, 4, 4, 4, 4};
+namespace kaldo {
 
 // The masks of one piece: each a set of the bits of a window, one per orientation the window
 // leaves distinct. Bits of a window: 2 x 2 square 2i + j; 2 x 3 rectangle 3i + j; 2 x 2 x 2 cube

@@ -1,0 +1,15 @@
+#pragma once
+// The set of SOMA pieces, once for every layer that counts them: how many there are and how many
+// cubes each has. A cell of a solved figure holds its piece's number, 1 to kPieceCount.
+
+namespace kaldo {
+
+inline constexpr int kPieceCount = 7;
+// Piece 1 has three cubes, pieces 2 to 7 four.
+inline constexpr int kFourCubePieces = kPieceCount - 1;
+// The cubes of the seven pieces together: the most cubes a figure can have (and the cell numbers
+// of the first-solution search, where virtual cells fill a smaller figure up to this).
+inline constexpr int kAllPieceCubes = 3 + 4 * kFourCubePieces;
+inline constexpr int kPieceCubes[kPieceCount + 1] = {0, 3, 4, 4, 4, 4, 4, 4};
+
+}  // namespace kaldo
