@@ -12,7 +12,11 @@
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "library/LibraryParts.h"
+#include "model/LoadedFigure.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/TextOutput.h"
 #include "screen/SolverScreen.h"
 #include "solver/Solve.h"
 #include "platform/Version.h"
@@ -34,8 +38,7 @@ private:
     OpenFiles& files_;
 };
 
-BatchResult failed(Program& program, BatchResult result, BatchResult::End end, const std::string& reason) {
-    TextOutput& text = program.text;
+BatchResult failed(TextOutput& text, BatchResult result, BatchResult::End end, const std::string& reason) {
     result.end = end;
     result.reason = reason;
     const std::string title = (end == BatchResult::End::CreateFailed ? "Cannot create the report " : "Cannot write the report ") +
@@ -75,18 +78,18 @@ bool userStops(TextOutput& text, Keyboard& keys) {
 
 }  // namespace
 
-BatchResult runBatch(Program& program, const BatchOptions& options) {
-    TextOutput& text = program.text;
-    Keyboard& keys = program.keys;
-    OpenFiles& files = program.files;
-    LoadedFigure& s = program.figure;
+BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOptions& options) {
+    TextOutput& text = library.text;
+    Keyboard& keys = library.keys;
+    OpenFiles& files = library.files;
+    LoadedFigure& s = library.figure;
     BatchResult result;
     result.reportName = s.libraryName + ".HTB";
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(text);
     if (!files.create(kReportFile, reportFile))
-        return failed(program, result, BatchResult::End::CreateFailed, files.lastError());
+        return failed(text, result, BatchResult::End::CreateFailed, files.lastError());
     const std::filesystem::path written = files.path(kReportFile);
     bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + s.libraryName + ".HTM");
     ok = files.writeLine(kReportFile, kCreditLine) && ok;
@@ -100,7 +103,7 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
     };
     figureEnds();
 
-    LineSplitter* library = files.lines(kLibraryFile);
+    LineSplitter* libraryLines = files.lines(kLibraryFile);
     while (ok) {
         drawFrame(text);
         keys.keepAlive();
@@ -115,38 +118,38 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
         }
         // The lines up to the next tag line are copied as they are, the tag line too.
         FigureBlock block;
-        const bool tag = library != nullptr && LibraryReader(*library).next(
-            block, program.figure, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
+        const bool tag = libraryLines != nullptr && LibraryReader(*libraryLines).next(
+            block, s, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
             [&keys] { keys.keepAlive(); });
         if (tag) ok = files.writeLine(kReportFile, block.tagLine) && ok;
         if (!tag || !ok) break;
 
         ReportDescriptions descriptions(files);
-        showFigureBlock(program.text, program.figure, block, &descriptions);
-        if (options.drawFigures) drawFigure(program);
-        writeStatusLine(program.text, program.figure);
-        if (options.watcher) options.watcher->figureStarted(program);
+        showFigureBlock(text, s, block, &descriptions);
+        if (options.drawFigures) drawFigure(text, library.picture, s, library.faceColours);
+        writeStatusLine(text, s);
+        if (options.watcher) options.watcher->figureStarted(s);
 
-        solveOnScreen(program, WriteSolution::Always);
+        solveOnScreen(text, keys, s, tables, WriteSolution::Always);
         s.singleColour = false;
-        if (options.drawFigures) drawFigure(program);
+        if (options.drawFigures) drawFigure(text, library.picture, s, library.faceColours);
 
         const bool unsolved = !s.solved;
         if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
-        ok = writeRows(program.files, kReportFile, program.figure, true) && ok;
+        ok = writeRows(files, kReportFile, s, true) && ok;
         ok = files.writeLine(kReportFile, "") && ok;
         figureEnds();
         if (!ok) break;
         ++result.figures;
         if (unsolved) ++result.unsolved;
-        if (options.watcher) options.watcher->figureFinished(program);
+        if (options.watcher) options.watcher->figureFinished(s);
     }
     if (ok && !files.close(kReportFile)) ok = false;
     if (!ok) {
         const std::string reason = files.lastError();
         files.close(kReportFile);
         if (options.wholeFigures) result.cutBack = cutBackTo(written, whole);
-        return failed(program, result, BatchResult::End::WriteFailed, reason);
+        return failed(text, result, BatchResult::End::WriteFailed, reason);
     }
     text.setColour(10);
     text.locate(10, 1);
@@ -154,9 +157,9 @@ BatchResult runBatch(Program& program, const BatchOptions& options) {
     return result;
 }
 
-void batchSolve(Program& program) {
-    selectLibrary(program.text, program.keys, program.files, program.figure.libraryName);
-    const BatchResult result = runBatch(program);
+void batchSolve(LibraryParts& library, SolverTables& tables) {
+    selectLibrary(library.text, library.keys, library.files, library.figure.libraryName);
+    const BatchResult result = runBatch(library, tables);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};
 }

@@ -3,16 +3,18 @@
 #include <string>
 
 namespace kaldo {
-struct Program;
+struct LibraryParts;
+struct LoadedFigure;
+struct SolverTables;
 
-// F6: solves every figure of a library into library name + ".HTB".
-void batchSolve(Program& program);
+// F6: solves every figure of a library into library name + ".HTB", in `tables`.
+void batchSolve(LibraryParts& library, SolverTables& tables);
 
 // Told about each figure as the batch goes (the headless batch draws its progress bar from it).
 class BatchWatcher {
 public:
-    virtual void figureStarted(const Program& program) = 0;   // loaded, about to be solved
-    virtual void figureFinished(const Program& program) = 0;  // solved and written to the report
+    virtual void figureStarted(const LoadedFigure& figure) = 0;   // loaded, about to be solved
+    virtual void figureFinished(const LoadedFigure& figure) = 0;  // solved and written to the report
 
 protected:
     ~BatchWatcher() = default;
@@ -46,6 +48,6 @@ struct BatchResult {
 // with the reason in colour 12 when the report cannot be created or written (a report that
 // cannot be written to its end is cut back to its last whole figure). SIGINT and SIGTERM stop it
 // between figures, as "Y" at its prompt does.
-BatchResult runBatch(Program& program, const BatchOptions& options = {});
+BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOptions& options = {});
 
 }  // namespace kaldo

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -15,7 +16,12 @@
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
-#include "screen/Program.h"
+#include "library/FigureIndex.h"
+#include "library/LibraryParts.h"
+#include "model/LoadedFigure.h"
+#include "platform/Console.h"
+#include "screen/FaceColours.h"
+#include "solver/SolverTables.h"
 #include "screen/Frame.h"
 
 namespace kaldo {
@@ -42,13 +48,13 @@ public:
         draw(true);
     }
 
-    void figureStarted(const Program& program) override {
-        current_ = toUtf8(program.figure.figureNumber);  // control characters as their glyphs
+    void figureStarted(const LoadedFigure& figure) override {
+        current_ = toUtf8(figure.figureNumber);  // control characters as their glyphs
         draw(false);
     }
-    void figureFinished(const Program& program) override {
+    void figureFinished(const LoadedFigure& figure) override {
         ++done_;
-        if (!program.figure.solved) ++unsolved_;
+        if (!figure.solved) ++unsolved_;
         draw(false);
     }
     // Takes the bar off the terminal before the summary.
@@ -79,14 +85,18 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     // No one types here: the key test between figures never fires.
     ScriptDisplay display{KeyScript{}};
     Console console(display);
-    Program program(console);
+    LoadedFigure figure;
+    FaceColours faces;
+    FigureIndex index;
+    LibraryParts library{console.text, console.picture, console.keys, console.files, figure, faces, index};
+    const auto tables = std::make_unique<SolverTables>();  // large: kept off the stack
     setUpScreen(console.picture);
     OpenFiles& files = console.files;
     // Every message names the file actually read or written, and the report takes the library's
     // own case, beside it ("nosol" reads NOSOL.HTM into NOSOL.HTB).
     const std::string libraryFile = files.resolve(typed + ".HTM");
     const std::string name = libraryFile.size() > typed.size() ? libraryFile.substr(0, libraryFile.size() - 4) : typed;
-    program.figure.libraryName = name;
+    figure.libraryName = name;
     // Messages name the files as the disk does (UTF-8).
     const std::string libraryShown = diskName(libraryFile);
     if (!files.openForReading(kLibraryFile, libraryFile)) {
@@ -113,7 +123,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     options.wholeFigures = !report.temporary();
     BatchResult result;
     try {
-        result = runBatch(program, options);
+        result = runBatch(library, *tables, options);
     } catch (const ProgramEnd&) {
         bar.erase();
         console.files.closeAll();

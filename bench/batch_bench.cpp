@@ -21,7 +21,7 @@
 #include "platform/ScriptDisplay.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "shell/Program.h"
 #include "screen/SolverScreen.h"
 #include "solver/Solve.h"
 
@@ -180,7 +180,7 @@ bool solvable(Program& program, const Figure& f) {
     s.levelCount = static_cast<std::int16_t>(levels);
     s.rowCount = static_cast<std::int16_t>(rows);
     s.columnCount = static_cast<std::int16_t>(columns);
-    return solveOnScreen(program, WriteSolution::Never).solved();
+    return solveOnScreen(program.text, program.keys, s, *program.solverTables, WriteSolution::Never).solved();
 }
 
 // A scratch folder holding BENCH.HTM, made once.
@@ -240,9 +240,10 @@ void BM_BatchInProcess(benchmark::State& state) {
     program.figure.libraryName = kLibraryName;
     BatchOptions options;
     options.drawFigures = draw;
+    LibraryParts library = program.library();
     for (auto _ : state) {
         console.files.openForReading(kLibraryFile, std::string(kLibraryName) + ".HTM");
-        const BatchResult result = runBatch(program, options);
+        const BatchResult result = runBatch(library, *program.solverTables, options);
         if (!result.complete() || result.figures != kFigures || result.unsolved != 0)
             state.SkipWithError("the batch did not solve every figure");
     }
@@ -265,7 +266,7 @@ void BM_WriteImage(benchmark::State& state) {
     Console console(display, benchFolder());
     Program program(console);
     showColouredCube(console.picture, program);
-    drawFigure(program);
+    drawFigure(program.text, program.picture, program.figure, program.faceColours);
     for (auto _ : state)
         if (writeImage(program.text, program.picture, program.keys, program.files, "BENCH.BMP") != ImageWrite::Written) state.SkipWithError("the image was not written");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBmpFileSize));
@@ -281,7 +282,7 @@ void BM_DrawFigure(benchmark::State& state) {
     const bool withFrame = state.range(0) != 0;
     for (auto _ : state) {
         if (withFrame) drawFrame(console.text);
-        drawFigure(program);
+        drawFigure(program.text, program.picture, program.figure, program.faceColours);
     }
     state.SetLabel(withFrame ? "frame and figure" : "figure");
 }

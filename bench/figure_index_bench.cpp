@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include "library/FigureIndexFile.h"
-#include "model/FigureIndex.h"
+#include "library/FigureIndex.h"
 #include "library/FigureIndexPage.h"
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "screen/Program.h"
+#include "shell/Program.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ void BM_IndexPageFirstOpen(benchmark::State& state) {
         Program program(console);
         program.figure.libraryName = "LARGE";
         console.picture.setGraphicsMode();
-        figureIndexPage(program);
+        LibraryParts library = program.library();
+        figureIndexPage(library);
         benchmark::DoNotOptimize(program.figureIndex.size());
     }
 }

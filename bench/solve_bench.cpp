@@ -13,7 +13,7 @@
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "shell/Program.h"
 #include "screen/SolverScreen.h"
 #include "solver/Solve.h"
 
@@ -104,7 +104,7 @@ struct Bench {
         program.figure.columnCount = figure.columnCount;
     }
     void solveOnce() {
-        solveOnScreen(program, WriteSolution::WhenSolved, options);
+        solveOnScreen(program.text, program.keys, program.figure, *program.solverTables, WriteSolution::WhenSolved, options);
     }
     ScriptDisplay display;
     Console console;

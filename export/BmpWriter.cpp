@@ -9,7 +9,10 @@
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "library/LibraryParts.h"
+#include "model/LoadedFigure.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
 #include "platform/SafeFileName.h"
 
 namespace kaldo {
@@ -88,9 +91,7 @@ std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
 enum class Choice { Single, Batch, Quit };
 
 // The dialog: the hints, the default name and the prompt, asked again for a name with a dot.
-Choice askForName(Program& program, std::string& fileName) {
-    TextOutput& text = program.text;
-    Keyboard& keys = program.keys;
+Choice askForName(TextOutput& text, Keyboard& keys, const LoadedFigure& figure, std::string& fileName) {
     for (;;) {
         keys.discardKeys();
         text.setColour(3);
@@ -101,7 +102,7 @@ Choice askForName(Program& program, std::string& fileName) {
         text.printLine("We DON't check if the name is in use !");
         text.print("Type [Enter] to use ");
         text.setColour(11);
-        const std::string defaultName = imageNameForFigure(program.figure.figureNumber);
+        const std::string defaultName = imageNameForFigure(figure.figureNumber);
         text.printLine(defaultName);
         text.setColour(11);
         const std::string answer = keys.readLine("Enter Filename to use (No extension): ");
@@ -162,15 +163,15 @@ ImageWrite writeImage(TextOutput& text, Picture& picture, Keyboard& keys, OpenFi
     return ImageWrite::Written;
 }
 
-void saveImage(Program& program) {
-    TextOutput& text = program.text;
-    Picture& picture = program.picture;
-    Keyboard& keys = program.keys;
-    OpenFiles& files = program.files;
-    LoadedFigure& s = program.figure;
+void saveImage(LibraryParts& library) {
+    TextOutput& text = library.text;
+    Picture& picture = library.picture;
+    Keyboard& keys = library.keys;
+    OpenFiles& files = library.files;
+    LoadedFigure& s = library.figure;
     drawFrame(text);
     std::string fileName;
-    const Choice choice = askForName(program, fileName);
+    const Choice choice = askForName(text, keys, s, fileName);
     if (choice == Choice::Quit) {
         drawFrame(text);
         return;
@@ -199,7 +200,7 @@ void saveImage(Program& program) {
         keys.keepAlive();
         // Asked to stop (SIGINT, SIGTERM): the image just written is whole.
         if (const int signal = pendingStopSignal()) throw ProgramEnd{exitCodeForSignal(signal)};
-        nextFigure(program);
+        nextFigure(library);
     }
 }
 

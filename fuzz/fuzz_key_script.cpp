@@ -8,7 +8,7 @@
 
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "screen/Program.h"
+#include "shell/Program.h"
 #include "shell/MainLoop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "library/FigureIndexFile.h"
-#include "model/FigureIndex.h"
+#include "library/FigureIndex.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/LibraryReader.h"
@@ -23,7 +23,7 @@
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "shell/Program.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ void checkRoundTrip(Program& program) {
     Headless back("");
     back.program->figure.libraryName = "ROUND";
     require(back.console.files.openForReading(kLibraryFile, "ROUND.HTM"));
-    findFigure(*back.program, "");
+    LibraryParts backLibrary = back.program->library();
+    findFigure(backLibrary, "");
     const LoadedFigure& b = back.program->figure;
     require(b.lookup == FigureLookup::Found);
     require(b.levelCount == s.levelCount && b.rowCount == s.rowCount && b.columnCount == s.columnCount);
@@ -119,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Headless h("1{Enter}");
     Program& program = *h.program;
+    LibraryParts library = program.library();
     LoadedFigure& s = program.figure;
     s.libraryName = "FUZZ";
     try {
@@ -139,13 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t steps = 0;; ++steps) {
             require(steps <= size + 1);  // each figure takes at least one line
             if (steps < 2) {
-                nextFigure(program);
+                nextFigure(library);
             } else {
                 s.lookup = FigureLookup::Found;
-                findFigure(program, "");
+                findFigure(library, "");
                 if (s.lookup == FigureLookup::NotFound) {
                     indexed = false;  // behind an end marker the search below reads on
-                    nextFigure(program);  // the end: messages, library reopened
+                    nextFigure(library);  // the end: messages, library reopened
                 }
             }
             checkInsideTheGrid(s);
@@ -188,10 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         require(read == beforeTheEnd);
         // Past the end the library starts again: the first figure follows.
-        nextFigure(program);
+        nextFigure(library);
         checkInsideTheGrid(s);
 
-        newFigure(program);
+        newFigure(library);
         checkInsideTheGrid(s);
         require(s.lookup == FigureLookup::Found || s.lookup == FigureLookup::NotFound);
     } catch (const ProgramEnd&) {

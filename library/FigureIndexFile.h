@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/FigureIndex.h"
+#include "library/FigureIndex.h"
 
 namespace kaldo {
 

@@ -6,10 +6,15 @@
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
 #include "library/FigureIndexFile.h"
-#include "model/FigureIndex.h"
+#include "library/FigureIndex.h"
 #include "platform/AsciiCase.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "library/LibraryParts.h"
+#include "model/LoadedFigure.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/Picture.h"
+#include "platform/TextOutput.h"
 
 namespace kaldo {
 
@@ -31,16 +36,16 @@ std::string fitted(std::string text, std::size_t width = kWorkWidth) {
     return text;
 }
 
-std::string libraryFileName(const Program& program) { return program.figure.libraryName + ".HTM"; }
+std::string libraryFileName(const LibraryParts& library) { return library.figure.libraryName + ".HTM"; }
 
 // Reads the index of the open library again when its file has changed; a long read says so in
 // the work area while it runs, and the frame is drawn again behind it. False when the library
 // cannot be read.
-bool refreshIndex(Program& program) {
-    TextOutput& text = program.text;
-    Keyboard& keys = program.keys;
-    OpenFiles& files = program.files;
-    const std::string name = files.resolve(libraryFileName(program));
+bool refreshIndex(LibraryParts& library) {
+    TextOutput& text = library.text;
+    Keyboard& keys = library.keys;
+    OpenFiles& files = library.files;
+    const std::string name = files.resolve(libraryFileName(library));
     bool said = false;
     auto progress = [&] {
         if (!said) {
@@ -51,7 +56,7 @@ bool refreshIndex(Program& program) {
         }
         keys.keepAlive();
     };
-    const bool read = refreshFigureIndex(program.figureIndex, files.diskPath(name), progress);
+    const bool read = refreshFigureIndex(library.figureIndex, files.diskPath(name), progress);
     if (said) drawFrame(text);
     return read;
 }
@@ -59,18 +64,18 @@ bool refreshIndex(Program& program) {
 // Opens the library again, moves to the figure's tag line and loads its block, as the figure
 // search does when it meets that line. The lookup is NotFound when the line is no longer a tag
 // (the file has changed under the index).
-void loadIndexedFigure(Program& program, const FigureIndexEntry& entry) {
-    OpenFiles& files = program.files;
+void loadIndexedFigure(LibraryParts& library, const FigureIndexEntry& entry) {
+    OpenFiles& files = library.files;
     files.close(kLibraryFile);
     std::string line;
-    const bool atTag = files.openForReading(kLibraryFile, libraryFileName(program)) &&
+    const bool atTag = files.openForReading(kLibraryFile, libraryFileName(library)) &&
                        files.seek(kLibraryFile, entry.offset) && files.readLine(kLibraryFile, line) &&
                        line.find("/SOMAEND") == std::string::npos && line.find("/SOMA") != std::string::npos;
     if (!atTag) {
-        program.figure.lookup = FigureLookup::NotFound;
+        library.figure.lookup = FigureLookup::NotFound;
         return;
     }
-    loadFigureBlock(program.text, program.keys, program.files, program.figure, line);
+    loadFigureBlock(library.text, library.keys, library.files, library.figure, line);
 }
 
 // The figure the library file stands just behind, which is the one last loaded from it; npos when the library file
@@ -80,10 +85,10 @@ std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t posi
     return index.figureEndingAt(position);
 }
 
-void reopenLibrary(Program& program) {
-    OpenFiles& files = program.files;
+void reopenLibrary(LibraryParts& library) {
+    OpenFiles& files = library.files;
     files.close(kLibraryFile);
-    files.openForReading(kLibraryFile, libraryFileName(program));
+    files.openForReading(kLibraryFile, libraryFileName(library));
 }
 
 std::string cubesText(const FigureIndexEntry& entry) {
@@ -113,13 +118,13 @@ void keepInView(IndexCursor& at, std::size_t figures) {
     at.top = std::min(at.top, lastTop(figures));
 }
 
-void drawPage(Program& program, const IndexCursor& at, std::size_t loaded) {
-    TextOutput& text = program.text;
-    const FigureIndex& index = program.figureIndex;
+void drawPage(LibraryParts& library, const IndexCursor& at, std::size_t loaded) {
+    TextOutput& text = library.text;
+    const FigureIndex& index = library.figureIndex;
 
     text.setColour(11);
     text.locate(1, 1);
-    text.print(fitted(libraryFileName(program) + ", figure " + std::to_string(at.highlight + 1) + " of " +
+    text.print(fitted(libraryFileName(library) + ", figure " + std::to_string(at.highlight + 1) + " of " +
                          std::to_string(index.size())));
     text.setColour(3);
     text.locate(2, 1);
@@ -213,19 +218,19 @@ bool isNumberCharacter(std::uint8_t ch) {
 }
 
 // Enter on the page: the steps of F1 after the number has been typed.
-void loadFromIndex(Program& program, const FigureIndexEntry& entry) {
-    TextOutput& text = program.text;
-    LoadedFigure& s = program.figure;
+void loadFromIndex(LibraryParts& library, const FigureIndexEntry& entry) {
+    TextOutput& text = library.text;
+    LoadedFigure& s = library.figure;
     text.setColour(11);  // the colour F1 has drawn this frame in, right after reading the number
     drawFrame(text);
     s.figureNumber = std::string(entry.figureNumber());
     s.lookup = FigureLookup::Found;
-    loadIndexedFigure(program, entry);
+    loadIndexedFigure(library, entry);
     if (s.lookup == FigureLookup::NotFound) {
         frameWithMessage(text, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
-    showLoadedFigure(program, Marker::Solve);
+    showLoadedFigure(library, Marker::Solve);
 }
 
 void libraryProblem(TextOutput& text, const std::string& message) {
@@ -234,25 +239,25 @@ void libraryProblem(TextOutput& text, const std::string& message) {
 
 }  // namespace
 
-void figureIndexPage(Program& program) {
-    TextOutput& text = program.text;
-    Picture& picture = program.picture;
-    Keyboard& keys = program.keys;
-    OpenFiles& files = program.files;
+void figureIndexPage(LibraryParts& library) {
+    TextOutput& text = library.text;
+    Picture& picture = library.picture;
+    Keyboard& keys = library.keys;
+    OpenFiles& files = library.files;
     // The figure the library file stands behind, before anything moves it.
     const bool open = files.isOpen(kLibraryFile);
     const std::uint64_t position = files.position(kLibraryFile);
-    const FigureLookup lookup = program.figure.lookup;
+    const FigureLookup lookup = library.figure.lookup;
     const int colour = text.colour();
 
     drawFrame(text);
-    if (!refreshIndex(program)) {
-        libraryProblem(text, "File (" + program.figure.libraryName + ") NOT found.");
+    if (!refreshIndex(library)) {
+        libraryProblem(text, "File (" + library.figure.libraryName + ") NOT found.");
         return;
     }
-    const FigureIndex& index = program.figureIndex;
+    const FigureIndex& index = library.figureIndex;
     if (index.size() == 0) {
-        libraryProblem(text, "NO figure is found in " + libraryFileName(program) + ".");
+        libraryProblem(text, "NO figure is found in " + libraryFileName(library) + ".");
         return;
     }
     std::size_t loaded = loadedFigure(index, open, position, lookup);
@@ -267,9 +272,9 @@ void figureIndexPage(Program& program) {
         // The descriptions are read at the index's offsets: a library replaced or changed while
         // the page is open is read again first.
         if (figureIndexFileChanged(index)) {
-            if (!refreshIndex(program) || index.size() == 0) {
+            if (!refreshIndex(library) || index.size() == 0) {
                 picture.restoreScreen(behind);
-                libraryProblem(text, "The library " + libraryFileName(program) + " has changed: NO figure.");
+                libraryProblem(text, "The library " + libraryFileName(library) + " has changed: NO figure.");
                 return;
             }
             loaded = npos;
@@ -278,7 +283,7 @@ void figureIndexPage(Program& program) {
             at.typedFound = true;
             keepInView(at, index.size());
         }
-        drawPage(program, at, loaded);
+        drawPage(library, at, loaded);
         const Key key = keys.waitKey();
         if (key.isChar(keys::kEsc)) {
             picture.restoreScreen(behind);
@@ -288,7 +293,7 @@ void figureIndexPage(Program& program) {
         }
         if (key.isChar(keys::kEnter)) {
             picture.restoreScreen(behind);
-            loadFromIndex(program, index[at.highlight]);
+            loadFromIndex(library, index[at.highlight]);
             return;
         }
         if (key.kind == Key::Kind::Extended) {
@@ -305,10 +310,10 @@ void figureIndexPage(Program& program) {
     }
 }
 
-void previousFigure(Program& program) {
-    TextOutput& text = program.text;
-    OpenFiles& files = program.files;
-    LoadedFigure& s = program.figure;
+void previousFigure(LibraryParts& library) {
+    TextOutput& text = library.text;
+    OpenFiles& files = library.files;
+    LoadedFigure& s = library.figure;
     // Where the library file stands decides which figure is the loaded one. Past an end of the library (the
     // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
     // been loaded, it is the last one before the library file.
@@ -322,8 +327,8 @@ void previousFigure(Program& program) {
     s.figureNumber.clear();
     s.lookup = FigureLookup::Found;
     std::size_t target = npos;
-    if (refreshIndex(program) && program.figureIndex.size() > 0 && (open || pastAnEnd)) {
-        const FigureIndex& index = program.figureIndex;
+    if (refreshIndex(library) && library.figureIndex.size() > 0 && (open || pastAnEnd)) {
+        const FigureIndex& index = library.figureIndex;
         if (pastAnEnd) {
             target = index.size() - 1;
         } else if (const std::size_t loaded = loadedFigure(index, open, position, lookup); loaded != npos) {
@@ -333,9 +338,9 @@ void previousFigure(Program& program) {
         }
     }
     if (target != npos) {
-        loadIndexedFigure(program, program.figureIndex[target]);
+        loadIndexedFigure(library, library.figureIndex[target]);
         if (s.lookup == FigureLookup::Found) {
-            showLoadedFigure(program, Marker::SolveTextOrNext);
+            showLoadedFigure(library, Marker::SolveTextOrNext);
             return;
         }
     }
@@ -346,12 +351,12 @@ void previousFigure(Program& program) {
         s.figureNumber = number;
         s.lookup = lookup;
         frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
-        if (!open) reopenLibrary(program);
+        if (!open) reopenLibrary(library);
         return;
     }
     s.lookup = FigureLookup::RanPastLast;
     frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
-    reopenLibrary(program);
+    reopenLibrary(library);
 }
 
 }  // namespace kaldo

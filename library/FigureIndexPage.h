@@ -5,16 +5,16 @@
 
 namespace kaldo {
 
-struct Program;
+struct LibraryParts;
 
 // Rows shown per page of the index.
 inline constexpr std::size_t kIndexPageRows = 22;
 
 // Shift+F1: lists the library's figures a page at a time; Enter loads the highlighted one as F1
 // would load it by its number, Esc leaves without a change.
-void figureIndexPage(Program& program);
+void figureIndexPage(LibraryParts& library);
 // Shift+F7: loads the figure before the one the library file stands behind, as F7 loads the one after;
 // at the first figure it says so and opens the library again at its start.
-void previousFigure(Program& program);
+void previousFigure(LibraryParts& library);
 
 }  // namespace kaldo

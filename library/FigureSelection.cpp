@@ -6,7 +6,12 @@
 #include "library/LibraryReader.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
-#include "screen/Program.h"
+#include "library/LibraryParts.h"
+#include "model/LoadedFigure.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/Picture.h"
+#include "platform/TextOutput.h"
 
 namespace kaldo {
 
@@ -18,22 +23,22 @@ constexpr std::size_t kStatusWidth = 27;  // columns 53 to 79
 
 // Opens the library again at its start. A library that has gone missing stays closed and reads
 // as an empty one.
-void reopenLibrary(Program& program) {
-    OpenFiles& files = program.files;
+void reopenLibrary(LibraryParts& library) {
+    OpenFiles& files = library.files;
     files.close(kLibraryFile);
-    files.openForReading(kLibraryFile, program.figure.libraryName + ".HTM");
+    files.openForReading(kLibraryFile, library.figure.libraryName + ".HTM");
 }
 
 }  // namespace
 
-void newFigure(Program& program) {
-    TextOutput& text = program.text;
-    Keyboard& keys = program.keys;
-    OpenFiles& files = program.files;
-    LoadedFigure& s = program.figure;
+void newFigure(LibraryParts& library) {
+    TextOutput& text = library.text;
+    Keyboard& keys = library.keys;
+    OpenFiles& files = library.files;
+    LoadedFigure& s = library.figure;
     drawFrame(text);
     text.locate(3, 1);
-    headListing(program.text, files, program.figure.libraryName);
+    headListing(library.text, files, library.figure.libraryName);
     text.printLine();
     keys.discardKeys();
     text.setColour(11);
@@ -46,35 +51,35 @@ void newFigure(Program& program) {
 
     drawFrame(text);
     s.lookup = FigureLookup::Found;
-    reopenLibrary(program);
-    if (findFigure(program, s.figureNumber) == FigureLookup::NotFound) {
+    reopenLibrary(library);
+    if (findFigure(library, s.figureNumber) == FigureLookup::NotFound) {
         frameWithMessage(text, {"The figure number " + s.figureNumber + " is NOT found."});
         return;
     }
-    showLoadedFigure(program, Marker::Solve);
+    showLoadedFigure(library, Marker::Solve);
 }
 
-void nextFigure(Program& program) {
-    TextOutput& text = program.text;
-    LoadedFigure& s = program.figure;
+void nextFigure(LibraryParts& library) {
+    TextOutput& text = library.text;
+    LoadedFigure& s = library.figure;
     drawFrame(text);
     s.figureNumber.clear();
     s.lookup = FigureLookup::Found;
     // A closed library (after a save or the editor) is at its end: it is opened again below.
-    if (findFigure(program, "") == FigureLookup::Found) {
-        showLoadedFigure(program, Marker::SolveTextOrNext);
+    if (findFigure(library, "") == FigureLookup::Found) {
+        showLoadedFigure(library, Marker::SolveTextOrNext);
         return;
     }
     s.lookup = FigureLookup::RanPastLast;
     frameWithMessage(text, {"End Of File.", "NO Next figure is found."});
-    reopenLibrary(program);
+    reopenLibrary(library);
 }
 
-FigureLookup findFigure(Program& program, std::string_view tag, DescriptionSink* descriptions) {
-    TextOutput& text = program.text;
-    Keyboard& keys = program.keys;
-    OpenFiles& files = program.files;
-    LoadedFigure& s = program.figure;
+FigureLookup findFigure(LibraryParts& library, std::string_view tag, DescriptionSink* descriptions) {
+    TextOutput& text = library.text;
+    Keyboard& keys = library.keys;
+    OpenFiles& files = library.files;
+    LoadedFigure& s = library.figure;
     LineSplitter* lines = files.lines(kLibraryFile);
     if (lines == nullptr) return s.lookup = FigureLookup::NotFound;  // a closed library is at its end
     LibraryReader reader(*lines);
@@ -87,11 +92,11 @@ FigureLookup findFigure(Program& program, std::string_view tag, DescriptionSink*
     return s.lookup;
 }
 
-void showLoadedFigure(Program& program, Marker marker) {
-    program.figure.singleColour = true;
-    drawFigure(program);
-    writeStatusLine(program.text, program.figure);
-    writeMarker(program.text, marker);
+void showLoadedFigure(LibraryParts& library, Marker marker) {
+    library.figure.singleColour = true;
+    drawFigure(library.text, library.picture, library.figure, library.faceColours);
+    writeStatusLine(library.text, library.figure);
+    writeMarker(library.text, marker);
 }
 
 void writeStatusLine(TextOutput& text, const LoadedFigure& s) {

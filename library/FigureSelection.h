@@ -7,18 +7,18 @@
 namespace kaldo {
 class TextOutput;
 class DescriptionSink;
-struct Program;
+struct LibraryParts;
 struct LoadedFigure;
 // F1: asks for a figure number and loads that figure.
-void newFigure(Program& program);
+void newFigure(LibraryParts& library);
 // F7: loads the figure after the current position of the library.
-void nextFigure(Program& program);
+void nextFigure(LibraryParts& library);
 // Reads the library file on from where it stands to a tag "/SOMA" + text and loads the block
 // behind it (its description lines to `descriptions` when given). Returns how the search ended and
 // notes it in the loaded figure's `lookup` too, where next figure and the image export look.
-FigureLookup findFigure(Program& program, std::string_view tag, DescriptionSink* descriptions = nullptr);
+FigureLookup findFigure(LibraryParts& library, std::string_view tag, DescriptionSink* descriptions = nullptr);
 // Draws the figure, writes the status line and the marker.
-void showLoadedFigure(Program& program, Marker marker);
+void showLoadedFigure(LibraryParts& library, Marker marker);
 // The status line at row 20 from column 53: the figure number and the library name of `state`.
 void writeStatusLine(TextOutput& text, const LoadedFigure& state);
 }  // namespace kaldo

@@ -8,7 +8,10 @@
 #include "render/PictureText.h"
 #include "render/PieceLegend.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "model/LoadedFigure.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/Picture.h"
 
 namespace kaldo {
 
@@ -131,25 +134,25 @@ std::optional<Key> pause(Keyboard& keys, const Clock& clock, double seconds) {
     return std::nullopt;
 }
 
-// The screen's figure and the parts of the program it works on.
+// The screen's figure and the parts it works with.
 struct LookSession {
-    Program& program;
+    const LookParts& parts;
     LookFigure figure;
     LookView view;
     RenderWorkspace workspace;
 
-    void draw() { drawLook(program.picture.trueColour(), program.picture.pictureRoom(), view, figure, workspace); }
+    void draw() { drawLook(parts.picture.trueColour(), parts.picture.pictureRoom(), view, figure, workspace); }
 
     std::optional<Key> explode() {
         const double from = view.explode, to = view.exploded ? 1.0 : 0.0;
         // The whole way takes the full time; a part of it (turned back halfway) a part of it.
         const double seconds = std::max(0.05, kExplodeSeconds * std::abs(to - from));
-        return animate(program.keys, program.clock, seconds, [&](double t) { view.explode = from + (to - from) * t; },
+        return animate(parts.keys, parts.clock, seconds, [&](double t) { view.explode = from + (to - from) * t; },
                        [&] { draw(); });
     }
 
     std::optional<Key> lower() {
-        return animate(program.keys, program.clock, kLowerSeconds, [&](double t) { view.lowering = t; }, [&] { draw(); });
+        return animate(parts.keys, parts.clock, kLowerSeconds, [&](double t) { view.lowering = t; }, [&] { draw(); });
     }
 
     // Every step from this one to the last; a key stops it (and is handed back, but for P).
@@ -163,19 +166,19 @@ struct LookSession {
             if (view.lowering < 1)
                 if (auto key = lower()) return key;
             if (view.step >= steps) return std::nullopt;
-            if (auto key = pause(program.keys, program.clock, kPlayPauseSeconds)) return key;
+            if (auto key = pause(parts.keys, parts.clock, kPlayPauseSeconds)) return key;
             ++view.step;
             view.lowering = 0;
         }
     }
 
     void exportFiles() {
-        if (!program.lookExport) {
+        if (!parts.exportFiles) {
             view.note = "This build cannot export files.";
             draw();
             return;
         }
-        view.note = program.lookExport(program, figure.grid, view.camera);
+        view.note = parts.exportFiles(figure.grid, view.camera);
         draw();
     }
 };
@@ -194,11 +197,10 @@ struct ShownWhileAlive {
 
 }  // namespace
 
-void lookScreen(Program& program, const Grid& grid, bool solved, const std::string& title) {
-    Picture& picture = program.picture;
-    Keyboard& keys = program.keys;
-    LookSession session{program, lookFigure(grid, solved, title), {}, {}};
-    const ShownWhileAlive shown(picture.trueColour());
+void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title) {
+    Keyboard& keys = parts.keys;
+    LookSession session{parts, lookFigure(grid, solved, title), {}, {}};
+    const ShownWhileAlive shown(parts.picture.trueColour());
     session.draw();
     std::optional<Key> pending;
     for (;;) {
@@ -220,14 +222,13 @@ void lookScreen(Program& program, const Grid& grid, bool solved, const std::stri
     }
 }
 
-void lookKey(Program& program) {
-    const LoadedFigure& f = program.figure;
+void lookKey(const LookParts& parts, TextOutput& text, const LoadedFigure& f) {
     if (!f.figureLoaded()) {
-        frameWithMessage(program.text, {"Load a 'New figure' before looking at it."});
+        frameWithMessage(text, {"Load a 'New figure' before looking at it."});
         return;
     }
     const std::string title = "Figure " + f.figureNumber;
-    lookScreen(program, f.grid, f.solved, title);
+    lookScreen(parts, f.grid, f.solved, title);
 }
 
 }  // namespace kaldo

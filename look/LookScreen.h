@@ -2,18 +2,38 @@
 // The 3D screen (Shift+F3): the figure or solution large, in true colour at the display's own
 // resolution, turned by the mouse, touch and keys, with a legend of its pieces, an exploded view
 // and the building steps. Esc gives back the screen as it was.
+#include <functional>
 #include <string>
 
 namespace kaldo {
 
+class Clock;
+class Keyboard;
+class Picture;
+class TextOutput;
+struct Camera;
 struct Grid;
-struct Program;
+struct LoadedFigure;
+
+// F8 on the 3D screen: writes the files of the figure shown there (`grid`, as the screen holds it)
+// seen by `camera`; returns the line the screen shows (what was written, or why not). Empty where
+// the build cannot export: F8 then says so.
+using LookExport = std::function<std::string(const Grid& grid, const Camera& camera)>;
+
+// What the 3D screen works with: the picture it shows in, the keys and the clock of its
+// animations, and the export of its F8.
+struct LookParts {
+    Picture& picture;
+    Keyboard& keys;
+    const Clock& clock;
+    const LookExport& exportFiles;
+};
 
 // Shows `grid` (a solution when `solved` and it holds whole pieces) under `title` until Esc.
 // Nothing of the 16-colour picture changes.
-void lookScreen(Program& program, const Grid& grid, bool solved, const std::string& title);
+void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title);
 
 // Shift+F3 of the main loop: the loaded figure (or its solution after F2).
-void lookKey(Program& program);
+void lookKey(const LookParts& parts, TextOutput& text, const LoadedFigure& figure);
 
 }  // namespace kaldo

@@ -16,7 +16,7 @@
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "shell/MainLoop.h"
-#include "screen/Program.h"
+#include "shell/Program.h"
 
 namespace {
 

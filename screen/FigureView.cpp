@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/Program.h"
+#include "model/LoadedFigure.h"
+#include "platform/Picture.h"
+#include "platform/TextOutput.h"
+#include "screen/FaceColours.h"
 
 namespace kaldo {
 
@@ -110,8 +113,8 @@ void clearViewRectangle(TextOutput& text, Picture& picture) {
     for (int y = kViewBottom; y <= kViewTop; ++y) frame.horizontal(left, right, picture.pixelRow(y), 15);
 }
 
-void drawFigure(Program& program) {
-    drawFigure(program.text, program.picture, program.figure.grid, program.figure.singleColour, program.faceColours);
+void drawFigure(TextOutput& text, Picture& picture, const LoadedFigure& figure, FaceColours& faces) {
+    drawFigure(text, picture, figure.grid, figure.singleColour, faces);
 }
 
 void drawFigure(TextOutput& text, Picture& picture, const Grid& grid, bool single, FaceColours& faces) {

@@ -6,7 +6,7 @@ class Picture;
 class TextOutput;
 struct Grid;
 struct FaceColours;
-struct Program;
+struct LoadedFigure;
 
 // The fixed view rectangle in logical coordinates.
 inline constexpr int kViewLeft = -105;
@@ -21,6 +21,6 @@ void clearViewRectangle(TextOutput& text, Picture& picture);
 // before it, carried in `faces` from drawing to drawing; `singleColour` draws every cube in the
 // figure's colours. Reads nothing else.
 void drawFigure(TextOutput& text, Picture& picture, const Grid& grid, bool singleColour, FaceColours& faces);
-// The program's figure grid with its single-colour flag and face colours.
-void drawFigure(Program& program);
+// The loaded figure's grid, with its single-colour flag.
+void drawFigure(TextOutput& text, Picture& picture, const LoadedFigure& figure, FaceColours& faces);
 }  // namespace kaldo

@@ -4,7 +4,6 @@
 
 #include "model/Figure.h"
 #include "platform/Cp437.h"
-#include "screen/Program.h"
 #include "platform/Version.h"
 
 namespace kaldo {

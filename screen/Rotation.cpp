@@ -1,24 +1,24 @@
 #include "screen/Rotation.h"
 
+#include "model/LoadedFigure.h"
 #include "model/QuarterTurn.h"
 #include "screen/FigureView.h"
-#include "screen/Program.h"
 
 namespace kaldo {
 
-void turnHome(Program& program) {
-    turnGrid(program.figure.grid, Turn::Home);
-    normaliseAndDraw(program);
+void turnHome(TextOutput& text, Picture& picture, LoadedFigure& figure, FaceColours& faces) {
+    turnGrid(figure.grid, Turn::Home);
+    normaliseAndDraw(text, picture, figure, faces);
 }
 
-void turnEnd(Program& program) {
-    turnGrid(program.figure.grid, Turn::End);
-    normaliseAndDraw(program);
+void turnEnd(TextOutput& text, Picture& picture, LoadedFigure& figure, FaceColours& faces) {
+    turnGrid(figure.grid, Turn::End);
+    normaliseAndDraw(text, picture, figure, faces);
 }
 
-void normaliseAndDraw(Program& program) {
-    normalise(program.figure);
-    drawFigure(program);
+void normaliseAndDraw(TextOutput& text, Picture& picture, LoadedFigure& figure, FaceColours& faces) {
+    normalise(figure);
+    drawFigure(text, picture, figure, faces);
 }
 
 }  // namespace kaldo

@@ -3,11 +3,13 @@
 #include "model/QuarterTurn.h"  // Turn and turnGrid, which the keys use
 
 namespace kaldo {
-struct Program;
-// Quarter turns about the vertical axis, then normalise and draw.
-void turnHome(Program& program);
-void turnEnd(Program& program);
-// Moves the program's figure into the corner and sets its counts (normalise of model/Figure.h),
-// then draws it.
-void normaliseAndDraw(Program& program);
+class Picture;
+class TextOutput;
+struct FaceColours;
+struct LoadedFigure;
+// Quarter turns of `figure` about the vertical axis, then normalise and draw.
+void turnHome(TextOutput& text, Picture& picture, LoadedFigure& figure, FaceColours& faces);
+void turnEnd(TextOutput& text, Picture& picture, LoadedFigure& figure, FaceColours& faces);
+// Moves `figure` into the corner and sets its counts (normalise of model/Figure.h), then draws it.
+void normaliseAndDraw(TextOutput& text, Picture& picture, LoadedFigure& figure, FaceColours& faces);
 }  // namespace kaldo

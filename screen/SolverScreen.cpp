@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "platform/NumberForms.h"
-#include "screen/Program.h"
+#include "model/LoadedFigure.h"
+#include "platform/Keyboard.h"
+#include "platform/TextOutput.h"
 #include "solver/Solve.h"
 #include "solver/SolverTables.h"
 
@@ -115,12 +117,13 @@ void SolverScreen::finished(const SolveResult& result) {
     text_.printLine(numberInPicture(static_cast<float>(result.symmetrySeconds), "Sym proces: ##.## Sec."));
 }
 
-SolveResult solveOnScreen(Program& program, WriteSolution write, const SolveOptions& options) {
-    SolverScreen screen(program.text, program.keys);
-    const SolveResult result = solve(program.figure, *program.solverTables, screen, options);
-    program.figure.solved = result.solved();
+SolveResult solveOnScreen(TextOutput& text, Keyboard& keys, LoadedFigure& figure, SolverTables& tables,
+                          WriteSolution write, const SolveOptions& options) {
+    SolverScreen screen(text, keys);
+    const SolveResult result = solve(figure, tables, screen, options);
+    figure.solved = result.solved();
     if (write == WriteSolution::Always || (write == WriteSolution::WhenSolved && result.solved()))
-        writeSolution(program.figure, *program.solverTables);
+        writeSolution(figure, tables);
     return result;
 }
 

@@ -8,7 +8,8 @@ namespace kaldo {
 
 class Keyboard;
 class TextOutput;
-struct Program;
+struct LoadedFigure;
+struct SolverTables;
 
 // Writes the solver's events to the screen as they come, and lets the display show them during
 // long searches.
@@ -40,9 +41,10 @@ void failureReport(TextOutput& text);
 // that only looks at the tables.
 enum class WriteSolution { Never, WhenSolved, Always };
 
-// The solve with its lines on the screen (F2 and the batch), finished in one place: the program's
-// figure and tables, the solved flag set from the result, the solution written into the grid as
+// The solve with its lines on the screen (F2 and the batch), finished in one place: `figure`
+// solved in `tables`, its solved flag set from the result, the solution written into its grid as
 // `write` says.
-SolveResult solveOnScreen(Program& program, WriteSolution write, const SolveOptions& options = {});
+SolveResult solveOnScreen(TextOutput& text, Keyboard& keys, LoadedFigure& figure, SolverTables& tables,
+                          WriteSolution write, const SolveOptions& options = {});
 
 }  // namespace kaldo

@@ -11,13 +11,14 @@
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "shell/Program.h"
 #include "screen/SolverScreen.h"
 #include "solutions/NearScreen.h"
 #include "solutions/SolutionBrowser.h"
 #include "solver/Solve.h"
 #include "textview/TextView.h"
 #include "screen/Rotation.h"
+#include "shell/Program.h"
 
 namespace kaldo {
 
@@ -66,24 +67,25 @@ void solveKey(Program& program) {
     if (!figureToSolve(text, s)) return;
     drawFrame(text);
     s.singleColour = true;
-    solveOnScreen(program, WriteSolution::WhenSolved);
+    solveOnScreen(text, program.keys, s, *program.solverTables, WriteSolution::WhenSolved);
     writeMarker(text, Marker::SolvedColour);
 }
 
 void solvedColourKey(Program& program) {
     program.figure.singleColour = !program.figure.singleColour;
-    drawFigure(program);
+    drawFigure(program.text, program.picture, program.figure, program.faceColours);
     writeMarker(program.text, Marker::SolvedText);
 }
 
 void dispatchKey(Program& program, const Key& key) {
+    LibraryParts library = program.library();
     if (key.isChar(keys::kEsc)) {
         quitPrompt(program);
         return;
     }
     if (key.kind != Key::Kind::Extended) return;
     switch (key.code) {
-        case keys::kF1: newFigure(program); break;
+        case keys::kF1: newFigure(library); break;
         case keys::kF2: solveKey(program); break;
         case keys::kF3: solvedColourKey(program); break;
         case keys::kF4: textView(program.text, program.keys, program.figure); break;
@@ -91,9 +93,9 @@ void dispatchKey(Program& program, const Key& key) {
             editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
                        program.outsideChange.get());
             break;
-        case keys::kF6: batchSolve(program); break;
-        case keys::kF7: nextFigure(program); break;
-        case keys::kF8: saveImage(program); break;
+        case keys::kF6: batchSolve(library, *program.solverTables); break;
+        case keys::kF7: nextFigure(library); break;
+        case keys::kF8: saveImage(library); break;
         case keys::kF9: {
             bool behindEnd = false;
             const std::optional<std::string> saved =
@@ -112,13 +114,13 @@ void dispatchKey(Program& program, const Key& key) {
             break;
         }
         case keys::kF10: chooseLibrary(program); break;
-        case keys::kHome: turnHome(program); break;
-        case keys::kEnd: turnEnd(program); break;
-        case keys::kShiftF1: figureIndexPage(program); break;
-        case keys::kShiftF2: allSolutionsKey(program); break;
-        case keys::kShiftF3: lookKey(program); break;
-        case keys::kShiftF4: nearFiguresKey(program); break;
-        case keys::kShiftF7: previousFigure(program); break;
+        case keys::kHome: turnHome(program.text, program.picture, program.figure, program.faceColours); break;
+        case keys::kEnd: turnEnd(program.text, program.picture, program.figure, program.faceColours); break;
+        case keys::kShiftF1: figureIndexPage(library); break;
+        case keys::kShiftF2: allSolutionsKey(library, program.look(), program.outsideChange); break;
+        case keys::kShiftF3: lookKey(program.look(), program.text, program.figure); break;
+        case keys::kShiftF4: nearFiguresKey(library, program.outsideChange); break;
+        case keys::kShiftF7: previousFigure(library); break;
         default: break;
     }
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "batch/HeadlessBatch.h"
@@ -23,7 +24,7 @@
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
 #include "platform/Version.h"
-#include "screen/Program.h"
+#include "shell/Program.h"
 #include "shell/MainLoop.h"
 #include "shell/UserFolder.h"
 #include "solutions/CountMode.h"
@@ -106,7 +107,7 @@ constexpr const char* kNewKeys =
 // figure number (made safe) and "-3d": the picture as seen, the figure as one solid and, for a
 // solution, its pieces apart.
 void allowLookExport(kaldo::Program& program) {
-    program.lookExport = [](kaldo::Program& p, const kaldo::Grid& grid, const kaldo::Camera& camera) {
+    program.lookExport = [&p = std::as_const(program)](const kaldo::Grid& grid, const kaldo::Camera& camera) {
         bool solved = false;
         for (const auto& plane : grid.cells)
             for (const auto& row : plane)

@@ -9,7 +9,11 @@
 #include "library/FigureSelection.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "library/LibraryParts.h"
+#include "model/Figure.h"
+#include "model/LoadedFigure.h"
+#include "platform/Keyboard.h"
+#include "platform/TextOutput.h"
 #include "solutions/CountMode.h"
 #include "solutions/NearMode.h"
 
@@ -26,10 +30,10 @@ std::string place(const ShapeCell& c, const Box& box) {
 
 }  // namespace
 
-bool nearFiguresKey(Program& program) {
-    TextOutput& text = program.text;
-    Keyboard& keys = program.keys;
-    LoadedFigure& s = program.figure;
+bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsideChange) {
+    TextOutput& text = library.text;
+    Keyboard& keys = library.keys;
+    LoadedFigure& s = library.figure;
     if (!figureToSolve(text, s)) return false;
     drawFrame(text);
     text.setColour(11);
@@ -86,13 +90,13 @@ bool nearFiguresKey(Program& program) {
         normalise(s);
         s.solved = false;
         change->after = s;
-        program.outsideChange = std::move(change);
+        outsideChange = std::move(change);
         drawFrame(text);
-        showLoadedFigure(program, Marker::Solve);
+        showLoadedFigure(library, Marker::Solve);
         return true;
     }
     drawFrame(text);
-    drawFigure(program);
+    drawFigure(text, library.picture, s, library.faceColours);
     return false;
 }
 

@@ -3,11 +3,15 @@
 // cube (on every core), lists the best of the solvable ones (fewest distinct solutions first) and
 // loads the one chosen with its digit into the grid in place of the figure; the editor's undo
 // (F5, Ctrl+Z) takes it back. Esc goes back with the figure unchanged.
+#include <memory>
+
 namespace kaldo {
 
-struct Program;
+struct FigureChange;
+struct LibraryParts;
 
-// Returns true when a figure one cube away was loaded.
-bool nearFiguresKey(Program& program);
+// Returns true when a figure one cube away was loaded into `library`'s figure; the change is kept in
+// `outsideChange`.
+bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsideChange);
 
 }  // namespace kaldo

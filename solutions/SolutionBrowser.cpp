@@ -12,7 +12,13 @@
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "screen/Program.h"
+#include "library/LibraryParts.h"
+#include "model/LoadedFigure.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/OpenFiles.h"
+#include "platform/Picture.h"
+#include "platform/TextOutput.h"
 #include "screen/SolverScreen.h"
 #include "solutions/NearScreen.h"
 #include "solutions/SolutionsLibrary.h"
@@ -123,17 +129,18 @@ void showWhyNone(TextOutput& text, const NoSolutionReason& why) {
 // The browsing screen over the distinct solutions found.
 class Browser {
 public:
-    Browser(Program& program, const SolutionsLibrary& found, const SolutionCount& count, double seconds,
-            int symmetries)
-        : program_(program), found_(found), count_(count), seconds_(seconds), symmetries_(symmetries) {}
+    Browser(LibraryParts& library, const LookParts& look, std::unique_ptr<FigureChange>& outsideChange,
+            const SolutionsLibrary& found, const SolutionCount& count, double seconds, int symmetries)
+        : library_(library), look_(look), outsideChange_(outsideChange), found_(found), count_(count),
+          seconds_(seconds), symmetries_(symmetries) {}
 
     void run() {
-        program_.figure.singleColour = false;
+        library_.figure.singleColour = false;
         show();
         drawPanel();
-        TextOutput& text = program_.text;
-        Keyboard& keys = program_.keys;
-        OpenFiles& files = program_.files;
+        TextOutput& text = library_.text;
+        Keyboard& keys = library_.keys;
+        OpenFiles& files = library_.files;
         for (;;) {
             const Key key = keys.waitKey();
             if (key.isChar(keys::kEsc)) break;
@@ -154,32 +161,32 @@ public:
                     break;
                 case keys::kHome:
                     turns_ = (turns_ + 1) % 4;
-                    turnHome(program_);
-                    enlargeView(program_);
+                    turnHome(library_.text, library_.picture, library_.figure, library_.faceColours);
+                    enlargeView(library_.text, library_.picture);
                     break;
                 case keys::kEnd:
                     turns_ = (turns_ + 3) % 4;
-                    turnEnd(program_);
-                    enlargeView(program_);
+                    turnEnd(library_.text, library_.picture, library_.figure, library_.faceColours);
+                    enlargeView(library_.text, library_.picture);
                     break;
                 case keys::kF4:
-                    textView(program_.text, keys, program_.figure);
+                    textView(library_.text, keys, library_.figure);
                     keys.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
                 case keys::kShiftF3:
                     // The 3D screen leaves this screen as it was.
-                    lookScreen(program_, program_.figure.grid, true,
+                    lookScreen(look_, library_.figure.grid, true,
                                "Solution " + std::to_string(shown_ + 1) + " of " +
-                                   std::to_string(found_.solutions().size()) + ", figure " + program_.figure.figureNumber);
+                                   std::to_string(found_.solutions().size()) + ", figure " + library_.figure.figureNumber);
                     continue;
                 case keys::kShiftF4:
                     // The figures one cube away; one loaded takes the place of the figure.
-                    if (nearFiguresKey(program_)) return;
+                    if (nearFiguresKey(library_, outsideChange_)) return;
                     show();
                     break;
                 case keys::kF9:
-                    saveFigure(program_.text, keys, files, program_.figure.libraryName, program_.figure);
+                    saveFigure(library_.text, keys, files, library_.figure.libraryName, library_.figure);
                     show();
                     break;
                 default: continue;
@@ -187,56 +194,56 @@ public:
             drawPanel();
         }
         // Back to the menu as after a solve that found this solution.
-        LoadedFigure& s = program_.figure;
+        LoadedFigure& s = library_.figure;
         s.singleColour = true;
         s.solved = true;
         drawFrame(text);
-        drawFigure(program_);
+        drawFigure(library_.text, library_.picture, library_.figure, library_.faceColours);
         writeMarker(text, Marker::SolvedColour);
     }
 
 private:
     // The shown solution in the figure grid, turned as the user turned the others, and drawn.
     void show() {
-        LoadedFigure& s = program_.figure;
+        LoadedFigure& s = library_.figure;
         s.grid = found_.solvedFigure(shown_);
-        normalise(program_.figure);
-        for (int t = 0; t < turns_; ++t) turnHome(program_);
-        drawFigure(program_);
-        enlargeView(program_);
+        normalise(library_.figure);
+        for (int t = 0; t < turns_; ++t) turnHome(library_.text, library_.picture, library_.figure, library_.faceColours);
+        drawFigure(library_.text, library_.picture, library_.figure, library_.faceColours);
+        enlargeView(library_.text, library_.picture);
     }
 
     // The image of the shown solution: the figure number and the solution's ("7-3.BMP"). Where the
     // number is empty (after next figure found none) or starts with "-" (a name that shell tools
     // read as an option), the library's name stands in for it ("SOMA-3.BMP").
     std::string imageName() const {
-        std::string base = program_.figure.figureNumber;
+        std::string base = library_.figure.figureNumber;
         if (base.empty() || base.front() == '-')
-            base = std::filesystem::path(program_.figure.libraryName).filename().string();
+            base = std::filesystem::path(library_.figure.libraryName).filename().string();
         return imageNameForFigure(base + "-" + std::to_string(shown_ + 1));
     }
 
     void saveShownImage() {
         const std::string name = imageName();
-        drawFrame(program_.text);
-        const ImageWrite written = writeImage(program_.text, program_.picture, program_.keys, program_.files, name);
+        drawFrame(library_.text);
+        const ImageWrite written = writeImage(library_.text, library_.picture, library_.keys, library_.files, name);
         if (written == ImageWrite::Written) {
-            drawFrame(program_.text);
+            drawFrame(library_.text);
             note_ = "Image saved as " + name;
         } else if (written == ImageWrite::Aborted) {
-            program_.files.close(kSaveFile);
+            library_.files.close(kSaveFile);
             note_ = "Image not saved.";
         } else {
-            program_.keys.waitKey();  // the failure is on the screen
+            library_.keys.waitKey();  // the failure is on the screen
             note_ = "Image not saved.";
         }
     }
 
     void drawPanel() {
-        TextOutput& text = program_.text;
+        TextOutput& text = library_.text;
         drawFrame(text);
         text.setColour(11);
-        text.printLine("All solutions of SOMA" + program_.figure.figureNumber.substr(0, 28));
+        text.printLine("All solutions of SOMA" + library_.figure.figureNumber.substr(0, 28));
         text.setColour(15);
         text.locate(3, 1);
         text.printLine("Solutions:  " + counted(count_.solutions, count_.complete));
@@ -267,7 +274,9 @@ private:
         text.setColour(15);
     }
 
-    Program& program_;
+    LibraryParts& library_;
+    const LookParts& look_;
+    std::unique_ptr<FigureChange>& outsideChange_;
     const SolutionsLibrary& found_;
     SolutionCount count_;
     double seconds_;
@@ -284,9 +293,7 @@ int viewScaleFor(int width, int height) {
     return std::max(1, std::min(kViewWidth / width, kViewHeight / height));
 }
 
-void enlargeView(Program& program) {
-    TextOutput& text = program.text;
-    Picture& picture = program.picture;
+void enlargeView(TextOutput& text, Picture& picture) {
     Framebuffer& frame = picture.frame();
     const int left = picture.pixelColumn(kViewLeft), top = picture.pixelRow(kViewTop);
     int low = kViewWidth, high = -1, up = kViewHeight, down = -1;
@@ -317,10 +324,10 @@ void enlargeView(Program& program) {
         }
 }
 
-void allSolutionsKey(Program& program) {
-    TextOutput& text = program.text;
-    Keyboard& keys = program.keys;
-    LoadedFigure& s = program.figure;
+void allSolutionsKey(LibraryParts& library, const LookParts& look, std::unique_ptr<FigureChange>& outsideChange) {
+    TextOutput& text = library.text;
+    Keyboard& keys = library.keys;
+    LoadedFigure& s = library.figure;
     if (!figureToSolve(text, s)) return;
     drawFrame(text);
     // A figure the solve key refuses is refused with its lines.
@@ -331,7 +338,7 @@ void allSolutionsKey(Program& program) {
         s.solved = false;
         return;
     }
-    CountWatch watch(text, keys, program.clock);
+    CountWatch watch(text, keys, look.clock);
     SolutionsLibrary found(s.grid, [&](const SolutionCount& soFar) { return watch.keepGoing(soFar); });
     AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
     const SolutionCount count = countAllSolutions(s.grid, *workspace, &found);
@@ -351,7 +358,7 @@ void allSolutionsKey(Program& program) {
         if (count.complete) s.solved = false;
         return;
     }
-    Browser(program, found, count, seconds, figureSymmetryCount(s.grid)).run();
+    Browser(library, look, outsideChange, found, count, seconds, figureSymmetryCount(s.grid)).run();
 }
 
 }  // namespace kaldo

@@ -4,11 +4,19 @@
 // colours of the pieces, drawn as large as the view box allows. PgDn and PgUp step through them,
 // Home and End turn, F4 shows the digits, F8 saves the image, F9 saves the solution as a block;
 // Esc goes back to the menu with the solution shown in the figure grid, as after a solve.
+#include <memory>
+
 namespace kaldo {
 
-struct Program;
+class Picture;
+class TextOutput;
+struct FigureChange;
+struct LibraryParts;
+struct LookParts;
 
-void allSolutionsKey(Program& program);
+// The loaded figure's solutions in `library`'s figure; the 3D screen shows one with `look`; one
+// cube moved by Shift+F4 is kept in `outsideChange` for the editor's undo.
+void allSolutionsKey(LibraryParts& library, const LookParts& look, std::unique_ptr<FigureChange>& outsideChange);
 
 // The whole-number scale at which a picture of `width` x `height` pixels fits the view box (at
 // least 1).
@@ -16,6 +24,6 @@ int viewScaleFor(int width, int height);
 
 // Draws the view's content again at the largest whole-number scale that fits the view box,
 // centred; the figure must have been drawn just before.
-void enlargeView(Program& program);
+void enlargeView(TextOutput& text, Picture& picture);
 
 }  // namespace kaldo

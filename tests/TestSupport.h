@@ -22,7 +22,8 @@
 #include "platform/Cp437.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "screen/Program.h"
+#include "ProgramSupport.h"
+#include "shell/Program.h"
 
 namespace kaldo::test {
 

@@ -9,7 +9,7 @@
 #include "HostileLibraries.h"
 #include "TestSupport.h"
 #include "library/FigureIndexFile.h"
-#include "model/FigureIndex.h"
+#include "library/FigureIndex.h"
 #include "model/FigureShape.h"
 #include "platform/Version.h"
 #include "library/FigureIndexPage.h"

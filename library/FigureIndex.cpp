@@ -1,4 +1,4 @@
-#include "model/FigureIndex.h"
+#include "library/FigureIndex.h"
 
 #include <algorithm>
 

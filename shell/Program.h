@@ -1,0 +1,44 @@
+#pragma once
+// The program's state, in named parts: the console's parts, the loaded figure, the figure index
+// of its library, the face colours the figure is drawn in, the solver's tables, the last change
+// made outside the editor and the 3D screen's export. The shell hands each operation the parts
+// it uses; tests build a fresh one.
+#include <memory>
+
+#include "library/FigureIndex.h"
+#include "library/LibraryParts.h"
+#include "look/LookScreen.h"
+#include "model/Figure.h"
+#include "model/LoadedFigure.h"
+#include "platform/Console.h"
+#include "screen/FaceColours.h"
+#include "solver/SolverTables.h"
+
+namespace kaldo {
+
+struct Program {
+    explicit Program(Console& c)
+        : text(c.text), picture(c.picture), keys(c.keys), clock(c.clock), files(c.files),
+          solverTables(std::make_unique<SolverTables>()) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    TextOutput& text;
+    Picture& picture;
+    Keyboard& keys;
+    const Clock& clock;
+    OpenFiles& files;
+    LoadedFigure figure;
+    FigureIndex figureIndex;  // of the open library, read again when its file changes
+    FaceColours faceColours;
+    std::unique_ptr<SolverTables> solverTables;  // large: kept off the stack
+    std::unique_ptr<FigureChange> outsideChange;  // the last change made outside the editor, if any
+    // Set by the shell; while empty, F8 on the 3D screen says it cannot export.
+    LookExport lookExport;
+
+    // The parts loading figures works on, and those of the 3D screen.
+    LibraryParts library() { return {text, picture, keys, files, figure, faceColours, figureIndex}; }
+    LookParts look() const { return {picture, keys, clock, lookExport}; }
+};
+
+}  // namespace kaldo

@@ -1,0 +1,161 @@
+// Where next figure (F7) and previous figure (Shift+F7) go on from after every key that reads the
+// library or closes it: new figure found or not, the end of the library, a batch, a save, the
+// editor and the figure index. Each case is a key script through the whole program; every shot
+// is summed up as the status line, the first description line and the message rows.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "shell/MainLoop.h"
+
+namespace kaldo {
+namespace {
+
+using test::ScratchFolder;
+using test::TestProgram;
+
+// Three figures, each with one description line.
+const std::string kFigures =
+    "A small library\r\n"
+    "/SOMA1 one\r\n; Figure one\r\n/11/11\r\n---\r\n"
+    "/SOMA2 two\r\n; Figure two\r\n/1/1\r\n---\r\n"
+    "/SOMA3 three\r\n; Figure three\r\n/111\r\n---\r\n";
+// The same, ended by an end line with a figure saved behind it.
+const std::string kWithEndLine = kFigures + "<P>/SOMAEND</P>\r\n/SOMA77\r\n; saved behind\r\n/11/11\r\n---\r\n";
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// A shot's text dump summed up: "status | first work row | row 10 / row 11", each part left out
+// where it is blank.
+std::string summary(const std::string& dump) {
+    std::vector<std::string> rows;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    if (rows.size() < 20) return "<no shot>";
+    auto work = [&](int r) { return trimmed(rows[r - 1].substr(0, 50)); };
+    std::string text;
+    auto add = [&text](const std::string& part) {
+        if (!part.empty()) text += (text.empty() ? "" : " | ") + part;
+    };
+    add(trimmed(rows[19].size() > 52 ? rows[19].substr(52) : std::string()));
+    add(work(1));
+    if (!work(10).empty() || !work(11).empty()) add(work(10) + " / " + work(11));
+    return text;
+}
+
+struct Case {
+    const char* what;
+    const std::string& library;
+    // "|" takes a shot.
+    std::string keys;
+    std::vector<std::string> shots;
+};
+
+// Runs the program in a folder holding LIB.HTM, choosing LIB first; returns the shots' summaries.
+std::vector<std::string> run(const Case& c, ScratchFolder& folder) {
+    folder.write("LIB.HTM", c.library);
+    std::string keys = "LIB{Enter}";
+    int shots = 0;
+    for (char ch : c.keys) {
+        if (ch != '|') {
+            keys.push_back(ch);
+            continue;
+        }
+        keys += "{Shot s";
+        keys += std::to_string(++shots);
+        keys += '}';
+    }
+    TestProgram t(keys, folder.path());
+    try {
+        runProgram(t.program);
+    } catch (const ProgramEnd&) {
+    }
+    t.program.files.closeAll();
+    std::vector<std::string> summaries;
+    for (int k = 1; k <= shots; ++k) {
+        std::string name = std::to_string(k);
+        name.insert(name.begin(), 's');
+        summaries.push_back(summary(folder.read(name + ".txt")));
+    }
+    return summaries;
+}
+
+const std::string kOne = "SOMA1 in LIB.HTM |  Figure one";
+const std::string kTwo = "SOMA2 in LIB.HTM |  Figure two";
+const std::string kThree = "SOMA3 in LIB.HTM |  Figure three";
+const std::string kBehind = "SOMA77 in LIB.HTM |  saved behind";
+const std::string kEnd = "End Of File. / NO Next figure is found.";
+const std::string kStart = "Start Of File. / NO Previous figure is found.";
+// The message of a key that loads nothing, under the status line it leaves.
+std::string said(const std::string& status, const std::string& message) {
+    return status.empty() ? message : status + " | " + message;
+}
+
+TEST(LibraryCursor, NextAndPreviousFigureGoOnWhereTheLastKeyLeftTheLibrary) {
+    const std::string lib1 = "SOMA1 in LIB.HTM", lib2 = "SOMA2 in LIB.HTM", lib3 = "SOMA3 in LIB.HTM";
+    const std::string lib77 = "SOMA77 in LIB.HTM";
+    const std::vector<Case> cases = {
+        {"new figure found", kFigures, "{F1}2{Enter}|{F7}|{Shift+F7}|{Shift+F7}|", {kTwo, kThree, kTwo, kOne}},
+        {"new figure found, then previous figure", kFigures, "{F1}2{Enter}{Shift+F7}|{F7}|", {kOne, kTwo}},
+        // The search read the library to its end: next figure finds its end, then starts again.
+        {"new figure not found", kFigures, "{F1}9{Enter}|{F7}|{F7}|",
+         {said("", "The figure number 9 is NOT found. / "), said("", kEnd), kOne}},
+        {"new figure not found, then previous figure", kFigures, "{F1}9{Enter}{Shift+F7}|{F7}|",
+         {kThree, said(lib3, kEnd)}},
+        // The search stops at the end line: next figure reads on behind it.
+        {"new figure not found before an end line", kWithEndLine, "{F1}9{Enter}{F7}|{F7}|{F7}|",
+         {kBehind, said(lib77, kEnd), kOne}},
+        // The listing of the head read the first tag line: next figure finds the second figure.
+        {"new figure, no number typed", kFigures, "{F1}{Enter}{F7}|", {kTwo}},
+        {"new figure, no number typed, then previous figure", kFigures, "{F7}{F7}{F1}{Enter}{Shift+F7}|{F7}|",
+         {kOne, kTwo}},
+        {"next figure past the end", kFigures, "{F7}{F7}{F7}{F7}|{F7}|", {said(lib3, kEnd), kOne}},
+        {"previous figure past the end", kFigures, "{F7}{F7}{F7}{F7}{Shift+F7}|{Shift+F7}|{F7}|",
+         {kThree, kTwo, kThree}},
+        {"previous figure right after choosing the library", kFigures, "{Shift+F7}|{F7}|", {said("", kStart), kOne}},
+        {"previous figure at the first figure", kFigures, "{F7}{Shift+F7}|{F7}|", {said(lib1, kStart), kTwo}},
+        // Past the end the previous figure is the last one, behind the end line; from there next
+        // figure meets the end line.
+        {"previous figure from behind the end line", kWithEndLine, "{F7}{F7}{F7}{F7}{Shift+F7}|{Shift+F7}|{F7}|",
+         {kBehind, kThree, said(lib3, kEnd)}},
+        // The batch reads the library to its end, or to its end line.
+        {"batch", kFigures, "{F7}{F6}LIB{Enter}|{F7}|{F7}|",
+         {said(lib3, "Batch Solving ended: LIB.HTB is ready. / "), said(lib3, kEnd), kOne}},
+        {"batch, then previous figure", kFigures, "{F6}LIB{Enter}{Shift+F7}|{Shift+F7}|", {kTwo, kOne}},
+        {"batch up to an end line", kWithEndLine, "{F6}LIB{Enter}{F7}|{F7}|", {kBehind, said(lib77, kEnd)}},
+        {"batch stopped after the first figure", kFigures,
+         "{F6}LIB{Enter}{Busy}xN{Enter}{Busy}xY{Enter}{F7}|{Shift+F7}|", {kTwo, kOne}},
+        // A save that writes closes the library: it is at its end.
+        {"figure save", kFigures, "{F7}{F9}MINE{Enter}{Enter}{F7}|{F7}|", {said(lib1, kEnd), kOne}},
+        {"figure save, then previous figure", kFigures, "{F7}{F7}{F9}MINE{Enter}{Enter}{Shift+F7}|{F7}|",
+         {said(lib2, kStart), kOne}},
+        {"figure save to the library itself", kWithEndLine, "{F7}{F9}{Enter}{Enter}{F7}|{F7}|",
+         {said(lib1, kEnd), kOne}},
+        {"figure save given up at the file name", kFigures, "{F7}{F9}Q{Enter}{F7}|", {kTwo}},
+        {"figure save given up at the figure name", kFigures, "{F7}{F9}MINE{Enter}Q{Enter}{F7}|", {kTwo}},
+        // The editor closes every file.
+        {"editor", kFigures, "{F7}{F5}N{Enter}{Esc}{F7}|{F7}|", {said(lib1, kEnd), kOne}},
+        {"editor, then previous figure", kFigures, "{F7}{F7}{F5}N{Enter}{Esc}{Shift+F7}|{F7}|",
+         {said(lib2, kStart), kOne}},
+        {"figure index, Enter", kFigures, "{F7}{Shift+F1}{Down}{Enter}|{F7}|{Shift+F7}|{Shift+F7}|",
+         {kTwo, kThree, kTwo, kOne}},
+        {"figure index, Esc", kFigures, "{F7}{F7}{Shift+F1}{Esc}{F7}|{Shift+F7}|", {kThree, kTwo}},
+        {"figure index, Enter behind the end line", kWithEndLine, "{Shift+F1}{End}{Enter}|{F7}|{Shift+F7}|",
+         {kBehind, said(lib77, kEnd), kBehind}},
+        {"another library chosen", kFigures, "{F7}{F7}{F10}LIB{Enter}{F7}|", {kOne}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        EXPECT_EQ(run(c, folder), c.shots);
+    }
+}
+
+}  // namespace
+}  // namespace kaldo
