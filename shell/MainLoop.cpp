@@ -63,14 +63,14 @@ void quitPrompt(Program& program) {
 
 void solveKey(Program& program) {
     TextOutput& text = program.text;
-    LoadedFigure& s = program.figure;
-    if (s.levelCount == 0 || s.rowCount == 0 || s.columnCount == 0) {
+    LoadedFigure& figure = program.figure;
+    if (figure.levelCount == 0 || figure.rowCount == 0 || figure.columnCount == 0) {
         frameWithMessage(text, {"Load a 'New figure' before solving."});
         return;
     }
     drawFrame(text);
-    s.singleColour = true;
-    solveOnScreen(text, program.keys, s, *program.solverTables, WriteSolution::WhenSolved);
+    figure.singleColour = true;
+    solveOnScreen(text, program.keys, figure, *program.solverTables, WriteSolution::WhenSolved);
     writeMarker(text, Marker::SolvedColour);
 }
 
