@@ -154,8 +154,8 @@ std::string block(const Figure& f, int number) {
 
 // Loads the figure into a program's grid and solves it.
 bool solvable(Program& program, const Figure& f) {
-    LoadedFigure& s = program.figure;
-    s.grid.clear();
+    LoadedFigure& figure = program.figure;
+    figure.grid.clear();
     int levels = 0, rows = 0, columns = 0;
     // Moved to start at 1 on each axis, as the reader would load it.
     int lo[3] = {kSpace, kSpace, kSpace};
@@ -172,15 +172,15 @@ bool solvable(Program& program, const Figure& f) {
             for (int x = 0; x < kSpace; ++x)
                 if (f.cells[z][y][x]) {
                     const int l = z - lo[2] + 1, r = y - lo[1] + 1, c = x - lo[0] + 1;
-                    s.grid.at(l, r, c) = 1;
+                    figure.grid.at(l, r, c) = 1;
                     levels = std::max(levels, l);
                     rows = std::max(rows, r);
                     columns = std::max(columns, c);
                 }
-    s.levelCount = static_cast<std::int16_t>(levels);
-    s.rowCount = static_cast<std::int16_t>(rows);
-    s.columnCount = static_cast<std::int16_t>(columns);
-    return solveOnScreen(program.text, program.keys, s, *program.solverTables, WriteSolution::Never).solved();
+    figure.levelCount = static_cast<std::int16_t>(levels);
+    figure.rowCount = static_cast<std::int16_t>(rows);
+    figure.columnCount = static_cast<std::int16_t>(columns);
+    return solveOnScreen(program.text, program.keys, figure, *program.solverTables, WriteSolution::Never).solved();
 }
 
 // A scratch folder holding BENCH.HTM, made once.
@@ -254,11 +254,11 @@ void BM_BatchInProcess(benchmark::State& state) {
 // The screen set up and a 3 x 3 x 3 figure of piece numbers in the grid.
 void showColouredCube(Picture& picture, Program& program) {
     setUpScreen(picture);
-    LoadedFigure& s = program.figure;
+    LoadedFigure& figure = program.figure;
     for (int l = 1; l <= 3; ++l)
         for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c) s.grid.at(l, r, c) = static_cast<std::int16_t>(1 + (l + r + c) % 7);
-    s.levelCount = s.rowCount = s.columnCount = 3;
+            for (int c = 1; c <= 3; ++c) figure.grid.at(l, r, c) = static_cast<std::int16_t>(1 + (l + r + c) % 7);
+    figure.levelCount = figure.rowCount = figure.columnCount = 3;
 }
 
 void BM_WriteImage(benchmark::State& state) {

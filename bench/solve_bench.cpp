@@ -84,15 +84,15 @@ std::vector<Drawing> libraryFigures(const std::string& path) {
 struct Bench {
     explicit Bench(const Drawing& drawing, bool output) : display(KeyScript{}), console(display), program(console) {
         setUpScreen(console.picture);
-        LoadedFigure& s = program.figure;
+        LoadedFigure& figure = program.figure;
         for (std::size_t l = 0; l < drawing.size(); ++l)
             for (std::size_t r = 0; r < drawing[l].size(); ++r)
                 for (std::size_t c = 0; c < drawing[l][r].size(); ++c)
-                    s.grid.at(static_cast<int>(l) + 1, static_cast<int>(r) + 1, static_cast<int>(c) + 1) =
+                    figure.grid.at(static_cast<int>(l) + 1, static_cast<int>(r) + 1, static_cast<int>(c) + 1) =
                         drawing[l][r][c] == '#' ? 1 : 0;
-        s.levelCount = static_cast<std::int16_t>(drawing.size());
-        s.rowCount = static_cast<std::int16_t>(drawing[0].size());
-        s.columnCount = static_cast<std::int16_t>(drawing[0][0].size());
+        figure.levelCount = static_cast<std::int16_t>(drawing.size());
+        figure.rowCount = static_cast<std::int16_t>(drawing[0].size());
+        figure.columnCount = static_cast<std::int16_t>(drawing[0][0].size());
         options.recordProgress = output;
         drawFrame(console.text);
     }

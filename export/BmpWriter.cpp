@@ -168,10 +168,10 @@ void saveImage(LibraryParts& library) {
     Picture& picture = library.picture;
     Keyboard& keys = library.keys;
     OpenFiles& files = library.files;
-    LoadedFigure& s = library.figure;
+    LoadedFigure& figure = library.figure;
     drawFrame(text);
     std::string fileName;
-    const Choice choice = askForName(text, keys, s, fileName);
+    const Choice choice = askForName(text, keys, figure, fileName);
     if (choice == Choice::Quit) {
         drawFrame(text);
         return;
@@ -186,8 +186,8 @@ void saveImage(LibraryParts& library) {
     }
     // A batch: the figure on screen, then every following figure of the library.
     for (;;) {
-        if (s.lookup == FigureLookup::RanPastLast) {
-            s.lookup = FigureLookup::Found;
+        if (figure.lookup == FigureLookup::RanPastLast) {
+            figure.lookup = FigureLookup::Found;
             clearViewRectangle(text, picture);
             return;
         }
@@ -196,7 +196,7 @@ void saveImage(LibraryParts& library) {
         text.setColour(15);
         text.printLine("During SAVE, press [Esc] To abort.");
         text.printLine("But note that the file will be incomplete.");
-        if (writeImage(text, picture, keys, files, imageNameForFigure(s.figureNumber)) != ImageWrite::Written) return;
+        if (writeImage(text, picture, keys, files, imageNameForFigure(figure.figureNumber)) != ImageWrite::Written) return;
         keys.keepAlive();
         // Asked to stop (SIGINT, SIGTERM): the image just written is whole.
         if (const int signal = pendingStopSignal()) throw ProgramEnd{exitCodeForSignal(signal)};

@@ -32,9 +32,9 @@ constexpr std::uint8_t paletteIndex(int colour) {
 std::string imageNameForFigure(std::string_view figureNumber);
 
 enum class ImageWrite { Written, Aborted, NoName, Failed };
-// The save step: writes `fileName` through the console's save file (header, then the view's rows
-// bottom first as the console shows them, with the "Writing:" count and an Esc test before each
-// row). Reads the console's picture only. An aborted file stays open as the save file. On a
+// The save step: writes `fileName` through the save file (header, then the view's rows
+// bottom first as the screen shows them, with the "Writing:" count and an Esc test before each
+// row). Reads the picture only. An aborted file stays open as the save file. On a
 // failure the message is on the screen.
 ImageWrite writeImage(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& files, const std::string& fileName);
 }  // namespace kaldo

@@ -65,23 +65,23 @@ struct Headless {
     std::unique_ptr<Program> program;
 };
 
-void checkInsideTheGrid(const LoadedFigure& s) {
-    require(s.levelCount >= 0 && s.levelCount <= kGridMax);
-    require(s.rowCount >= 0 && s.rowCount <= kGridMax);
-    require(s.columnCount >= 0 && s.columnCount <= kGridMax);
-    require(s.figureNumber.size() <= 7);
+void checkInsideTheGrid(const LoadedFigure& figure) {
+    require(figure.levelCount >= 0 && figure.levelCount <= kGridMax);
+    require(figure.rowCount >= 0 && figure.rowCount <= kGridMax);
+    require(figure.columnCount >= 0 && figure.columnCount <= kGridMax);
+    require(figure.figureNumber.size() <= 7);
     for (int a = 0; a < kGridSize; ++a)
         for (int b = 0; b < kGridSize; ++b)
             for (int edge : {0, kGridSize - 1}) {
-                require(s.grid.at(edge, a, b) == 0);
-                require(s.grid.at(a, edge, b) == 0);
-                require(s.grid.at(a, b, edge) == 0);
+                require(figure.grid.at(edge, a, b) == 0);
+                require(figure.grid.at(a, edge, b) == 0);
+                require(figure.grid.at(a, b, edge) == 0);
             }
 }
 
 // Writes the loaded figure as a block of its own and reads it back in a second program.
 void checkRoundTrip(Program& program) {
-    const LoadedFigure& s = program.figure;
+    const LoadedFigure& figure = program.figure;
     OpenFiles& files = program.files;
     require(files.create(kSaveFile, "ROUND.HTM"));
     files.writeLine(kSaveFile, "/SOMAR");
@@ -96,12 +96,12 @@ void checkRoundTrip(Program& program) {
     findFigure(backLibrary, "");
     const LoadedFigure& b = back.program->figure;
     require(b.lookup == FigureLookup::Found);
-    require(b.levelCount == s.levelCount && b.rowCount == s.rowCount && b.columnCount == s.columnCount);
+    require(b.levelCount == figure.levelCount && b.rowCount == figure.rowCount && b.columnCount == figure.columnCount);
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
             for (int c = 1; c <= kGridMax; ++c) {
-                const bool inside = l <= s.levelCount && r <= s.rowCount && c <= s.columnCount;
-                require(b.grid.at(l, r, c) == (inside ? s.grid.at(l, r, c) : 0));
+                const bool inside = l <= figure.levelCount && r <= figure.rowCount && c <= figure.columnCount;
+                require(b.grid.at(l, r, c) == (inside ? figure.grid.at(l, r, c) : 0));
             }
 }
 
@@ -121,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Headless h("1{Enter}");
     Program& program = *h.program;
     LibraryParts library = program.library();
-    LoadedFigure& s = program.figure;
-    s.libraryName = "FUZZ";
+    LoadedFigure& figure = program.figure;
+    figure.libraryName = "FUZZ";
     try {
         require(h.console.files.openForReading(kLibraryFile, "FUZZ.HTM"));
         drawFrame(h.console.text);
@@ -143,28 +143,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (steps < 2) {
                 nextFigure(library);
             } else {
-                s.lookup = FigureLookup::Found;
+                figure.lookup = FigureLookup::Found;
                 findFigure(library, "");
-                if (s.lookup == FigureLookup::NotFound) {
+                if (figure.lookup == FigureLookup::NotFound) {
                     indexed = false;  // behind an end marker the search below reads on
                     nextFigure(library);  // the end: messages, library reopened
                 }
             }
-            checkInsideTheGrid(s);
-            if (s.lookup == FigureLookup::RanPastLast) break;
-            require(s.lookup == FigureLookup::Found);
+            checkInsideTheGrid(figure);
+            if (figure.lookup == FigureLookup::RanPastLast) break;
+            require(figure.lookup == FigureLookup::Found);
             if (indexed) {
                 require(loaded < index.size());
                 const FigureIndexEntry& entry = index[loaded++];
-                require(entry.figureNumber() == s.figureNumber);
+                require(entry.figureNumber() == figure.figureNumber);
                 require(entry.end() == h.console.files.position(kLibraryFile));
                 long cubes = 0;
                 for (int l = 1; l <= kGridMax; ++l)
                     for (int r = 1; r <= kGridMax; ++r)
-                        for (int c = 1; c <= kGridMax; ++c) cubes += s.grid.at(l, r, c) != 0;
+                        for (int c = 1; c <= kGridMax; ++c) cubes += figure.grid.at(l, r, c) != 0;
                 require(entry.cubes == FigureIndexEntry::kTooLarge ? cubes == 0 : entry.cubes == cubes);
             }
-            if (s.figureLoaded() && roundTrips < 4) {
+            if (figure.figureLoaded() && roundTrips < 4) {
                 ++roundTrips;
                 checkRoundTrip(program);
             }
@@ -191,11 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(read == beforeTheEnd);
         // Past the end the library starts again: the first figure follows.
         nextFigure(library);
-        checkInsideTheGrid(s);
+        checkInsideTheGrid(figure);
 
         newFigure(library);
-        checkInsideTheGrid(s);
-        require(s.lookup == FigureLookup::Found || s.lookup == FigureLookup::NotFound);
+        checkInsideTheGrid(figure);
+        require(figure.lookup == FigureLookup::Found || figure.lookup == FigureLookup::NotFound);
     } catch (const ProgramEnd&) {
         __builtin_trap();  // nothing here waits for more keys than the script has
     }

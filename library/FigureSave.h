@@ -10,7 +10,7 @@ struct Figure;
 // F9: appends `figure` as one block to a library file. Reads the figure grid and its counts;
 // shows `libraryName` as the target an empty answer picks; the figure number may be retyped and
 // is then kept in `figure`, upper case. Asks for the target library and writes it through the
-// console's save file. Closes every open file, the library included, whether the save was
+// save file. Closes every open file, the library included, whether the save was
 // written, refused or failed; a failure is shown in colour 12. Called by the main loop and the
 // all-solutions browser.
 // Returns the name of the file the block was written to, nothing when nothing was saved.

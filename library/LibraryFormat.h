@@ -26,10 +26,10 @@ protected:
     ~DescriptionSink() = default;
 };
 
-// Reopens the library `libraryName` + ".HTM" as the console's library file at its start and lists
+// Reopens the library `libraryName` + ".HTM" as the library file at its start and lists
 // its head at the text cursor.
 void headListing(TextOutput& text, OpenFiles& files, const std::string& libraryName);
-// Loads the block that follows `tagLine` from the console's library file into `figure`: its grid,
+// Loads the block that follows `tagLine` from the library file into `figure`: its grid,
 // counts and number; shows the first description lines at the text cursor and hands every
 // description line to `descriptions` when given. A block too large for the grid leaves an empty
 // figure and says so in colour 12.

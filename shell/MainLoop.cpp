@@ -63,11 +63,11 @@ void quitPrompt(Program& program) {
 
 void solveKey(Program& program) {
     TextOutput& text = program.text;
-    LoadedFigure& s = program.figure;
-    if (!figureToSolve(text, s)) return;
+    LoadedFigure& figure = program.figure;
+    if (!figureToSolve(text, figure)) return;
     drawFrame(text);
-    s.singleColour = true;
-    solveOnScreen(text, program.keys, s, *program.solverTables, WriteSolution::WhenSolved);
+    figure.singleColour = true;
+    solveOnScreen(text, program.keys, figure, *program.solverTables, WriteSolution::WhenSolved);
     writeMarker(text, Marker::SolvedColour);
 }
 

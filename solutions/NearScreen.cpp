@@ -33,19 +33,19 @@ std::string place(const ShapeCell& c, const Box& box) {
 bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsideChange) {
     TextOutput& text = library.text;
     Keyboard& keys = library.keys;
-    LoadedFigure& s = library.figure;
-    if (!figureToSolve(text, s)) return false;
+    LoadedFigure& figure = library.figure;
+    if (!figureToSolve(text, figure)) return false;
     drawFrame(text);
     text.setColour(11);
     text.locate(1, 1);
-    text.printLine(("One cube away from SOMA" + s.figureNumber).substr(0, 50));
+    text.printLine(("One cube away from SOMA" + figure.figureNumber).substr(0, 50));
     text.setColour(15);
     text.locate(3, 1);
     text.printLine("Counting the figures one cube away ...");
     keys.keepAlive();
 
     std::size_t moves = 0;
-    const std::vector<NearVariant> variants = nearVariants(s.grid, moves);
+    const std::vector<NearVariant> variants = nearVariants(figure.grid, moves);
     // The display goes on showing while the counts come.
     const std::vector<SolutionCount> counts =
         countNearVariants(variants, defaultJobCount(), [&](std::size_t) { keys.keepAlive(); });
@@ -53,7 +53,7 @@ bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsid
     const std::size_t solvable = best.size();
     if (best.size() > kShown) best.resize(kShown);
 
-    const Box box = boundingBox(s.grid);
+    const Box box = boundingBox(figure.grid);
     text.locate(3, 1);
     text.printLine((std::to_string(moves) + " moves, " + std::to_string(variants.size()) + " figures, " +
                        std::to_string(solvable) + " solvable").substr(0, 50) + "        ");
@@ -84,19 +84,19 @@ bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsid
         if (key.kind != Key::Kind::Char || key.code < '1' || key.code > '0' + best.size()) continue;
         // The variant in place of the figure; the change is kept for the editor's undo.
         auto change = std::make_unique<FigureChange>();
-        change->before = s;
-        s.grid.clear();
-        for (const ShapeCell& c : variants[best[key.code - '1']].cells) s.grid.cells[c.level][c.row][c.column] = 1;
-        normalise(s);
-        s.solved = false;
-        change->after = s;
+        change->before = figure;
+        figure.grid.clear();
+        for (const ShapeCell& c : variants[best[key.code - '1']].cells) figure.grid.cells[c.level][c.row][c.column] = 1;
+        normalise(figure);
+        figure.solved = false;
+        change->after = figure;
         outsideChange = std::move(change);
         drawFrame(text);
         showLoadedFigure(library, Marker::Solve);
         return true;
     }
     drawFrame(text);
-    drawFigure(text, library.picture, s, library.faceColours);
+    drawFigure(text, library.picture, figure, library.faceColours);
     return false;
 }
 

@@ -194,9 +194,9 @@ public:
             drawPanel();
         }
         // Back to the menu as after a solve that found this solution.
-        LoadedFigure& s = library_.figure;
-        s.singleColour = true;
-        s.solved = true;
+        LoadedFigure& figure = library_.figure;
+        figure.singleColour = true;
+        figure.solved = true;
         drawFrame(text);
         drawFigure(library_.text, library_.picture, library_.figure, library_.faceColours);
         writeMarker(text, Marker::SolvedColour);
@@ -205,8 +205,8 @@ public:
 private:
     // The shown solution in the figure grid, turned as the user turned the others, and drawn.
     void show() {
-        LoadedFigure& s = library_.figure;
-        s.grid = found_.solvedFigure(shown_);
+        LoadedFigure& figure = library_.figure;
+        figure.grid = found_.solvedFigure(shown_);
         normalise(library_.figure);
         for (int t = 0; t < turns_; ++t) turnHome(library_.text, library_.picture, library_.figure, library_.faceColours);
         drawFigure(library_.text, library_.picture, library_.figure, library_.faceColours);
@@ -327,21 +327,21 @@ void enlargeView(TextOutput& text, Picture& picture) {
 void allSolutionsKey(LibraryParts& library, const LookParts& look, std::unique_ptr<FigureChange>& outsideChange) {
     TextOutput& text = library.text;
     Keyboard& keys = library.keys;
-    LoadedFigure& s = library.figure;
-    if (!figureToSolve(text, s)) return;
+    LoadedFigure& figure = library.figure;
+    if (!figureToSolve(text, figure)) return;
     drawFrame(text);
     // A figure the solve key refuses is refused with its lines.
-    if (const std::optional<CheckFailure> failure = checkFigureForCount(s.grid)) {
+    if (const std::optional<CheckFailure> failure = checkFigureForCount(figure.grid)) {
         SolverScreen lines(text, keys);
         lines.started();
         lines.checkFailed(*failure);
-        s.solved = false;
+        figure.solved = false;
         return;
     }
     CountWatch watch(text, keys, look.clock);
-    SolutionsLibrary found(s.grid, [&](const SolutionCount& soFar) { return watch.keepGoing(soFar); });
+    SolutionsLibrary found(figure.grid, [&](const SolutionCount& soFar) { return watch.keepGoing(soFar); });
     AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
-    const SolutionCount count = countAllSolutions(s.grid, *workspace, &found);
+    const SolutionCount count = countAllSolutions(figure.grid, *workspace, &found);
     const double seconds = watch.seconds();
     if (found.solutions().empty()) {
         drawFrame(text);
@@ -355,10 +355,10 @@ void allSolutionsKey(LibraryParts& library, const LookParts& look, std::unique_p
         } else {
             showMessage(text, 11, {"No solution found before the stop."});
         }
-        if (count.complete) s.solved = false;
+        if (count.complete) figure.solved = false;
         return;
     }
-    Browser(library, look, outsideChange, found, count, seconds, figureSymmetryCount(s.grid)).run();
+    Browser(library, look, outsideChange, found, count, seconds, figureSymmetryCount(figure.grid)).run();
 }
 
 }  // namespace kaldo

@@ -325,9 +325,9 @@ bool keepsApart(const Places& cubes, int n, int rs, int ls) {
 
 // Strides that keep the cubes of a box of more than 64 cells apart: the box laid out with its
 // columns innermost, rows or levels next, then every row and level stride.
-bool findStrides(const Figure& s, SolverTables& t, const Places& cubes) {
+bool findStrides(const Figure& figure, SolverTables& t, const Places& cubes) {
     const int n = t.cubeCount;
-    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
+    const int levels = figure.levelCount, rows = figure.rowCount, columns = figure.columnCount;
     const int planes[2][2] = {{columns, rows * columns}, {levels * columns, columns}};
     for (const auto& plane : planes)
         if (keepsApart(cubes, n, plane[0], plane[1])) {
@@ -352,8 +352,8 @@ bool findStrides(const Figure& s, SolverTables& t, const Places& cubes) {
 // The layout of the cells in the bits (see SolverTables): the frame of 4 x 4 x 4 when the box
 // fits in it, the box itself when it has at most 64 cells, else strides found to keep the cubes
 // apart, else one bit per cell number.
-void chooseBoard(const Figure& s, SolverTables& t, const SolveOptions& options, const Places& cubes) {
-    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
+void chooseBoard(const Figure& figure, SolverTables& t, const SolveOptions& options, const Places& cubes) {
+    const int levels = figure.levelCount, rows = figure.rowCount, columns = figure.columnCount;
     const int boxCells = levels * rows * columns;
     if (levels <= 4 && rows <= 4 && columns <= 4) {
         t.board = SolverTables::Board::SmallFrame;
@@ -365,7 +365,7 @@ void chooseBoard(const Figure& s, SolverTables& t, const SolveOptions& options, 
         t.strides[0] = 1;
         t.strides[1] = columns;
         t.strides[2] = rows * columns;
-    } else if (options.foldLargeBoxes && findStrides(s, t, cubes)) {
+    } else if (options.foldLargeBoxes && findStrides(figure, t, cubes)) {
         t.board = SolverTables::Board::Folded;
     } else {
         t.board = SolverTables::Board::Cells;
@@ -373,9 +373,9 @@ void chooseBoard(const Figure& s, SolverTables& t, const SolveOptions& options, 
 }
 
 // The bit of every cell number, the masks of the neighbours and the figure's set.
-void assignCellBits(const Figure& s, SolverTables& t, const Places& cubes) {
+void assignCellBits(const Figure& figure, SolverTables& t, const Places& cubes) {
     const int n = t.cubeCount;
-    const int levels = s.levelCount, rows = s.rowCount, columns = s.columnCount;
+    const int levels = figure.levelCount, rows = figure.rowCount, columns = figure.columnCount;
     for (auto& b : t.cellBits) b = 0;
     if (t.board != SolverTables::Board::Cells) {
         std::uint64_t used = 0;
@@ -466,16 +466,16 @@ void buildLevelSets(SolverTables& t) {
 
 }  // namespace
 
-void buildSearchTables(const Figure& s, SolverTables& t, const SolveOptions& options) {
+void buildSearchTables(const Figure& figure, SolverTables& t, const SolveOptions& options) {
     const Grid& g = t.cellNumbers;
     const int n = t.cubeCount;
     Places cubes = {};
-    for (int a = 1; a <= s.levelCount; ++a)
-        for (int b = 1; b <= s.rowCount; ++b)
-            for (int c = 1; c <= s.columnCount; ++c)
+    for (int a = 1; a <= figure.levelCount; ++a)
+        for (int b = 1; b <= figure.rowCount; ++b)
+            for (int c = 1; c <= figure.columnCount; ++c)
                 if (const int e = g.cells[a][b][c]; e != 0 && e <= n) cubes[e] = {a - 1, b - 1, c - 1};
-    chooseBoard(s, t, options, cubes);
-    assignCellBits(s, t, cubes);
+    chooseBoard(figure, t, options, cubes);
+    assignCellBits(figure, t, cubes);
     buildLevelSets(t);
 }
 

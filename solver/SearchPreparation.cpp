@@ -56,14 +56,14 @@ void completeForSmallerFigure(SolverTables& t) {
 
 }  // namespace
 
-void prepareSearch(const Figure& s, SolverTables& t) {
+void prepareSearch(const Figure& figure, SolverTables& t) {
     const Grid& g = t.cellNumbers;
 
     std::memset(t.neighbours, 0, sizeof t.neighbours);
     std::memset(t.cellColours, 0, sizeof t.cellColours);
-    for (int a = 1; a <= s.levelCount; ++a)
-        for (int b = 1; b <= s.rowCount; ++b)
-            for (int c = 1; c <= s.columnCount; ++c) {
+    for (int a = 1; a <= figure.levelCount; ++a)
+        for (int b = 1; b <= figure.rowCount; ++b)
+            for (int c = 1; c <= figure.columnCount; ++c) {
                 const int e = g.cells[a][b][c];
                 if (e == 0) continue;
                 t.neighbours[1][e] = static_cast<std::int16_t>(e);

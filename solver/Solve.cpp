@@ -42,7 +42,7 @@ SolveResult solve(Figure& figure, SolverTables& t, SolveObserver& observer, cons
     return result;
 }
 
-void writeSolution(Figure& s, SolverTables& t) {
+void writeSolution(Figure& figure, SolverTables& t) {
     Grid& numbers = t.cellNumbers;
 
     // The piece of each cell number: the first (piece, cube) in order whose entry holds it.
@@ -52,18 +52,18 @@ void writeSolution(Figure& s, SolverTables& t) {
             const int e = t.solution[k][c];
             if (e > 0 && e <= kCellCount) owner[e] = static_cast<std::int16_t>(k);
         }
-    for (int a = 1; a <= s.levelCount; ++a)
-        for (int b = 1; b <= s.rowCount; ++b)
-            for (int c = 1; c <= s.columnCount; ++c) {
+    for (int a = 1; a <= figure.levelCount; ++a)
+        for (int b = 1; b <= figure.rowCount; ++b)
+            for (int c = 1; c <= figure.columnCount; ++c) {
                 std::int16_t& e = numbers.cells[a][b][c];
                 if (e > 0 && e <= kCellCount && owner[e] != 0) e = owner[e];
             }
     // Both grids are empty outside the figure's box (the figure was moved into the corner and
     // measured before it was numbered), so only the box's rows are copied.
-    const int levels = std::min<int>(s.levelCount, kGridMax), rows = std::min<int>(s.rowCount, kGridMax);
+    const int levels = std::min<int>(figure.levelCount, kGridMax), rows = std::min<int>(figure.rowCount, kGridMax);
     for (int l = 1; l <= levels; ++l)
         for (int r = 1; r <= rows; ++r)
-            std::memcpy(&s.grid.cells[l][r][1], &numbers.cells[l][r][1], sizeof(std::int16_t) * kGridMax);
+            std::memcpy(&figure.grid.cells[l][r][1], &numbers.cells[l][r][1], sizeof(std::int16_t) * kGridMax);
 }
 
 }  // namespace kaldo

@@ -42,12 +42,12 @@ struct MirrorView {
 
 // Marks the low half of the mirrored axis, level by level and line by line, until a cell of the
 // low half and its mirror image differ; true when none does. Mark 0 stands for an empty position.
-bool markLowHalf(SolverTables& t, const Figure& s, MirrorAxis axis) {
+bool markLowHalf(SolverTables& t, const Figure& figure, MirrorAxis axis) {
     const MirrorView view{t.cellNumbers, axis};
-    const int acrossCount = axis == MirrorAxis::X ? s.rowCount : s.columnCount;
-    const int alongCount = axis == MirrorAxis::X ? s.columnCount : s.rowCount;
+    const int acrossCount = axis == MirrorAxis::X ? figure.rowCount : figure.columnCount;
+    const int alongCount = axis == MirrorAxis::X ? figure.columnCount : figure.rowCount;
     const int half = (alongCount + 1) / 2;
-    for (int l = 1; l <= s.levelCount; ++l)
+    for (int l = 1; l <= figure.levelCount; ++l)
         for (int a = 1; a <= acrossCount; ++a)
             for (int b = 1; b <= half; ++b) {
                 const int cell = view.cell(l, a, b);

@@ -3,7 +3,9 @@
 
 A file may include a header of its own folder or of a folder on a lower layer; an include of a
 folder on the same layer (another subsystem) or a higher one is an error, named with its file and
-line. Only platform/ may include SDL. Where SOURCE_DIR has the program's CMakeLists.txt, an
+line. Only platform/ may include SDL. Where SOURCE_DIR has docs/ARCHITECTURE.md, its drawing
+must show the layers this check knows, in the same order. Where SOURCE_DIR has the program's
+CMakeLists.txt, an
 include must also name a folder whose library the including folder's library links (directly or
 through the libraries it links): every library offers the whole source folder to include from, so
 this check, not the compiler, keeps includes to what a library links. Exits 1 when any include
@@ -56,8 +58,32 @@ def linked_folders(root: pathlib.Path) -> dict[str, set[str]] | None:
     return closure
 
 
+DRAWN_FOLDERS = re.compile(r"^  ((?:[a-z]+/ +)*[a-z]+/)(?: |$)")
+
+
+def drawn_layers(root: pathlib.Path) -> list[list[str]] | None:
+    """The layers as the first drawing of docs/ARCHITECTURE.md shows them, top first; None without it."""
+    page = root / "docs" / "ARCHITECTURE.md"
+    if not page.is_file():
+        return None
+    text = page.read_text(encoding="utf-8")
+    start = text.find("```")
+    end = text.find("```", start + 3)
+    layers = []
+    for line in text[start + 3:end].splitlines():
+        match = DRAWN_FOLDERS.match(line)
+        if match:
+            layers.append(sorted(re.findall(r"([a-z]+)/", match.group(1))))
+    return layers
+
+
 def check(root: pathlib.Path) -> list[str]:
     faults = []
+    drawn = drawn_layers(root)
+    known = [sorted(layer) for layer in LAYERS]
+    if drawn is not None and drawn != known:
+        show = lambda layers: " | ".join(" ".join(layer) for layer in layers)
+        faults.append(f"docs/ARCHITECTURE.md draws the layers as {show(drawn)}; the check knows {show(known)}")
     links = linked_folders(root)
     for folder, rank in sorted(RANK.items()):
         for path in sorted((root / folder).rglob("*")):  # platform/web/ too
@@ -91,7 +117,9 @@ def main() -> int:
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layers (see docs/ARCHITECTURE.md)")
+        includes = sum(1 for fault in faults if not fault.startswith("docs/"))
+        if includes:
+            print(f"{includes} include(s) against the layers (see docs/ARCHITECTURE.md)")
         return 1
     print("layers: every include points down")
     return 0
