@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "library/FigureIndexPage.h"
+#include "library/FigureSelection.h"
+#include "library/LibraryParts.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {
@@ -230,6 +233,33 @@ TEST(LibraryCursor, FollowsTheFigureLastReadWhenTheLibraryChangesOnDisk) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         EXPECT_EQ(run(kFigures, c.before + c.after, folder, keysIn(c.before), [&] { c.change(folder); }), c.shots);
+    }
+}
+
+// Next and previous figure step from where the program stands in the library, not from wherever
+// the library file was last moved (here by a reader of its lines between the keys).
+TEST(LibraryCursor, NextAndPreviousFigureStepFromTheFigureLoadedNotFromTheFile) {
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "previous figure" : "next figure");
+        ScratchFolder folder;
+        folder.write("LIB.HTM", kFigures);
+        TestProgram t("", folder.path());
+        t.program.figure.libraryName = "LIB";
+        ASSERT_TRUE(t.program.files.openForReading(kLibraryFile, "LIB.HTM"));
+        LibraryParts library = t.program.library();
+        nextFigure(library);
+        nextFigure(library);
+        ASSERT_EQ(t.program.figure.figureNumber, "2");
+        std::string line;
+        for (int k = 0; k < 4; ++k) ASSERT_TRUE(t.program.files.readLine(kLibraryFile, line));  // past figure 3
+        if (back) {
+            previousFigure(library);
+            EXPECT_EQ(t.program.figure.figureNumber, "1");
+        } else {
+            nextFigure(library);
+            EXPECT_EQ(t.program.figure.figureNumber, "3");
+        }
+        EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
     }
 }
 
