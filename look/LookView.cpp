@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/PieceSet.h"
 #include "platform/AsciiCase.h"
 #include "platform/Pointer.h"
 
@@ -27,7 +28,7 @@ bool holdsPieces(const Grid& grid) {
                 ++count[static_cast<std::size_t>(v)];
             }
     bool any = false;
-    for (int p = 1; p <= 7; ++p) {
+    for (int p = 1; p <= kPieceCount; ++p) {
         const int n = count[static_cast<std::size_t>(p)];
         if (n != 0 && n != (p == 1 ? 3 : 4)) return false;
         any = any || n != 0;
@@ -44,7 +45,7 @@ Camera withDistance(Camera camera, double distance) {
 
 const char* pieceColourName(int piece) {
     static constexpr std::array<const char*, 8> kNames{"orange", "magenta", "red", "yellow", "blue", "green", "grey", "cyan"};
-    return kNames[static_cast<std::size_t>(piece >= 1 && piece <= 7 ? piece : 0)];
+    return kNames[static_cast<std::size_t>(pieceOf(piece))];
 }
 
 LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title) {
