@@ -9,6 +9,7 @@
 #include "render/PieceLegend.h"
 #include "screen/Frame.h"
 #include "model/LoadedFigure.h"
+#include "model/PieceSet.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Picture.h"
@@ -65,7 +66,7 @@ Legend legendOf(const LookView& view, const LookFigure& figure) {
                                                  : "No order puts every piece in from above at rest.");
         return legend;
     }
-    for (int piece = 1; piece <= 7; ++piece)
+    for (int piece = 1; piece <= kPieceCount; ++piece)
         if (figure.cubes[static_cast<std::size_t>(piece)])
             legend.rows.push_back({piece, pieceLabel(piece), view.hidden[static_cast<std::size_t>(piece)],
                                    view.highlighted == piece});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/PieceSet.h"
 #include "platform/AsciiCase.h"
 #include "platform/Pointer.h"
 
@@ -23,13 +24,13 @@ bool holdsPieces(const Grid& grid) {
             for (int c = 1; c <= kGridMax; ++c) {
                 const int v = grid.at(l, r, c);
                 if (v == 0) continue;
-                if (v < 1 || v > 7) return false;
+                if (!isPieceNumber(v)) return false;
                 ++count[static_cast<std::size_t>(v)];
             }
     bool any = false;
-    for (int p = 1; p <= 7; ++p) {
+    for (int p = 1; p <= kPieceCount; ++p) {
         const int n = count[static_cast<std::size_t>(p)];
-        if (n != 0 && n != (p == 1 ? 3 : 4)) return false;
+        if (n != 0 && n != kPieceCubes[p]) return false;
         any = any || n != 0;
     }
     return any;
@@ -44,7 +45,7 @@ Camera withDistance(Camera camera, double distance) {
 
 const char* pieceColourName(int piece) {
     static constexpr std::array<const char*, 8> kNames{"orange", "magenta", "red", "yellow", "blue", "green", "grey", "cyan"};
-    return kNames[static_cast<std::size_t>(piece >= 1 && piece <= 7 ? piece : 0)];
+    return kNames[static_cast<std::size_t>(pieceOf(piece))];
 }
 
 LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title) {

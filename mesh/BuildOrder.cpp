@@ -42,7 +42,7 @@ BuildOrder findBuildOrder(const Grid& solved) {
             for (int c = 1; c <= kGridMax; ++c) {
                 const int v = solved.at(l, r, c);
                 if (v == 0) continue;
-                if (v < 1 || v > kPieceCount) return {};
+                if (!isPieceNumber(v)) return {};
                 pieces[v].present = true;
                 if (l < lowest) lowest = l;
             }

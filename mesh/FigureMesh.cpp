@@ -1,6 +1,7 @@
 #include "mesh/FigureMesh.h"
 
 #include "model/Figure.h"
+#include "model/PieceSet.h"
 
 namespace kaldo {
 
@@ -28,12 +29,10 @@ int valueAt(const Grid& grid, Cell at) {
 bool joined(const Grid& grid, Cell at, const Vec& d, MeshScope scope) {
     const int there = valueAt(grid, step(at, d));
     if (there == 0) return false;
-    return scope == MeshScope::WholeFigure || meshPiece(there) == meshPiece(valueAt(grid, at));
+    return scope == MeshScope::WholeFigure || pieceOf(there) == pieceOf(valueAt(grid, at));
 }
 
 }  // namespace
-
-int meshPiece(int cellValue) { return cellValue >= 1 && cellValue <= 7 ? cellValue : 0; }
 
 FigureMesh buildMesh(const Grid& grid, MeshScope scope) {
     FigureMesh mesh;
@@ -50,7 +49,7 @@ FigureMesh buildMesh(const Grid& grid, MeshScope scope) {
                     MeshFace face{};
                     face.normal = n;
                     face.cell = {l, r, c};
-                    face.piece = meshPiece(value);
+                    face.piece = pieceOf(value);
                     // The face lies across axis a; axes b and c follow it cyclically, so going
                     // round (0,0), (1,0), (1,1), (0,1) in (b, c) is counter-clockwise about +a.
                     const int a = n[0] != 0 ? 0 : n[1] != 0 ? 1 : 2;
@@ -76,7 +75,7 @@ FigureMesh buildMesh(const Grid& grid, MeshScope scope) {
                         }
                         const Cell next = step(cube, across);
                         const int nextValue = valueAt(grid, next);
-                        const bool inner = nextValue != 0 && meshPiece(nextValue) == face.piece &&
+                        const bool inner = nextValue != 0 && pieceOf(nextValue) == face.piece &&
                                            !joined(grid, next, n, scope);
                         face.edges[k] = inner ? EdgeKind::Inner : EdgeKind::Outline;
                     }

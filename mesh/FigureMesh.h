@@ -38,12 +38,9 @@ struct FigureMesh {
     std::vector<MeshFace> faces;
 };
 
-// The piece a cell value stands for: 1 to 7 as they are, any other cube value 0.
-int meshPiece(int cellValue);
-
 // The faces of the cubes of cells 1 to 16 on each axis, in storage order of their cubes (level
 // outermost, column innermost) and for each cube in the order -x, +x, -y, +y, -z, +z. Two cubes
-// count as one piece when meshPiece gives the same number for both.
+// count as one piece when pieceOf (model/PieceSet.h) gives the same number for both.
 FigureMesh buildMesh(const Grid& grid, MeshScope scope);
 
 }  // namespace kaldo

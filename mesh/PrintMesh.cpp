@@ -5,6 +5,7 @@
 #include <map>
 
 #include "model/Figure.h"
+#include "model/PieceSet.h"
 
 namespace kaldo {
 
@@ -235,7 +236,7 @@ std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, c
             for (int c = 1; c <= kGridMax; ++c) {
                 const int v = grid.at(l, r, c);
                 if (v == 0) continue;
-                const int key = layout == PrintLayout::WholeFigure ? 0 : (v >= 1 && v <= 7 ? v : 0);
+                const int key = layout == PrintLayout::WholeFigure ? 0 : pieceOf(v);
                 solids[key].push_back({c - 1, -r, l - 1});
             }
     std::vector<PrintSolid> out;

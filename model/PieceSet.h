@@ -12,4 +12,9 @@ inline constexpr int kFourCubePieces = kPieceCount - 1;
 inline constexpr int kAllPieceCubes = 3 + 4 * kFourCubePieces;
 inline constexpr int kPieceCubes[kPieceCount + 1] = {0, 3, 4, 4, 4, 4, 4, 4};
 
+// Whether a cell value is a piece number, as every cube of a solved figure holds.
+constexpr bool isPieceNumber(int value) { return value >= 1 && value <= kPieceCount; }
+// The piece a cell value stands for: its piece number, or 0 for any other value.
+constexpr int pieceOf(int value) { return isPieceNumber(value) ? value : 0; }
+
 }  // namespace kaldo

@@ -229,7 +229,7 @@ struct SdlDisplay::Impl {
     SDL_Texture* small = nullptr;    // the picture scaled down, when the window has less room
     int smallWidth = 0, smallHeight = 0;
     SDL_Texture* enlarged = nullptr;  // the picture by whole pixels, filling the window from there
-    int enlargedFactor = 0;
+    int enlargedWidth = 0, enlargedHeight = 0;
     PictureScale scale = PictureScale::WholeFactor;  // F11 switches
     ScaleDown scaleDown{kArgb};
     std::deque<Key> keys;
@@ -261,7 +261,7 @@ struct SdlDisplay::Impl {
         smallWidth = smallHeight = 0;
         if (enlarged) sdl.DestroyTexture(enlarged);
         enlarged = nullptr;
-        enlargedFactor = 0;
+        enlargedWidth = enlargedHeight = 0;
         texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     kScreenWidth, kScreenHeight);
         if (!texture) return false;
@@ -417,16 +417,25 @@ struct SdlDisplay::Impl {
         return placePicture(kScreenWidth, kScreenHeight, width, height, scale);
     }
 
+    // Makes `kept` a texture of `width` x `height` unless it is one already; true when it was
+    // made anew (it is null when that failed, and made again the next time).
+    bool keepSized(SDL_Texture*& kept, int& keptWidth, int& keptHeight, Uint32 format, int access, int width,
+                   int height) {
+        if (kept && keptWidth == width && keptHeight == height) return false;
+        if (kept) sdl.DestroyTexture(kept);
+        kept = sdl.CreateTexture(renderer, format, access, width, height);
+        keptWidth = width;
+        keptHeight = height;
+        return true;
+    }
+
     // The picture enlarged `factor` times by whole pixels into a texture the renderer draws into,
     // to be scaled smoothly from there; null where the renderer cannot draw into a texture.
     SDL_Texture* enlargedPicture(int factor) {
-        if (!enlarged || enlargedFactor != factor) {
-            if (enlarged) sdl.DestroyTexture(enlarged);
-            enlarged = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                         kScreenWidth * factor, kScreenHeight * factor);
-            enlargedFactor = enlarged ? factor : 0;
-            if (enlarged) sdl.SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
-        }
+        if (keepSized(enlarged, enlargedWidth, enlargedHeight, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                      kScreenWidth * factor, kScreenHeight * factor) &&
+            enlarged)
+            sdl.SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
         if (!enlarged || sdl.SetRenderTarget(renderer, enlarged) != 0) return nullptr;
         sdl.RenderCopy(renderer, texture, nullptr, nullptr);
         sdl.SetRenderTarget(renderer, nullptr);
@@ -449,15 +458,10 @@ struct SdlDisplay::Impl {
     // The true-colour picture over the whole window, uploaded only when it is a new one.
     void presentTrueColour(const TrueColourScreen& shown) {
         const RgbaPicture& picture = shown.picture;
-        if (!trueColour || trueColourWidth != picture.width || trueColourHeight != picture.height) {
-            if (trueColour) sdl.DestroyTexture(trueColour);
-            // ABGR8888 is, byte by byte on a little-endian machine, red, green, blue, alpha.
-            trueColour = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                           picture.width, picture.height);
-            trueColourWidth = picture.width;
-            trueColourHeight = picture.height;
+        // ABGR8888 is, byte by byte on a little-endian machine, red, green, blue, alpha.
+        if (keepSized(trueColour, trueColourWidth, trueColourHeight, SDL_PIXELFORMAT_ABGR8888,
+                      SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height))
             trueColourVersion = shown.version - 1;
-        }
         if (trueColour && trueColourVersion != shown.version && !picture.pixels.empty()) {
             sdl.UpdateTexture(trueColour, nullptr, picture.pixels.data(), picture.width * 4);
             trueColourVersion = shown.version;
@@ -483,13 +487,8 @@ struct SdlDisplay::Impl {
         SDL_Texture* shown = texture;
         if (target.w < kScreenWidth || target.h < kScreenHeight) {
             // Scaled down by averaging, not by the renderer, which would drop whole pixel rows.
-            if (!small || smallWidth != target.w || smallHeight != target.h) {
-                if (small) sdl.DestroyTexture(small);
-                small = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          target.w, target.h);
-                smallWidth = target.w;
-                smallHeight = target.h;
-            }
+            keepSized(small, smallWidth, smallHeight, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, target.w,
+                      target.h);
             const std::vector<std::uint32_t>& scaled = scaleDown.scale(frame.data(), target.w, target.h);
             upload(small, target.w, target.h, [&](int row, int column) {
                 return scaled[static_cast<std::size_t>(row) * static_cast<std::size_t>(target.w) +

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "model/PieceSet.h"
+
 namespace kaldo {
 
 namespace {
@@ -119,7 +121,7 @@ std::uint32_t pieceColour(int piece) {
         0x9EA1A8,  // 6 grey
         0x3CC4CF,  // 7 cyan
     };
-    return kColours[static_cast<std::size_t>(piece >= 0 && piece <= 7 ? piece : 0)];
+    return kColours[static_cast<std::size_t>(pieceOf(piece))];
 }
 
 std::uint32_t backgroundColour(int y, int height) {
@@ -167,7 +169,7 @@ void renderFigure(const FigureMesh& mesh, const FigureScene& scene, RgbaPicture&
     ws.faces.clear();
     float minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
     for (const MeshFace& face : mesh.faces) {
-        const int piece = face.piece >= 0 && face.piece <= 7 ? face.piece : 0;
+        const int piece = pieceOf(face.piece);
         const PieceLook& look = scene.pieces[static_cast<std::size_t>(piece)];
         if (!look.shown) continue;
         const double towardViewer = m[2][0] * face.normal[0] + m[2][1] * face.normal[1] + m[2][2] * face.normal[2];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/PieceSet.h"
 #include "render/PictureText.h"
 
 namespace kaldo {
@@ -48,7 +49,7 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t columns) {
 
 std::string_view pieceName(int piece) {
     static constexpr std::array<std::string_view, 8> kNames{"", "V", "L", "T", "Z", "A", "B", "P"};
-    return piece >= 1 && piece <= 7 ? kNames[static_cast<std::size_t>(piece)] : std::string_view{};
+    return isPieceNumber(piece) ? kNames[static_cast<std::size_t>(piece)] : std::string_view{};
 }
 
 std::vector<std::string> drawLegend(RgbaPicture& picture, const PixelRect& area, const Legend& legend,

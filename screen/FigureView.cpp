@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/LoadedFigure.h"
+#include "model/PieceSet.h"
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
 #include "screen/FaceColours.h"
@@ -138,7 +139,7 @@ void drawFigure(TextOutput& text, Picture& picture, const Grid& grid, bool singl
                 const int y = 8 * l - 4 * r - 4 * c;
                 if (v == 9) {
                     faces = kFigureCube;
-                } else if (v >= 1 && v <= 7) {
+                } else if (isPieceNumber(v)) {
                     faces = kPieceColours[static_cast<std::size_t>(v)];
                 }
                 // Any other value keeps the colours of the cube drawn before it.

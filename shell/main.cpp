@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "batch/HeadlessBatch.h"
+#include "model/PieceSet.h"
 #include "platform/Console.h"
 #include "platform/Cp437.h"
 #include "platform/KeyScript.h"
@@ -111,7 +112,7 @@ void allowLookExport(kaldo::Program& program) {
         bool solved = false;
         for (const auto& plane : grid.cells)
             for (const auto& row : plane)
-                for (const auto cell : row) solved = solved || (cell >= 1 && cell <= 7);
+                for (const auto cell : row) solved = solved || kaldo::isPieceNumber(cell);
         const std::string number = p.figure.figureNumber.empty() ? "FIGURE" : p.figure.figureNumber;
         return kaldo::exportShownFigure(grid, solved, camera, kaldo::safeFileName(number) + "-3d");
     };

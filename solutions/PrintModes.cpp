@@ -15,6 +15,7 @@
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintFormats.h"
 #include "model/Figure.h"
+#include "model/PieceSet.h"
 #include "platform/Cp437.h"
 #include "platform/ScreenDump.h"
 #include "platform/ZipArchive.h"
@@ -260,7 +261,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
                     if (chosen.grid.at(l, r, c) != step.piece) continue;
                     if (l == box.lowLevel) table = true;
                     const int below = l > 1 ? chosen.grid.at(l - 1, r, c) : 0;
-                    if (below >= 1 && below <= 7 && below != step.piece) under[below] = true;
+                    if (isPieceNumber(below) && below != step.piece) under[below] = true;
                 }
         std::string pieces;
         std::size_t count = 0;

@@ -33,17 +33,10 @@ Grid SolutionsLibrary::solvedFigure(std::size_t index) const {
 }
 
 std::vector<std::string> figureBlockRows(const Grid& figure) {
-    int levels = 0, rows = 0, columns = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0) {
-                    levels = std::max(levels, l);
-                    rows = std::max(rows, r);
-                    columns = std::max(columns, c);
-                }
+    // From row, level and column 1 to the figure's highest (none for an empty figure).
+    const Box box = boundingBox(figure);
     std::vector<std::string> out;
-    for (int r = 1; r <= rows; ++r) out.push_back(blockRow(figure, r, levels, columns));
+    for (int r = 1; r <= box.highRow; ++r) out.push_back(blockRow(figure, r, box.highLevel, box.highColumn));
     return out;
 }
 
