@@ -31,6 +31,9 @@ const std::string kFigures =
     "/SOMA3 three\r\n; Figure three\r\n/111\r\n---\r\n";
 // The same, ended by an end line with a figure saved behind it.
 const std::string kWithEndLine = kFigures + "<P>/SOMAEND</P>\r\n/SOMA77\r\n; saved behind\r\n/11/11\r\n---\r\n";
+// The cube, which all solutions (Shift+F2) shows, and one more figure.
+const std::string kCube = "A small library\r\n/SOMA1 cube\r\n; The cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n" +
+                          kFigures.substr(kFigures.find("/SOMA2"));
 
 std::string trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -158,6 +161,8 @@ TEST(LibraryCursor, NextAndPreviousFigureGoOnWhereTheLastKeyLeftTheLibrary) {
          {said(lib1, kEnd), kOne}},
         {"figure save given up at the file name", kFigures, "{F7}{F9}Q{Enter}{F7}|", {kTwo}},
         {"figure save given up at the figure name", kFigures, "{F7}{F9}MINE{Enter}Q{Enter}{F7}|", {kTwo}},
+        {"all solutions' save", kCube, "{F7}{Shift+F2}{F9}MINE{Enter}{Enter}{Esc}{F7}|{F7}|",
+         {said(lib1, kEnd), "SOMA1 in LIB.HTM |  The cube"}},
         // The editor closes every file.
         {"editor", kFigures, "{F7}{F5}N{Enter}{Esc}{F7}|{F7}|", {said(lib1, kEnd), kOne}},
         {"editor, then previous figure", kFigures, "{F7}{F7}{F5}N{Enter}{Esc}{Shift+F7}|{F7}|",
