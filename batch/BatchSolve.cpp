@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "library/FigureSelection.h"
+#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
 #include "library/LibraryReader.h"
 #include "library/LibrarySelection.h"
@@ -103,7 +104,9 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     };
     figureEnds();
 
-    LineSplitter* libraryLines = files.lines(kLibraryFile);
+    // The batch reads on from the library cursor, which follows it figure by figure.
+    LibraryCursor& cursor = library.cursor;
+    LineSplitter* libraryLines = libraryAtCursor(cursor, files, s.libraryName);
     while (ok) {
         drawFrame(text);
         keys.keepAlive();
@@ -121,6 +124,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
         const bool tag = libraryLines != nullptr && LibraryReader(*libraryLines).next(
             block, s, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
             [&keys] { keys.keepAlive(); });
+        if (libraryLines != nullptr) cursorToFile(cursor, files, s.libraryName, tag ? &block : nullptr);
         if (tag) ok = files.writeLine(kReportFile, block.tagLine) && ok;
         if (!tag || !ok) break;
 
@@ -159,6 +163,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
 
 void batchSolve(LibraryParts& library, SolverTables& tables) {
     selectLibrary(library.text, library.keys, library.files, library.figure.libraryName);
+    cursorToFile(library.cursor, library.files, library.figure.libraryName);  // at the start
     const BatchResult result = runBatch(library, tables);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};

@@ -17,6 +17,7 @@
 #include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
 #include "library/FigureIndex.h"
+#include "library/LibraryCursor.h"
 #include "library/LibraryParts.h"
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
@@ -88,7 +89,8 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     LoadedFigure figure;
     FaceColours faces;
     FigureIndex index;
-    LibraryParts library{console.text, console.picture, console.keys, console.files, figure, faces, index};
+    LibraryCursor cursor;  // at the start of the library opened below
+    LibraryParts library{console.text, console.picture, console.keys, console.files, figure, faces, index, cursor};
     const auto tables = std::make_unique<SolverTables>();  // large: kept off the stack
     setUpScreen(console.picture);
     OpenFiles& files = console.files;

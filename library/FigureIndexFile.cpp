@@ -21,15 +21,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-bool identify(const std::filesystem::path& path, FileIdentity& identity) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return false;
-    identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
-    return true;
-}
-
 // The cubes the block reader put in the grid (it stores nothing outside the block's levels and
 // rows), or kTooLarge.
 std::uint16_t cubesOf(const FigureBlock& block, const Figure& f) {
@@ -42,6 +33,15 @@ std::uint16_t cubesOf(const FigureBlock& block, const Figure& f) {
 }
 
 }  // namespace
+
+bool readFileIdentity(const std::filesystem::path& path, FileIdentity& identity) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+    return true;
+}
 
 bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexEntry>& entries,
                      const std::function<void()>& progress) {
@@ -96,7 +96,7 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
 
 bool refreshFigureIndex(FigureIndex& index, const std::filesystem::path& path, const std::function<void()>& progress) {
     FileIdentity identity;
-    if (!identify(path, identity)) {
+    if (!readFileIdentity(path, identity)) {
         index.clear();
         return false;
     }
@@ -109,7 +109,7 @@ bool refreshFigureIndex(FigureIndex& index, const std::filesystem::path& path, c
 
 bool figureIndexFileChanged(const FigureIndex& index) {
     FileIdentity now;
-    return !index.isRead() || !identify(index.path(), now) || !(now == index.identity());
+    return !index.isRead() || !readFileIdentity(index.path(), now) || !(now == index.identity());
 }
 
 std::vector<std::string> figureDescriptions(const FigureIndex& index, std::size_t first, std::size_t count,

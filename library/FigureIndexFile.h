@@ -17,6 +17,10 @@ namespace kaldo {
 bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexEntry>& entries,
                      const std::function<void()>& progress = {});
 
+// What the file at `path` is now (device, inode, size, modification time); false when it is not
+// there.
+bool readFileIdentity(const std::filesystem::path& path, FileIdentity& identity);
+
 // Makes `index` that of the library at `path`, reading the file unless it was last read from that
 // path and the file is the same one (device and inode) at the size and modification time it has
 // now. False when the file cannot be read; the index is then empty.

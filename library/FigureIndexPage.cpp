@@ -4,7 +4,9 @@
 #include <string>
 
 #include "library/FigureSelection.h"
+#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
+#include "library/LibraryReader.h"
 #include "library/FigureIndexFile.h"
 #include "library/FigureIndex.h"
 #include "platform/AsciiCase.h"
@@ -62,34 +64,37 @@ bool refreshIndex(LibraryParts& library) {
 }
 
 // Opens the library again, moves to the figure's tag line and loads its block, as the figure
-// search does when it meets that line. The lookup is NotFound when the line is no longer a tag
-// (the file has changed under the index).
+// search does when it meets that line; the library cursor moves to where the reading stopped. The
+// lookup is NotFound when the line is no longer a tag (the file has changed under the index).
 void loadIndexedFigure(LibraryParts& library, const FigureIndexEntry& entry) {
     OpenFiles& files = library.files;
+    LoadedFigure& s = library.figure;
     files.close(kLibraryFile);
     std::string line;
     const bool atTag = files.openForReading(kLibraryFile, libraryFileName(library)) &&
                        files.seek(kLibraryFile, entry.offset) && files.readLine(kLibraryFile, line) &&
                        line.find("/SOMAEND") == std::string::npos && line.find("/SOMA") != std::string::npos;
     if (!atTag) {
-        library.figure.lookup = FigureLookup::NotFound;
+        cursorToFile(library.cursor, files, s.libraryName);
+        s.lookup = FigureLookup::NotFound;
         return;
     }
-    loadFigureBlock(library.text, library.keys, library.files, library.figure, line);
+    FigureBlock block;
+    Keyboard& keys = library.keys;
+    readBlock(*files.lines(kLibraryFile), line, entry.offset, block, s, [&keys] { keys.keepAlive(); });
+    cursorToFile(library.cursor, files, s.libraryName, &block);
+    showFigureBlock(library.text, s, block);
 }
 
-// The figure the library file stands just behind, which is the one last loaded from it; npos when the library file
-// is closed, when next or previous figure ran past an end, or when the last search found nothing.
-std::size_t loadedFigure(const FigureIndex& index, bool open, std::uint64_t position, FigureLookup lookup) {
-    if (!open || lookup != FigureLookup::Found) return npos;
-    return index.figureEndingAt(position);
+// The figure the library cursor stands just behind, which is the one last loaded; npos when the
+// library is closed, when next or previous figure ran past an end, or when the last search found
+// nothing.
+std::size_t loadedFigure(const FigureIndex& index, const LibraryCursor& cursor, FigureLookup lookup) {
+    if (cursor.closed || lookup != FigureLookup::Found) return npos;
+    return index.figureEndingAt(cursor.readFrom);
 }
 
-void reopenLibrary(LibraryParts& library) {
-    OpenFiles& files = library.files;
-    files.close(kLibraryFile);
-    files.openForReading(kLibraryFile, libraryFileName(library));
-}
+void reopenLibrary(LibraryParts& library) { cursorToStart(library.cursor, library.files, library.figure.libraryName); }
 
 std::string cubesText(const FigureIndexEntry& entry) {
     if (entry.cubes == FigureIndexEntry::kTooLarge) return "  --";
@@ -244,9 +249,9 @@ void figureIndexPage(LibraryParts& library) {
     Picture& picture = library.picture;
     Keyboard& keys = library.keys;
     OpenFiles& files = library.files;
-    // The figure the library file stands behind, before anything moves it.
-    const bool open = files.isOpen(kLibraryFile);
-    const std::uint64_t position = files.position(kLibraryFile);
+    // The figure the library cursor stands behind, before anything moves it.
+    checkCursor(library.cursor, files, library.figure.libraryName);
+    const LibraryCursor cursor = library.cursor;
     const FigureLookup lookup = library.figure.lookup;
     const int colour = text.colour();
 
@@ -260,7 +265,7 @@ void figureIndexPage(LibraryParts& library) {
         libraryProblem(text, "NO figure is found in " + libraryFileName(library) + ".");
         return;
     }
-    std::size_t loaded = loadedFigure(index, open, position, lookup);
+    std::size_t loaded = loadedFigure(index, cursor, lookup);
     // The screen behind the page, as leaving it without the page's wide rows would find it.
     const Picture::ScreenCopy behind = picture.copyScreen();
 
@@ -314,13 +319,14 @@ void previousFigure(LibraryParts& library) {
     TextOutput& text = library.text;
     OpenFiles& files = library.files;
     LoadedFigure& s = library.figure;
-    // Where the library file stands decides which figure is the loaded one. Past an end of the library (the
+    // The library cursor decides which figure is the loaded one. Past an end of the library (the
     // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
-    // been loaded, it is the last one before the library file.
+    // been loaded, it is the last one before the cursor.
     const FigureLookup lookup = s.lookup;
     const bool pastAnEnd = lookup == FigureLookup::RanPastLast;
-    const bool open = files.isOpen(kLibraryFile);
-    const std::uint64_t position = files.position(kLibraryFile);
+    checkCursor(library.cursor, files, s.libraryName);
+    const LibraryCursor cursor = library.cursor;
+    const bool open = !cursor.closed;
 
     drawFrame(text);
     const std::string number = s.figureNumber;
@@ -331,9 +337,9 @@ void previousFigure(LibraryParts& library) {
         const FigureIndex& index = library.figureIndex;
         if (pastAnEnd) {
             target = index.size() - 1;
-        } else if (const std::size_t loaded = loadedFigure(index, open, position, lookup); loaded != npos) {
+        } else if (const std::size_t loaded = loadedFigure(index, cursor, lookup); loaded != npos) {
             target = loaded > 0 ? loaded - 1 : npos;
-        } else if (const std::size_t before = index.figuresBefore(position); before > 0) {
+        } else if (const std::size_t before = index.figuresBefore(cursor.readFrom); before > 0) {
             target = before - 1;
         }
     }
@@ -344,9 +350,9 @@ void previousFigure(LibraryParts& library) {
             return;
         }
     }
-    // A step back that finds nothing changes nothing: the figure, its number and where the
-    // library stands stay (a closed library is opened at its start, where next figure would
-    // start it again).
+    // A step back that finds nothing changes nothing: the figure, its number and the library
+    // cursor stay (a closed library is opened at its start, where next figure would start it
+    // again).
     if (target == npos) {
         s.figureNumber = number;
         s.lookup = lookup;

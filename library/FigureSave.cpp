@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "library/LibraryCursor.h"
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
@@ -233,8 +234,8 @@ bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::s
 
 }  // namespace
 
-std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::string& libraryName, Figure& figure,
-                                      bool* behindEnd) {
+std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, LibraryCursor& cursor,
+                                      const std::string& libraryName, Figure& figure, bool* behindEnd) {
     if (behindEnd != nullptr) *behindEnd = false;
     drawFrame(text);
     files.close(kSaveFile);
@@ -243,9 +244,14 @@ std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFile
     const std::optional<std::string> target = askTarget(text, keys, libraryName);
     if (!target) return std::nullopt;
     const std::optional<bool> madeHere = openTarget(text, keys, files, *target, targetExists(files, *target));
-    if (!madeHere) return std::nullopt;
+    if (!madeHere) {
+        closeCursor(cursor);  // every file was closed
+        return std::nullopt;
+    }
     if (!askFigureName(text, keys, figure.figureNumber)) return std::nullopt;  // an existing target stays open as file 2
-    if (!writeBlock(text, keys, files, *target, *madeHere, libraryName, figure, behindEnd)) return std::nullopt;
+    const bool written = writeBlock(text, keys, files, *target, *madeHere, libraryName, figure, behindEnd);
+    closeCursor(cursor);  // every file was closed, written or not
+    if (!written) return std::nullopt;
     return files.resolve(*target);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
 #include "library/LibraryReader.h"
 #include "screen/Answers.h"
@@ -23,11 +24,7 @@ constexpr std::size_t kStatusWidth = 27;  // columns 53 to 79
 
 // Opens the library again at its start. A library that has gone missing stays closed and reads
 // as an empty one.
-void reopenLibrary(LibraryParts& library) {
-    OpenFiles& files = library.files;
-    files.close(kLibraryFile);
-    files.openForReading(kLibraryFile, library.figure.libraryName + ".HTM");
-}
+void reopenLibrary(LibraryParts& library) { cursorToStart(library.cursor, library.files, library.figure.libraryName); }
 
 }  // namespace
 
@@ -47,6 +44,8 @@ void newFigure(LibraryParts& library) {
     text.print(" ");
     text.setColour(11);
     s.figureNumber = upperCase(keys.readLine(""));
+    // The head listing read the library from its start: next figure reads on from where it stopped.
+    cursorToFile(library.cursor, files, s.libraryName);
     if (s.figureNumber.empty()) return;
 
     drawFrame(text);
@@ -65,7 +64,7 @@ void nextFigure(LibraryParts& library) {
     drawFrame(text);
     s.figureNumber.clear();
     s.lookup = FigureLookup::Found;
-    // A closed library (after a save or the editor) is at its end: it is opened again below.
+    // A closed library (after a save or the editor) is at its end: it is opened again at its start.
     if (findFigure(library, "") == FigureLookup::Found) {
         showLoadedFigure(library, Marker::SolveTextOrNext);
         return;
@@ -80,13 +79,14 @@ FigureLookup findFigure(LibraryParts& library, std::string_view tag, Description
     Keyboard& keys = library.keys;
     OpenFiles& files = library.files;
     LoadedFigure& s = library.figure;
-    LineSplitter* lines = files.lines(kLibraryFile);
+    LineSplitter* lines = libraryAtCursor(library.cursor, files, s.libraryName);
     if (lines == nullptr) return s.lookup = FigureLookup::NotFound;  // a closed library is at its end
     LibraryReader reader(*lines);
     FigureBlock block;
     const bool found = reader.next(
         block, s, tag, [&keys](std::string_view, bool endLine) { if (!endLine) keys.keepAlive(); },
         [&keys] { keys.keepAlive(); });
+    cursorToFile(library.cursor, files, s.libraryName, found ? &block : nullptr);
     if (!found) return s.lookup = FigureLookup::NotFound;
     showFigureBlock(text, s, block, descriptions);
     return s.lookup;

@@ -1,8 +1,8 @@
 #pragma once
 // What loading figures from a library works on (F1, F7, Shift+F1, Shift+F7 and the steps of the
 // batches through a library): the console's parts it draws with and reads keys and files with,
-// the loaded figure, the face colours it is drawn in and the open library's figure index. The
-// shell makes one from the program's state.
+// the loaded figure, the face colours it is drawn in, the open library's figure index and the
+// library cursor. The shell makes one from the program's state.
 namespace kaldo {
 
 class FigureIndex;
@@ -11,6 +11,7 @@ class OpenFiles;
 class Picture;
 class TextOutput;
 struct FaceColours;
+struct LibraryCursor;
 struct LoadedFigure;
 
 struct LibraryParts {
@@ -21,6 +22,7 @@ struct LibraryParts {
     LoadedFigure& figure;
     FaceColours& faceColours;
     FigureIndex& figureIndex;
+    LibraryCursor& cursor;  // where next figure reads on
 };
 
 }  // namespace kaldo

@@ -17,9 +17,9 @@
 
 namespace kaldo {
 
-// The three files the program has open at most: the library read between keys (so that "next
-// figure" goes on where the last figure ended), the file the figure save or the image export
-// writes, and the batch report. Their numbers 1 to 3 are the old program's.
+// The three files the program has open at most: the library (kept open between keys, and moved
+// to where the program stands in it before each reading), the file the figure save or the image
+// export writes, and the batch report. Their numbers 1 to 3 are the old program's.
 enum class FileHandle : std::uint8_t { Library = 1, Save = 2, Report = 3 };
 inline constexpr FileHandle kLibraryFile = FileHandle::Library;
 inline constexpr FileHandle kSaveFile = FileHandle::Save;

@@ -5,6 +5,7 @@
 #include "export/BmpWriter.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSave.h"
+#include "library/LibraryCursor.h"
 #include "library/FigureSelection.h"
 #include "library/LibrarySelection.h"
 #include "look/LookScreen.h"
@@ -27,6 +28,7 @@ void chooseLibrary(Program& program) {
     Keyboard& keys = program.keys;
     OpenFiles& files = program.files;
     selectLibrary(program.text, keys, files, program.figure.libraryName);
+    cursorToFile(program.libraryCursor, files, program.figure.libraryName);  // at the start
     drawFrame(text);
     text.setColour(10);
     text.locate(10, 1);
@@ -90,6 +92,7 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF3: solvedColourKey(program); break;
         case keys::kF4: textView(program.text, program.keys, program.figure); break;
         case keys::kF5:
+            closeCursor(program.libraryCursor);  // the editor closes every file
             editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
                        program.outsideChange.get());
             break;
@@ -99,7 +102,8 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF9: {
             bool behindEnd = false;
             const std::optional<std::string> saved =
-                saveFigure(program.text, program.keys, program.files, program.figure.libraryName, program.figure, &behindEnd);
+                saveFigure(program.text, program.keys, program.files, program.libraryCursor, program.figure.libraryName,
+                           program.figure, &behindEnd);
             drawFrame(program.text);
             // The frame leaves the work area empty: one line says where the figure went, and one
             // more how to reach it when it went behind the end line.

@@ -1,11 +1,12 @@
 #pragma once
 // The program's state, in named parts: the console's parts, the loaded figure, the figure index
-// of its library, the face colours the figure is drawn in, the solver's tables, the last change
+// of its library and the library cursor, the face colours the figure is drawn in, the solver's tables, the last change
 // made outside the editor and the 3D screen's export. The shell hands each operation the parts
 // it uses; tests build a fresh one.
 #include <memory>
 
 #include "library/FigureIndex.h"
+#include "library/LibraryCursor.h"
 #include "library/LibraryParts.h"
 #include "look/LookScreen.h"
 #include "model/Figure.h"
@@ -30,6 +31,7 @@ struct Program {
     OpenFiles& files;
     LoadedFigure figure;
     FigureIndex figureIndex;  // of the open library, read again when its file changes
+    LibraryCursor libraryCursor;  // where next figure reads on in the library
     FaceColours faceColours;
     std::unique_ptr<SolverTables> solverTables;  // large: kept off the stack
     std::unique_ptr<FigureChange> outsideChange;  // the last change made outside the editor, if any
@@ -37,7 +39,7 @@ struct Program {
     LookExport lookExport;
 
     // The parts loading figures works on, and those of the 3D screen.
-    LibraryParts library() { return {text, picture, keys, files, figure, faceColours, figureIndex}; }
+    LibraryParts library() { return {text, picture, keys, files, figure, faceColours, figureIndex, libraryCursor}; }
     LookParts look() const { return {picture, keys, clock, lookExport}; }
 };
 

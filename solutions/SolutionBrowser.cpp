@@ -186,7 +186,7 @@ public:
                     show();
                     break;
                 case keys::kF9:
-                    saveFigure(library_.text, keys, files, library_.figure.libraryName, library_.figure);
+                    saveFigure(library_.text, keys, files, library_.cursor, library_.figure.libraryName, library_.figure);
                     show();
                     break;
                 default: continue;

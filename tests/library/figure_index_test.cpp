@@ -14,6 +14,7 @@
 #include "platform/Version.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
+#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
 #include "screen/Frame.h"
 #include "shell/MainLoop.h"
@@ -177,6 +178,7 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
         // Next figure from the start, to the end of the library.
         TestProgram t("", folder.path());
         OpenFiles& files = t.console.files;
+        t.program.figure.libraryName = lib.name;
         ASSERT_TRUE(files.openForReading(kLibraryFile, lib.name + ".HTM"));
         std::size_t i = 0;
         // The shapes of the loaded grids: the figures with an earlier twin.
@@ -743,10 +745,12 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
         {"after the editor closed the library", [](Session& s) {
              s.loadNext(2);
              s.t.console.files.closeAll();
+             closeCursor(s.t.program.libraryCursor);
          }, ""},
         {"from inside the tag line of figure 3", [](Session& s) {
              s.loadNext(2);
              s.t.console.files.seek(kLibraryFile, s.position() + 3);
+             s.t.program.libraryCursor.readFrom += 3;
          }, "3"},
     };
     for (const Case& c : cases) {

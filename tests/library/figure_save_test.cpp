@@ -47,7 +47,7 @@ struct SaveRun {
     // Runs the save; true when it returned by itself.
     bool run() {
         try {
-            saveFigure(t.program.text, t.program.keys, t.program.files, t.program.figure.libraryName, t.program.figure);
+            saveFigure(t.program.text, t.program.keys, t.program.files, t.program.libraryCursor, t.program.figure.libraryName, t.program.figure);
         } catch (const ProgramEnd&) {
             return false;
         }
@@ -147,7 +147,7 @@ TEST(FigureSave, NewFileGetsTheHeadOnceThenOnlyBlocks) {
 
     TestProgram again("out{Enter}second{Enter}", s.dir.path());  // the existing name, typed in lower case
     again.program.figure = s.t.program.figure;
-    saveFigure(again.program.text, again.program.keys, again.program.files, again.program.figure.libraryName, again.program.figure);
+    saveFigure(again.program.text, again.program.keys, again.program.files, again.program.libraryCursor, again.program.figure.libraryName, again.program.figure);
     EXPECT_EQ(again.program.figure.figureNumber, "SECOND");
     EXPECT_EQ(s.dir.read("OUT.HTM"), kHeadOfLib + kBlock7 + "/SOMASECOND\r\n/1./11\r\n/../1.\r\n---\r\n");
     EXPECT_FALSE(std::filesystem::exists(s.dir / "out.HTM"));
@@ -271,6 +271,7 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
     SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n/11/11");
     EXPECT_TRUE(s.run());
     TestProgram reader("", s.dir.path());
+    reader.program.figure.libraryName = "LIB";
     ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
     findFigure(reader.program, "1");
     EXPECT_EQ(reader.program.figure.rowCount, 2);

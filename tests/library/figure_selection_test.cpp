@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "library/FigureSelection.h"
+#include "library/LibraryCursor.h"
 #include "screen/Frame.h"
 #include "shell/MainLoop.h"
 
@@ -206,6 +207,7 @@ TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
     Session s(kTenBeforeOne);
     nextFigure(s.t.program);
     s.t.console.files.closeAll();  // as the figure save and the editor do
+    closeCursor(s.t.program.libraryCursor);
     nextFigure(s.t.program);
     EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
     EXPECT_EQ(s.work(10), "End Of File.");
@@ -215,6 +217,7 @@ TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
 
     // A library that has gone away keeps reporting its end.
     s.t.console.files.closeAll();
+    closeCursor(s.t.program.libraryCursor);
     std::filesystem::remove(s.folder / "LIB.HTM");
     for (int k = 0; k < 2; ++k) {
         nextFigure(s.t.program);

@@ -4,11 +4,17 @@
 // is summed up as the status line, the first description line and the message rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "library/FigureIndexPage.h"
+#include "library/FigureSelection.h"
+#include "library/LibraryParts.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {
@@ -57,12 +63,21 @@ struct Case {
     std::vector<std::string> shots;
 };
 
-// Runs the program in a folder holding LIB.HTM, choosing LIB first; returns the shots' summaries.
-std::vector<std::string> run(const Case& c, ScratchFolder& folder) {
-    folder.write("LIB.HTM", c.library);
+// The keys a script presses.
+std::size_t keysIn(const std::string& keys) {
+    std::size_t count = 0;
+    for (const ScriptItem& item : test::script(keys).items) count += item.kind == ScriptItem::Kind::Press;
+    return count;
+}
+
+// Runs the program on `keys` in a folder holding LIB.HTM, choosing LIB first; `change` runs once
+// `changeAfter` of the keys are typed. Returns the shots' summaries.
+std::vector<std::string> run(const std::string& library, const std::string& keysAndShots, ScratchFolder& folder,
+                             std::size_t changeAfter = 0, const std::function<void()>& change = {}) {
+    folder.write("LIB.HTM", library);
     std::string keys = "LIB{Enter}";
     int shots = 0;
-    for (char ch : c.keys) {
+    for (char ch : keysAndShots) {
         if (ch != '|') {
             keys.push_back(ch);
             continue;
@@ -72,6 +87,10 @@ std::vector<std::string> run(const Case& c, ScratchFolder& folder) {
         keys += '}';
     }
     TestProgram t(keys, folder.path());
+    const std::size_t changeAt = keysIn("LIB{Enter}") + changeAfter;
+    if (change) t.display.beforeEachKey = [&] {
+        if (t.display.keysTyped() == changeAt) change();
+    };
     try {
         runProgram(t.program);
     } catch (const ProgramEnd&) {
@@ -153,7 +172,94 @@ TEST(LibraryCursor, NextAndPreviousFigureGoOnWhereTheLastKeyLeftTheLibrary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        EXPECT_EQ(run(c, folder), c.shots);
+        EXPECT_EQ(run(c.library, c.keys, folder), c.shots);
+    }
+}
+
+// The library file changed on disk between two keys: the cursor's offsets no longer hold. Next
+// and previous figure go on from the figure last read where the file now holds it, else from the
+// library's start; nothing is read from the file as it was, nor out of its range.
+TEST(LibraryCursor, FollowsTheFigureLastReadWhenTheLibraryChangesOnDisk) {
+    const std::string four = "/SOMA4 four\r\n; Figure four\r\n/1111\r\n---\r\n";
+    const std::string zero = "/SOMA0 zero\r\n; Figure zero\r\n/1\r\n---\r\n";
+    const std::string head = "A small library\r\n";
+    // The first figure where it was, another one behind it.
+    std::string otherSecond = kFigures;
+    otherSecond.replace(otherSecond.find("/SOMA2 two"), 10, "/SOMA5 six");
+    struct Change {
+        const char* what;
+        std::string before;  // keys before the change
+        std::function<void(const ScratchFolder&)> change;
+        std::string after;  // keys after it, "|" a shot
+        std::vector<std::string> shots;
+    };
+    auto writeOver = [](const std::string& bytes) {  // the same file, written over in place
+        return [bytes](const ScratchFolder& f) { std::ofstream(f / "LIB.HTM", std::ios::binary | std::ios::trunc) << bytes; };
+    };
+    auto replaceBy = [](const std::string& bytes) {  // another file renamed to the library's name
+        return [bytes](const ScratchFolder& f) {
+            f.write("LIB.NEW", bytes);
+            std::filesystem::rename(f / "LIB.NEW", f / "LIB.HTM");
+        };
+    };
+    const std::string lib1 = "SOMA1 in LIB.HTM", lib3 = "SOMA3 in LIB.HTM";
+    const std::vector<Change> cases = {
+        {"a figure appended", "{F7}",
+         [four](const ScratchFolder& f) { std::ofstream(f / "LIB.HTM", std::ios::binary | std::ios::app) << four; },
+         "{F7}|{F7}|{F7}|", {kTwo, kThree, "SOMA4 in LIB.HTM |  Figure four"}},
+        {"a figure put before the one loaded", "{F7}", writeOver(head + zero + kFigures.substr(head.size())),
+         "{F7}|{Shift+F7}|{Shift+F7}|", {kTwo, kOne, "SOMA0 in LIB.HTM |  Figure zero"}},
+        {"a figure put before the one loaded, then previous figure", "{F7}",
+         writeOver(head + zero + kFigures.substr(head.size())), "{Shift+F7}|", {"SOMA0 in LIB.HTM |  Figure zero"}},
+        // The library file stayed open on the replaced file: next figure read on in it.
+        {"replaced by another file", "{F7}", replaceBy(otherSecond), "{F7}|", {"SOMA5 in LIB.HTM |  Figure two"}},
+        {"the loaded figure gone", "{F7}{F7}", writeOver(kFigures.substr(0, kFigures.find("/SOMA2"))),
+         "{F7}|{Shift+F7}|", {kOne, said(lib1, kStart)}},
+        {"emptied", "{F7}", writeOver(head), "{F7}|{F7}|{Shift+F7}|",
+         {said(lib1, kEnd), said(lib1, kEnd), said(lib1, kStart)}},
+        {"shorter than where the cursor stands", "{F7}{F7}{F7}", writeOver("/SOMA3 three\r\n/1\r\n---\r\n"),
+         "{F7}|{F7}|", {said(lib3, kEnd), "SOMA3 in LIB.HTM"}},
+        {"deleted", "{F7}", [](const ScratchFolder& f) { std::filesystem::remove(f / "LIB.HTM"); },
+         "{F7}|{Shift+F7}|{F7}|", {said(lib1, kEnd), said(lib1, kStart), said(lib1, kEnd)}},
+        // Where no figure was just read the library starts again.
+        {"a figure appended after a search that found nothing", "{F1}9{Enter}",
+         [four](const ScratchFolder& f) { std::ofstream(f / "LIB.HTM", std::ios::binary | std::ios::app) << four; },
+         "{F7}|", {kOne}},
+        // A closed library stays at its end.
+        {"changed after a save", "{F7}{F9}MINE{Enter}{Enter}", writeOver(kFigures + four), "{F7}|{F7}|",
+         {said(lib1, kEnd), kOne}},
+    };
+    for (const Change& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        EXPECT_EQ(run(kFigures, c.before + c.after, folder, keysIn(c.before), [&] { c.change(folder); }), c.shots);
+    }
+}
+
+// Next and previous figure step from where the program stands in the library, not from wherever
+// the library file was last moved (here by a reader of its lines between the keys).
+TEST(LibraryCursor, NextAndPreviousFigureStepFromTheFigureLoadedNotFromTheFile) {
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "previous figure" : "next figure");
+        ScratchFolder folder;
+        folder.write("LIB.HTM", kFigures);
+        TestProgram t("", folder.path());
+        t.program.figure.libraryName = "LIB";
+        ASSERT_TRUE(t.program.files.openForReading(kLibraryFile, "LIB.HTM"));
+        LibraryParts library = t.program.library();
+        nextFigure(library);
+        nextFigure(library);
+        ASSERT_EQ(t.program.figure.figureNumber, "2");
+        std::string line;
+        for (int k = 0; k < 4; ++k) ASSERT_TRUE(t.program.files.readLine(kLibraryFile, line));  // past figure 3
+        if (back) {
+            previousFigure(library);
+            EXPECT_EQ(t.program.figure.figureNumber, "1");
+        } else {
+            nextFigure(library);
+            EXPECT_EQ(t.program.figure.figureNumber, "3");
+        }
+        EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
     }
 }
 
