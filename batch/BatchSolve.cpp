@@ -104,9 +104,12 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     };
     figureEnds();
 
-    // The batch reads on from the library cursor, which follows it figure by figure.
+    // The batch reads on from the library cursor, which stands where the batch stopped reading
+    // when it ends.
     LibraryCursor& cursor = library.cursor;
     LineSplitter* libraryLines = libraryAtCursor(cursor, files, s.libraryName);
+    FigureBlock block;       // the block last read
+    bool blockRead = false;  // the last reading met a block
     while (ok) {
         drawFrame(text);
         keys.keepAlive();
@@ -120,13 +123,11 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
             break;
         }
         // The lines up to the next tag line are copied as they are, the tag line too.
-        FigureBlock block;
-        const bool tag = libraryLines != nullptr && LibraryReader(*libraryLines).next(
+        blockRead = libraryLines != nullptr && LibraryReader(*libraryLines).next(
             block, s, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
             [&keys] { keys.keepAlive(); });
-        if (libraryLines != nullptr) cursorToFile(cursor, files, s.libraryName, tag ? &block : nullptr);
-        if (tag) ok = files.writeLine(kReportFile, block.tagLine) && ok;
-        if (!tag || !ok) break;
+        if (blockRead) ok = files.writeLine(kReportFile, block.tagLine) && ok;
+        if (!blockRead || !ok) break;
 
         ReportDescriptions descriptions(files);
         showFigureBlock(text, s, block, &descriptions);
@@ -148,6 +149,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
         if (unsolved) ++result.unsolved;
         if (options.watcher) options.watcher->figureFinished(s);
     }
+    if (libraryLines != nullptr) cursorToFile(cursor, files, s.libraryName, blockRead ? &block : nullptr);
     if (ok && !files.close(kReportFile)) ok = false;
     if (!ok) {
         const std::string reason = files.lastError();
