@@ -44,7 +44,7 @@ Camera withDistance(Camera camera, double distance) {
 }  // namespace
 
 const char* pieceColourName(int piece) {
-    static constexpr std::array<const char*, 8> kNames{"orange", "magenta", "red", "yellow", "blue", "green", "grey", "cyan"};
+    static constexpr ByPiece<const char*> kNames{"orange", "magenta", "red", "yellow", "blue", "green", "grey", "cyan"};
     return kNames[static_cast<std::size_t>(pieceOf(piece))];
 }
 
@@ -52,7 +52,7 @@ LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title) {
     LookFigure f;
     f.solved = solvedFlag && holdsPieces(grid);
     f.title = std::move(title);
-    std::array<Point3, 8> sums{};
+    ByPiece<Point3> sums{};
     Point3 all{};
     int total = 0;
     for (int l = 1; l <= kGridMax; ++l)
@@ -71,7 +71,7 @@ LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title) {
                 ++f.cubes[static_cast<std::size_t>(piece)];
                 ++total;
             }
-    for (std::size_t p = 0; p < 8; ++p)
+    for (std::size_t p = 0; p <= kPieceCount; ++p)
         for (std::size_t k = 0; k < 3; ++k)
             if (f.cubes[p]) f.centres[p][k] = sums[p][k] / f.cubes[p];
     for (std::size_t k = 0; k < 3; ++k)
@@ -95,7 +95,7 @@ FigureScene lookScene(const LookView& view, const LookFigure& figure) {
     // Eased, so the pieces start and stop gently; the viewer steps back to keep them in sight.
     const double e = view.explode * view.explode * (3 - 2 * view.explode);
     scene.camera.distance *= 1 + 0.45 * e;
-    for (std::size_t p = 0; p < 8; ++p) {
+    for (std::size_t p = 0; p <= kPieceCount; ++p) {
         PieceLook& look = scene.pieces[p];
         look.shown = figure.cubes[p] > 0 && !view.hidden[p];
         if (p > 0)
@@ -104,7 +104,7 @@ FigureScene lookScene(const LookView& view, const LookFigure& figure) {
         look.dimmed = view.highlighted != 0 && static_cast<int>(p) != view.highlighted;
     }
     if (view.building) {
-        for (std::size_t p = 0; p < 8; ++p) scene.pieces[p] = PieceLook{{}, false, false};
+        for (std::size_t p = 0; p <= kPieceCount; ++p) scene.pieces[p] = PieceLook{{}, false, false};
         const auto& steps = figure.order.steps;
         for (int k = 0; k < view.step && k < static_cast<int>(steps.size()); ++k) {
             PieceLook& look = scene.pieces[static_cast<std::size_t>(steps[static_cast<std::size_t>(k)].piece)];

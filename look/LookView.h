@@ -8,6 +8,7 @@
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
 #include "model/Figure.h"
+#include "model/PieceSet.h"
 #include "platform/Key.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
@@ -22,8 +23,8 @@ struct LookFigure {
     std::string title;    // "Figure 109", "Solution 3 of 240 of figure 1"
     FigureMesh whole;     // faces between any two cubes left out
     FigureMesh eachPiece; // each piece closed on its own (for pieces moved, hidden or lowered)
-    std::array<int, 8> cubes{};        // by piece (0: a figure not solved)
-    std::array<Point3, 8> centres{};   // of each piece's cubes
+    ByPiece<int> cubes{};        // by piece (0: a figure not solved)
+    ByPiece<Point3> centres{};   // of each piece's cubes
     Point3 centre{};                   // of all cubes
     BuildOrder order;                  // of a solution
 };
@@ -35,7 +36,7 @@ LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title);
 
 struct LookView {
     Camera camera = startCamera();
-    std::array<bool, 8> hidden{};
+    ByPiece<bool> hidden{};
     int highlighted = 0;   // 0: none
     bool exploded = false; // the aim of the exploded view; `explode` runs toward it
     double explode = 0;    // 0 the figure whole, 1 every piece moved out

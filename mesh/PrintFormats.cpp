@@ -110,7 +110,7 @@ std::string objFile(const std::vector<PrintSolid>& solids, const std::string& ti
     return out;
 }
 
-std::vector<PackagePart> threeMfParts(const std::vector<PrintSolid>& solids, const std::array<std::uint32_t, 8>& colours,
+std::vector<PackagePart> threeMfParts(const std::vector<PrintSolid>& solids, const ByPiece<std::uint32_t>& colours,
                                       const std::string& title) {
     std::vector<PackagePart> parts;
     parts.push_back({"[Content_Types].xml",

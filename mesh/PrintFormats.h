@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mesh/PrintMesh.h"
+#include "model/PieceSet.h"
 
 namespace kaldo {
 
@@ -29,7 +30,7 @@ struct PackagePart {
 // each solid an object named "Piece N" (or "Figure") in colours[piece] (0xRRGGBB, by the solid's
 // piece, 0 for the figure) and placed on the build plate as it stands. `title` (UTF-8) is the
 // model's title.
-std::vector<PackagePart> threeMfParts(const std::vector<PrintSolid>& solids, const std::array<std::uint32_t, 8>& colours,
+std::vector<PackagePart> threeMfParts(const std::vector<PrintSolid>& solids, const ByPiece<std::uint32_t>& colours,
                                       const std::string& title);
 
 }  // namespace kaldo

@@ -1,6 +1,7 @@
 #pragma once
 // The set of SOMA pieces, once for every layer that counts them: how many there are and how many
 // cubes each has. A cell of a solved figure holds its piece's number, 1 to kPieceCount.
+#include <array>
 
 namespace kaldo {
 
@@ -11,6 +12,10 @@ inline constexpr int kFourCubePieces = kPieceCount - 1;
 // of the first-solution search, where virtual cells fill a smaller figure up to this).
 inline constexpr int kAllPieceCubes = 3 + 4 * kFourCubePieces;
 inline constexpr int kPieceCubes[kPieceCount + 1] = {0, 3, 4, 4, 4, 4, 4, 4};
+
+// A value for each piece, by piece number; index 0 stands for no piece (a figure not solved).
+template <class T>
+using ByPiece = std::array<T, kPieceCount + 1>;
 
 // Whether a cell value is a piece number, as every cube of a solved figure holds.
 constexpr bool isPieceNumber(int value) { return value >= 1 && value <= kPieceCount; }

@@ -111,7 +111,7 @@ void resolvePixel(std::uint8_t* pixel, const std::uint32_t* samples, std::size_t
 }  // namespace
 
 std::uint32_t pieceColour(int piece) {
-    static constexpr std::array<std::uint32_t, 8> kColours{
+    static constexpr ByPiece<std::uint32_t> kColours{
         0xE8A23C,  // a figure not yet solved
         0xC54FC8,  // 1 magenta
         0xD9423B,  // 2 red

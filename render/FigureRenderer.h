@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mesh/FigureMesh.h"
+#include "model/PieceSet.h"
 #include "platform/RgbaPicture.h"
 #include "render/Camera.h"
 
@@ -34,7 +35,7 @@ struct PixelRect {
 struct FigureScene {
     Camera camera;
     Light light;
-    std::array<PieceLook, 8> pieces{};  // by the faces' piece value: 0 (a figure not solved), 1 to 7
+    ByPiece<PieceLook> pieces{};  // by the faces' piece value: 0 (a figure not solved), 1 to 7
     PixelRect area;                     // where the figure is centred and drawn; empty: the whole picture
     bool fillBackground = true;         // false: the figure is drawn over what the area shows
 };

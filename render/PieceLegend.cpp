@@ -48,7 +48,7 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t columns) {
 }  // namespace
 
 std::string_view pieceName(int piece) {
-    static constexpr std::array<std::string_view, 8> kNames{"", "V", "L", "T", "Z", "A", "B", "P"};
+    static constexpr ByPiece<std::string_view> kNames{"", "V", "L", "T", "Z", "A", "B", "P"};
     return isPieceNumber(piece) ? kNames[static_cast<std::size_t>(piece)] : std::string_view{};
 }
 

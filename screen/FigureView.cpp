@@ -72,7 +72,7 @@ constexpr std::array<SpriteRow, 17> kSprite{{
 
 // Face colours (top, left, right) by cell value; only 1-7 and 9 have colours of their own.
 constexpr FaceColours kFigureCube{14, 12, 4};
-constexpr std::array<FaceColours, 8> kPieceColours{{
+constexpr ByPiece<FaceColours> kPieceColours{{
     {0, 0, 0},     // unused
     {13, 13, 5},   // 1 magenta
     {12, 12, 4},   // 2 red

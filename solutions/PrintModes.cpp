@@ -112,9 +112,9 @@ std::string pngOf(const RgbaPicture& picture) {
                          std::string_view(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size()));
 }
 
-std::array<std::uint32_t, 8> printColours() {
-    std::array<std::uint32_t, 8> colours{};
-    for (int p = 0; p < 8; ++p) colours[static_cast<std::size_t>(p)] = pieceColour(p);
+ByPiece<std::uint32_t> printColours() {
+    ByPiece<std::uint32_t> colours{};
+    for (int p = 0; p <= kPieceCount; ++p) colours[static_cast<std::size_t>(p)] = pieceColour(p);
     return colours;
 }
 
@@ -254,7 +254,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         }
         // Where it rests: the table, or the pieces under it.
         const Box box = boundingBox(chosen.grid);
-        bool table = false, under[8] = {};
+        bool table = false, under[kPieceCount + 1] = {};
         for (int l = 1; l <= kGridMax; ++l)
             for (int r = 1; r <= kGridMax; ++r)
                 for (int c = 1; c <= kGridMax; ++c) {
