@@ -83,16 +83,16 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     TextOutput& text = library.text;
     Keyboard& keys = library.keys;
     OpenFiles& files = library.files;
-    LoadedFigure& s = library.figure;
+    LoadedFigure& figure = library.figure;
     BatchResult result;
-    result.reportName = s.libraryName + ".HTB";
+    result.reportName = figure.libraryName + ".HTB";
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(text);
     if (!files.create(kReportFile, reportFile))
         return failed(text, result, BatchResult::End::CreateFailed, files.lastError());
     const std::filesystem::path written = files.path(kReportFile);
-    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + s.libraryName + ".HTM");
+    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + figure.libraryName + ".HTM");
     ok = files.writeLine(kReportFile, kCreditLine) && ok;
     ok = files.writeLine(kReportFile, " +------") && ok;
     // Where the report ends with its last whole figure (or its head), safely on the disk.
@@ -107,7 +107,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     // The batch reads on from the library cursor, which stands where the batch stopped reading
     // when it ends.
     LibraryCursor& cursor = library.cursor;
-    LineSplitter* libraryLines = libraryAtCursor(cursor, files, s.libraryName);
+    LineSplitter* libraryLines = libraryAtCursor(cursor, files, figure.libraryName);
     FigureBlock block;       // the block last read
     bool blockRead = false;  // the last reading met a block
     while (ok) {
@@ -124,32 +124,32 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
         }
         // The lines up to the next tag line are copied as they are, the tag line too.
         blockRead = libraryLines != nullptr && LibraryReader(*libraryLines).next(
-            block, s, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
+            block, figure, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
             [&keys] { keys.keepAlive(); });
         if (blockRead) ok = files.writeLine(kReportFile, block.tagLine) && ok;
         if (!blockRead || !ok) break;
 
         ReportDescriptions descriptions(files);
-        showFigureBlock(text, s, block, &descriptions);
-        if (options.drawFigures) drawFigure(text, library.picture, s, library.faceColours);
-        writeStatusLine(text, s);
-        if (options.watcher) options.watcher->figureStarted(s);
+        showFigureBlock(text, figure, block, &descriptions);
+        if (options.drawFigures) drawFigure(text, library.picture, figure, library.faceColours);
+        writeStatusLine(text, figure);
+        if (options.watcher) options.watcher->figureStarted(figure);
 
-        solveOnScreen(text, keys, s, tables, WriteSolution::Always);
-        s.singleColour = false;
-        if (options.drawFigures) drawFigure(text, library.picture, s, library.faceColours);
+        solveOnScreen(text, keys, figure, tables, WriteSolution::Always);
+        figure.singleColour = false;
+        if (options.drawFigures) drawFigure(text, library.picture, figure, library.faceColours);
 
-        const bool unsolved = !s.solved;
+        const bool unsolved = !figure.solved;
         if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
-        ok = writeRows(files, kReportFile, s, true) && ok;
+        ok = writeRows(files, kReportFile, figure, true) && ok;
         ok = files.writeLine(kReportFile, "") && ok;
         figureEnds();
         if (!ok) break;
         ++result.figures;
         if (unsolved) ++result.unsolved;
-        if (options.watcher) options.watcher->figureFinished(s);
+        if (options.watcher) options.watcher->figureFinished(figure);
     }
-    if (libraryLines != nullptr) cursorToFile(cursor, files, s.libraryName, blockRead ? &block : nullptr);
+    if (libraryLines != nullptr) cursorToFile(cursor, files, figure.libraryName, blockRead ? &block : nullptr);
     if (ok && !files.close(kReportFile)) ok = false;
     if (!ok) {
         const std::string reason = files.lastError();

@@ -68,22 +68,22 @@ bool refreshIndex(LibraryParts& library) {
 // lookup is NotFound when the line is no longer a tag (the file has changed under the index).
 void loadIndexedFigure(LibraryParts& library, const FigureIndexEntry& entry) {
     OpenFiles& files = library.files;
-    LoadedFigure& s = library.figure;
+    LoadedFigure& figure = library.figure;
     files.close(kLibraryFile);
     std::string line;
     const bool atTag = files.openForReading(kLibraryFile, libraryFileName(library)) &&
                        files.seek(kLibraryFile, entry.offset) && files.readLine(kLibraryFile, line) &&
                        line.find("/SOMAEND") == std::string::npos && line.find("/SOMA") != std::string::npos;
     if (!atTag) {
-        cursorToFile(library.cursor, files, s.libraryName);
-        s.lookup = FigureLookup::NotFound;
+        cursorToFile(library.cursor, files, figure.libraryName);
+        figure.lookup = FigureLookup::NotFound;
         return;
     }
     FigureBlock block;
     Keyboard& keys = library.keys;
-    readBlock(*files.lines(kLibraryFile), line, entry.offset, block, s, [&keys] { keys.keepAlive(); });
-    cursorToFile(library.cursor, files, s.libraryName, &block);
-    showFigureBlock(library.text, s, block);
+    readBlock(*files.lines(kLibraryFile), line, entry.offset, block, figure, [&keys] { keys.keepAlive(); });
+    cursorToFile(library.cursor, files, figure.libraryName, &block);
+    showFigureBlock(library.text, figure, block);
 }
 
 // The figure the library cursor stands just behind, which is the one last loaded; npos when the
@@ -225,14 +225,14 @@ bool isNumberCharacter(std::uint8_t ch) {
 // Enter on the page: the steps of F1 after the number has been typed.
 void loadFromIndex(LibraryParts& library, const FigureIndexEntry& entry) {
     TextOutput& text = library.text;
-    LoadedFigure& s = library.figure;
+    LoadedFigure& figure = library.figure;
     text.setColour(11);  // the colour F1 has drawn this frame in, right after reading the number
     drawFrame(text);
-    s.figureNumber = std::string(entry.figureNumber());
-    s.lookup = FigureLookup::Found;
+    figure.figureNumber = std::string(entry.figureNumber());
+    figure.lookup = FigureLookup::Found;
     loadIndexedFigure(library, entry);
-    if (s.lookup == FigureLookup::NotFound) {
-        frameWithMessage(text, {"The figure number " + s.figureNumber + " is NOT found."});
+    if (figure.lookup == FigureLookup::NotFound) {
+        frameWithMessage(text, {"The figure number " + figure.figureNumber + " is NOT found."});
         return;
     }
     showLoadedFigure(library, Marker::Solve);
@@ -318,20 +318,20 @@ void figureIndexPage(LibraryParts& library) {
 void previousFigure(LibraryParts& library) {
     TextOutput& text = library.text;
     OpenFiles& files = library.files;
-    LoadedFigure& s = library.figure;
+    LoadedFigure& figure = library.figure;
     // The library cursor decides which figure is the loaded one. Past an end of the library (the
     // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
     // been loaded, it is the last one before the cursor.
-    const FigureLookup lookup = s.lookup;
+    const FigureLookup lookup = figure.lookup;
     const bool pastAnEnd = lookup == FigureLookup::RanPastLast;
-    checkCursor(library.cursor, files, s.libraryName);
+    checkCursor(library.cursor, files, figure.libraryName);
     const LibraryCursor cursor = library.cursor;
     const bool open = !cursor.closed;
 
     drawFrame(text);
-    const std::string number = s.figureNumber;
-    s.figureNumber.clear();
-    s.lookup = FigureLookup::Found;
+    const std::string number = figure.figureNumber;
+    figure.figureNumber.clear();
+    figure.lookup = FigureLookup::Found;
     std::size_t target = npos;
     if (refreshIndex(library) && library.figureIndex.size() > 0 && (open || pastAnEnd)) {
         const FigureIndex& index = library.figureIndex;
@@ -345,7 +345,7 @@ void previousFigure(LibraryParts& library) {
     }
     if (target != npos) {
         loadIndexedFigure(library, library.figureIndex[target]);
-        if (s.lookup == FigureLookup::Found) {
+        if (figure.lookup == FigureLookup::Found) {
             showLoadedFigure(library, Marker::SolveTextOrNext);
             return;
         }
@@ -354,13 +354,13 @@ void previousFigure(LibraryParts& library) {
     // cursor stay (a closed library is opened at its start, where next figure would start it
     // again).
     if (target == npos) {
-        s.figureNumber = number;
-        s.lookup = lookup;
+        figure.figureNumber = number;
+        figure.lookup = lookup;
         frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
         if (!open) reopenLibrary(library);
         return;
     }
-    s.lookup = FigureLookup::RanPastLast;
+    figure.lookup = FigureLookup::RanPastLast;
     frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
     reopenLibrary(library);
 }

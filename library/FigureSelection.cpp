@@ -32,7 +32,7 @@ void newFigure(LibraryParts& library) {
     TextOutput& text = library.text;
     Keyboard& keys = library.keys;
     OpenFiles& files = library.files;
-    LoadedFigure& s = library.figure;
+    LoadedFigure& figure = library.figure;
     drawFrame(text);
     text.locate(3, 1);
     headListing(library.text, files, library.figure.libraryName);
@@ -43,16 +43,16 @@ void newFigure(LibraryParts& library) {
     text.setColour(3);
     text.print(" ");
     text.setColour(11);
-    s.figureNumber = upperCase(keys.readLine(""));
+    figure.figureNumber = upperCase(keys.readLine(""));
     // The head listing read the library from its start: next figure reads on from where it stopped.
-    cursorToFile(library.cursor, files, s.libraryName);
-    if (s.figureNumber.empty()) return;
+    cursorToFile(library.cursor, files, figure.libraryName);
+    if (figure.figureNumber.empty()) return;
 
     drawFrame(text);
-    s.lookup = FigureLookup::Found;
+    figure.lookup = FigureLookup::Found;
     reopenLibrary(library);
-    if (findFigure(library, s.figureNumber) == FigureLookup::NotFound) {
-        frameWithMessage(text, {"The figure number " + s.figureNumber + " is NOT found."});
+    if (findFigure(library, figure.figureNumber) == FigureLookup::NotFound) {
+        frameWithMessage(text, {"The figure number " + figure.figureNumber + " is NOT found."});
         return;
     }
     showLoadedFigure(library, Marker::Solve);
@@ -60,16 +60,16 @@ void newFigure(LibraryParts& library) {
 
 void nextFigure(LibraryParts& library) {
     TextOutput& text = library.text;
-    LoadedFigure& s = library.figure;
+    LoadedFigure& figure = library.figure;
     drawFrame(text);
-    s.figureNumber.clear();
-    s.lookup = FigureLookup::Found;
+    figure.figureNumber.clear();
+    figure.lookup = FigureLookup::Found;
     // A closed library (after a save or the editor) is at its end: it is opened again at its start.
     if (findFigure(library, "") == FigureLookup::Found) {
         showLoadedFigure(library, Marker::SolveTextOrNext);
         return;
     }
-    s.lookup = FigureLookup::RanPastLast;
+    figure.lookup = FigureLookup::RanPastLast;
     frameWithMessage(text, {"End Of File.", "NO Next figure is found."});
     reopenLibrary(library);
 }
@@ -78,18 +78,18 @@ FigureLookup findFigure(LibraryParts& library, std::string_view tag, Description
     TextOutput& text = library.text;
     Keyboard& keys = library.keys;
     OpenFiles& files = library.files;
-    LoadedFigure& s = library.figure;
-    LineSplitter* lines = libraryAtCursor(library.cursor, files, s.libraryName);
-    if (lines == nullptr) return s.lookup = FigureLookup::NotFound;  // a closed library is at its end
+    LoadedFigure& figure = library.figure;
+    LineSplitter* lines = libraryAtCursor(library.cursor, files, figure.libraryName);
+    if (lines == nullptr) return figure.lookup = FigureLookup::NotFound;  // a closed library is at its end
     LibraryReader reader(*lines);
     FigureBlock block;
     const bool found = reader.next(
-        block, s, tag, [&keys](std::string_view, bool endLine) { if (!endLine) keys.keepAlive(); },
+        block, figure, tag, [&keys](std::string_view, bool endLine) { if (!endLine) keys.keepAlive(); },
         [&keys] { keys.keepAlive(); });
-    cursorToFile(library.cursor, files, s.libraryName, found ? &block : nullptr);
-    if (!found) return s.lookup = FigureLookup::NotFound;
-    showFigureBlock(text, s, block, descriptions);
-    return s.lookup;
+    cursorToFile(library.cursor, files, figure.libraryName, found ? &block : nullptr);
+    if (!found) return figure.lookup = FigureLookup::NotFound;
+    showFigureBlock(text, figure, block, descriptions);
+    return figure.lookup;
 }
 
 void showLoadedFigure(LibraryParts& library, Marker marker) {
@@ -99,13 +99,13 @@ void showLoadedFigure(LibraryParts& library, Marker marker) {
     writeMarker(library.text, marker);
 }
 
-void writeStatusLine(TextOutput& text, const LoadedFigure& s) {
+void writeStatusLine(TextOutput& text, const LoadedFigure& figure) {
     text.locate(kStatusRow, kStatusColumn);
     text.print(std::string(kStatusWidth, ' '));
     text.setColour(14);
     text.locate(kStatusRow, kStatusColumn);
     // Cut to the status line, so that a long library name never runs into the work area.
-    const std::string status = "SOMA" + s.figureNumber + " in " + s.libraryName + ".HTM";
+    const std::string status = "SOMA" + figure.figureNumber + " in " + figure.libraryName + ".HTM";
     text.printLine(std::string_view(status).substr(0, kStatusWidth));
 }
 

@@ -28,14 +28,14 @@ bool contains(std::string_view line, std::string_view marker) {
 
 std::string_view shown(std::string_view text) { return text.substr(0, kShownWidth); }
 
-void refuseTooLarge(TextOutput& text, Figure& s) {
-    s.grid.clear();
-    s.levelCount = 0;
-    s.rowCount = 0;
-    s.columnCount = 0;
+void refuseTooLarge(TextOutput& text, Figure& figure) {
+    figure.grid.clear();
+    figure.levelCount = 0;
+    figure.rowCount = 0;
+    figure.columnCount = 0;
     const int colour = text.colour();
     showMessage(text, kMessageRow,
-                {shown("The figure " + s.figureNumber + " is too large to load:"), "at most 16 levels, 16 rows and 16 columns."});
+                {shown("The figure " + figure.figureNumber + " is too large to load:"), "at most 16 levels, 16 rows and 16 columns."});
     text.setColour(colour);
 }
 
@@ -69,17 +69,17 @@ void headListing(TextOutput& text, OpenFiles& files, const std::string& libraryN
     }
 }
 
-void loadFigureBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, Figure& s, std::string_view tagLine, DescriptionSink* descriptions) {
+void loadFigureBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, Figure& figure, std::string_view tagLine, DescriptionSink* descriptions) {
     // A library that is not open reads as one that ends here: an empty figure.
     LineSplitter none{std::string_view()};
     LineSplitter* lines = files.lines(kLibraryFile);
     if (lines == nullptr) lines = &none;
     FigureBlock block;
-    readBlock(*lines, tagLine, lines->position(), block, s, [&keys] { keys.keepAlive(); });
-    showFigureBlock(text, s, block, descriptions);
+    readBlock(*lines, tagLine, lines->position(), block, figure, [&keys] { keys.keepAlive(); });
+    showFigureBlock(text, figure, block, descriptions);
 }
 
-void showFigureBlock(TextOutput& text, Figure& s, const FigureBlock& block, DescriptionSink* descriptions) {
+void showFigureBlock(TextOutput& text, Figure& figure, const FigureBlock& block, DescriptionSink* descriptions) {
     int shownLines = 0;
     for (const std::string& line : block.descriptions) {
         if (shownLines < kShownDescriptions) {
@@ -89,7 +89,7 @@ void showFigureBlock(TextOutput& text, Figure& s, const FigureBlock& block, Desc
         if (descriptions != nullptr) descriptions->descriptionLine(line);
     }
     if (block.tooLarge) {
-        refuseTooLarge(text, s);
+        refuseTooLarge(text, figure);
         if (descriptions != nullptr) descriptions->blockTooLarge();
     }
 }
@@ -107,20 +107,20 @@ std::string blockRow(const Grid& grid, int row, int levels, int columns) {
     return text;
 }
 
-bool writeRows(OpenFiles& files, FileHandle file, Figure& s, bool capToNine) {
+bool writeRows(OpenFiles& files, FileHandle file, Figure& figure, bool capToNine) {
     auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
-    const int levels = fit(s.levelCount);
-    const int rowCount = fit(s.rowCount);
-    const int columns = fit(s.columnCount);
+    const int levels = fit(figure.levelCount);
+    const int rowCount = fit(figure.rowCount);
+    const int columns = fit(figure.columnCount);
     if (capToNine)
         for (int level = 1; level <= levels; ++level)
             for (int row = 1; row <= rowCount; ++row)
                 for (int column = 1; column <= columns; ++column) {
-                    std::int16_t& cell = s.grid.at(level, row, column);
+                    std::int16_t& cell = figure.grid.at(level, row, column);
                     if (cell > 9) cell = 9;
                 }
     bool ok = true;
-    for (int row = 1; row <= rowCount; ++row) ok = files.writeLine(file, blockRow(s.grid, row, levels, columns)) && ok;
+    for (int row = 1; row <= rowCount; ++row) ok = files.writeLine(file, blockRow(figure.grid, row, levels, columns)) && ok;
     return ok;
 }
 
