@@ -241,12 +241,19 @@
     seen[path] = { time: entry.timestamp.getTime(), size: entry.contents ? entry.contents.length : 0 };
   }
 
-  function localTime(path) {
+  // The time and size of this page's copy of a file, null when it has none. Both count: two
+  // writes in one millisecond (a new library's head, then its figure) leave one time.
+  function localStamp(path) {
     try {
-      return FS.stat(path).mtime.getTime();
+      const stat = FS.stat(path);
+      return { time: stat.mtime.getTime(), size: FS.isDir(stat.mode) ? 0 : stat.size };
     } catch (e) {
       return null;
     }
+  }
+
+  function sameStamp(a, b) {
+    return a === b || (!!a && !!b && a.time === b.time && a.size === b.size);
   }
 
   function startsWith(bytes, prefix, length) {
@@ -307,13 +314,13 @@
     IDBFS.getLocalSet(mount, function (err, local) {
       if (err) return callback(err);
       const changed = Object.keys(local.entries).filter(function (path) {
-        return !seen[path] || seen[path].time !== local.entries[path].timestamp.getTime();
+        return !sameStamp(seen[path], localStamp(path));
       }).sort();
       if (!changed.length) return callback(null);
       IDBFS.getDB(mount.mountpoint, function (err2, db) {
         if (err2) return callback(err2);
         let failed = null;
-        const stored = {};  // path -> { entry, merged, readTime, read }: what the storage now holds
+        const stored = {};  // path -> { entry, merged, readStamp, read }: what the storage now holds
         const fail = function (e) { failed = failed || e; };
         try {
           // One transaction reads the storage's copies and writes the new ones: no other tab
@@ -329,7 +336,7 @@
               const s = stored[path];
               noteSeen(path, s.entry);
               if (!s.merged) continue;
-              if (localTime(path) === s.readTime) {
+              if (sameStamp(localStamp(path), s.readStamp)) {
                 IDBFS.storeLocalEntry(path, s.entry, function (e) { if (e) fail(e); });
                 continue;
               }
@@ -366,7 +373,8 @@
                 const read = merged ? entry.contents.slice() : null;  // this page's copy, as merged
                 IDBFS.storeRemoteEntry(store, path, keep, function (err4) {
                   if (err4) return fail(err4);
-                  stored[path] = { entry: keep, merged, readTime: entry.timestamp.getTime(), read };
+                  const readStamp = { time: entry.timestamp.getTime(), size: entry.contents ? entry.contents.length : 0 };
+                  stored[path] = { entry: keep, merged, readStamp, read };
                 });
               });
             });
@@ -403,7 +411,7 @@
             // An older copy than the one taken up already (the news came out of order) is passed
             // over; one changed here too since last seen is merged by the next save.
             if (seen[path] && remote.timestamp.getTime() < seen[path].time) return;
-            if (localTime(path) !== (seen[path] ? seen[path].time : null)) return;
+            if (!sameStamp(localStamp(path), seen[path] || null)) return;
             IDBFS.storeLocalEntry(path, remote, function (e2) {
               if (e2) return;
               noteSeen(path, remote);

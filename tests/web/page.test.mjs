@@ -205,6 +205,31 @@ describe('files', () => {
     assert.ok(saved.equals(fs.readFileSync(path.join(desktop, 'MINE.HTM'))), 'the saved libraries differ');
   });
 
+  test('a new library saved by F9 within one millisecond of its head keeps its figure after a reload', async () => {
+    // F9 to a new library writes its head and then its figure; with the clock held still both
+    // writes carry one time, and the page must still store the figure.
+    const page = await openPage(browser, site);
+    await typeKeys(page, '{Enter}{F7}{F2}');
+    await waitIdle(page);
+    await page.evaluate(() => {
+      const now = Date.now();
+      window.kaldoRealNow = Date.now;
+      Date.now = () => now;
+    });
+    await typeKeys(page, '{F9}MINE{Enter}{Enter}');
+    await waitIdle(page);
+    await page.evaluate(() => { Date.now = window.kaldoRealNow; });
+    await page.reload();
+    await waitIdle(page);
+    const load = 'MINE{Enter}{F1}1{Enter}{F3}';
+    await typeKeys(page, load);
+    await waitIdle(page);
+    const desktop = scratchFolder('kaldo-desktop-');
+    copyFigures(desktop);
+    runDesktop(desktop, '{Enter}{F7}{F2}{F9}MINE{Enter}{Enter}');
+    samePicture(await canvasRgb(page), runDesktop(desktop, load), 'the figure saved in one millisecond, after a reload');
+  });
+
   test('two tabs of the page each keep what they save, neither losing nor undoing the other\'s', async () => {
     const first = await openPage(browser, site);
     const second = await first.browserContext().newPage();
