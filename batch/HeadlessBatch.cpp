@@ -10,20 +10,20 @@
 #include <string>
 
 #include "batch/BatchSolve.h"
-#include "platform/AtomicFile.h"
+#include "library/FigureIndex.h"
+#include "library/LibraryCursor.h"
 #include "library/LibraryName.h"
+#include "library/LibraryParts.h"
+#include "model/LoadedFigure.h"
+#include "platform/AtomicFile.h"
+#include "platform/Console.h"
 #include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
-#include "library/FigureIndex.h"
-#include "library/LibraryCursor.h"
-#include "library/LibraryParts.h"
-#include "model/LoadedFigure.h"
-#include "platform/Console.h"
 #include "screen/FaceColours.h"
-#include "solver/SolverTables.h"
 #include "screen/Frame.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 

@@ -4,16 +4,16 @@
 #include <system_error>
 
 #include "library/FigureSelection.h"
+#include "library/LibraryParts.h"
+#include "model/LoadedFigure.h"
+#include "platform/Keyboard.h"
 #include "platform/NumberForms.h"
+#include "platform/OpenFiles.h"
+#include "platform/SafeFileName.h"
 #include "platform/StopSignals.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "library/LibraryParts.h"
-#include "model/LoadedFigure.h"
-#include "platform/Keyboard.h"
-#include "platform/OpenFiles.h"
-#include "platform/SafeFileName.h"
 
 namespace kaldo {
 

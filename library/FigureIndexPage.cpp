@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <string>
 
+#include "library/FigureIndex.h"
+#include "library/FigureIndexFile.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
-#include "library/LibraryReader.h"
-#include "library/FigureIndexFile.h"
-#include "library/FigureIndex.h"
-#include "platform/AsciiCase.h"
-#include "screen/Frame.h"
 #include "library/LibraryParts.h"
+#include "library/LibraryReader.h"
 #include "model/LoadedFigure.h"
+#include "platform/AsciiCase.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 

@@ -19,9 +19,9 @@
 #include "model/FigureTag.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
+#include "platform/LinkTarget.h"
 #include "platform/OpenFiles.h"
 #include "platform/TextOutput.h"
-#include "platform/LinkTarget.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
 

@@ -4,15 +4,15 @@
 
 #include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
-#include "library/LibraryReader.h"
-#include "screen/Answers.h"
-#include "screen/FigureView.h"
 #include "library/LibraryParts.h"
+#include "library/LibraryReader.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
+#include "screen/Answers.h"
+#include "screen/FigureView.h"
 
 namespace kaldo {
 

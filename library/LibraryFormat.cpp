@@ -9,8 +9,8 @@
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/TextOutput.h"
-#include "screen/Frame.h"
 #include "platform/Version.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 

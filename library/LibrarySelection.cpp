@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "model/LoadedFigure.h"
+#include "platform/Key.h"
 #include "platform/Keyboard.h"
+#include "platform/NumberForms.h"
 #include "platform/OpenFiles.h"
 #include "platform/TextOutput.h"
-#include "platform/Key.h"
-#include "platform/NumberForms.h"
 #include "screen/Answers.h"
 
 namespace kaldo {

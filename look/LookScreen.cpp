@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "look/LookView.h"
-#include "render/PictureText.h"
-#include "render/PieceLegend.h"
-#include "screen/Frame.h"
 #include "model/LoadedFigure.h"
 #include "model/PieceSet.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Picture.h"
+#include "render/PictureText.h"
+#include "render/PieceLegend.h"
+#include "screen/Frame.h"
 
 namespace kaldo {
 

@@ -15,13 +15,13 @@
 
 #include "library/LibraryName.h"
 #include "platform/Cp437.h"
+#include "platform/SafeFileName.h"
 #include "platform/StopSignals.h"
 #include "platform/TerminalProgress.h"
 #include "solutions/CountRunner.h"
 #include "solutions/LibraryFigures.h"
 #include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
-#include "platform/SafeFileName.h"
 
 namespace kaldo {
 

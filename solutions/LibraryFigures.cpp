@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "library/LibraryName.h"
-#include "platform/Cp437.h"
 #include "platform/AsciiCase.h"
+#include "platform/Cp437.h"
 
 namespace kaldo {
 

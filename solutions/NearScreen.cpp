@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "library/FigureSelection.h"
-#include "screen/FigureView.h"
-#include "screen/Frame.h"
 #include "library/LibraryParts.h"
 #include "model/Figure.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/TextOutput.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
 #include "solutions/CountMode.h"
 #include "solutions/NearMode.h"
 

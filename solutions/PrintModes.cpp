@@ -10,12 +10,12 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/AtomicFile.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintFormats.h"
 #include "model/Figure.h"
 #include "model/PieceSet.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp437.h"
 #include "platform/ScreenDump.h"
 #include "platform/ZipArchive.h"

@@ -11,8 +11,8 @@
 
 #include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
-#include "platform/Cp437.h"
 #include "platform/AtomicFile.h"
+#include "platform/Cp437.h"
 #include "platform/Version.h"
 
 namespace kaldo {

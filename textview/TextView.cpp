@@ -5,8 +5,8 @@
 
 #include "model/Figure.h"
 #include "platform/Keyboard.h"
-#include "platform/TextOutput.h"
 #include "platform/NumberForms.h"
+#include "platform/TextOutput.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"
 
