@@ -248,7 +248,7 @@ std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFile
         closeCursor(cursor);  // every file was closed
         return std::nullopt;
     }
-    if (!askFigureName(text, keys, figure.figureNumber)) return std::nullopt;  // an existing target stays open as file 2
+    if (!askFigureName(text, keys, figure.figureNumber)) return std::nullopt;  // an existing target stays open as the save file
     const bool written = writeBlock(text, keys, files, *target, *madeHere, libraryName, figure, behindEnd);
     closeCursor(cursor);  // every file was closed, written or not
     if (!written) return std::nullopt;
