@@ -236,6 +236,17 @@ inline int runKaldo(const std::filesystem::path& folder, const std::string& keys
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs the kaldo binary in `folder` with the command-line arguments `args` (a shell may redirect
+// them further); its standard output and error in `out` and `err`. Returns its exit code.
+inline int runCommandLine(const ScratchFolder& folder, const std::string& args, std::string& out, std::string& err) {
+    const std::string command =
+        "cd '" + folder.path().string() + "' && '" KALDO_BINARY "' " + args + " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    out = folder.read("stdout.txt");
+    err = folder.read("stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Lets a test make writes fail past a file size, as a full disk does in the middle of a write.
 class FileSizeLimit {
 public:

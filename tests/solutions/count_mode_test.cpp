@@ -24,15 +24,7 @@ using test::ScratchFolder;
 using test::readFile;
 using test::InFolder;
 
-// Runs kaldo with `args` in the folder; stdout and stderr in `out` and `err`.
-int run(const ScratchFolder& folder, const std::string& args, std::string& out, std::string& err) {
-    const std::string command =
-        "cd '" + folder.path().string() + "' && '" KALDO_BINARY "' " + args + " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    out = folder.read("stdout.txt");
-    err = folder.read("stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+constexpr auto run = test::runCommandLine;  // kaldo with `args` in the folder
 
 const std::string kCounts = readFile(KALDO_SOURCE_DIR "/tests/solutions/COUNTS.HTM");
 

@@ -166,14 +166,7 @@ TEST(NearVariants, EveryMoveOnceAndEveryShapeOnce) {
     }
 }
 
-int run(const ScratchFolder& folder, const std::string& args, std::string& out, std::string& err) {
-    const std::string command =
-        "cd '" + folder.path().string() + "' && '" KALDO_BINARY "' " + args + " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    out = folder.read("stdout.txt");
-    err = folder.read("stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+constexpr auto run = test::runCommandLine;  // kaldo with `args` in the folder
 
 std::vector<std::string> split(const std::string& text, char by) {
     std::vector<std::string> out;

@@ -57,14 +57,7 @@ Cells turned(const Cells& cells, std::array<int, 3> from, std::array<int, 3> sig
 const Cells kChiral = {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 2, 1}};
 const Cells kFlatL = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 2, 1}, {0, 2, 2}};
 
-int run(const ScratchFolder& folder, const std::string& args, std::string& out, std::string& err) {
-    const std::string command =
-        "cd '" + folder.path().string() + "' && '" KALDO_BINARY "' " + args + " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    out = folder.read("stdout.txt");
-    err = folder.read("stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+constexpr auto run = test::runCommandLine;  // kaldo with `args` in the folder
 
 TEST(TwinsMode, FindsEveryPlantedTwinAndNoOther) {
     Cells moved = kChiral;  // one cube moved: a near miss
