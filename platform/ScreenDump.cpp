@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "platform/Cp437.h"
+#include "base/Cp437.h"
 #include "platform/LinkTarget.h"
 #include "platform/Palette.h"
 
