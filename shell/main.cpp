@@ -46,8 +46,9 @@ constexpr const char* kSeeHelp = " (kaldo --help lists the options)\n";
 
 constexpr const char* kUsage =
     "Usage: kaldo                      open the window (libraries in the current folder)\n"
-    "       kaldo --script FILE [--screenshot OUT.png] [--text OUT.txt]\n"
-    "                                  run headless, typing the keys of FILE\n"
+    "       kaldo --script FILE [--screenshot OUT.png] [--text OUT.txt] [--size WxH]\n"
+    "                                  run headless, typing the keys of FILE; --size is the\n"
+    "                                  display's, for the 3D screen (1280x720)\n"
     "       kaldo --batch NAME         solve NAME.HTM into NAME.HTB without a window\n"
     "       kaldo --count NAME [--jobs N]\n"
     "                                  count every solution of every figure of NAME.HTM on N\n"
@@ -131,7 +132,15 @@ void allowLookExport(kaldo::Program& program) {
     return 0;
 }
 
-int runScript(const std::string& scriptPath, const std::string& screenshot, const std::string& text) {
+// --script FILE [--screenshot OUT.png] [--text OUT.txt] [--size WxH]; `size` is the display's,
+// in which the true-colour screens are drawn (1280x720 unless given).
+int runScript(const std::string& scriptPath, const std::string& screenshot, const std::string& text,
+              const std::string& size) {
+    std::optional<kaldo::PictureSize> room;
+    if (!size.empty() && !(room = kaldo::parsePictureSize(size))) {
+        std::cerr << "kaldo: --size needs WIDTHxHEIGHT, each 16 to 8192, not \"" << size << "\"\n";
+        return 2;
+    }
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in) {
         std::cerr << "kaldo: cannot read the key script " << scriptPath << "\n";
@@ -146,6 +155,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         return 2;
     }
     kaldo::ScriptDisplay display(std::move(*script));
+    if (room) display.setPictureRoom({room->width, room->height});
     kaldo::Console console(display);
     kaldo::Program program(console);
     allowLookExport(program);
@@ -412,8 +422,8 @@ int runMode(Options& options) {
         std::cerr << "kaldo: " << options.exportOnly.front() << " goes with --export\n";
         return 2;
     }
-    if (!options.sizeText.empty() && !options.exporting && !options.stepping) {
-        std::cerr << "kaldo: --size goes with --export or --steps\n";
+    if (!options.sizeText.empty() && !options.exporting && !options.stepping && options.script.empty()) {
+        std::cerr << "kaldo: --size goes with --export, --steps or --script\n";
         return 2;
     }
     if (options.exporting || options.stepping) return runPrint(options);
@@ -433,7 +443,7 @@ int runMode(Options& options) {
         for (const std::string& name : options.twins) libraries.push_back(kaldo::screenName(name));
         return kaldo::runTwinsMode(libraries, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
     }
-    if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
+    if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text, options.sizeText);
     if (!options.screenshot.empty() || !options.text.empty()) {
         std::cerr << "kaldo: --screenshot and --text go with --script" << kSeeHelp;
         return 2;
