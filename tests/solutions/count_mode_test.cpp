@@ -532,6 +532,38 @@ TEST(SolutionsMode, WritesThroughNoOtherFileAndLeavesNoneBehind) {
 
 // The solutions go beside the library, named in the library's own case, and a library name that
 // holds the tag text never reads as a tag in what is written: --count meets every block and no other.
+// A name already there that cannot take the library is refused at once with the reason: a pipe
+// that no program reads (the open never waits for a reader) and a library made read-only, which
+// stays as it was.
+TEST(SolutionsMode, APipeWithoutAReaderOrAReadOnlyLibraryIsRefusedAtOnce) {
+    const struct {
+        const char* target;
+        const char* reason;
+    } cases[] = {
+        {"pipe", "No such device or address"},
+        {"read-only", "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        const std::string target = c.target;
+        ScratchFolder folder;
+        folder.write("COUNTS.HTM", kCounts);
+        if (target == "pipe") {
+            ASSERT_EQ(mkfifo((folder / "COUNTS-2.HTM").c_str(), 0600), 0);
+        } else {
+            folder.write("COUNTS-2.HTM", "an older library");
+            ASSERT_EQ(chmod((folder / "COUNTS-2.HTM").c_str(), 0444), 0);
+        }
+        const int code =
+            test::runLimited(folder.path(), "timeout 30 '" KALDO_BINARY "' --solutions COUNTS 2 2>stderr.txt", 0);
+        EXPECT_EQ(code, 1) << target << (code == 124 ? ": it waited" : "");
+        EXPECT_EQ(folder.read("stderr.txt"), "kaldo: cannot write COUNTS-2.HTM: " + std::string(c.reason) + "\n")
+            << target;
+        if (target == "read-only") {
+            EXPECT_EQ(folder.read("COUNTS-2.HTM"), "an older library");
+        }
+    }
+}
+
 TEST(SolutionsMode, TheLibraryGoesBesideItsSourceAndReadsBackWhole) {
     const std::string cube = "/SOMA1 cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n";
     const struct {
