@@ -4,9 +4,9 @@
 #include <cstring>
 #include <ostream>
 
-#include "platform/Version.h"
-#include "solutions/CountMode.h"
-#include "solutions/PrintModes.h"
+#include "base/Version.h"
+#include "modes/CountMode.h"
+#include "modes/PrintModes.h"
 
 namespace kaldo {
 
