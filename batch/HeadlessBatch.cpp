@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/Cp437.h"
+#include "base/TerminalProgress.h"
 #include "batch/BatchSolve.h"
 #include "library/FigureIndex.h"
 #include "library/LibraryCursor.h"
@@ -17,10 +19,8 @@
 #include "model/LoadedFigure.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
-#include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
-#include "platform/TerminalProgress.h"
 #include "screen/FaceColours.h"
 #include "screen/Frame.h"
 #include "solver/SolverTables.h"

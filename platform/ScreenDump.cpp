@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/Cp437.h"
 #include "platform/AtomicFile.h"
-#include "platform/Cp437.h"
 #include "platform/Palette.h"
 
 namespace kaldo {

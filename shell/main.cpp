@@ -15,23 +15,23 @@
 #include <utility>
 #include <vector>
 
+#include "base/Cp437.h"
+#include "base/SafeFileName.h"
+#include "base/Version.h"
 #include "batch/HeadlessBatch.h"
 #include "model/PieceSet.h"
+#include "modes/CountMode.h"
+#include "modes/NearMode.h"
+#include "modes/PrintModes.h"
+#include "modes/TwinsMode.h"
 #include "platform/Console.h"
-#include "platform/Cp437.h"
 #include "platform/KeyScript.h"
-#include "platform/SafeFileName.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
-#include "platform/Version.h"
 #include "shell/MainLoop.h"
 #include "shell/Program.h"
 #include "shell/UserFolder.h"
-#include "solutions/CountMode.h"
-#include "solutions/NearMode.h"
-#include "solutions/PrintModes.h"
-#include "solutions/TwinsMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
 #endif

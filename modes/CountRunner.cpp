@@ -1,4 +1,4 @@
-#include "solutions/CountRunner.h"
+#include "modes/CountRunner.h"
 
 #include <algorithm>
 #include <atomic>

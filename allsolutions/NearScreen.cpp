@@ -1,4 +1,4 @@
-#include "solutions/NearScreen.h"
+#include "allsolutions/NearScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,12 +10,12 @@
 #include "library/LibraryParts.h"
 #include "model/Figure.h"
 #include "model/LoadedFigure.h"
+#include "modes/CountMode.h"
+#include "modes/NearMode.h"
 #include "platform/Keyboard.h"
 #include "platform/TextOutput.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "solutions/CountMode.h"
-#include "solutions/NearMode.h"
 
 namespace kaldo {
 

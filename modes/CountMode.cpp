@@ -1,4 +1,4 @@
-#include "solutions/CountMode.h"
+#include "modes/CountMode.h"
 
 #ifdef __linux__
 #include <sched.h>
@@ -13,15 +13,15 @@
 #include <string_view>
 #include <thread>
 
+#include "base/Cp437.h"
+#include "base/SafeFileName.h"
+#include "base/TerminalProgress.h"
 #include "library/LibraryName.h"
-#include "platform/Cp437.h"
+#include "modes/CountRunner.h"
+#include "modes/LibraryFigures.h"
+#include "modes/SolutionsLibrary.h"
 #include "platform/FileIdentity.h"
-#include "platform/SafeFileName.h"
 #include "platform/StopSignals.h"
-#include "platform/TerminalProgress.h"
-#include "solutions/CountRunner.h"
-#include "solutions/LibraryFigures.h"
-#include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo {

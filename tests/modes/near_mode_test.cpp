@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "solutions/LibraryFigures.h"
-#include "solutions/NearMode.h"
+#include "modes/LibraryFigures.h"
+#include "modes/NearMode.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo {
@@ -128,7 +128,7 @@ Cells inCorner(const Cells& cells) {
     return out;
 }
 
-const std::string kCounts = test::readFile(KALDO_SOURCE_DIR "/tests/solutions/COUNTS.HTM");
+const std::string kCounts = test::readFile(KALDO_SOURCE_DIR "/tests/figures/COUNTS.HTM");
 
 // A figure of two parts joined by one cube, a plus, and figures of the test table.
 TEST(NearVariants, EveryMoveOnceAndEveryShapeOnce) {
@@ -138,7 +138,7 @@ TEST(NearVariants, EveryMoveOnceAndEveryShapeOnce) {
         {"a plus", {{1, 2, 1}, {1, 2, 2}, {1, 2, 3}, {1, 1, 2}, {1, 3, 2}}},
         {"a wall at the grid's edge", {{1, 16, 1}, {1, 16, 2}, {2, 16, 1}, {2, 16, 2}}},
     };
-    LibraryFigures library(KALDO_SOURCE_DIR "/tests/solutions");
+    LibraryFigures library(KALDO_SOURCE_DIR "/tests/figures");
     ASSERT_TRUE(library.open("COUNTS"));
     std::string number;
     Grid g;

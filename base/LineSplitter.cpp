@@ -1,4 +1,4 @@
-#include "platform/LineSplitter.h"
+#include "base/LineSplitter.h"
 
 #include <sys/types.h>
 

@@ -1,11 +1,11 @@
-#include "solutions/LibraryFigures.h"
+#include "modes/LibraryFigures.h"
 
 #include <filesystem>
 #include <ostream>
 
+#include "base/AsciiCase.h"
+#include "base/Cp437.h"
 #include "library/LibraryName.h"
-#include "platform/AsciiCase.h"
-#include "platform/Cp437.h"
 
 namespace kaldo {
 

@@ -1,15 +1,15 @@
-#include "solutions/NearMode.h"
+#include "modes/NearMode.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <ostream>
 
-#include "platform/Cp437.h"
-#include "platform/TerminalProgress.h"
-#include "solutions/CountMode.h"
-#include "solutions/CountRunner.h"
-#include "solutions/LibraryFigures.h"
+#include "base/Cp437.h"
+#include "base/TerminalProgress.h"
+#include "modes/CountMode.h"
+#include "modes/CountRunner.h"
+#include "modes/LibraryFigures.h"
 
 namespace kaldo {
 

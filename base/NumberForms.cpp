@@ -1,4 +1,4 @@
-#include "platform/NumberForms.h"
+#include "base/NumberForms.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,13 +1,13 @@
-#include "solutions/TwinsMode.h"
+#include "modes/TwinsMode.h"
 
 #include <chrono>
 #include <memory>
 #include <ostream>
 
+#include "base/Cp437.h"
+#include "base/TerminalProgress.h"
 #include "model/FigureShape.h"
-#include "platform/Cp437.h"
-#include "platform/TerminalProgress.h"
-#include "solutions/LibraryFigures.h"
+#include "modes/LibraryFigures.h"
 
 namespace kaldo {
 

@@ -1,4 +1,4 @@
-#include "solutions/SolutionsLibrary.h"
+#include "modes/SolutionsLibrary.h"
 
 #include <unistd.h>
 
@@ -9,11 +9,11 @@
 #include <system_error>
 #include <utility>
 
+#include "base/Cp437.h"
+#include "base/Version.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
 #include "platform/AtomicFile.h"
-#include "platform/Cp437.h"
-#include "platform/Version.h"
 
 namespace kaldo {
 

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "export/BmpWriter.h"
-#include "shell/MainLoop.h"
-#include "solutions/LibraryFigures.h"
-#include "solutions/SolutionBrowser.h"
-#include "solutions/SolutionsLibrary.h"
-#include "solver/AllSolutions.h"
+#include "allsolutions/SolutionBrowser.h"
+#include "bmp/BmpWriter.h"
+#include "modes/LibraryFigures.h"
+#include "modes/SolutionsLibrary.h"
 #include "screen/Rotation.h"
+#include "shell/MainLoop.h"
+#include "solver/AllSolutions.h"
 
 namespace kaldo {
 namespace {
@@ -23,9 +23,9 @@ namespace {
 using test::ScratchFolder;
 using test::readFile;
 
-const std::string kCounts = readFile(KALDO_SOURCE_DIR "/tests/solutions/COUNTS.HTM");
+const std::string kCounts = readFile(KALDO_SOURCE_DIR "/tests/figures/COUNTS.HTM");
 
-const std::string kNone = readFile(KALDO_SOURCE_DIR "/tests/solutions/NONE.HTM");
+const std::string kNone = readFile(KALDO_SOURCE_DIR "/tests/figures/NONE.HTM");
 
 // A run of the program: opens COUNTS.HTM (or NONE.HTM), loads figure `figure` with F1, then types
 // `keys`.
@@ -59,7 +59,7 @@ struct KeyedRun {
 
 // The distinct solutions of figure `number` of COUNTS.HTM, counted directly.
 SolutionsLibrary solutionsOf(const std::string& number, Grid& figure) {
-    LibraryFigures library(KALDO_SOURCE_DIR "/tests/solutions");
+    LibraryFigures library(KALDO_SOURCE_DIR "/tests/figures");
     EXPECT_TRUE(library.open("COUNTS"));
     EXPECT_TRUE(library.find(number, figure));
     SolutionsLibrary found(figure);

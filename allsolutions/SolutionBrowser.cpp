@@ -1,18 +1,20 @@
-#include "solutions/SolutionBrowser.h"
+#include "allsolutions/SolutionBrowser.h"
 
 #include <filesystem>
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "export/BmpWriter.h"
+#include "allsolutions/NearScreen.h"
+#include "base/NumberForms.h"
+#include "bmp/BmpWriter.h"
 #include "library/FigureSave.h"
 #include "library/LibraryParts.h"
 #include "look/LookScreen.h"
 #include "model/LoadedFigure.h"
+#include "modes/SolutionsLibrary.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
-#include "platform/NumberForms.h"
 #include "platform/OpenFiles.h"
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
@@ -21,8 +23,6 @@
 #include "screen/Frame.h"
 #include "screen/Rotation.h"
 #include "screen/SolverScreen.h"
-#include "solutions/NearScreen.h"
-#include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 #include "textview/TextView.h"
 

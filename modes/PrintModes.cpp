@@ -1,4 +1,4 @@
-#include "solutions/PrintModes.h"
+#include "modes/PrintModes.h"
 
 #include <unistd.h>
 
@@ -11,22 +11,22 @@
 #include <ostream>
 #include <vector>
 
+#include "base/Cp437.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintFormats.h"
 #include "model/Figure.h"
 #include "model/PieceSet.h"
+#include "modes/CountMode.h"
+#include "modes/LibraryFigures.h"
+#include "modes/SolutionsLibrary.h"
 #include "platform/AtomicFile.h"
-#include "platform/Cp437.h"
 #include "platform/FileIdentity.h"
 #include "platform/ScreenDump.h"
 #include "platform/ZipArchive.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
 #include "render/PieceLegend.h"
-#include "solutions/CountMode.h"
-#include "solutions/LibraryFigures.h"
-#include "solutions/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "solutions/LibraryFigures.h"
+#include "modes/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo::test {
@@ -33,12 +33,12 @@ std::vector<NamedFigure> figuresOf(const std::string& folder, const std::string&
 }
 
 TEST(NoSolutionReason, EachFigureOfTheTableGetsTheReasonItsDescriptionGives) {
-    const std::string text = readFile(KALDO_SOURCE_DIR "/tests/solutions/NONE.HTM");
+    const std::string text = readFile(KALDO_SOURCE_DIR "/tests/figures/NONE.HTM");
     const std::regex said(R"(; why: ([^\r]*)\r\n)");
     std::vector<std::string> expected;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), said); it != std::sregex_iterator(); ++it)
         expected.push_back((*it)[1]);
-    const std::vector<NamedFigure> figures = figuresOf(KALDO_SOURCE_DIR "/tests/solutions", "NONE");
+    const std::vector<NamedFigure> figures = figuresOf(KALDO_SOURCE_DIR "/tests/figures", "NONE");
     ASSERT_EQ(figures.size(), expected.size());
     ASSERT_GE(figures.size(), 7u);
     auto workspace = makeAllSolutionsWorkspace();
@@ -84,7 +84,7 @@ TEST(NoSolutionReason, EveryFigureOfTheBundledLibraryWithoutSolutionsHasOne) {
 TEST(NoSolutionReason, NoneForSolvedRefusedOrStoppedFigures) {
     auto workspace = makeAllSolutionsWorkspace();
     int solved = 0, refused = 0;
-    for (const NamedFigure& f : figuresOf(KALDO_SOURCE_DIR "/tests/solutions", "COUNTS")) {
+    for (const NamedFigure& f : figuresOf(KALDO_SOURCE_DIR "/tests/figures", "COUNTS")) {
         const SolutionCount count = countAllSolutions(f.grid, *workspace);
         if (count.solutions > 0) {
             EXPECT_EQ(count.why, NoSolutionReason{}) << f.number;

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "solutions/CountMode.h"
-#include "solutions/CountRunner.h"
-#include "solutions/LibraryFigures.h"
+#include "modes/CountMode.h"
+#include "modes/CountRunner.h"
+#include "modes/LibraryFigures.h"
 
 namespace kaldo {
 namespace {
@@ -64,7 +64,7 @@ private:
 };
 
 std::vector<Grid> countsFigures() {
-    LibraryFigures library(KALDO_SOURCE_DIR "/tests/solutions");
+    LibraryFigures library(KALDO_SOURCE_DIR "/tests/figures");
     EXPECT_TRUE(library.open("COUNTS"));
     std::vector<Grid> figures;
     std::string number;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "solutions/LibraryFigures.h"
+#include "modes/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 #include "solver/Solve.h"
 #include "solver/SolverTables.h"
@@ -22,7 +22,7 @@
 namespace kaldo::test {
 namespace {
 
-const std::filesystem::path kTableFolder = std::filesystem::path(KALDO_SOURCE_DIR) / "tests" / "solutions";
+const std::filesystem::path kTableFolder = std::filesystem::path(KALDO_SOURCE_DIR) / "tests" / "figures";
 
 struct TableFigure {
     std::string number;

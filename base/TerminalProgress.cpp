@@ -1,4 +1,4 @@
-#include "platform/TerminalProgress.h"
+#include "base/TerminalProgress.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "solutions/CountMode.h"
-#include "solutions/LibraryFigures.h"
+#include "modes/CountMode.h"
+#include "modes/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo {
@@ -26,7 +26,7 @@ using test::InFolder;
 
 constexpr auto run = test::runCommandLine;  // kaldo with `args` in the folder
 
-const std::string kCounts = readFile(KALDO_SOURCE_DIR "/tests/solutions/COUNTS.HTM");
+const std::string kCounts = readFile(KALDO_SOURCE_DIR "/tests/figures/COUNTS.HTM");
 
 // The test figures, then a figure too large to load, one failing the cube count and one behind
 // the end line that no one meets.
@@ -122,7 +122,7 @@ TEST(CountMode, TheRowsGiveTheCountsOfTheDescriptions) {
 // The why column: the reason of each figure without a solution (as its description in NONE.HTM
 // gives it), empty for a figure with solutions or one that fails the checks.
 TEST(CountMode, TheWhyColumnGivesTheReasonOfEachFigureWithoutSolution) {
-    const std::string none = readFile(KALDO_SOURCE_DIR "/tests/solutions/NONE.HTM");
+    const std::string none = readFile(KALDO_SOURCE_DIR "/tests/figures/NONE.HTM");
     ScratchFolder folder;
     folder.write("NONE.HTM", none);
     folder.write("COUNTS.HTM", countsWithExtras());

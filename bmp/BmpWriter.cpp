@@ -1,15 +1,15 @@
-#include "export/BmpWriter.h"
+#include "bmp/BmpWriter.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "base/NumberForms.h"
+#include "base/SafeFileName.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryParts.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
-#include "platform/NumberForms.h"
 #include "platform/OpenFiles.h"
-#include "platform/SafeFileName.h"
 #include "platform/StopSignals.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "solutions/TwinsMode.h"
+#include "modes/TwinsMode.h"
 
 namespace kaldo {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "export/BmpWriter.h"
+#include "bmp/BmpWriter.h"
 #include "library/FigureSelection.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"

@@ -15,8 +15,8 @@
 
 #include "TestSupport.h"
 #include "model/Figure.h"
+#include "modes/PrintModes.h"
 #include "render/Camera.h"
-#include "solutions/PrintModes.h"
 
 namespace kaldo::test {
 namespace {

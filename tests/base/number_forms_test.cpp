@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/NumberForms.h"
+#include "base/NumberForms.h"
 
 namespace kaldo {
 namespace {
