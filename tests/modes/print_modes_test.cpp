@@ -28,8 +28,8 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome kaldoIn(const fs::path& folder, const std::string& args) {
-    const std::string command = "cd '" + folder.string() + "' && '" KALDO_BINARY "' " + args +
+Outcome kaldoIn(const fs::path& folder, const std::string& args, const std::string& environment = "") {
+    const std::string command = "cd '" + folder.string() + "' && " + environment + "'" KALDO_BINARY "' " + args +
                                 " >stdout.txt 2>stderr.txt </dev/null";
     const int status = std::system(command.c_str());
     Outcome run;
@@ -189,6 +189,24 @@ TEST_F(PrintModes, StepsGiveALinePerStepAndAPictureThatGrowsStepByStep) {
     // The mushroom's one solution has no valid order: one step is said to need a hand.
     EXPECT_NE(run.out.find("held by hand"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("1 of them against the rules"), std::string::npos) << run.err;
+}
+
+// A libzip that is there but cannot be loaded (here a file of that name that is no library,
+// found first) is named with the loader's reason, not called missing.
+TEST_F(PrintModes, ALibzipThatCannotBeLoadedIsSaidWithTheReason) {
+    fs::create_directory(folder / "lib");
+    folder.write("lib/libzip.so.4", "not a shared library\n");
+    const Outcome run = kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format 3mf");
+    ASSERT_EQ(run.code, 0) << run.err;  // the real one, found when LD_LIBRARY_PATH is not set
+    const Outcome broken =
+        kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 2 --format 3mf", "LD_LIBRARY_PATH=lib ");
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_EQ(broken.err.find("not installed"), std::string::npos) << broken.err;
+    EXPECT_TRUE(std::regex_search(broken.err, std::regex("^kaldo: cannot write SFIGBASE-1-2\\.3mf: libzip cannot be "
+                                                         "loaded \\(.*lib/libzip\\.so\\.4: .+\\); 3MF files need "
+                                                         "the Debian package libzip4\n$")))
+        << broken.err;
+    EXPECT_FALSE(fs::exists(folder / "SFIGBASE-1-2.3mf"));
 }
 
 // A write that fails part way (a file-size limit, as a full disk) leaves the old file whole and
