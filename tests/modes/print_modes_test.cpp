@@ -116,6 +116,38 @@ TEST_F(PrintModes, CommandLinesTheirExitCodesMessagesAndFiles) {
     }
 }
 
+// No mode that writes a file replaces the library it reads, under whatever name the output
+// leads to it: the same name, another spelling, a link, a hard link.
+TEST_F(PrintModes, TheLibraryBeingReadIsNeverWrittenOver) {
+    struct Case {
+        const char* link;  // made before the run: "" none, "soft NAME" or "hard NAME" to SFIGBASE.HTM
+        const char* args;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"", "--export SFIGBASE 1 --format stl --out SFIGBASE.HTM", "SFIGBASE.HTM"},
+        {"", "--export SFIGBASE 1 --format png --out ./SFIGBASE.HTM", "./SFIGBASE.HTM"},
+        {"soft COPY.HTM", "--export SFIGBASE 1 --format obj --out COPY.HTM", "COPY.HTM"},
+        {"hard COPY.HTM", "--export SFIGBASE 1 --format stl --out COPY.HTM", "COPY.HTM"},
+        {"soft SFIGBASE-1-2-step1.png", "--steps SFIGBASE 1 2 --size 64x48", "SFIGBASE-1-2-step1.png"},
+        {"hard SFIGBASE-1.HTM", "--solutions SFIGBASE 1", "SFIGBASE-1.HTM"},
+    };
+    const std::string library = readFile(folder.path() / "SFIGBASE.HTM");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string link = c.link;
+        const fs::path name = folder.path() / link.substr(link.find(' ') + 1);
+        if (link.rfind("soft ", 0) == 0) fs::create_symlink("SFIGBASE.HTM", name);
+        if (link.rfind("hard ", 0) == 0) fs::create_hard_link(folder.path() / "SFIGBASE.HTM", name);
+        const Outcome run = kaldoIn(folder.path(), c.args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "kaldo: cannot write " + std::string(c.output) + ": it is the library being read\n");
+        EXPECT_EQ(readFile(folder.path() / "SFIGBASE.HTM"), library);
+        if (!link.empty()) fs::remove(name);
+        EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{});
+    }
+}
+
 TEST_F(PrintModes, TheFilesReadBackInOtherTools) {
     ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --format stl --unit 20 --gap 0").code, 0);
     const std::string admesh = shell("admesh --exact '" + (folder.path() / "SFIGBASE-1.stl").string() + "'");
