@@ -25,7 +25,8 @@ bool LibraryFigures::open(const std::string& libraryName) {
         error_ = "cannot read the library " + diskName(name_) + ".HTM: " + files_.lastError();
         return false;
     }
-    figureCount_ = countLibraryFigures(files_.path(kLibraryFile));
+    file_ = files_.path(kLibraryFile);
+    figureCount_ = countLibraryFigures(file_);
     return true;
 }
 

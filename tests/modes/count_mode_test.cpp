@@ -332,8 +332,8 @@ TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
         {"--count COUNTS --jobs x2", "kaldo: --jobs needs a whole number from 1 to 4096, not \"x2\"\n"},
         {"--count COUNTS --jobs 5000", "kaldo: --jobs needs a whole number from 1 to 4096, not \"5000\"\n"},
         {"--count COUNTS --jobs ''", "kaldo: --jobs needs a whole number from 1 to 4096, not \"\"\n"},
-        {"--count ''", "kaldo: cannot read the library .HTM: No such file or directory\n"},
-        {"--jobs 2", "kaldo: --jobs goes with --count\n"},
+        {"--count ''", "kaldo: --count needs a library name, not \"\"\n"},
+        {"--jobs 2", "kaldo: --jobs goes with --count or --near\n"},
         {"--solutions COUNTS", "kaldo: --solutions needs a library name and a figure number\n"},
         {"--solutions NOSUCH 1", "kaldo: cannot read the library NOSUCH.HTM: No such file or directory\n"},
         {"--solutions COUNTS 99", "kaldo: there is no figure 99 in COUNTS.HTM\n"},
@@ -359,7 +359,7 @@ TEST(CountMode, BadUsageGivesOneLineAndExitCode2) {
     const Case usage[] = {
         {"--count", "kaldo: --count needs a value (kaldo --help lists the options)\n"},
         {"--bogus", "kaldo: unknown argument --bogus (kaldo --help lists the options)\n"},
-        {"--text t.txt", "kaldo: --screenshot and --text go with --script (kaldo --help lists the options)\n"},
+        {"--text t.txt", "kaldo: --text goes with --script\n"},
     };
     for (const Case& c : usage) {
         std::string out, err;
