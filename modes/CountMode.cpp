@@ -21,6 +21,7 @@
 #include "modes/CountRunner.h"
 #include "modes/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
+#include "platform/FileIdentity.h"
 #include "platform/StopSignals.h"
 #include "solver/AllSolutions.h"
 
@@ -184,7 +185,9 @@ int runSolutionsMode(const std::string& libraryName, const std::string& typedNum
     // Beside the library, in the library's own case, as --batch puts its report.
     const std::string fileName = solutionsFileName(library.name(), figureNumber);
     std::string reason;
-    if (!solutions.write(fileName, library.name(), figureNumber, count, reason)) {
+    // Never over the library being read (a link or a hard link of that name).
+    if (sameFile(diskName(fileName), library.file())) reason = "it is the library being read";
+    if (!reason.empty() || !solutions.write(fileName, library.name(), figureNumber, count, reason)) {
         messages << "kaldo: cannot write " << shownName(toUtf8(fileName)) << ": " << reason << "\n";
         return 1;
     }

@@ -26,7 +26,8 @@ bool LibraryFigures::open(const std::string& libraryName) {
         error_ = "cannot read the library " + shownName(diskName(name_)) + ".HTM: " + files_.lastError();
         return false;
     }
-    figureCount_ = countLibraryFigures(files_.path(kLibraryFile));
+    file_ = files_.path(kLibraryFile);
+    figureCount_ = countLibraryFigures(file_);
     return true;
 }
 

@@ -38,6 +38,8 @@ public:
     bool find(const std::string& number, Grid& figure);
     // The library's name without ".HTM", and the figures its tag lines promise (for a progress bar).
     const std::string& name() const { return name_; }
+    // The file read, as found on the disk (empty before open()).
+    const std::filesystem::path& file() const { return file_; }
     int figureCount() const { return figureCount_; }
     const std::string& error() const { return error_; }
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<FigureBlock> block_;
     std::unique_ptr<Figure> figure_;  // large (a grid): kept off the stack
     std::string name_;
+    std::filesystem::path file_;
     std::string error_;
     int figureCount_ = 0;
 };

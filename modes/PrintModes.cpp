@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "modes/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/ScreenDump.h"
 #include "platform/ZipArchive.h"
 #include "render/Camera.h"
@@ -33,8 +35,14 @@ namespace kaldo {
 namespace {
 
 // Writes `bytes` to a hidden file beside `path` and puts it in place when it is complete, so the
-// file is whole or absent; a name that is a folder, a device or a pipe is not written.
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& reason) {
+// file is whole or absent; a name that is a folder, a device or a pipe is not written, nor one
+// that is the library `source` being read (under any name, a link or a hard link).
+bool writeWhole(const std::string& path, const std::string& bytes, std::string& reason,
+                const std::filesystem::path& source = {}) {
+    if (!source.empty() && sameFile(path, source)) {
+        reason = "it is the library being read";
+        return false;
+    }
     AtomicFile part(path);
     if (!part.temporary()) {
         reason = part.error().empty() ? std::string("not a regular file") : part.error();
@@ -47,6 +55,7 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string& 
 struct Chosen {
     std::string library;  // the library's name as read, without ".HTM"
     std::string number;   // the figure number as found (upper case)
+    std::filesystem::path source;  // the library's file
     Grid grid;            // the figure's cubes, or the solution's pieces
     bool solved = false;
     std::size_t solutions = 0;  // the figure's distinct solutions, when a solution was asked for
@@ -66,6 +75,7 @@ int choose(const std::string& libraryName, const std::string& typedNumber, int s
         return 1;
     }
     chosen.library = library.name();
+    chosen.source = library.file();
     chosen.number = number;
     chosen.grid = figure;
     if (solution == 0) return 0;
@@ -216,7 +226,7 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     const std::optional<std::string> bytes =
         fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
                   request.picture, titleOf(chosen, request.solution), reason);
-    if (!bytes || !writeWhole(path, *bytes, reason)) {
+    if (!bytes || !writeWhole(path, *bytes, reason, chosen.source)) {
         messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
         return 1;
     }
@@ -248,7 +258,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         renderFigure(mesh, scene, picture, workspace);
         const std::string path = base + "-step" + std::to_string(k + 1) + ".png";
         std::string reason;
-        if (!writeWhole(path, pngOf(picture), reason)) {
+        if (!writeWhole(path, pngOf(picture), reason, chosen.source)) {
             if (showProgress) messages << "\n";
             messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
             return 1;

@@ -97,7 +97,9 @@ constexpr Modes kExport = modeBit(RunMode::Export);
 // The table. The usage lists the modes in this order, each with its settings in this order.
 constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::Script, .text = "--script", .kind = Kind::Mode, .mode = RunMode::Script, .least = 1,
-     .most = 1, .operands = {kFileName}, .synopsis = "FILE", .about = "run headless, typing the keys of FILE"},
+     .most = 1, .operands = {kFileName}, .synopsis = "FILE",
+     .about = "run headless, typing the keys of FILE; --size is the\n"
+              "display's, in which the 3D screen is drawn (1280x720)"},
     {.name = OptionName::Screenshot, .text = "--screenshot", .kind = Kind::Setting,
      .goesWith = modeBit(RunMode::Script), .least = 1, .most = 1, .operands = {kFileName}, .synopsis = "OUT.png"},
     {.name = OptionName::Text, .text = "--text", .kind = Kind::Setting, .goesWith = modeBit(RunMode::Script),
@@ -139,7 +141,7 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::Gap, .text = "--gap", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
      .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
     {.name = OptionName::Size, .text = "--size", .kind = Kind::Setting,
-     .goesWith = kExport | modeBit(RunMode::Steps), .least = 1, .most = 1,
+     .goesWith = kExport | modeBit(RunMode::Steps) | modeBit(RunMode::Script), .least = 1, .most = 1,
      .operands = {Operand{pictureSize, "WIDTHxHEIGHT, each 16 to 8192"}}, .synopsis = "WxH"},
     {.name = OptionName::Out, .text = "--out", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
      .operands = {kFileName}, .synopsis = "FILE"},

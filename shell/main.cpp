@@ -67,7 +67,10 @@ void allowLookExport(kaldo::Program& program) {
     return 0;
 }
 
-int runScript(const std::string& scriptPath, const std::string& screenshot, const std::string& text) {
+// --script FILE [--screenshot OUT.png] [--text OUT.txt] [--size WxH]: `room` is the display's size,
+// in which the 3D screen is drawn (1280x720 unless given).
+int runScript(const std::string& scriptPath, const std::string& screenshot, const std::string& text,
+              const std::optional<kaldo::PictureSize>& room) {
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in) {
         std::cerr << "kaldo: cannot read the key script " << kaldo::shownName(scriptPath) << "\n";
@@ -82,6 +85,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         return 2;
     }
     kaldo::ScriptDisplay display(std::move(*script));
+    if (room) display.setPictureRoom({room->width, room->height});
     kaldo::Console console(display);
     kaldo::Program program(console);
     allowLookExport(program);
@@ -224,7 +228,10 @@ int runMode(const kaldo::CommandLine& line) {
     }
     case RunMode::Script:
         return runScript(line.operands[0], line.value(kaldo::OptionName::Screenshot),
-                         line.value(kaldo::OptionName::Text));
+                         line.value(kaldo::OptionName::Text),
+                         line.given(kaldo::OptionName::Size)
+                             ? std::optional<kaldo::PictureSize>(sizeOf(line))
+                             : std::nullopt);
     case RunMode::Window:
         break;
     }

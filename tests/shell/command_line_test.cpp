@@ -49,7 +49,7 @@ TEST(CommandLine, RefusesWhatCannotRunWithOneLineAndExitCode2) {
         {"--count SFIGBASE --format stl", "kaldo: --format goes with --export, not --count\n"},
         {"--count SFIGBASE --unit 20", "kaldo: --unit goes with --export, not --count\n"},
         {"--steps SFIGBASE 1 --format png", "kaldo: --format goes with --export, not --steps\n"},
-        {"--near SFIGBASE 1 --size 20x20", "kaldo: --size goes with --export or --steps, not --near\n"},
+        {"--near SFIGBASE 1 --size 20x20", "kaldo: --size goes with --script, --export or --steps, not --near\n"},
         {"--twins SFIGBASE --jobs 2", "kaldo: --jobs goes with --count or --near, not --twins\n"},
         {"--script keys.txt --jobs 2", "kaldo: --jobs goes with --count or --near, not --script\n"},
         {"--export SFIGBASE 1 --format stl --screenshot a.png",
