@@ -80,6 +80,10 @@ public:
     std::filesystem::path path() const;
 
     LibraryStanding standing() const { return closed_ ? LibraryStanding::Closed : lastSearch_; }
+    // How the last search ended (Found, NotFound or BehindTheEnd), which a closed library keeps:
+    // previous figure and the image batch still go by it, and a library opened again after a
+    // save or the editor stands so again.
+    LibraryStanding lastSearch() const { return lastSearch_; }
     // Where next figure reads on (0 when closed).
     std::uint64_t readFrom() const { return readFrom_; }
 
