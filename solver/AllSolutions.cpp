@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "model/CubeSymmetries.h"
 #include "solver/FigureCheck.h"
 
 namespace kaldo {
@@ -28,39 +29,10 @@ using Coord = CubeOffset;
 // Pieces that are their own mirror image: all but the two twisted ones.
 constexpr bool kSelfMirror[kPieceCount + 1] = {false, true, true, true, true, false, false, true};
 
-// The 48 symmetries of the cube as signed permutations: axis a of the image is
-// sign[a] x axis perm[a] of the original. Symmetry 0 is the identity.
-struct SignedPermutation {
-    int perm[3];
-    int sign[3];
-    bool mirror;  // determinant -1
-};
-
-struct SymmetryTable {
-    SignedPermutation all[kFigureSymmetries];
-    constexpr SymmetryTable() : all{} {
-        constexpr int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-        constexpr bool oddPerm[6] = {false, true, true, false, false, true};
-        int n = 0;
-        for (int p = 0; p < 6; ++p)
-            for (int s = 0; s < 8; ++s) {
-                SignedPermutation& g = all[n++];
-                int negatives = 0;
-                for (int a = 0; a < 3; ++a) {
-                    g.perm[a] = perms[p][a];
-                    g.sign[a] = ((s >> a) & 1) ? -1 : 1;
-                    negatives += (s >> a) & 1;
-                }
-                g.mirror = (negatives % 2 == 1) != oddPerm[p];
-            }
-    }
-};
-constexpr SymmetryTable kSymmetries;
-
-Coord transform(const SignedPermutation& g, const Coord& c) {
+Coord transform(const CubeSymmetry& g, const Coord& c) {
     const int in[3] = {c.level, c.row, c.column};
     int out[3];
-    for (int a = 0; a < 3; ++a) out[a] = g.sign[a] * in[g.perm[a]];
+    for (int a = 0; a < 3; ++a) out[a] = g.sign[a] * in[g.from[a]];
     return {out[0], out[1], out[2]};
 }
 
@@ -216,12 +188,12 @@ int cubeAt(const AllSolutionsWorkspace& w, const Coord& c) {
 // The symmetries of the cube that carry the figure onto itself.
 void findSymmetries(AllSolutionsWorkspace& w) {
     w.symmetries = 0;
-    for (const SignedPermutation& g : kSymmetries.all) {
+    for (const CubeSymmetry& g : kCubeSymmetries) {
         // The image of the box starts at 0 again once moved by the extents it was flipped along.
         int shift[3];
-        for (int a = 0; a < 3; ++a) shift[a] = g.sign[a] < 0 ? w.extent[g.perm[a]] - 1 : 0;
+        for (int a = 0; a < 3; ++a) shift[a] = g.sign[a] < 0 ? w.extent[g.from[a]] - 1 : 0;
         bool keeps = true;
-        for (int a = 0; a < 3 && keeps; ++a) keeps = w.extent[g.perm[a]] == w.extent[a];
+        for (int a = 0; a < 3 && keeps; ++a) keeps = w.extent[g.from[a]] == w.extent[a];
         std::uint8_t* to = w.image[w.symmetries];
         for (int e = 0; e < w.cubes && keeps; ++e) {
             const Coord t = transform(g, w.coord[e]);
@@ -243,7 +215,7 @@ void findPlacements(AllSolutionsWorkspace& w) {
         Coord shapes[kMaxOrientations][4];
         int shapeCount = 0;
         const int n = kPieceCubes[k];
-        for (const SignedPermutation& g : kSymmetries.all) {
+        for (const CubeSymmetry& g : kCubeSymmetries) {
             if (g.mirror) continue;
             Coord s[4];
             Coord low{1 << 10, 1 << 10, 1 << 10};
