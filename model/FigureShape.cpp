@@ -18,13 +18,9 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 
 std::vector<ShapeCell> shapeCells(const Grid& figure) {
     std::vector<ShapeCell> cells;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r) {
-            if (gridRowEmpty(figure, l, r)) continue;
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0)
-                    cells.push_back({static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)});
-        }
+    forEachCube(figure, [&cells](int l, int r, int c, int) {
+        cells.push_back({static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)});
+    });
     return cells;
 }
 

@@ -105,15 +105,7 @@ const char* checkFailureMessage(CheckFailure failure) {
 }
 
 std::optional<CheckFailure> checkFigureForCount(const Grid& figure) {
-    int cubes = 0, odd = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0) {
-                    ++cubes;
-                    odd += (l + r + c) % 2;
-                }
-    return cubeCountFailure(cubes, odd);  // the solve key's rule
+    return cubeCountFailure(tallyCubes(figure));  // the solve key's rule
 }
 
 namespace {
@@ -122,17 +114,15 @@ namespace {
 void readFigure(const Grid& figure, AllSolutionsWorkspace& w) {
     int low[3] = {kGridMax, kGridMax, kGridMax}, high[3] = {0, 0, 0};
     w.cubes = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0 && w.cubes < kAllPieceCubes) {
-                    const int at[3] = {l, r, c};
-                    for (int a = 0; a < 3; ++a) {
-                        low[a] = std::min(low[a], at[a]);
-                        high[a] = std::max(high[a], at[a]);
-                    }
-                    w.coord[w.cubes++] = {l, r, c};
-                }
+    forEachCube(figure, [&](int l, int r, int c, int) {
+        if (w.cubes >= kAllPieceCubes) return;
+        const int at[3] = {l, r, c};
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], at[a]);
+            high[a] = std::max(high[a], at[a]);
+        }
+        w.coord[w.cubes++] = {l, r, c};
+    });
     std::memset(w.cellAt, kNoCell, sizeof w.cellAt);
     for (int a = 0; a < 3; ++a) w.extent[a] = high[a] - low[a] + 1;
     for (int e = 0; e < w.cubes; ++e) {
@@ -496,10 +486,9 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
 
 void writeSolution(const PieceLabels& solution, Grid& figure) {
     int e = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0 && e < solution.cubes) figure.cells[l][r][c] = solution.piece[++e];
+    forEachCube(figure, [&](int l, int r, int c, int) {
+        if (e < solution.cubes) figure.cells[l][r][c] = solution.piece[++e];
+    });
 }
 
 int figureSymmetryCount(const Grid& figure) {
