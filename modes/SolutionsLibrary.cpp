@@ -28,7 +28,7 @@ void SolutionsLibrary::distinctSolution(const PieceLabels& solution) { solutions
 
 Grid SolutionsLibrary::solvedFigure(std::size_t index) const {
     Grid solved = figure_;
-    if (index < solutions_.size()) writeSolution(solutions_[index], solved);
+    if (index < solutions_.size()) writeSolution(solved, solutions_[index]);
     return solved;
 }
 
