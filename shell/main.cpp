@@ -332,8 +332,8 @@ int runPrint(Options& options) {
             solution = *parsed;
         }
         return kaldo::runStepsMode(kaldo::screenName(options.stepsLibrary), kaldo::screenName(options.stepsNumber),
-                                   solution, size, std::cout, std::cerr,
-                                   isatty(STDERR_FILENO) == 1);
+                                   solution, size, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                                   [] { return kaldo::pendingStopSignal(); });
     }
     kaldo::ExportRequest& request = options.exportRequest;
     request.picture = size;
@@ -400,7 +400,8 @@ int runMode(Options& options) {
                         !options.twinsGiven && !options.exporting && !options.stepping && options.script.empty();
     kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
-    if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
+    if (!options.batch.empty() || !options.script.empty() || options.counting || options.stepping)
+        kaldo::catchStopSignals();
     // Names on the command line are UTF-8; the program names files as its screen does.
     if (!options.batch.empty()) return kaldo::runHeadlessBatch(kaldo::screenName(options.batch), std::cerr);
     if (options.jobsGiven && !options.counting && !options.near) {
