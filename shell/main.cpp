@@ -400,8 +400,11 @@ int runMode(Options& options) {
                         !options.twinsGiven && !options.exporting && !options.stepping && options.script.empty();
     kaldo::removeTemporaryFilesOnSignals(!window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
-    if (!options.batch.empty() || !options.script.empty() || options.counting || options.stepping)
-        kaldo::catchStopSignals();
+    // The count's table and the steps' lines end behind a whole row on any signal that ends the
+    // program.
+    if (!options.batch.empty()) kaldo::catchStopSignals();
+    else if (options.counting || options.stepping) kaldo::catchEndingSignalsAsStops();
+    else if (!options.script.empty()) kaldo::catchStopSignals();
     // Names on the command line are UTF-8; the program names files as its screen does.
     if (!options.batch.empty()) return kaldo::runHeadlessBatch(kaldo::screenName(options.batch), std::cerr);
     if (options.jobsGiven && !options.counting && !options.near) {

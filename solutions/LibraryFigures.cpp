@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "library/FigureIndexFile.h"
 #include "library/LibraryName.h"
 #include "platform/AsciiCase.h"
 #include "platform/Cp437.h"
@@ -25,6 +26,8 @@ bool LibraryFigures::open(const std::string& libraryName) {
         error_ = "cannot read the library " + diskName(name_) + ".HTM: " + files_.lastError();
         return false;
     }
+    file_ = {};
+    readFileIdentity(files_.path(kLibraryFile), file_);
     figureCount_ = countLibraryFigures(files_.path(kLibraryFile));
     return true;
 }

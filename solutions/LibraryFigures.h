@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/FigureIndex.h"
 #include "library/LibraryReader.h"
 #include "model/Figure.h"
 #include "platform/OpenFiles.h"
@@ -38,6 +39,9 @@ public:
     bool find(const std::string& number, Grid& figure);
     // The library's name without ".HTM", and the figures its tag lines promise (for a progress bar).
     const std::string& name() const { return name_; }
+    // The file open() read, as the disk knows it (device and inode): one file under two names
+    // ("LIB", "./LIB", a link) is the same file.
+    const FileIdentity& file() const { return file_; }
     int figureCount() const { return figureCount_; }
     const std::string& error() const { return error_; }
 
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<Figure> figure_;  // large (a grid): kept off the stack
     std::string name_;
     std::string error_;
+    FileIdentity file_;
     int figureCount_ = 0;
 };
 

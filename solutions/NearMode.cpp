@@ -196,7 +196,8 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
         unique += one;
         table << place(v.removed.level - box.lowLevel + 1, v.removed.row - box.lowRow + 1, v.removed.column - box.lowColumn + 1)
               << '\t' << place(v.added[0] - box.lowLevel + 1, v.added[1] - box.lowRow + 1, v.added[2] - box.lowColumn + 1)
-              << '\t' << counts[i].solutions << '\t' << counts[i].distinct << '\t' << (one ? "unique" : "") << '\n';
+              << '\t' << counts[i].solutions << '\t' << counts[i].distinct << '\t' << (one ? "unique" : "") << '\n'
+              << std::flush;  // row by row: a signal that ends the program cuts no row
     }
     table.flush();
     if (!table) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -316,6 +317,8 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
               << std::flush;
         if (!steps) {
             if (showProgress) messages << "\n";
+            // A reader that went away (`| head`) ends the run as it always has, without a word.
+            if (stopSignal && stopSignal() == SIGPIPE) return exitCodeForSignal(SIGPIPE);
             messages << "kaldo: cannot write the table of steps\n";
             return 1;
         }
