@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/AsciiCase.h"
 #include "model/PieceSet.h"
-#include "platform/AsciiCase.h"
 #include "platform/Pointer.h"
 
 namespace kaldo {

@@ -1,8 +1,10 @@
 #include "shell/MainLoop.h"
 
+#include "allsolutions/NearScreen.h"
+#include "allsolutions/SolutionBrowser.h"
 #include "batch/BatchSolve.h"
+#include "bmp/BmpWriter.h"
 #include "editor/FigureEditor.h"
-#include "export/BmpWriter.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
@@ -16,8 +18,6 @@
 #include "screen/SolverScreen.h"
 #include "shell/Program.h"
 #include "shell/Program.h"
-#include "solutions/NearScreen.h"
-#include "solutions/SolutionBrowser.h"
 #include "solver/Solve.h"
 #include "textview/TextView.h"
 
