@@ -16,11 +16,13 @@
 
 #include "base/Cp437.h"
 #include "base/SafeFileName.h"
+#include "base/ShownName.h"
 #include "base/TerminalProgress.h"
 #include "library/LibraryName.h"
 #include "modes/CountRunner.h"
 #include "modes/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
+#include "platform/FileIdentity.h"
 #include "platform/StopSignals.h"
 #include "solver/AllSolutions.h"
 
@@ -148,12 +150,12 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     if (!table || report.sinkFailed) {
         // A reader that went away (`| head`) ends the run as it always has, without a word.
         if (stopSignal && stopSignal() == SIGPIPE) return exitCodeForSignal(SIGPIPE);
-        progress << "kaldo: cannot write the table of " << diskName(library.name()) << ".HTM\n";
+        progress << "kaldo: cannot write the table of " << shownName(diskName(library.name())) << ".HTM\n";
         return 1;
     }
     if (report.stopSignal != 0) {
         progress << "kaldo: stopped after " << report.rows << (report.rows == 1 ? " row" : " rows")
-                 << " of the table of " << diskName(library.name()) << ".HTM\n";
+                 << " of the table of " << shownName(diskName(library.name())) << ".HTM\n";
         return exitCodeForSignal(report.stopSignal);
     }
     return 0;
@@ -186,11 +188,13 @@ int runSolutionsMode(const std::string& libraryName, const std::string& typedNum
     // Beside the library, in the library's own case, as --batch puts its report.
     const std::string fileName = solutionsFileName(library.name(), figureNumber);
     std::string reason;
-    if (!solutions.write(fileName, library.name(), figureNumber, count, reason)) {
-        messages << "kaldo: cannot write " << toUtf8(fileName) << ": " << reason << "\n";
+    // Never over the library being read (a link or a hard link of that name).
+    if (sameFile(diskName(fileName), library.file())) reason = "it is the library being read";
+    if (!reason.empty() || !solutions.write(fileName, library.name(), figureNumber, count, reason)) {
+        messages << "kaldo: cannot write " << shownName(toUtf8(fileName)) << ": " << reason << "\n";
         return 1;
     }
-    messages << "kaldo: " << toUtf8(fileName) << " is ready: " << count.distinct << " distinct solution"
+    messages << "kaldo: " << shownName(toUtf8(fileName)) << " is ready: " << count.distinct << " distinct solution"
              << (count.distinct == 1 ? "" : "s") << " of " << count.solutions << "\n";
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "library/FigureIndex.h"
 #include "library/LibraryReader.h"
 #include "model/Figure.h"
 #include "platform/OpenFiles.h"
@@ -39,9 +38,8 @@ public:
     bool find(const std::string& number, Grid& figure);
     // The library's name without ".HTM", and the figures its tag lines promise (for a progress bar).
     const std::string& name() const { return name_; }
-    // The file open() read, as the disk knows it (device and inode): one file under two names
-    // ("LIB", "./LIB", a link) is the same file.
-    const FileIdentity& file() const { return file_; }
+    // The file read, as found on the disk (empty before open()).
+    const std::filesystem::path& file() const { return file_; }
     int figureCount() const { return figureCount_; }
     const std::string& error() const { return error_; }
 
@@ -50,8 +48,8 @@ private:
     std::unique_ptr<FigureBlock> block_;
     std::unique_ptr<Figure> figure_;  // large (a grid): kept off the stack
     std::string name_;
+    std::filesystem::path file_;
     std::string error_;
-    FileIdentity file_;
     int figureCount_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "base/TerminalProgress.h"
 #include "modes/CountMode.h"
 #include "modes/CountRunner.h"
@@ -177,7 +178,8 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
     if (!findGivenFigure(library, libraryName, typedNumber, number, *figure, messages)) return 2;
     const int cubes = static_cast<int>(shapeCells(*figure).size());
     if (cubes == 0) {
-        messages << "kaldo: " << figureOfLibrary(number, library) << " has no cubes (or is too large to load)\n";
+        messages << "kaldo: " << figureOfLibrary(number, library)
+                 << " has no cube that can move (no cubes, or too large to load)\n";
         return 1;
     }
     // Every move keeps the cube count: a count the pieces cannot make up rules out every variant,
@@ -222,7 +224,7 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
     }
     table.flush();
     if (!table) {
-        messages << "kaldo: cannot write the table of figure " << toUtf8(number) << "'s neighbours\n";
+        messages << "kaldo: cannot write the table of figure " << shownName(toUtf8(number)) << "'s neighbours\n";
         return 1;
     }
     messages << "kaldo: " << moves << (moves == 1 ? " move" : " moves") << " of one cube, " << variants.size()

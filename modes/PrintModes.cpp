@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <ostream>
 #include <vector>
 
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintFormats.h"
@@ -23,6 +25,7 @@
 #include "modes/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
@@ -36,8 +39,14 @@ namespace kaldo {
 namespace {
 
 // Writes `bytes` to a hidden file beside `path` and puts it in place when it is complete, so the
-// file is whole or absent; a name that is a folder, a device or a pipe is not written.
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& reason) {
+// file is whole or absent; a name that is a folder, a device or a pipe is not written, nor one
+// that is the library `source` being read (under any name, a link or a hard link).
+bool writeWhole(const std::string& path, const std::string& bytes, std::string& reason,
+                const std::filesystem::path& source = {}) {
+    if (!source.empty() && sameFile(path, source)) {
+        reason = "it is the library being read";
+        return false;
+    }
     AtomicFile part(path);
     if (!part.temporary()) {
         reason = part.error().empty() ? std::string("not a regular file") : part.error();
@@ -50,6 +59,7 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string& 
 struct Chosen {
     std::string library;  // the library's name as read, without ".HTM"
     std::string number;   // the figure number as found (upper case)
+    std::filesystem::path source;  // the library's file
     Grid grid;            // the figure's cubes, or the solution's pieces
     bool solved = false;
     std::size_t solutions = 0;  // the figure's distinct solutions, when a solution was asked for
@@ -69,6 +79,7 @@ int choose(const std::string& libraryName, const std::string& typedNumber, int s
         return 1;
     }
     chosen.library = library.name();
+    chosen.source = library.file();
     chosen.number = number;
     chosen.grid = figure;
     if (solution == 0) return 0;
@@ -232,15 +243,15 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     } catch (const std::bad_alloc&) {
         messages << "kaldo: "
                  << (request.format == PrintFormat::Png ? notEnoughMemoryFor(request.picture)
-                                                        : "not enough memory for " + path)
+                                                        : "not enough memory for " + shownName(path))
                  << "\n";
         return 1;
     }
-    if (!bytes || !writeWhole(path, *bytes, reason)) {
-        messages << "kaldo: cannot write " << path << ": " << reason << "\n";
+    if (!bytes || !writeWhole(path, *bytes, reason, chosen.source)) {
+        messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
         return 1;
     }
-    messages << "kaldo: " << path << " is ready: " << titleOf(chosen, request.solution)
+    messages << "kaldo: " << shownName(path) << " is ready: " << titleOf(chosen, request.solution)
              << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" : ", one solid") << "\n";
     return 0;
 }
@@ -282,9 +293,9 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
             messages << "kaldo: " << notEnoughMemoryFor(size) << "\n";
             return 1;
         }
-        if (!writeWhole(path, png, reason)) {
+        if (!writeWhole(path, png, reason, chosen.source)) {
             if (showProgress) messages << "\n";
-            messages << "kaldo: cannot write " << path << ": " << reason << "\n";
+            messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
             return 1;
         }
         // Where it rests: the table, or the pieces under it.
@@ -324,7 +335,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         }
     }
     if (showProgress) messages << "\n";
-    messages << "kaldo: " << base << "-step1.png to -step" << n << ".png are ready: " << n << " steps, "
+    messages << "kaldo: " << shownName(base) << "-step1.png to -step" << n << ".png are ready: " << n << " steps, "
              << (order.valid ? "each from above onto the table or a piece placed before"
                              : std::to_string(order.broken) + " of them against the rules") << "\n";
     return 0;

@@ -8,6 +8,7 @@
 #include "base/TerminalProgress.h"
 #include "model/FigureShape.h"
 #include "modes/LibraryFigures.h"
+#include "platform/FileIdentity.h"
 
 namespace kaldo {
 
@@ -36,9 +37,7 @@ int runTwinsMode(const std::vector<std::string>& libraryNames, std::ostream& tab
             return 2;
         }
         bool again = false;
-        for (const auto& earlier : libraries)
-            again = again || (library->file().inode != 0 && earlier->file().device == library->file().device &&
-                              earlier->file().inode == library->file().inode);
+        for (const auto& earlier : libraries) again = again || sameFile(earlier->file(), library->file());
         if (again) continue;
         names.push_back(library->name());
         total += library->figureCount();

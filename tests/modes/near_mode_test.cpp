@@ -266,7 +266,7 @@ TEST(NearMode, ACubeCountThatRulesOutEveryVariantIsRefusedAtOnce) {
         {"SQUARE", "has 25 cubes, a count the pieces cannot make up: no figure one cube away has a solution"},
         {"TWO", "has 2 cubes, a count the pieces cannot make up: no figure one cube away has a solution"},
         {"ONE", "has 1 cube, a count the pieces cannot make up: no figure one cube away has a solution"},
-        {"EMPTY", "has no cubes (or is too large to load)"},
+        {"EMPTY", "has no cube that can move (no cubes, or too large to load)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

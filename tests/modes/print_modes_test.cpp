@@ -99,7 +99,8 @@ TEST_F(PrintModes, CommandLinesTheirExitCodesMessagesAndFiles) {
         {"--export SFIGBASE 1 --format png --size 10x10", 2, "--size needs WIDTHxHEIGHT", {}},
         {"--export SFIGBASE 1 --solution 0 --format stl", 2, "--solution needs a number from 1", {}},
         {"--format stl", 2, "--format goes with --export", {}},
-        {"--size 20x20", 2, "--size goes with --export or --steps", {}},
+        {"--size 20x20", 2, "--size goes with --script, --export or --steps", {}},
+        {"--script none.txt --size 20", 2, "--size needs WIDTHxHEIGHT, each 16 to 8192, not \"20\"", {}},
         {"--steps SFIGBASE 1 x", 2, "--steps needs a solution number from 1, not \"x\"", {}},
         {"--export NOSOL 1 --solution 1 --format stl", 1, "figure 1 of NOSOL.HTM has no solution", {}},
         {"--export SFIGBASE 1 --format stl --out no/such/folder/x.stl", 1, "cannot write no/such/folder/x.stl", {}},
@@ -112,6 +113,38 @@ TEST_F(PrintModes, CommandLinesTheirExitCodesMessagesAndFiles) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(madeFiles(folder.path()), c.files);
         for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
+    }
+}
+
+// No mode that writes a file replaces the library it reads, under whatever name the output
+// leads to it: the same name, another spelling, a link, a hard link.
+TEST_F(PrintModes, TheLibraryBeingReadIsNeverWrittenOver) {
+    struct Case {
+        const char* link;  // made before the run: "" none, "soft NAME" or "hard NAME" to SFIGBASE.HTM
+        const char* args;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"", "--export SFIGBASE 1 --format stl --out SFIGBASE.HTM", "SFIGBASE.HTM"},
+        {"", "--export SFIGBASE 1 --format png --out ./SFIGBASE.HTM", "./SFIGBASE.HTM"},
+        {"soft COPY.HTM", "--export SFIGBASE 1 --format obj --out COPY.HTM", "COPY.HTM"},
+        {"hard COPY.HTM", "--export SFIGBASE 1 --format stl --out COPY.HTM", "COPY.HTM"},
+        {"soft SFIGBASE-1-2-step1.png", "--steps SFIGBASE 1 2 --size 64x48", "SFIGBASE-1-2-step1.png"},
+        {"hard SFIGBASE-1.HTM", "--solutions SFIGBASE 1", "SFIGBASE-1.HTM"},
+    };
+    const std::string library = readFile(folder.path() / "SFIGBASE.HTM");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string link = c.link;
+        const fs::path name = folder.path() / link.substr(link.find(' ') + 1);
+        if (link.rfind("soft ", 0) == 0) fs::create_symlink("SFIGBASE.HTM", name);
+        if (link.rfind("hard ", 0) == 0) fs::create_hard_link(folder.path() / "SFIGBASE.HTM", name);
+        const Outcome run = kaldoIn(folder.path(), c.args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "kaldo: cannot write " + std::string(c.output) + ": it is the library being read\n");
+        EXPECT_EQ(readFile(folder.path() / "SFIGBASE.HTM"), library);
+        if (!link.empty()) fs::remove(name);
+        EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{});
     }
 }
 
