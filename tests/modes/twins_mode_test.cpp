@@ -117,8 +117,8 @@ TEST(TwinsMode, AFileNamedTwiceInAnotherWayIsReadOnce) {
     }
 }
 
-// A signal that ends the program while the table goes out (here into a pipe nobody reads yet)
-// leaves whole rows only.
+// A signal that ends the program while the table goes out (here into a pipe read no further for
+// a while) leaves whole rows only.
 TEST(TwinsMode, ASignalLeavesNoRowCut) {
     ScratchFolder folder;
     std::string library = "head\r\n";
@@ -127,8 +127,8 @@ TEST(TwinsMode, ASignalLeavesNoRowCut) {
     for (const char* signal : {"INT", "TERM", "HUP"}) {
         SCOPED_TRACE(signal);
         const std::string command = "cd '" + folder.path().string() + "' && rm -f pipe && mkfifo pipe && ('" KALDO_BINARY
-                                    "' --twins MANY >pipe 2>/dev/null & pid=$!; exec 3<pipe; sleep 0.5; kill -" +
-                                    std::string(signal) + " $pid; cat <&3 >table.tsv; wait $pid)";
+                                    "' --twins MANY >pipe 2>/dev/null & pid=$!; exec 3<pipe; head -c 8192 <&3 >table.tsv; kill -" +
+                                    std::string(signal) + " $pid; cat <&3 >>table.tsv; wait $pid)";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_GT(WEXITSTATUS(status), 128) << "the table ended before the signal";
