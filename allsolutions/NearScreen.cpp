@@ -44,7 +44,7 @@ bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsid
     text.printLine("Counting the figures one cube away ...");
 
     // Every move keeps the cube count: a count the pieces cannot make up rules out every variant.
-    const int cubes = static_cast<int>(shapeCells(figure.grid).size());
+    const int cubes = tallyCubes(figure.grid).cubes;
     std::size_t moves = 0;
     std::vector<NearVariant> variants;
     std::vector<SolutionCount> counts;

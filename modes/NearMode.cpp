@@ -81,7 +81,10 @@ std::string place(int level, int row, int column) {
 
 bool nearFiguresRuledOut(int cubes) {
     // Half of the cubes on odd cells: the count alone decides.
-    return cubeCountFailure(cubes, cubes / 2) == CheckFailure::CubeCount;
+    CubeTally tally;
+    tally.cubes = cubes;
+    tally.odd = cubes / 2;
+    return cubeCountFailure(tally) == CheckFailure::CubeCount;
 }
 
 std::vector<SolutionCount> countNearVariants(const std::vector<NearVariant>& variants, int jobs,
@@ -176,7 +179,7 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
     LibraryFigures library;
     auto figure = std::make_unique<Grid>();
     if (!findGivenFigure(library, libraryName, typedNumber, number, *figure, messages)) return 2;
-    const int cubes = static_cast<int>(shapeCells(*figure).size());
+    const int cubes = tallyCubes(*figure).cubes;
     if (cubes == 0) {
         messages << "kaldo: " << figureOfLibrary(number, library)
                  << " has no cube that can move (no cubes, or too large to load)\n";
