@@ -21,6 +21,7 @@
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
+#include "screen/KeyHints.h"
 #include "screen/Rotation.h"
 #include "screen/SolverScreen.h"
 #include "solver/AllSolutions.h"
@@ -124,6 +125,13 @@ void showWhyNone(TextOutput& text, const NoSolutionReason& why) {
     text.printLine("Why none:");
     text.setColour(15);
     for (const std::string& line : brokenIntoLines(describeNoSolution(why), 50)) text.printLine(line);
+    // What can be done next with the figure.
+    if (text.cursorRow() + 2 > 26) return;
+    text.setColour(3);
+    text.locate(text.cursorRow() + 1, 1);
+    text.printLine("[Shift+F4] the figures one cube away");
+    text.printLine("[Shift+F3] this figure on the 3D screen");
+    text.setColour(15);
 }
 
 // The browsing screen over the distinct solutions found.
@@ -136,6 +144,7 @@ public:
 
     void run() {
         library_.figure.singleColour = false;
+        clearMainScreenKeys(library_.text);  // this screen lists its own keys
         show();
         drawPanel();
         TextOutput& text = library_.text;
@@ -259,6 +268,7 @@ private:
         text.printLine("[Home] [End] turn       [F4] digits");
         text.printLine("[F8] save the image     [F9] save the solution");
         text.printLine("[Esc] back to the menu with this solution");
+        text.printLine("[Shift+F3] 3D screen    [Shift+F4] one cube away");
         if (!note_.empty()) {
             text.setColour(10);
             text.locate(15, 1);

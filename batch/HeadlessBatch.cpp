@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "base/TerminalProgress.h"
 #include "batch/BatchSolve.h"
 #include "library/FigureIndex.h"
@@ -100,7 +101,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     const std::string name = libraryFile.size() > typed.size() ? libraryFile.substr(0, libraryFile.size() - 4) : typed;
     figure.libraryName = name;
     // Messages name the files as the disk does (UTF-8).
-    const std::string libraryShown = diskName(libraryFile);
+    const std::string libraryShown = shownName(diskName(libraryFile));
     if (!files.openForReading(kLibraryFile, libraryFile)) {
         if (files.lastError() == OpenFiles::kNotRegularFile)
             progress << "kaldo: " << libraryShown << " is not a regular file\n";  // a device or a pipe
@@ -109,7 +110,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
         return 1;
     }
     const std::string reportName = files.resolve(name + ".HTB");
-    const std::string reportShown = diskName(reportName);
+    const std::string reportShown = shownName(diskName(reportName));
     AtomicFile report(files.diskPath(reportName));
     auto earlier = [&] {
         if (!report.temporary() && report.error().empty()) return std::string();

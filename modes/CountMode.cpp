@@ -15,6 +15,7 @@
 
 #include "base/Cp437.h"
 #include "base/SafeFileName.h"
+#include "base/ShownName.h"
 #include "base/TerminalProgress.h"
 #include "library/LibraryName.h"
 #include "modes/CountRunner.h"
@@ -146,12 +147,12 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
                                          : std::to_string(report.threads) + (report.threads == 1 ? " thread" : " threads"))
                  << "\n";
     if (!table || report.sinkFailed) {
-        progress << "kaldo: cannot write the table of " << diskName(library.name()) << ".HTM\n";
+        progress << "kaldo: cannot write the table of " << shownName(diskName(library.name())) << ".HTM\n";
         return 1;
     }
     if (report.stopSignal != 0) {
         progress << "kaldo: stopped after " << report.rows << (report.rows == 1 ? " row" : " rows")
-                 << " of the table of " << diskName(library.name()) << ".HTM\n";
+                 << " of the table of " << shownName(diskName(library.name())) << ".HTM\n";
         return exitCodeForSignal(report.stopSignal);
     }
     return 0;
@@ -187,10 +188,10 @@ int runSolutionsMode(const std::string& libraryName, const std::string& typedNum
     // Never over the library being read (a link or a hard link of that name).
     if (sameFile(diskName(fileName), library.file())) reason = "it is the library being read";
     if (!reason.empty() || !solutions.write(fileName, library.name(), figureNumber, count, reason)) {
-        messages << "kaldo: cannot write " << toUtf8(fileName) << ": " << reason << "\n";
+        messages << "kaldo: cannot write " << shownName(toUtf8(fileName)) << ": " << reason << "\n";
         return 1;
     }
-    messages << "kaldo: " << toUtf8(fileName) << " is ready: " << count.distinct << " distinct solution"
+    messages << "kaldo: " << shownName(toUtf8(fileName)) << " is ready: " << count.distinct << " distinct solution"
              << (count.distinct == 1 ? "" : "s") << " of " << count.solutions << "\n";
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "base/AsciiCase.h"
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "library/LibraryName.h"
 
 namespace kaldo {
@@ -22,7 +23,7 @@ bool LibraryFigures::open(const std::string& libraryName) {
     name_ = found.size() > typed.size() ? found.substr(0, found.size() - 4) : typed;
     if (!files_.openForReading(kLibraryFile, name_ + ".HTM")) {
         // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
-        error_ = "cannot read the library " + diskName(name_) + ".HTM: " + files_.lastError();
+        error_ = "cannot read the library " + shownName(diskName(name_)) + ".HTM: " + files_.lastError();
         return false;
     }
     file_ = files_.path(kLibraryFile);
@@ -63,14 +64,15 @@ bool findGivenFigure(LibraryFigures& library, const std::string& libraryName, co
         return false;
     }
     if (number.empty() || !library.find(number, figure)) {
-        messages << "kaldo: there is no figure " << toUtf8(number) << " in " << diskName(library.name()) << ".HTM\n";
+        messages << "kaldo: there is no figure " << shownName(toUtf8(number)) << " in " << shownName(diskName(library.name()))
+                 << ".HTM\n";
         return false;
     }
     return true;
 }
 
 std::string figureOfLibrary(std::string_view number, const LibraryFigures& library) {
-    return "figure " + toUtf8(number) + " of " + diskName(library.name()) + ".HTM";
+    return "figure " + shownName(toUtf8(number)) + " of " + shownName(diskName(library.name())) + ".HTM";
 }
 
 }  // namespace kaldo

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "base/TerminalProgress.h"
 #include "modes/CountMode.h"
 #include "modes/CountRunner.h"
@@ -200,7 +201,7 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
     }
     table.flush();
     if (!table) {
-        messages << "kaldo: cannot write the table of figure " << toUtf8(number) << "'s neighbours\n";
+        messages << "kaldo: cannot write the table of figure " << shownName(toUtf8(number)) << "'s neighbours\n";
         return 1;
     }
     messages << "kaldo: " << moves << (moves == 1 ? " move" : " moves") << " of one cube, " << variants.size()

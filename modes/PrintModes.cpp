@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintFormats.h"
@@ -226,10 +227,10 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
         fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
                   request.picture, titleOf(chosen, request.solution), reason);
     if (!bytes || !writeWhole(path, *bytes, reason, chosen.source)) {
-        messages << "kaldo: cannot write " << path << ": " << reason << "\n";
+        messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
         return 1;
     }
-    messages << "kaldo: " << path << " is ready: " << titleOf(chosen, request.solution)
+    messages << "kaldo: " << shownName(path) << " is ready: " << titleOf(chosen, request.solution)
              << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" : ", one solid") << "\n";
     return 0;
 }
@@ -259,7 +260,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         std::string reason;
         if (!writeWhole(path, pngOf(picture), reason, chosen.source)) {
             if (showProgress) messages << "\n";
-            messages << "kaldo: cannot write " << path << ": " << reason << "\n";
+            messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
             return 1;
         }
         // Where it rests: the table, or the pieces under it.
@@ -289,7 +290,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
               << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n";
     }
     if (showProgress) messages << "\n";
-    messages << "kaldo: " << base << "-step1.png to -step" << n << ".png are ready: " << n << " steps, "
+    messages << "kaldo: " << shownName(base) << "-step1.png to -step" << n << ".png are ready: " << n << " steps, "
              << (order.valid ? "each from above onto the table or a piece placed before"
                              : std::to_string(order.broken) + " of them against the rules") << "\n";
     return 0;

@@ -44,7 +44,7 @@ std::string OpenFiles::resolve(std::string_view name) const {
     for (const auto& entry :
          std::filesystem::directory_iterator(lead.empty() ? folder_ : folder_ / diskName(lead), ec)) {
         const std::string candidate = screenName(entry.path().filename().string());
-        if (sameIgnoringCase(candidate, last) && (best.empty() || candidate < best)) best = candidate;
+        if (sameNameIgnoringCase(candidate, last) && (best.empty() || candidate < best)) best = candidate;
     }
     return best.empty() ? typed : lead + best;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "base/ShownName.h"
 #include "base/Version.h"
 #include "modes/CountMode.h"
 #include "modes/PrintModes.h"
@@ -96,7 +97,9 @@ constexpr Modes kExport = modeBit(RunMode::Export);
 // The table. The usage lists the modes in this order, each with its settings in this order.
 constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::Script, .text = "--script", .kind = Kind::Mode, .mode = RunMode::Script, .least = 1,
-     .most = 1, .operands = {kFileName}, .synopsis = "FILE", .about = "run headless, typing the keys of FILE"},
+     .most = 1, .operands = {kFileName}, .synopsis = "FILE",
+     .about = "run headless, typing the keys of FILE; --size is the\n"
+              "display's, in which the 3D screen is drawn (1280x720)"},
     {.name = OptionName::Screenshot, .text = "--screenshot", .kind = Kind::Setting,
      .goesWith = modeBit(RunMode::Script), .least = 1, .most = 1, .operands = {kFileName}, .synopsis = "OUT.png"},
     {.name = OptionName::Text, .text = "--text", .kind = Kind::Setting, .goesWith = modeBit(RunMode::Script),
@@ -138,7 +141,7 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::Gap, .text = "--gap", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
      .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
     {.name = OptionName::Size, .text = "--size", .kind = Kind::Setting,
-     .goesWith = kExport | modeBit(RunMode::Steps), .least = 1, .most = 1,
+     .goesWith = kExport | modeBit(RunMode::Steps) | modeBit(RunMode::Script), .least = 1, .most = 1,
      .operands = {Operand{pictureSize, "WIDTHxHEIGHT, each 16 to 8192"}}, .synopsis = "WxH"},
     {.name = OptionName::Out, .text = "--out", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
      .operands = {kFileName}, .synopsis = "FILE"},
@@ -227,7 +230,7 @@ std::optional<std::string> wholeLineFault(const CommandLine& line, const std::ve
             const Operand& operand = operandAt(option, i);
             if (operand.accepts(words[i])) continue;
             return std::string(option.text) + (option.listed ? " is " : " needs ") + operand.what + ", not \"" +
-                   words[i] + "\"";
+                   shownName(words[i]) + "\"";
         }
     }
     for (const OptionSpec& option : kOptions)
@@ -299,7 +302,7 @@ std::optional<int> readCommandLine(int argc, const char* const* argv, CommandLin
     const char* modeGiven = nullptr;
     for (int i = 1; i < argc; ++i) {
         const OptionSpec* option = findOption(argv[i]);
-        if (option == nullptr) return refuse(std::string("unknown argument ") + argv[i], true);
+        if (option == nullptr) return refuse("unknown argument " + shownName(argv[i]), true);
         if (option->name == OptionName::Help) {
             out << usageText();
             return 0;

@@ -15,6 +15,7 @@
 
 #include "base/Cp437.h"
 #include "base/SafeFileName.h"
+#include "base/ShownName.h"
 #include "batch/HeadlessBatch.h"
 #include "model/PieceSet.h"
 #include "modes/CountMode.h"
@@ -66,10 +67,13 @@ void allowLookExport(kaldo::Program& program) {
     return 0;
 }
 
-int runScript(const std::string& scriptPath, const std::string& screenshot, const std::string& text) {
+// --script FILE [--screenshot OUT.png] [--text OUT.txt] [--size WxH]: `room` is the display's size,
+// in which the 3D screen is drawn (1280x720 unless given).
+int runScript(const std::string& scriptPath, const std::string& screenshot, const std::string& text,
+              const std::optional<kaldo::PictureSize>& room) {
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in) {
-        std::cerr << "kaldo: cannot read the key script " << scriptPath << "\n";
+        std::cerr << "kaldo: cannot read the key script " << kaldo::shownName(scriptPath) << "\n";
         return 2;
     }
     std::stringstream buffer;
@@ -77,10 +81,11 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
     kaldo::ScriptError error;
     auto script = kaldo::parseKeyScript(buffer.str(), error);
     if (!script) {
-        std::cerr << "kaldo: " << scriptPath << ":" << error.line << ": " << error.message << "\n";
+        std::cerr << "kaldo: " << kaldo::shownName(scriptPath) << ":" << error.line << ": " << error.message << "\n";
         return 2;
     }
     kaldo::ScriptDisplay display(std::move(*script));
+    if (room) display.setPictureRoom({room->width, room->height});
     kaldo::Console console(display);
     kaldo::Program program(console);
     allowLookExport(program);
@@ -96,11 +101,11 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         return code;
     }
     if (!screenshot.empty() && !kaldo::writeFile(screenshot, kaldo::encodePng(console.renderedFrame()))) {
-        std::cerr << "kaldo: cannot write " << screenshot << "\n";
+        std::cerr << "kaldo: cannot write " << kaldo::shownName(screenshot) << "\n";
         code = code ? code : 1;
     }
     if (!text.empty() && !kaldo::writeFile(text, kaldo::textDump(console.textLayer()))) {
-        std::cerr << "kaldo: cannot write " << text << "\n";
+        std::cerr << "kaldo: cannot write " << kaldo::shownName(text) << "\n";
         code = code ? code : 1;
     }
     return code;
@@ -115,7 +120,7 @@ bool enterUserFolder() {
     const std::filesystem::path bundled = kaldo::bundledFolder(candidates);
     if (bundled.empty()) {
         std::string where;
-        for (const auto& candidate : candidates) where += (where.empty() ? "" : ", ") + candidate.string();
+        for (const auto& candidate : candidates) where += (where.empty() ? "" : ", ") + kaldo::shownName(candidate.string());
         std::cerr << "kaldo: no bundled libraries found (looked in " << where << ")\n";
     }
     if (!kaldo::prepareUserFolder(folder, bundled, error)) {
@@ -125,7 +130,7 @@ bool enterUserFolder() {
     std::error_code ec;
     std::filesystem::current_path(folder, ec);
     if (ec) {
-        std::cerr << "kaldo: cannot work in " << folder.string() << ": " << ec.message() << "\n";
+        std::cerr << "kaldo: cannot work in " << kaldo::shownName(folder.string()) << ": " << ec.message() << "\n";
         return false;
     }
     return true;
@@ -223,7 +228,10 @@ int runMode(const kaldo::CommandLine& line) {
     }
     case RunMode::Script:
         return runScript(line.operands[0], line.value(kaldo::OptionName::Screenshot),
-                         line.value(kaldo::OptionName::Text));
+                         line.value(kaldo::OptionName::Text),
+                         line.given(kaldo::OptionName::Size)
+                             ? std::optional<kaldo::PictureSize>(sizeOf(line))
+                             : std::nullopt);
     case RunMode::Window:
         break;
     }

@@ -49,7 +49,7 @@ TEST(CommandLine, RefusesWhatCannotRunWithOneLineAndExitCode2) {
         {"--count SFIGBASE --format stl", "kaldo: --format goes with --export, not --count\n"},
         {"--count SFIGBASE --unit 20", "kaldo: --unit goes with --export, not --count\n"},
         {"--steps SFIGBASE 1 --format png", "kaldo: --format goes with --export, not --steps\n"},
-        {"--near SFIGBASE 1 --size 20x20", "kaldo: --size goes with --export or --steps, not --near\n"},
+        {"--near SFIGBASE 1 --size 20x20", "kaldo: --size goes with --script, --export or --steps, not --near\n"},
         {"--twins SFIGBASE --jobs 2", "kaldo: --jobs goes with --count or --near, not --twins\n"},
         {"--script keys.txt --jobs 2", "kaldo: --jobs goes with --count or --near, not --script\n"},
         {"--export SFIGBASE 1 --format stl --screenshot a.png",
@@ -90,6 +90,39 @@ TEST(CommandLine, RefusesWhatCannotRunWithOneLineAndExitCode2) {
         for (const std::string& name : after)
             if (!before.count(name)) fs::remove(folder / name);
     }
+}
+
+// A name with a line break, a control character or bytes that are no UTF-8 is shown escaped, so
+// that each message stays one line of text. (The shell's printf makes the names.)
+TEST(CommandLine, MessagesShowNamesOnOneLine) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* message;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"\"$(printf -- '--bo\\ngus')\"", 2, "kaldo: unknown argument --bo\\ngus (kaldo --help lists the options)\n"},
+        {"--export SFIGBASE 1 --format \"$(printf 'st\\tl\\377')\"", 2,
+         "kaldo: --format is stl, 3mf, obj or png, not \"st\\tl\\xFF\"\n"},
+        {"--count \"$(printf 'A\\nB')\"", 2, "kaldo: cannot read the library A\\nB.HTM: No such file or directory\n"},
+        {"--batch \"$(printf 'A\\r\\033[2J')\"", 1, "kaldo: cannot read the library A\\r\\x1B[2J.HTM: No such file or directory\n"},
+        {"--script \"$(printf 'k\\n\\377')\"", 2, "kaldo: cannot read the key script k\\n\\xFF\n"},
+        {"--export SFIGBASE 1 --format stl --out \"$(printf 'x\\ny\\377.stl')\"", 0,
+         "kaldo: x\\ny\\xFF.stl is ready: figure 1 of SFIGBASE.HTM, one solid\n"},
+        {"--export SFIGBASE 1 --format stl --out \"$(printf 'no/such\\n.stl')\"", 1,
+         "kaldo: cannot write no/such\\n.stl: No such file or directory\n"},
+        {"--script keys.txt --screenshot \"$(printf 'no/such\\n.png')\"", 1, "kaldo: cannot write no/such\\n.png\n"},
+    };
+    ScratchFolder folder;
+    fs::copy_file(fs::path(KALDO_SOURCE_DIR) / "figures" / "SFIGBASE.HTM", folder / "SFIGBASE.HTM");
+    folder.write("keys.txt", "{Esc}\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        EXPECT_EQ(runCommandLine(folder, c.args + std::string(" </dev/null"), out, err), c.code);
+        EXPECT_EQ(err, c.message);
+    }
+    EXPECT_TRUE(fs::exists(folder / "x\ny\xFF.stl"));
 }
 
 // The settings of each mode are taken with it, in any order around the mode.
