@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "base/Cp437.h"
+#include "platform/LinkTarget.h"
 
 namespace kaldo {
 
@@ -50,13 +51,16 @@ std::string OpenFiles::resolve(std::string_view name) const {
 }
 
 bool OpenFiles::openSlot(FileHandle n, std::string_view name, const char* mode, bool writing, int more) {
+    return openPath(n, diskPath(name), mode, writing, more);
+}
+
+bool OpenFiles::openPath(FileHandle n, const std::filesystem::path& p, const char* mode, bool writing, int more) {
     close(n);
     if (static_cast<int>(n) < 1 || static_cast<int>(n) > kCount) {
         lastError_ = "bad file number";
         return false;
     }
     Slot& s = slot(n);
-    const std::filesystem::path p = diskPath(name);
     // Never waits in the open: a pipe without a writer (or, to write, without a reader) or a
     // device answers at once. Only a regular file is read; a file is written wherever it leads.
     int flags = O_CLOEXEC | O_NONBLOCK;
@@ -102,7 +106,15 @@ bool OpenFiles::openSlot(FileHandle n, std::string_view name, const char* mode, 
 bool OpenFiles::openForReading(FileHandle n, std::string_view name) { return openSlot(n, name, "rb", false, 0); }
 bool OpenFiles::create(FileHandle n, std::string_view name) { return openSlot(n, name, "wb", true, O_CREAT); }
 bool OpenFiles::createNew(FileHandle n, std::string_view name) {
-    return openSlot(n, name, "wb", true, O_CREAT | O_EXCL);
+    // A link to nothing yet makes the file it names, as every writer does (O_EXCL alone would
+    // refuse the link itself).
+    std::error_code ec;
+    const std::filesystem::path p = linkTarget(diskPath(name), ec);
+    if (ec) {
+        lastError_ = ec.message();
+        return false;
+    }
+    return openPath(n, p, "wb", true, O_CREAT | O_EXCL);
 }
 bool OpenFiles::append(FileHandle n, std::string_view name) { return openSlot(n, name, "ab", true, O_CREAT); }
 
@@ -113,6 +125,9 @@ bool OpenFiles::reopenSame(FileHandle n, std::string_view name) {
     }
     const std::uint64_t device = slot(n).device, inode = slot(n).inode;
     auto sameAsBefore = [&](const struct stat& info) { return info.st_dev == device && info.st_ino == inode; };
+    // Nothing was written through it yet: it goes without a word to afterWriting.
+    std::fclose(slot(n).file);
+    slot(n) = Slot{};
     // Never made afresh: a name that leads nowhere now is a file moved or removed meanwhile.
     if (!openSlot(n, name, "ab", true, 0)) {
         struct stat info {};

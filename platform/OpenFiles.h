@@ -57,11 +57,12 @@ public:
     // Opening never waits. Only a regular file is opened for reading (kNotRegularFile otherwise).
     bool openForReading(FileHandle n, std::string_view name);  // a missing name also matches case-blind
     bool create(FileHandle n, std::string_view name);          // an existing file is emptied
-    bool createNew(FileHandle n, std::string_view name);       // only when nothing is there yet
+    bool createNew(FileHandle n, std::string_view name);       // only when nothing is there yet (a link: where it leads)
     bool append(FileHandle n, std::string_view name);          // created when missing
-    // Opens `name` again for appending under n, which is open to write, never creating it, and
-    // keeps it only when it is still the very file open there: not one that took its name, nor
-    // one whose name leads nowhere now (kReplaced; n is then closed).
+    // Opens `name` again for appending under n, which is open to write and not written yet
+    // (closed here without a word to afterWriting), never creating it, and keeps it only when it
+    // is still the very file open there: not one that took its name, nor one whose name leads
+    // nowhere now (kReplaced; n is then closed).
     bool reopenSame(FileHandle n, std::string_view name);
     // Takes the lock on file n (open to write) until it is closed, so that two programs appending
     // to one library never mix their blocks; waits a moment for another program's lock (kLocked
@@ -122,6 +123,7 @@ private:
     const Slot& slot(FileHandle n) const;
     // `more`: O_CREAT, O_EXCL for a file to write.
     bool openSlot(FileHandle n, std::string_view name, const char* mode, bool writing, int more);
+    bool openPath(FileHandle n, const std::filesystem::path& path, const char* mode, bool writing, int more);
 
     std::filesystem::path folder_;
     std::array<Slot, kCount + 1> slots_{};
