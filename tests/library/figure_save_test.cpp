@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -643,6 +645,18 @@ TEST(FigureSave, TwoProgramsSavingLargeFiguresToOneLibraryNeverMixTheirBlocks) {
     }
     EXPECT_EQ(ones, kSaves);
     EXPECT_EQ(twos, kSaves);
+}
+
+// A library that another program keeps locked for longer than a save takes gets nothing, and
+// says why.
+TEST(FigureSave, ALibraryLockedByAnotherProgramIsLeftAlone) {
+    SaveRun s("{Enter}{Enter}{Enter}");
+    const int other = ::open((s.dir / "LIB.HTM").c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    expectRefused(s, "the file is locked by another program\nNothing was saved.");
+    ::close(other);
+    EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
 }
 
 // (As root the file stays readable, and the test only shows that appending works.)
