@@ -175,7 +175,7 @@ std::string newHead(const std::string& libraryName) {
 
 // The figure's block: its tag line, its rows, its end line.
 std::string blockOf(const Figure& figure) {
-    return "/SOMA" + figure.figureNumber + "\r\n" + rowsText(figure) + "---\r\n";
+    return std::string(kTagMark) + figure.figureNumber + "\r\n" + rowsText(figure) + "---\r\n";
 }
 
 // Asks for the figure's name; a typed one replaces the figure number, upper case. False when the

@@ -19,6 +19,29 @@
 
 namespace kaldo {
 
+std::FILE* openRegularFile(const std::filesystem::path& path, std::string& error, std::uintmax_t* size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = OpenFiles::kNotRegularFile;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (size != nullptr) *size = static_cast<std::uintmax_t>(info.st_size);
+    return f;
+}
+
 OpenFiles::OpenFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 OpenFiles::~OpenFiles() { closeAll(); }
@@ -61,13 +84,21 @@ bool OpenFiles::openPath(FileHandle n, const std::filesystem::path& p, const cha
         return false;
     }
     Slot& s = slot(n);
-    // Never waits in the open: a pipe without a writer (or, to write, without a reader) or a
-    // device answers at once. Only a regular file is read; a file is written wherever it leads.
-    int flags = O_CLOEXEC | O_NONBLOCK;
-    if (!writing)
-        flags |= O_RDONLY;
-    else
-        flags |= O_WRONLY | (mode[0] == 'w' ? O_TRUNC : O_APPEND) | more;
+    if (!writing) {
+        std::uintmax_t size = 0;
+        std::FILE* f = openRegularFile(p, lastError_, &size);
+        if (!f) return false;
+        s.file = f;
+        s.lines = std::make_unique<LineSplitter>(f);
+        s.writing = false;
+        s.failed = false;
+        s.path = p;
+        s.sizeWhenOpened = size;
+        return true;
+    }
+    // Never waits in the open: a pipe without a reader or a device answers at once. A file is
+    // written wherever it leads.
+    const int flags = O_CLOEXEC | O_NONBLOCK | O_WRONLY | (mode[0] == 'w' ? O_TRUNC : O_APPEND) | more;
     const int fd = ::open(p.c_str(), flags, 0666);
     if (fd < 0) {
         lastError_ = std::strerror(errno);
@@ -75,11 +106,6 @@ bool OpenFiles::openPath(FileHandle n, const std::filesystem::path& p, const cha
     }
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!regular && !writing) {
-        ::close(fd);
-        lastError_ = kNotRegularFile;
-        return false;
-    }
     if (S_ISDIR(info.st_mode)) {
         ::close(fd);
         lastError_ = std::strerror(EISDIR);
@@ -93,8 +119,7 @@ bool OpenFiles::openPath(FileHandle n, const std::filesystem::path& p, const cha
         return false;
     }
     s.file = f;
-    if (!writing) s.lines = std::make_unique<LineSplitter>(f);
-    s.writing = writing;
+    s.writing = true;
     s.failed = false;
     s.path = p;
     s.sizeWhenOpened = regular && mode[0] != 'w' ? static_cast<std::uintmax_t>(info.st_size) : 0;
