@@ -86,7 +86,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     LoadedFigure& figure = library.figure;
     const std::string& libraryName = library.openLibrary.name();
     BatchResult result;
-    result.reportName = libraryName + ".HTB";
+    result.reportName = batchReportName(libraryName);
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(text);

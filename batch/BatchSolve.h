@@ -1,11 +1,19 @@
 #pragma once
 // Batch solving: every figure of a library solved into the report library name + ".HTB".
 #include <string>
+#include <string_view>
 
 namespace kaldo {
 struct LibraryParts;
 struct LoadedFigure;
 struct SolverTables;
+
+// The report of the library NAME: NAME.HTB.
+inline std::string batchReportName(std::string_view libraryName) {
+    std::string report(libraryName);
+    report += ".HTB";
+    return report;
+}
 
 // F6: solves every figure of a library into library name + ".HTB", in `tables`.
 void batchSolve(LibraryParts& library, SolverTables& tables);
