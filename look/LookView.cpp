@@ -4,6 +4,7 @@
 
 #include "model/PieceSet.h"
 #include "platform/AsciiCase.h"
+#include "platform/MathLibrary.h"
 #include "platform/Pointer.h"
 
 namespace kaldo {
@@ -129,7 +130,7 @@ LookAction applyLookKey(LookView& view, const LookFigure& figure, const Key& key
                 return LookAction::Redraw;
             case PointerAction::Wheel:
                 if (key.dy == 0) return LookAction::None;
-                view.camera = zoomed(view.camera, std::pow(kZoomStep, key.dy));
+                view.camera = zoomed(view.camera, math::pow(kZoomStep, key.dy));
                 return LookAction::Redraw;
             case PointerAction::Pinch:
                 if (key.dx <= 0) return LookAction::None;
