@@ -9,6 +9,9 @@
 #include <ostream>
 #include <string>
 
+#include "base/Cp437.h"
+#include "base/ShownName.h"
+#include "base/TerminalProgress.h"
 #include "batch/BatchSolve.h"
 #include "library/FigureIndex.h"
 #include "library/LibraryCursor.h"
@@ -17,10 +20,8 @@
 #include "model/LoadedFigure.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
-#include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
-#include "platform/TerminalProgress.h"
 #include "screen/FaceColours.h"
 #include "screen/Frame.h"
 #include "solver/SolverTables.h"
@@ -100,7 +101,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     const std::string name = libraryFile.size() > typed.size() ? libraryFile.substr(0, libraryFile.size() - 4) : typed;
     figure.libraryName = name;
     // Messages name the files as the disk does (UTF-8).
-    const std::string libraryShown = diskName(libraryFile);
+    const std::string libraryShown = shownName(diskName(libraryFile));
     if (!files.openForReading(kLibraryFile, libraryFile)) {
         if (files.lastError() == OpenFiles::kNotRegularFile)
             progress << "kaldo: " << libraryShown << " is not a regular file\n";  // a device or a pipe
@@ -109,13 +110,20 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
         return 1;
     }
     const std::string reportName = files.resolve(name + ".HTB");
-    const std::string reportShown = diskName(reportName);
+    const std::string reportShown = shownName(diskName(reportName));
     AtomicFile report(files.diskPath(reportName));
     auto earlier = [&] {
-        if (!report.temporary()) return std::string();
+        if (!report.temporary() && report.error().empty()) return std::string();
         return report.existedBefore() ? "; the earlier " + reportShown + " is unchanged"
                                       : "; no " + reportShown + " was made";
     };
+    // A report that cannot be written whole (a read-only one, or in a folder where no temporary
+    // file can be made) is refused before the batch starts, never written over in its place: only
+    // a device or a pipe is written as it stands.
+    if (!report.error().empty()) {
+        progress << "kaldo: cannot write the report " << reportShown << ": " << report.error() << earlier() << "\n";
+        return 1;
+    }
 
     ProgressBar bar(progress, showProgressBar, countLibraryFigures(console.files.path(kLibraryFile)), start);
     BatchOptions options;

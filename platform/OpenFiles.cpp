@@ -1,6 +1,6 @@
 #include "platform/OpenFiles.h"
 
-#include "platform/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/Cp437.h"
+#include "base/Cp437.h"
 
 namespace kaldo {
 
@@ -47,7 +47,7 @@ std::string OpenFiles::resolve(std::string_view name) const {
     for (const auto& entry :
          std::filesystem::directory_iterator(lead.empty() ? folder_ : folder_ / diskName(lead), ec)) {
         const std::string candidate = screenName(entry.path().filename().string());
-        if (sameIgnoringCase(candidate, last) && (best.empty() || candidate < best)) best = candidate;
+        if (sameNameIgnoringCase(candidate, last) && (best.empty() || candidate < best)) best = candidate;
     }
     return best.empty() ? typed : lead + best;
 }
