@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/LineSplitter.h"
+#include "platform/OpenFiles.h"
 
 namespace kaldo {
 
@@ -15,7 +16,8 @@ std::string libraryBaseName(const std::string& name) {
 }
 
 int countLibraryFigures(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string error;
+    std::FILE* file = openRegularFile(path, error);
     if (!file) return 0;
     LineSplitter lines(file);
     std::string line;

@@ -17,9 +17,28 @@
 
 namespace kaldo {
 
-namespace {
-
-}  // namespace
+std::FILE* openRegularFile(const std::filesystem::path& path, std::string& error, std::uintmax_t* size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = OpenFiles::kNotRegularFile;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (size != nullptr) *size = static_cast<std::uintmax_t>(info.st_size);
+    return f;
+}
 
 OpenFiles::OpenFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -60,13 +79,21 @@ bool OpenFiles::openSlot(FileHandle n, std::string_view name, const char* mode, 
     }
     Slot& s = slot(n);
     const std::filesystem::path p = diskPath(name);
-    // Never waits in the open: a pipe without a writer (or, to write, without a reader) or a
-    // device answers at once. Only a regular file is read; a file is written wherever it leads.
-    int flags = O_CLOEXEC | O_NONBLOCK;
-    if (!writing)
-        flags |= O_RDONLY;
-    else
-        flags |= O_WRONLY | O_CREAT | (mode[0] == 'w' ? O_TRUNC : O_APPEND);
+    if (!writing) {
+        std::uintmax_t size = 0;
+        std::FILE* f = openRegularFile(p, lastError_, &size);
+        if (!f) return false;
+        s.file = f;
+        s.lines = std::make_unique<LineSplitter>(f);
+        s.writing = false;
+        s.failed = false;
+        s.path = p;
+        s.sizeWhenOpened = size;
+        return true;
+    }
+    // Never waits in the open: a pipe without a reader or a device answers at once. A file is
+    // written wherever it leads.
+    const int flags = O_CLOEXEC | O_NONBLOCK | O_WRONLY | O_CREAT | (mode[0] == 'w' ? O_TRUNC : O_APPEND);
     const int fd = ::open(p.c_str(), flags, 0666);
     if (fd < 0) {
         lastError_ = std::strerror(errno);
@@ -74,11 +101,6 @@ bool OpenFiles::openSlot(FileHandle n, std::string_view name, const char* mode, 
     }
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!regular && !writing) {
-        ::close(fd);
-        lastError_ = kNotRegularFile;
-        return false;
-    }
     if (S_ISDIR(info.st_mode)) {
         ::close(fd);
         lastError_ = std::strerror(EISDIR);
@@ -92,8 +114,7 @@ bool OpenFiles::openSlot(FileHandle n, std::string_view name, const char* mode, 
         return false;
     }
     s.file = f;
-    if (!writing) s.lines = std::make_unique<LineSplitter>(f);
-    s.writing = writing;
+    s.writing = true;
     s.failed = false;
     s.path = p;
     s.sizeWhenOpened = regular && mode[0] != 'w' ? static_cast<std::uintmax_t>(info.st_size) : 0;

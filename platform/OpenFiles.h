@@ -25,6 +25,12 @@ inline constexpr FileHandle kLibraryFile = FileHandle::Library;
 inline constexpr FileHandle kSaveFile = FileHandle::Save;
 inline constexpr FileHandle kReportFile = FileHandle::Report;
 
+// Opens the file at `path` to read as openForReading does: never waits in the open (a pipe
+// without a writer, a device), and only a regular file (kNotRegularFile otherwise). Null on
+// failure, with the reason in `error`; `size`, when given, gets the file's size. Every reading of
+// a library goes through it.
+std::FILE* openRegularFile(const std::filesystem::path& path, std::string& error, std::uintmax_t* size = nullptr);
+
 // The open files by their role, each opened, read or written, and closed by its handle.
 class OpenFiles {
 public:

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -648,6 +651,50 @@ TEST(PreviousFigure, StepsBackFromTheEndIntoTheFiguresBehindTheEndLine) {
     EXPECT_EQ(s.status(), "SOMA77 in LIB.HTM");
     previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "3");
+}
+
+// The library became a pipe or a device between two keys: the figure index and previous figure
+// read it as next figure does, never waiting in the open for a writer nor reading a device without
+// end. Each case runs in a child process that a timer ends should it hang.
+TEST(FigureIndexPage, ALibraryThatBecameAPipeOrADeviceIsNotFoundAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+    };
+    const std::vector<Case> changes = {
+        {"a pipe", [](const std::filesystem::path& p) { mkfifo(p.c_str(), 0600); }},
+        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    struct Key {
+        const char* what;
+        std::function<void(Session&)> press;
+        int row;
+        std::string said;
+    };
+    const std::vector<Key> keys = {
+        {"Shift+F1", [](Session& s) { figureIndexPage(s.t.program); }, 10, "File (LIB) NOT found."},
+        {"Shift+F7", [](Session& s) { previousFigure(s.t.program); }, 10, "Start Of File."},
+    };
+    for (const Case& c : changes) {
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::string(c.what) + ", " + k.what);
+            Session s(numberedLibrary(3));
+            s.loadNext(2);
+            std::filesystem::remove(s.folder / "LIB.HTM");
+            c.change(s.folder / "LIB.HTM");
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                alarm(10);
+                k.press(s);
+                _exit(s.work(k.row) == k.said ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the key did not say: " << k.said;
+        }
+    }
 }
 
 // The page reads descriptions at the offsets of its index: a library replaced while the page is
