@@ -107,8 +107,19 @@ std::string blockRow(const Grid& grid, int row, int levels, int columns) {
     return text;
 }
 
+namespace {
+int fit(int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); }
+}  // namespace
+
+std::string rowsText(const Figure& figure) {
+    const int levels = fit(figure.levelCount);
+    const int columns = fit(figure.columnCount);
+    std::string text;
+    for (int row = 1; row <= fit(figure.rowCount); ++row) text += blockRow(figure.grid, row, levels, columns) + "\r\n";
+    return text;
+}
+
 bool writeRows(OpenFiles& files, FileHandle file, Figure& figure, bool capToNine) {
-    auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(figure.levelCount);
     const int rowCount = fit(figure.rowCount);
     const int columns = fit(figure.columnCount);

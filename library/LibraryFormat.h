@@ -47,5 +47,7 @@ std::string blockRow(const Grid& grid, int row, int levels, int columns);
 // value above 9 becomes 9 in the grid and in the file. Reads the grid and its counts only.
 // Returns false when writing failed.
 bool writeRows(OpenFiles& files, FileHandle file, Figure& figure, bool capToNine);
+// The rows writeRows writes without capping, each with its CR LF, as one text.
+std::string rowsText(const Figure& figure);
 
 }  // namespace kaldo
