@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "library/LibraryCursor.h"
+#include "library/OpenLibrary.h"
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
@@ -239,8 +239,9 @@ bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::s
 
 }  // namespace
 
-std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, LibraryCursor& cursor,
-                                      const std::string& libraryName, Figure& figure, bool* behindEnd) {
+std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, OpenLibrary& library,
+                                      Figure& figure, bool* behindEnd) {
+    const std::string& libraryName = library.name();
     if (behindEnd != nullptr) *behindEnd = false;
     drawFrame(text);
     files.close(kSaveFile);
@@ -250,12 +251,12 @@ std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFile
     if (!target) return std::nullopt;
     const std::optional<bool> madeHere = openTarget(text, keys, files, *target, targetExists(files, *target));
     if (!madeHere) {
-        closeCursor(cursor);  // every file was closed
+        library.close();  // every file was closed
         return std::nullopt;
     }
     if (!askFigureName(text, keys, figure.figureNumber)) return std::nullopt;  // an existing target stays open as the save file
     const bool written = writeBlock(text, keys, files, *target, *madeHere, libraryName, figure, behindEnd);
-    closeCursor(cursor);  // every file was closed, written or not
+    library.close();  // every file was closed, written or not
     if (!written) return std::nullopt;
     return files.resolve(*target);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/FigureTag.h"  // figureNumberFromTag, which the reader uses
+#include "base/LineSplitter.h"
 #include "platform/OpenFiles.h"
 
 namespace kaldo {
@@ -26,14 +27,14 @@ protected:
     ~DescriptionSink() = default;
 };
 
-// Reopens the library `libraryName` + ".HTM" as the library file at its start and lists
-// its head at the text cursor.
-void headListing(TextOutput& text, OpenFiles& files, const std::string& libraryName);
-// Loads the block that follows `tagLine` from the library file into `figure`: its grid,
-// counts and number; shows the first description lines at the text cursor and hands every
-// description line to `descriptions` when given. A block too large for the grid leaves an empty
-// figure and says so in colour 12.
-void loadFigureBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, Figure& figure, std::string_view tagLine,
+// Lists the head of the library `fileName` at the text cursor from its `lines` standing at its
+// start (null: the library cannot be opened, and lists as an empty one).
+void headListing(TextOutput& text, LineSplitter* lines, const std::string& fileName);
+// Loads the block that follows `tagLine` from `lines` (standing just behind it; null reads as a
+// library that ends there) into `figure`: its grid, counts and number; shows the first description
+// lines at the text cursor and hands every description line to `descriptions` when given. A block
+// too large for the grid leaves an empty figure and says so in colour 12.
+void loadFigureBlock(TextOutput& text, Keyboard& keys, LineSplitter* lines, Figure& figure, std::string_view tagLine,
                      DescriptionSink* descriptions = nullptr);
 // What the screen shows of a block the library reader has read into `figure`: the first
 // description lines at the text cursor (each handed to `descriptions` when given), then a figure

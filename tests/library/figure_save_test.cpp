@@ -38,8 +38,7 @@ const std::string kHeadOfLib =
 struct SaveRun {
     explicit SaveRun(const std::string& keys, const std::string& library = kLibrary) : t(keys, dir.path()) {
         dir.write("LIB.HTM", library);
-        t.program.figure.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files.openForReading(FileHandle::Library, "LIB.HTM"));
+        EXPECT_TRUE(t.program.library.open("LIB"));
         t.program.figure.figureNumber = "7";
         // Level 1: ## / #. ; level 2: #. / ..
         test::setFigure(t.program.figure, {{"##", "#."}, {"#.", ".."}});
@@ -51,7 +50,7 @@ struct SaveRun {
     // Runs the save; true when it returned by itself.
     bool run() {
         try {
-            saveFigure(t.program.text, t.program.keys, t.program.files, t.program.libraryCursor, t.program.figure.libraryName, t.program.figure);
+            saveFigure(t.program.text, t.program.keys, t.program.files, t.program.library, t.program.figure);
         } catch (const ProgramEnd&) {
             return false;
         }
@@ -151,7 +150,7 @@ TEST(FigureSave, NewFileGetsTheHeadOnceThenOnlyBlocks) {
 
     TestProgram again("out{Enter}second{Enter}", s.dir.path());  // the existing name, typed in lower case
     again.program.figure = s.t.program.figure;
-    saveFigure(again.program.text, again.program.keys, again.program.files, again.program.libraryCursor, again.program.figure.libraryName, again.program.figure);
+    saveFigure(again.program.text, again.program.keys, again.program.files, again.program.library, again.program.figure);
     EXPECT_EQ(again.program.figure.figureNumber, "SECOND");
     EXPECT_EQ(s.dir.read("OUT.HTM"), kHeadOfLib + kBlock7 + "/SOMASECOND\r\n/1./11\r\n/../1.\r\n---\r\n");
     EXPECT_FALSE(std::filesystem::exists(s.dir / "out.HTM"));
@@ -188,7 +187,7 @@ TEST(FigureSave, TheNewHeadNeverReadsAsATag) {
     };
     for (const auto& c : cases) {
         SaveRun s("OUT{Enter}{Enter}");
-        s.t.program.figure.libraryName = c.library;
+        s.t.program.library.open(c.library);
         EXPECT_TRUE(s.run());
         const std::string written = s.dir.read("OUT.HTM");
         EXPECT_EQ(written.substr(0, written.find('\n') + 1), c.head);
@@ -224,7 +223,7 @@ TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     while (reader.console.files.readLine(FileHandle::Library, line) && line.find("/SOMA") == std::string::npos) {
     }
     ASSERT_EQ(line, "/SOMAAB12");
-    loadFigureBlock(reader.program.text, reader.program.keys, reader.program.files, reader.program.figure, line);
+    loadFigureBlock(reader.program.text, reader.program.keys, reader.program.files.lines(kLibraryFile), reader.program.figure, line);
     const LoadedFigure& back = reader.program.figure;
     EXPECT_EQ(back.figureNumber, "AB12");
     EXPECT_EQ(back.levelCount, 3);
@@ -264,10 +263,9 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
         if (c.library.find("/SOMAEND") != std::string::npos) continue;  // never found by number there
         // The saved figure is found by its number and reads back as it was saved.
         TestProgram reader("", s.dir.path());
-        reader.program.figure.libraryName = "LIB";
-        ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+        ASSERT_TRUE(reader.program.library.open("LIB"));
         findFigure(reader.program, "7");
-        EXPECT_EQ(reader.program.figure.lookup, FigureLookup::Found);
+        EXPECT_EQ(reader.program.library.lastSearch(), LibraryStanding::Found);
         EXPECT_EQ(reader.program.figure.rowCount, saved.rowCount);
         EXPECT_EQ(0, std::memcmp(&reader.program.figure.grid, &saved.grid, sizeof saved.grid));
     }
@@ -275,8 +273,7 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
     SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n/11/11");
     EXPECT_TRUE(s.run());
     TestProgram reader("", s.dir.path());
-    reader.program.figure.libraryName = "LIB";
-    ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(reader.program.library.open("LIB"));
     findFigure(reader.program, "1");
     EXPECT_EQ(reader.program.figure.rowCount, 2);
     EXPECT_EQ(reader.program.figure.levelCount, 2);
@@ -594,7 +591,7 @@ TEST(FigureSave, TwoProgramsSavingLargeFiguresToOneLibraryNeverMixTheirBlocks) {
             if (::read(start[0], &none, 1) != 0) _exit(1);
             TestProgram t(keys, dir.path());
             LoadedFigure& figure = t.program.figure;
-            figure.libraryName = "LIB";
+            t.program.library.open("LIB");
             figure.figureNumber = "BIG" + std::to_string(value);
             test::setBox(figure, 16, 16, 16);
             for (auto& plane : figure.grid.cells)
@@ -602,8 +599,7 @@ TEST(FigureSave, TwoProgramsSavingLargeFiguresToOneLibraryNeverMixTheirBlocks) {
                     for (auto& cell : row)
                         if (cell != 0) cell = static_cast<std::int16_t>(value);
             for (int i = 0; i < kSaves; ++i)
-                saveFigure(t.program.text, t.program.keys, t.program.files, t.program.libraryCursor, figure.libraryName,
-                           figure);
+                saveFigure(t.program.text, t.program.keys, t.program.files, t.program.library, figure);
             _exit(0);
         }
         return child;
