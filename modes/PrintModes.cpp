@@ -24,7 +24,7 @@
 #include "model/Figure.h"
 #include "model/PieceSet.h"
 #include "modes/CountMode.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileIdentity.h"
