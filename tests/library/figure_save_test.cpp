@@ -591,7 +591,7 @@ TEST(FigureSave, TwoProgramsSavingLargeFiguresToOneLibraryNeverMixTheirBlocks) {
             if (::read(start[0], &none, 1) != 0) _exit(1);
             TestProgram t(keys, dir.path());
             LoadedFigure& figure = t.program.figure;
-            figure.libraryName = "LIB";
+            t.program.library.open("LIB");
             figure.figureNumber = "BIG" + std::to_string(value);
             test::setBox(figure, 16, 16, 16);
             for (auto& plane : figure.grid.cells)
@@ -599,8 +599,7 @@ TEST(FigureSave, TwoProgramsSavingLargeFiguresToOneLibraryNeverMixTheirBlocks) {
                     for (auto& cell : row)
                         if (cell != 0) cell = static_cast<std::int16_t>(value);
             for (int i = 0; i < kSaves; ++i)
-                saveFigure(t.program.text, t.program.keys, t.program.files, t.program.libraryCursor, figure.libraryName,
-                           figure);
+                saveFigure(t.program.text, t.program.keys, t.program.files, t.program.library, figure);
             _exit(0);
         }
         return child;
