@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "mesh/FigureMesh.h"
 #include "model/Figure.h"
 #include "model/PieceSet.h"
 
@@ -231,14 +232,10 @@ std::string printSizesProblem(const PrintSizes& sizes) {
 std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, const PrintSizes& sizes) {
     // The cells of each solid: 0 the whole figure, or the piece.
     std::map<int, std::vector<Index>> solids;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) {
-                const int v = grid.at(l, r, c);
-                if (v == 0) continue;
-                const int key = layout == PrintLayout::WholeFigure ? 0 : pieceOf(v);
-                solids[key].push_back({c - 1, -r, l - 1});
-            }
+    forEachCube(grid, [&](int l, int r, int c, int v) {
+        const int key = layout == PrintLayout::WholeFigure ? 0 : pieceOf(v);
+        solids[key].push_back(cubeCorner(l, r, c));
+    });
     std::vector<PrintSolid> out;
     for (const auto& [piece, cells] : solids) out.push_back(SolidBuilder(cellSet(cells), sizes).build(piece));
 

@@ -24,25 +24,19 @@ const char* countCheckWord(CountCheck check) {
 }
 
 void CountRow::keep(const Grid& figure) {
-    cubes = 0;
-    int odd = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r) {
-            if (gridRowEmpty(figure, l, r)) continue;
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0) {
-                    if (cubes < kAllPieceCubes) {
-                        std::uint8_t* p = places[cubes];
-                        p[0] = static_cast<std::uint8_t>(l);
-                        p[1] = static_cast<std::uint8_t>(r);
-                        p[2] = static_cast<std::uint8_t>(c);
-                    }
-                    ++cubes;
-                    odd += (l + r + c) % 2;
-                }
+    CubeTally tally;
+    forEachCube(figure, [&](int l, int r, int c, int) {
+        if (tally.cubes < kAllPieceCubes) {
+            std::uint8_t* p = places[tally.cubes];
+            p[0] = static_cast<std::uint8_t>(l);
+            p[1] = static_cast<std::uint8_t>(r);
+            p[2] = static_cast<std::uint8_t>(c);
         }
+        tally.add(l, r, c);
+    });
+    cubes = tally.cubes;
     // The solve key's rule (a figure of more than 27 cubes fails it too).
-    const std::optional<CheckFailure> failure = cubeCountFailure(cubes, odd);
+    const std::optional<CheckFailure> failure = cubeCountFailure(tally);
     check = !failure ? CountCheck::Ok : *failure == CheckFailure::CubeCount ? CountCheck::CubeCount : CountCheck::Parity;
     count = SolutionCount{};
     seconds = 0;

@@ -263,22 +263,13 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
             messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
             return 1;
         }
-        // Where it rests: the table, or the pieces under it.
-        const Box box = boundingBox(chosen.grid);
-        bool table = false, under[kPieceCount + 1] = {};
-        for (int l = 1; l <= kGridMax; ++l)
-            for (int r = 1; r <= kGridMax; ++r)
-                for (int c = 1; c <= kGridMax; ++c) {
-                    if (chosen.grid.at(l, r, c) != step.piece) continue;
-                    if (l == box.lowLevel) table = true;
-                    const int below = l > 1 ? chosen.grid.at(l - 1, r, c) : 0;
-                    if (isPieceNumber(below) && below != step.piece) under[below] = true;
-                }
+        // Where it rests: the table, or the pieces placed before it that lie under it.
+        const bool table = step.onTable;
         std::string pieces;
         std::size_t count = 0;
         for (int j = 0; j < k; ++j) {
             const int p = order.steps[static_cast<std::size_t>(j)].piece;
-            if (!under[p]) continue;
+            if ((step.restsOn & (1u << (p - 1))) == 0) continue;
             pieces += (count == 0 ? "" : ", ") + std::to_string(p);
             ++count;
         }

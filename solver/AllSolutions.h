@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/CubeSymmetries.h"
 #include "model/Figure.h"
 #include "solver/NoSolutionReason.h"
 #include "solver/Pieces.h"
@@ -20,7 +21,7 @@
 
 namespace kaldo {
 
-inline constexpr int kFigureSymmetries = 48;
+inline constexpr int kFigureSymmetries = kCubeSymmetryCount;
 
 // The message the solve key shows for a failed check.
 const char* checkFailureMessage(CheckFailure failure);

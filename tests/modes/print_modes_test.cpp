@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PngPixels.h"
 #include "TestSupport.h"
 #include "model/Figure.h"
 #include "modes/PrintModes.h"
@@ -171,6 +172,16 @@ TEST_F(PrintModes, TheFilesReadBackInOtherTools) {
     };
     EXPECT_EQ(big(16), 320u);
     EXPECT_EQ(big(20), 200u);
+
+    // A full-HD view is small enough to send: compressed, it reads back whole.
+    ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format png --size 1920x1080 --out hd.png").code, 0);
+    const std::string hd = readFile(folder.path() / "hd.png");
+    EXPECT_LT(hd.size(), 500u * 1000u);
+    const auto pixels = test::decodePng(hd);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 1920);
+    EXPECT_EQ(pixels->height, 1080);
+    EXPECT_NE(pixels->rgba.find_first_not_of(pixels->rgba[0]), std::string::npos) << "a picture, not one colour";
 }
 
 TEST_F(PrintModes, StepsGiveALinePerStepAndAPictureThatGrowsStepByStep) {
