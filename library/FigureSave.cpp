@@ -219,7 +219,7 @@ bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::s
         const std::string mend = beforeAppending(written, behindEnd);
         if (!mend.empty()) ok = check(files.write(kSaveFile, mend)) && ok;
     }
-    ok = check(files.writeLine(kSaveFile, "/SOMA" + figure.figureNumber)) && ok;
+    ok = check(files.writeLine(kSaveFile, std::string(kTagMark) + figure.figureNumber)) && ok;
     ok = check(writeRows(files, kSaveFile, figure, false)) && ok;
     ok = check(files.writeLine(kSaveFile, "---")) && ok;
     ok = check(files.close(kSaveFile)) && ok;

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <cstdio>
@@ -147,6 +148,8 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
                                          : std::to_string(report.threads) + (report.threads == 1 ? " thread" : " threads"))
                  << "\n";
     if (!table || report.sinkFailed) {
+        // A reader that went away (`| head`) ends the run as it always has, without a word.
+        if (stopSignal && stopSignal() == SIGPIPE) return exitCodeForSignal(SIGPIPE);
         progress << "kaldo: cannot write the table of " << shownName(diskName(library.name())) << ".HTM\n";
         return 1;
     }

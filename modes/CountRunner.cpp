@@ -57,7 +57,7 @@ constexpr double kChunkSeconds = 0.0005;
 constexpr std::size_t kLargestChunk = 64;
 
 // A count stopped from outside: the observer of every worker's count.
-class StopWatch final : public SolutionObserver {
+class StopWatch final : public CountObserver {
 public:
     explicit StopWatch(const std::atomic<bool>& stop) : stop_(stop) {}
     bool keepGoing(const SolutionCount&) override { return !stop_.load(std::memory_order_relaxed); }

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/ScreenDump.h"
+#include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
@@ -154,6 +158,15 @@ std::string fileBase(const Chosen& chosen, int solution) {
     return base;
 }
 
+// "not enough memory for an 8192 × 8192 picture", said when a picture cannot be made.
+std::string notEnoughMemoryFor(const PictureSize& size) {
+    const std::string width = std::to_string(size.width);
+    // "an" before a number said with a vowel first: eight..., eleven, eighteen.
+    const bool vowel = width.front() == '8' || width == "11" || width == "18";
+    return std::string("not enough memory for ") + (vowel ? "an " : "a ") + width + " \xc3\x97 " +
+           std::to_string(size.height) + " picture";
+}
+
 std::string titleOf(const Chosen& chosen, int solution) {
     std::string title = "figure " + toUtf8(chosen.number) + " of " + toUtf8(chosen.library) + ".HTM";
     if (solution > 0) title = "solution " + std::to_string(solution) + " of " + title;
@@ -223,9 +236,17 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     const std::string path =
         request.out.empty() ? diskName(fileBase(chosen, request.solution) + printExtension(request.format)) : request.out;
     std::string reason;
-    const std::optional<std::string> bytes =
-        fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
-                  request.picture, titleOf(chosen, request.solution), reason);
+    std::optional<std::string> bytes;
+    try {
+        bytes = fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
+                          request.picture, titleOf(chosen, request.solution), reason);
+    } catch (const std::bad_alloc&) {
+        messages << "kaldo: "
+                 << (request.format == PrintFormat::Png ? notEnoughMemoryFor(request.picture)
+                                                        : "not enough memory for " + shownName(path))
+                 << "\n";
+        return 1;
+    }
     if (!bytes || !writeWhole(path, *bytes, reason, chosen.source)) {
         messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
         return 1;
@@ -236,7 +257,7 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
 }
 
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
-                 std::ostream& steps, std::ostream& messages, bool showProgress) {
+                 std::ostream& steps, std::ostream& messages, bool showProgress, const std::function<int()>& stopSignal) {
     Chosen chosen;
     if (const int code = choose(library, number, solution, chosen, messages)) return code;
     const BuildOrder order = findBuildOrder(chosen.grid);
@@ -246,19 +267,33 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
     FigureScene scene;
     scene.camera = standardCamera(StandardView::Old);
     for (PieceLook& look : scene.pieces) look.shown = false;
-    RgbaPicture picture(size.width, size.height);
+    RgbaPicture picture;
     RenderWorkspace workspace;
     for (int k = 0; k < n; ++k) {
+        if (const int signal = stopSignal ? stopSignal() : 0) {
+            if (showProgress) messages << "\n";
+            messages << "kaldo: stopped after " << k << " of " << n << " steps\n";
+            return exitCodeForSignal(signal);
+        }
         const BuildStep& step = order.steps[static_cast<std::size_t>(k)];
         if (showProgress) messages << "\rkaldo: step " << (k + 1) << " of " << n << std::flush;
         // The pieces placed so far, and this one half a unit above its place when it comes from above.
         for (PieceLook& look : scene.pieces) look.offset = {0, 0, 0};
         scene.pieces[static_cast<std::size_t>(step.piece)].shown = true;
         if (step.fromAbove) scene.pieces[static_cast<std::size_t>(step.piece)].offset = {0, 0, 0.5};
-        renderFigure(mesh, scene, picture, workspace);
         const std::string path = base + "-step" + std::to_string(k + 1) + ".png";
         std::string reason;
-        if (!writeWhole(path, pngOf(picture), reason, chosen.source)) {
+        std::string png;
+        try {
+            if (picture.pixels.empty()) picture.resize(size.width, size.height);
+            renderFigure(mesh, scene, picture, workspace);
+            png = pngOf(picture);
+        } catch (const std::bad_alloc&) {
+            if (showProgress) messages << "\n";
+            messages << "kaldo: " << notEnoughMemoryFor(size) << "\n";
+            return 1;
+        }
+        if (!writeWhole(path, png, reason, chosen.source)) {
             if (showProgress) messages << "\n";
             messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
             return 1;
@@ -276,9 +311,19 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         if (const auto last = pieces.rfind(", "); last != std::string::npos) pieces.replace(last, 2, " and ");
         std::string on = table ? "on the table" : "";
         if (count > 0) on += std::string(table ? " and " : "") + (count > 1 ? "on pieces " : "on piece ") + pieces;
+        // Each step's line goes out as soon as its picture is in place, so that a run ended by a
+        // signal leaves a line for every picture it wrote.
         steps << "Step " << (k + 1) << " of " << n << ": piece " << step.piece << " (" << pieceName(step.piece) << "), "
               << (step.fromAbove ? "straight down from above" : "in from the side (a piece above is in the way)")
-              << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n";
+              << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n"
+              << std::flush;
+        if (!steps) {
+            if (showProgress) messages << "\n";
+            // A reader that went away (`| head`) ends the run as it always has, without a word.
+            if (stopSignal && stopSignal() == SIGPIPE) return exitCodeForSignal(SIGPIPE);
+            messages << "kaldo: cannot write the table of steps\n";
+            return 1;
+        }
     }
     if (showProgress) messages << "\n";
     messages << "kaldo: " << shownName(base) << "-step1.png to -step" << n << ".png are ready: " << n << " steps, "

@@ -28,7 +28,7 @@ void SolutionsLibrary::distinctSolution(const PieceLabels& solution) { solutions
 
 Grid SolutionsLibrary::solvedFigure(std::size_t index) const {
     Grid solved = figure_;
-    if (index < solutions_.size()) writeSolution(solutions_[index], solved);
+    if (index < solutions_.size()) writeSolution(solved, solutions_[index]);
     return solved;
 }
 
@@ -55,12 +55,12 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     const std::string total = std::to_string(solutions_.size());
     for (std::size_t i = 0; i < solutions_.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        line("/SOMA" + n + " Solution " + n + " of " + total);
+        line(std::string(kTagMark) + n + " Solution " + n + " of " + total);
         untagged("; Solution " + n + " of " + total + ", " + of);
         for (const std::string& row : figureBlockRows(solvedFigure(i))) line(row);
         line("---");
     }
-    line("/SOMAEND");
+    line(std::string(kEndMark));
 
     // Written to a hidden file of its own beside the target and then put in its place, so that
     // the target is whole or absent; a link is written where it leads, a folder is refused.

@@ -173,7 +173,8 @@ int runExport(const kaldo::CommandLine& line) {
 int runSteps(const kaldo::CommandLine& line) {
     const int solution = line.operands.size() > 2 ? kaldo::parseSolutionNumber(line.operands[2]).value_or(1) : 1;
     return kaldo::runStepsMode(kaldo::screenName(line.operands[0]), kaldo::screenName(line.operands[1]), solution,
-                               sizeOf(line), std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+                               sizeOf(line), std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                               [] { return kaldo::pendingStopSignal(); });
 }
 
 // No mode given: the window (or the web page's canvas).
@@ -203,8 +204,10 @@ int runMode(const kaldo::CommandLine& line) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
     kaldo::removeTemporaryFilesOnSignals(mode != RunMode::Window);
-    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
-    if (mode == RunMode::Batch || mode == RunMode::Script || mode == RunMode::Count) kaldo::catchStopSignals();
+    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes). The
+    // count's table and the steps' lines end behind a whole row on any signal that ends the program.
+    if (mode == RunMode::Batch || mode == RunMode::Script) kaldo::catchStopSignals();
+    if (mode == RunMode::Count || mode == RunMode::Steps) kaldo::catchEndingSignalsAsStops();
     const bool progress = isatty(STDERR_FILENO) == 1;
     // Names on the command line are UTF-8; the program names files as its screen does.
     const auto name = [&line](std::size_t i) { return kaldo::screenName(line.operands[i]); };

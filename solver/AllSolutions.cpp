@@ -93,7 +93,7 @@ struct AllSolutionsWorkspace {
     SolutionCount count;
     std::uint64_t steps = 0;
     bool stopped = false;
-    SolutionObserver* observer = nullptr;
+    CountObserver* observer = nullptr;
 };
 
 void AllSolutionsWorkspaceDeleter::operator()(AllSolutionsWorkspace* workspace) const { delete workspace; }
@@ -423,7 +423,7 @@ NoSolutionReason noSolutionReason(const AllSolutionsWorkspace& w) {
 
 }  // namespace
 
-SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, SolutionObserver* observer) {
+SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, CountObserver* observer) {
     if (checkFigureForCount(figure)) return {};
     readFigure(figure, w);
     findSymmetries(w);
@@ -484,7 +484,7 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
     return w.count;
 }
 
-void writeSolution(const PieceLabels& solution, Grid& figure) {
+void writeSolution(Grid& figure, const PieceLabels& solution) {
     int e = 0;
     forEachCube(figure, [&](int l, int r, int c, int) {
         if (e < solution.cubes) figure.cells[l][r][c] = solution.piece[++e];

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
+#include "model/FigureTag.h"
 
 namespace kaldo {
 namespace {
@@ -75,6 +76,32 @@ TEST(FigureNumber, TakesUpToSevenCharactersCutBeforeTheFirstBlank) {
         {"/soma3", ""},
     };
     for (const auto& [line, number] : cases) EXPECT_EQ(figureNumberFromTag(line), number) << line;
+}
+
+// Every reader tells a tag line and the end line alike: the end line holds the tag mark too, and
+// wins wherever its mark stands on the line.
+TEST(TagLines, TheEndLineIsNoTagAndATagMarkAnywhereMakesOne) {
+    struct Case {
+        const char* line;
+        bool end, mark, tag;
+    };
+    const Case cases[] = {
+        {"/SOMA13", false, true, true},
+        {"<P>/SOMA13 cube", false, true, true},
+        {"/SOMAEND", true, true, false},
+        {"  text /SOMAEND text", true, true, false},
+        {"/SOMA/SOMAEND", true, true, false},
+        {"/SOMEND", false, false, false},
+        {"/soma13", false, false, false},
+        {"_SOMA13", false, false, false},
+        {"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isEndLine(c.line), c.end) << c.line;
+        EXPECT_EQ(hasTagMark(c.line), c.mark) << c.line;
+        EXPECT_EQ(isTagLine(c.line), c.tag) << c.line;
+        EXPECT_FALSE(hasTagMark(withoutTag(c.line))) << c.line;
+    }
 }
 
 TEST(FigureBlock, ReadsTheCubeWithItsDescription) {

@@ -250,7 +250,8 @@ std::string manyCubes(int figures) {
     return library;
 }
 
-// SIGINT or SIGTERM stops the count behind a whole row and says how many were written.
+// SIGINT, SIGTERM or any other signal that would end the program stops the count behind a whole
+// row and says how many were written.
 TEST(CountMode, ASignalStopsBehindAWholeRow) {
     ScratchFolder folder;
     folder.write("MANY.HTM", manyCubes(50000));
@@ -258,7 +259,9 @@ TEST(CountMode, ASignalStopsBehindAWholeRow) {
         const char* signal;
         int code;
     };
-    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}, Case{"HUP", 129}, Case{"USR1", 138}, Case{"USR2", 140},
+                         Case{"PIPE", 141}, Case{"ALRM", 142}}) {
+        SCOPED_TRACE(c.signal);
         const std::string command = "cd '" + folder.path().string() + "' && ('" KALDO_BINARY
                                     "' --count MANY --jobs 2 >table.tsv 2>stderr.txt & pid=$!; sleep 0.5; kill -" +
                                     c.signal + " $pid; wait $pid)";
@@ -294,6 +297,18 @@ TEST(CountMode, AFullOrClosedOutputGivesExitCode1) {
         EXPECT_EQ(WEXITSTATUS(status), 1) << redirect;
         EXPECT_EQ(folder.read("stderr.txt"), "kaldo: cannot write the table of MANY.HTM\n") << redirect;
     }
+}
+
+// A reader that goes away (`| head`) ends the count as a broken pipe always has: no word, the
+// signal's exit code.
+TEST(CountMode, AReaderThatGoesAwayEndsItWithoutAWord) {
+    ScratchFolder folder;
+    folder.write("MANY.HTM", manyCubes(3000));
+    const std::string command = "cd '" + folder.path().string() + "' && ('" KALDO_BINARY
+                                "' --count MANY 2>stderr.txt; echo $? >code.txt) | head -c 10 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(folder.read("code.txt"), "141\n");
+    EXPECT_EQ(folder.read("stderr.txt"), "");
 }
 
 // Threads the system refuses (a small address space here): the count goes on with those that

@@ -203,6 +203,75 @@ TEST_F(PrintModes, StepsGiveALinePerStepAndAPictureThatGrowsStepByStep) {
     EXPECT_NE(run.err.find("1 of them against the rules"), std::string::npos) << run.err;
 }
 
+// A picture larger than the memory left (a small address space here): one line and exit code 1,
+// no file, for each mode that draws one.
+TEST_F(PrintModes, APictureWithoutMemoryForItGivesOneLine) {
+#ifdef KALDO_SANITIZED
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+    for (const char* args : {"--steps SFIGBASE 1 --size 8192x8192", "--export SFIGBASE 1 --format png --size 8192x8192",
+                             "--export SFIGBASE 1 --solution 2 --format png --size 8192x8192"}) {
+        SCOPED_TRACE(args);
+        const std::string command = "cd '" + folder.path().string() + "' && (ulimit -v 400000; '" KALDO_BINARY "' " +
+                                    args + " >stdout.txt 2>stderr.txt)";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readFile(folder.path() / "stderr.txt"), "kaldo: not enough memory for an 8192 \xc3\x97 8192 picture\n");
+        EXPECT_EQ(readFile(folder.path() / "stdout.txt"), "");
+        fs::remove(folder.path() / "stdout.txt");
+        fs::remove(folder.path() / "stderr.txt");
+        EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{});
+    }
+}
+
+// Standard output that is full or closed: the steps stop at the first line that cannot be
+// written, with one line and exit code 1.
+TEST_F(PrintModes, StepsToAFullOrClosedOutputGiveExitCode1) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+        SCOPED_TRACE(redirect);
+        const std::string command = "cd '" + folder.path().string() + "' && '" KALDO_BINARY
+                                    "' --steps SFIGBASE 1 --size 32x32 " + redirect + " 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readFile(folder.path() / "stderr.txt"), "kaldo: cannot write the table of steps\n");
+        fs::remove(folder.path() / "stderr.txt");
+        EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{"SFIGBASE-1-1-step1.png"});
+        for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
+    }
+}
+
+// SIGINT or SIGTERM in the middle of the steps: the run stops before the next picture, with a
+// line for every picture written and one line saying how far it came.
+TEST_F(PrintModes, ASignalStopsTheStepsWithALineForEveryPicture) {
+    struct Case {
+        const char* signal;
+        int code;
+    };
+    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+        SCOPED_TRACE(c.signal);
+        const std::string command = "cd '" + folder.path().string() + "' && ('" KALDO_BINARY
+                                    "' --steps SFIGBASE 1 --size 3000x3000 >steps.txt 2>stderr.txt & pid=$!; "
+                                    "while [ ! -e SFIGBASE-1-1-step1.png ]; do sleep 0.01; done; kill -" +
+                                    std::string(c.signal) + " $pid; wait $pid)";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+        const std::string steps = readFile(folder.path() / "steps.txt");
+        const std::string err = readFile(folder.path() / "stderr.txt");
+        fs::remove(folder.path() / "steps.txt");
+        fs::remove(folder.path() / "stderr.txt");
+        const std::vector<std::string> pictures = madeFiles(folder.path());
+        ASSERT_GE(pictures.size(), 1u);
+        ASSERT_LT(pictures.size(), 7u) << "the steps ended before the signal";
+        EXPECT_EQ(static_cast<std::size_t>(std::count(steps.begin(), steps.end(), '\n')), pictures.size()) << steps;
+        EXPECT_EQ(steps.rfind("Step " + std::to_string(pictures.size()) + " of 7: "), steps.rfind("Step ")) << steps;
+        EXPECT_EQ(err, "kaldo: stopped after " + std::to_string(pictures.size()) + " of 7 steps\n");
+        for (const std::string& f : pictures) fs::remove(folder.path() / f);
+    }
+}
+
 // A libzip that is there but cannot be loaded (here a file of that name that is no library,
 // found first) is named with the loader's reason, not called missing.
 TEST_F(PrintModes, ALibzipThatCannotBeLoadedIsSaidWithTheReason) {
