@@ -10,6 +10,7 @@
 #include "bmp/BmpWriter.h"
 #include "library/FigureSave.h"
 #include "library/LibraryParts.h"
+#include "library/OpenLibrary.h"
 #include "look/LookScreen.h"
 #include "model/LoadedFigure.h"
 #include "modes/SolutionsLibrary.h"
@@ -196,7 +197,7 @@ public:
                     show();
                     break;
                 case keys::kF9:
-                    saveFigure(library_.text, keys, files, library_.cursor, library_.figure.libraryName, library_.figure);
+                    saveFigure(library_.text, keys, files, library_.openLibrary, library_.figure);
                     show();
                     break;
                 default: continue;
@@ -229,7 +230,7 @@ private:
     std::string imageName() const {
         std::string base = library_.figure.figureNumber;
         if (base.empty() || base.front() == '-')
-            base = std::filesystem::path(library_.figure.libraryName).filename().string();
+            base = std::filesystem::path(library_.openLibrary.name()).filename().string();
         return imageNameForFigure(base + "-" + std::to_string(shown_ + 1));
     }
 

@@ -6,11 +6,11 @@
 #include "base/NumberForms.h"
 #include "base/Version.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
 #include "library/LibraryParts.h"
 #include "library/LibraryReader.h"
 #include "library/LibrarySelection.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
@@ -84,15 +84,16 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     Keyboard& keys = library.keys;
     OpenFiles& files = library.files;
     LoadedFigure& figure = library.figure;
+    const std::string& libraryName = library.openLibrary.name();
     BatchResult result;
-    result.reportName = figure.libraryName + ".HTB";
+    result.reportName = libraryName + ".HTB";
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(text);
     if (!files.create(kReportFile, reportFile))
         return failed(text, result, BatchResult::End::CreateFailed, files.lastError());
     const std::filesystem::path written = files.path(kReportFile);
-    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + figure.libraryName + ".HTM");
+    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + library.openLibrary.fileName());
     ok = files.writeLine(kReportFile, kCreditLine) && ok;
     ok = files.writeLine(kReportFile, " +------") && ok;
     // Where the report ends with its last whole figure (or its head), safely on the disk.
@@ -104,12 +105,10 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     };
     figureEnds();
 
-    // The batch reads on from the library cursor, which stands where the batch stopped reading
-    // when it ends.
-    LibraryCursor& cursor = library.cursor;
-    LineSplitter* libraryLines = libraryAtCursor(cursor, files, figure.libraryName);
-    FigureBlock block;       // the block last read
-    bool blockRead = false;  // the last reading met a block
+    // The batch reads on from where the program stands in the library, and the library stands
+    // where the batch stopped reading when it ends.
+    FigureBlock block;  // the block last read
+    LibraryReading reading(library.openLibrary);
     while (ok) {
         drawFrame(text);
         keys.keepAlive();
@@ -123,7 +122,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
             break;
         }
         // The lines up to the next tag line are copied as they are, the tag line too.
-        blockRead = libraryLines != nullptr && LibraryReader(*libraryLines).next(
+        const bool blockRead = reading.next(
             block, figure, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
             [&keys] { keys.keepAlive(); });
         if (blockRead) ok = files.writeLine(kReportFile, block.tagLine) && ok;
@@ -132,7 +131,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
         ReportDescriptions descriptions(files);
         showFigureBlock(text, figure, block, &descriptions);
         if (options.drawFigures) drawFigure(text, library.picture, figure, library.faceColours);
-        writeStatusLine(text, figure);
+        writeStatusLine(text, figure, libraryName);
         if (options.watcher) options.watcher->figureStarted(figure);
 
         solveOnScreen(text, keys, figure, tables, WriteSolution::Always);
@@ -149,7 +148,6 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
         if (unsolved) ++result.unsolved;
         if (options.watcher) options.watcher->figureFinished(figure);
     }
-    if (libraryLines != nullptr) cursorToFile(cursor, files, figure.libraryName, blockRead ? &block : nullptr);
     if (ok && !files.close(kReportFile)) ok = false;
     if (!ok) {
         const std::string reason = files.lastError();
@@ -164,8 +162,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
 }
 
 void batchSolve(LibraryParts& library, SolverTables& tables) {
-    selectLibrary(library.text, library.keys, library.files, library.figure.libraryName);
-    cursorToFile(library.cursor, library.files, library.figure.libraryName);  // at the start
+    selectLibrary(library.text, library.keys, library.files, library.openLibrary);
     const BatchResult result = runBatch(library, tables);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};

@@ -237,12 +237,11 @@ void BM_BatchInProcess(benchmark::State& state) {
     Console console(display, benchFolder());
     Program program(console);
     setUpScreen(console.picture);
-    program.figure.libraryName = kLibraryName;
     BatchOptions options;
     options.drawFigures = draw;
-    LibraryParts library = program.library();
+    LibraryParts library = program.libraryParts();
     for (auto _ : state) {
-        console.files.openForReading(kLibraryFile, std::string(kLibraryName) + ".HTM");
+        program.library.open(kLibraryName);
         const BatchResult result = runBatch(library, *program.solverTables, options);
         if (!result.complete() || result.figures != kFigures || result.unsolved != 0)
             state.SkipWithError("the batch did not solve every figure");

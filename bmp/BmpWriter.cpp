@@ -7,6 +7,7 @@
 #include "base/SafeFileName.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryParts.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
@@ -186,8 +187,7 @@ void saveImage(LibraryParts& library) {
     }
     // A batch: the figure on screen, then every following figure of the library.
     for (;;) {
-        if (figure.lookup == FigureLookup::RanPastLast) {
-            figure.lookup = FigureLookup::Found;
+        if (library.openLibrary.leaveTheEnd()) {
             clearViewRectangle(text, picture);
             return;
         }

@@ -90,12 +90,10 @@ void checkRoundTrip(Program& program) {
     require(files.close(kSaveFile));
 
     Headless back("");
-    back.program->figure.libraryName = "ROUND";
-    require(back.console.files.openForReading(kLibraryFile, "ROUND.HTM"));
-    LibraryParts backLibrary = back.program->library();
-    findFigure(backLibrary, "");
+    require(back.program->library.open("ROUND"));
+    LibraryParts backLibrary = back.program->libraryParts();
     const LoadedFigure& b = back.program->figure;
-    require(b.lookup == FigureLookup::Found);
+    require(findFigure(backLibrary, "") == LibraryStanding::Found);
     require(b.levelCount == figure.levelCount && b.rowCount == figure.rowCount && b.columnCount == figure.columnCount);
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
@@ -120,14 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Headless h("1{Enter}");
     Program& program = *h.program;
-    LibraryParts library = program.library();
+    LibraryParts library = program.libraryParts();
     LoadedFigure& figure = program.figure;
-    figure.libraryName = "FUZZ";
+    OpenLibrary& open = program.library;
     try {
-        require(h.console.files.openForReading(kLibraryFile, "FUZZ.HTM"));
+        require(open.open("FUZZ"));
         drawFrame(h.console.text);
         h.console.text.locate(3, 1);
-        headListing(program.text, program.files, program.figure.libraryName);
+        open.readHead([&](LineSplitter* lines) { headListing(program.text, lines, open.fileName()); });
         require(h.console.text.cursorRow() <= 23);
 
         // Every block from the start: the first ones with next figure as the user sees them,
@@ -136,28 +134,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(readFigureIndex(scratchFolder() / "FUZZ.HTM", index));
         std::size_t loaded = 0;
         bool indexed = true;  // the figures the index lists: those before the first end
-        require(h.console.files.openForReading(kLibraryFile, "FUZZ.HTM"));
+        open.startAgain();
         int roundTrips = 0;
         for (std::size_t steps = 0;; ++steps) {
             require(steps <= size + 1);  // each figure takes at least one line
             if (steps < 2) {
                 nextFigure(library);
             } else {
-                figure.lookup = FigureLookup::Found;
-                findFigure(library, "");
-                if (figure.lookup == FigureLookup::NotFound) {
+                if (findFigure(library, "") == LibraryStanding::NotFound) {
                     indexed = false;  // behind an end marker the search below reads on
                     nextFigure(library);  // the end: messages, library reopened
                 }
             }
             checkInsideTheGrid(figure);
-            if (figure.lookup == FigureLookup::RanPastLast) break;
-            require(figure.lookup == FigureLookup::Found);
+            if (open.lastSearch() == LibraryStanding::BehindTheEnd) break;
+            require(open.lastSearch() == LibraryStanding::Found);
             if (indexed) {
                 require(loaded < index.size());
                 const FigureIndexEntry& entry = index[loaded++];
                 require(entry.figureNumber() == figure.figureNumber);
-                require(entry.end() == h.console.files.position(kLibraryFile));
+                require(entry.end() == open.readFrom());
                 long cubes = 0;
                 for (int l = 1; l <= kGridMax; ++l)
                     for (int r = 1; r <= kGridMax; ++r)
@@ -195,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         newFigure(library);
         checkInsideTheGrid(figure);
-        require(figure.lookup == FigureLookup::Found || figure.lookup == FigureLookup::NotFound);
+        require(open.lastSearch() == LibraryStanding::Found || open.lastSearch() == LibraryStanding::NotFound);
     } catch (const ProgramEnd&) {
         __builtin_trap();  // nothing here waits for more keys than the script has
     }

@@ -7,10 +7,10 @@
 #include "library/FigureIndex.h"
 #include "library/FigureIndexFile.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
 #include "library/LibraryParts.h"
 #include "library/LibraryReader.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
@@ -38,7 +38,7 @@ std::string fitted(std::string text, std::size_t width = kWorkWidth) {
     return text;
 }
 
-std::string libraryFileName(const LibraryParts& library) { return library.figure.libraryName + ".HTM"; }
+std::string libraryFileName(const LibraryParts& library) { return library.openLibrary.fileName(); }
 
 // Reads the index of the open library again when its file has changed; a long read says so in
 // the work area while it runs, and the frame is drawn again behind it. False when the library
@@ -46,8 +46,7 @@ std::string libraryFileName(const LibraryParts& library) { return library.figure
 bool refreshIndex(LibraryParts& library) {
     TextOutput& text = library.text;
     Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    const std::string name = files.resolve(libraryFileName(library));
+    const std::string name = library.openLibrary.fileNameOnDisk();
     bool said = false;
     auto progress = [&] {
         if (!said) {
@@ -58,43 +57,20 @@ bool refreshIndex(LibraryParts& library) {
         }
         keys.keepAlive();
     };
-    const bool read = refreshFigureIndex(library.figureIndex, files.diskPath(name), progress);
+    const bool read = library.openLibrary.refreshIndex(progress);
     if (said) drawFrame(text);
     return read;
 }
 
-// Opens the library again, moves to the figure's tag line and loads its block, as the figure
-// search does when it meets that line; the library cursor moves to where the reading stopped. The
-// lookup is NotFound when the line is no longer a tag (the file has changed under the index).
-void loadIndexedFigure(LibraryParts& library, const FigureIndexEntry& entry) {
-    OpenFiles& files = library.files;
-    LoadedFigure& figure = library.figure;
-    files.close(kLibraryFile);
-    std::string line;
-    const bool atTag = files.openForReading(kLibraryFile, libraryFileName(library)) &&
-                       files.seek(kLibraryFile, entry.offset) && files.readLine(kLibraryFile, line) &&
-                       line.find("/SOMAEND") == std::string::npos && line.find("/SOMA") != std::string::npos;
-    if (!atTag) {
-        cursorToFile(library.cursor, files, figure.libraryName);
-        figure.lookup = FigureLookup::NotFound;
-        return;
-    }
-    FigureBlock block;
+// Loads the figure of the index as the figure search does when it meets its tag line; false when
+// the line is no longer a tag (the file has changed under the index).
+bool loadIndexedFigure(LibraryParts& library, const FigureIndexEntry& entry) {
     Keyboard& keys = library.keys;
-    readBlock(*files.lines(kLibraryFile), line, entry.offset, block, figure, [&keys] { keys.keepAlive(); });
-    cursorToFile(library.cursor, files, figure.libraryName, &block);
-    showFigureBlock(library.text, figure, block);
+    FigureBlock block;
+    if (!library.openLibrary.loadIndexed(entry, block, library.figure, [&keys] { keys.keepAlive(); })) return false;
+    showFigureBlock(library.text, library.figure, block);
+    return true;
 }
-
-// The figure the library cursor stands just behind, which is the one last loaded; npos when the
-// library is closed, when next or previous figure ran past an end, or when the last search found
-// nothing.
-std::size_t loadedFigure(const FigureIndex& index, const LibraryCursor& cursor, FigureLookup lookup) {
-    if (cursor.closed || lookup != FigureLookup::Found) return npos;
-    return index.figureEndingAt(cursor.readFrom);
-}
-
-void reopenLibrary(LibraryParts& library) { cursorToStart(library.cursor, library.files, library.figure.libraryName); }
 
 std::string cubesText(const FigureIndexEntry& entry) {
     if (entry.cubes == FigureIndexEntry::kTooLarge) return "  --";
@@ -125,7 +101,7 @@ void keepInView(IndexCursor& at, std::size_t figures) {
 
 void drawPage(LibraryParts& library, const IndexCursor& at, std::size_t loaded) {
     TextOutput& text = library.text;
-    const FigureIndex& index = library.figureIndex;
+    const FigureIndex& index = library.openLibrary.index();
 
     text.setColour(11);
     text.locate(1, 1);
@@ -229,9 +205,7 @@ void loadFromIndex(LibraryParts& library, const FigureIndexEntry& entry) {
     text.setColour(11);  // the colour F1 has drawn this frame in, right after reading the number
     drawFrame(text);
     figure.figureNumber = std::string(entry.figureNumber());
-    figure.lookup = FigureLookup::Found;
-    loadIndexedFigure(library, entry);
-    if (figure.lookup == FigureLookup::NotFound) {
+    if (!loadIndexedFigure(library, entry)) {
         frameWithMessage(text, {"The figure number " + figure.figureNumber + " is NOT found."});
         return;
     }
@@ -248,24 +222,21 @@ void figureIndexPage(LibraryParts& library) {
     TextOutput& text = library.text;
     Picture& picture = library.picture;
     Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    // The figure the library cursor stands behind, before anything moves it.
-    checkCursor(library.cursor, files, library.figure.libraryName);
-    const LibraryCursor cursor = library.cursor;
-    const FigureLookup lookup = library.figure.lookup;
+    OpenLibrary& open = library.openLibrary;
+    open.followFileChanges();
     const int colour = text.colour();
 
     drawFrame(text);
     if (!refreshIndex(library)) {
-        libraryProblem(text, "File (" + library.figure.libraryName + ") NOT found.");
+        libraryProblem(text, "File (" + open.name() + ") NOT found.");
         return;
     }
-    const FigureIndex& index = library.figureIndex;
+    const FigureIndex& index = open.index();
     if (index.size() == 0) {
         libraryProblem(text, "NO figure is found in " + libraryFileName(library) + ".");
         return;
     }
-    std::size_t loaded = loadedFigure(index, cursor, lookup);
+    std::size_t loaded = open.figureLoaded();
     // The screen behind the page, as leaving it without the page's wide rows would find it.
     const Picture::ScreenCopy behind = picture.copyScreen();
 
@@ -276,7 +247,7 @@ void figureIndexPage(LibraryParts& library) {
     for (;;) {
         // The descriptions are read at the index's offsets: a library replaced or changed while
         // the page is open is read again first.
-        if (figureIndexFileChanged(index)) {
+        if (open.indexChanged()) {
             if (!refreshIndex(library) || index.size() == 0) {
                 picture.restoreScreen(behind);
                 libraryProblem(text, "The library " + libraryFileName(library) + " has changed: NO figure.");
@@ -317,52 +288,29 @@ void figureIndexPage(LibraryParts& library) {
 
 void previousFigure(LibraryParts& library) {
     TextOutput& text = library.text;
-    OpenFiles& files = library.files;
     LoadedFigure& figure = library.figure;
-    // The library cursor decides which figure is the loaded one. Past an end of the library (the
-    // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
-    // been loaded, it is the last one before the cursor.
-    const FigureLookup lookup = figure.lookup;
-    const bool pastAnEnd = lookup == FigureLookup::RanPastLast;
-    checkCursor(library.cursor, files, figure.libraryName);
-    const LibraryCursor cursor = library.cursor;
-    const bool open = !cursor.closed;
+    OpenLibrary& open = library.openLibrary;
+    open.followFileChanges();
 
     drawFrame(text);
     const std::string number = figure.figureNumber;
     figure.figureNumber.clear();
-    figure.lookup = FigureLookup::Found;
-    std::size_t target = npos;
-    if (refreshIndex(library) && library.figureIndex.size() > 0 && (open || pastAnEnd)) {
-        const FigureIndex& index = library.figureIndex;
-        if (pastAnEnd) {
-            target = index.size() - 1;
-        } else if (const std::size_t loaded = loadedFigure(index, cursor, lookup); loaded != npos) {
-            target = loaded > 0 ? loaded - 1 : npos;
-        } else if (const std::size_t before = index.figuresBefore(cursor.readFrom); before > 0) {
-            target = before - 1;
-        }
-    }
-    if (target != npos) {
-        loadIndexedFigure(library, library.figureIndex[target]);
-        if (figure.lookup == FigureLookup::Found) {
-            showLoadedFigure(library, Marker::SolveTextOrNext);
-            return;
-        }
-    }
-    // A step back that finds nothing changes nothing: the figure, its number and the library
-    // cursor stay (a closed library is opened at its start, where next figure would start it
-    // again).
-    if (target == npos) {
+    const std::size_t target = refreshIndex(library) ? open.figureBefore() : OpenLibrary::npos;
+    if (target == OpenLibrary::npos) {
+        // A step back that finds nothing changes nothing: the figure, its number and where the
+        // library stands stay (a closed library is opened at its start, where next figure would
+        // start it again).
         figure.figureNumber = number;
-        figure.lookup = lookup;
         frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
-        if (!open) reopenLibrary(library);
+        if (open.standing() == LibraryStanding::Closed) open.startAgain();
         return;
     }
-    figure.lookup = FigureLookup::RanPastLast;
+    if (loadIndexedFigure(library, open.index()[target])) {
+        showLoadedFigure(library, Marker::SolveTextOrNext);
+        return;
+    }
     frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
-    reopenLibrary(library);
+    open.ranPastTheEnd();
 }
 
 }  // namespace kaldo

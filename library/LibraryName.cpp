@@ -20,13 +20,18 @@ int countLibraryFigures(const std::filesystem::path& path) {
     std::FILE* file = openRegularFile(path, error);
     if (!file) return 0;
     LineSplitter lines(file);
+    const int count = countLibraryFigures(lines);
+    std::fclose(file);
+    return count;
+}
+
+int countLibraryFigures(LineSplitter& lines) {
     std::string line;
     int count = 0;
     while (lines.next(line)) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         count += line.find("/SOMA") != std::string::npos;
     }
-    std::fclose(file);
     return count;
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/LineSplitter.h"
+
 namespace kaldo {
 
 // NAME without a trailing ".HTM" (in any case).
@@ -13,5 +15,7 @@ std::string libraryBaseName(const std::string& name);
 // "/SOMAEND", counted in a quick pass over the file's lines as the reader splits them. 0 when the
 // file cannot be read.
 int countLibraryFigures(const std::filesystem::path& path);
+// The same, counted on `lines` from where they stand.
+int countLibraryFigures(LineSplitter& lines);
 
 }  // namespace kaldo

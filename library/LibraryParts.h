@@ -1,17 +1,16 @@
 #pragma once
 // What loading figures from a library works on (F1, F7, Shift+F1, Shift+F7 and the steps of the
 // batches through a library): the console's parts it draws with and reads keys and files with,
-// the loaded figure, the face colours it is drawn in, the open library's figure index and the
-// library cursor. The shell makes one from the program's state.
+// the loaded figure, the face colours it is drawn in, and the open library, which owns where the
+// program stands in it. The shell makes one from the program's state.
 namespace kaldo {
 
-class FigureIndex;
 class Keyboard;
 class OpenFiles;
+class OpenLibrary;
 class Picture;
 class TextOutput;
 struct FaceColours;
-struct LibraryCursor;
 struct LoadedFigure;
 
 struct LibraryParts {
@@ -21,8 +20,7 @@ struct LibraryParts {
     OpenFiles& files;
     LoadedFigure& figure;
     FaceColours& faceColours;
-    FigureIndex& figureIndex;
-    LibraryCursor& cursor;  // where next figure reads on
+    OpenLibrary& openLibrary;
 };
 
 }  // namespace kaldo

@@ -20,7 +20,7 @@
 #include "base/TerminalProgress.h"
 #include "library/LibraryName.h"
 #include "modes/CountRunner.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "platform/FileIdentity.h"
 #include "platform/StopSignals.h"

@@ -10,7 +10,7 @@
 #include "base/TerminalProgress.h"
 #include "modes/CountMode.h"
 #include "modes/CountRunner.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "solver/FigureCheck.h"
 
 namespace kaldo {

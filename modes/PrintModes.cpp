@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <charconv>
 #include <cstdio>
@@ -22,7 +24,7 @@
 #include "model/Figure.h"
 #include "model/PieceSet.h"
 #include "modes/CountMode.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileIdentity.h"
@@ -133,6 +135,20 @@ ByPiece<std::uint32_t> printColours() {
     return colours;
 }
 
+// A length in millimetres as a person writes it: three significant digits, no exponent, no
+// trailing zeros ("0.0000153", "0.1", "15").
+std::string millimetres(double value) {
+    const int decimals = value > 0 ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(value)))) : 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 30), value);
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    return out;
+}
+
 // The bytes of the file in `format`; nothing with the reason when it cannot be made.
 std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool solved, const PrintSizes& sizes,
                                      const Camera& camera, const PictureSize& picture, const std::string& title,
@@ -140,7 +156,17 @@ std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool 
     if (format == PrintFormat::Png) return pngOf(renderFigure(meshFor(grid, solved), camera, picture.width, picture.height));
     const std::vector<PrintSolid> solids =
         buildPrintSolids(grid, solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure, sizes);
-    if (format == PrintFormat::Stl) return stlFile(solids, title);
+    if (format == PrintFormat::Stl) {
+        // A binary STL holds 32-bit floats: a gap finer than their step at the plate's size would
+        // fold faces onto their neighbours (triangles of no area).
+        const double step = stlCoordinateStep(solids);
+        if (sizes.gap > 0 && sizes.gap < step) {
+            reason = "a gap of " + millimetres(sizes.gap) + " mm is finer than an STL's numbers can hold at this size (" +
+                     millimetres(step) + " mm); give 0 or at least that";
+            return std::nullopt;
+        }
+        return stlFile(solids, title);
+    }
     if (format == PrintFormat::Obj) return objFile(solids, title);
     std::vector<ZipMember> members;
     for (PackagePart& part : threeMfParts(solids, printColours(), title)) members.push_back({part.name, std::move(part.bytes)});
@@ -253,6 +279,14 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     }
     messages << "kaldo: " << shownName(path) << " is ready: " << titleOf(chosen, request.solution)
              << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" : ", one solid") << "\n";
+    if (request.format != PrintFormat::Png && request.sizes.gap == 0) {
+        const std::size_t edges =
+            edgeOnlyContacts(chosen.grid, chosen.solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure);
+        if (edges > 0)
+            messages << "kaldo: warning: without a gap, cubes meet only along " << edges
+                     << (edges == 1 ? " edge, shared" : " edges, each shared")
+                     << " by four triangles (not a manifold, which some slicers refuse); --gap parts them\n";
+    }
     return 0;
 }
 

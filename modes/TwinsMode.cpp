@@ -7,7 +7,7 @@
 #include "base/Cp437.h"
 #include "base/TerminalProgress.h"
 #include "model/FigureShape.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "platform/FileIdentity.h"
 
 namespace kaldo {

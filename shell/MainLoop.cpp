@@ -8,7 +8,6 @@
 #include "library/FigureIndexPage.h"
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryCursor.h"
 #include "library/LibrarySelection.h"
 #include "look/LookScreen.h"
 #include "screen/Answers.h"
@@ -27,8 +26,7 @@ void chooseLibrary(Program& program) {
     TextOutput& text = program.text;
     Keyboard& keys = program.keys;
     OpenFiles& files = program.files;
-    selectLibrary(program.text, keys, files, program.figure.libraryName);
-    cursorToFile(program.libraryCursor, files, program.figure.libraryName);  // at the start
+    selectLibrary(program.text, keys, files, program.library);
     drawFrame(text);
     text.setColour(10);
     text.locate(10, 1);
@@ -80,7 +78,7 @@ void solvedColourKey(Program& program) {
 }
 
 void dispatchKey(Program& program, const Key& key) {
-    LibraryParts library = program.library();
+    LibraryParts library = program.libraryParts();
     if (key.isChar(keys::kEsc)) {
         quitPrompt(program);
         return;
@@ -92,7 +90,7 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF3: solvedColourKey(program); break;
         case keys::kF4: textView(program.text, program.keys, program.figure); break;
         case keys::kF5:
-            closeCursor(program.libraryCursor);  // the editor closes every file
+            program.library.close();  // the editor closes every file
             clearMainScreenKeys(program.text);   // the editor has keys of its own
             editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
                        program.outsideChange.get());
@@ -103,8 +101,7 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF9: {
             bool behindEnd = false;
             const std::optional<std::string> saved =
-                saveFigure(program.text, program.keys, program.files, program.libraryCursor, program.figure.libraryName,
-                           program.figure, &behindEnd);
+                saveFigure(program.text, program.keys, program.files, program.library, program.figure, &behindEnd);
             drawFrame(program.text);
             // The frame leaves the work area empty: one line says where the figure went, and one
             // more how to reach it when it went behind the end line.

@@ -26,47 +26,47 @@ inline SolveResult solveOnScreen(Program& p, WriteSolution write, const SolveOpt
 }
 
 inline void newFigure(Program& p) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     newFigure(library);
 }
 inline void nextFigure(Program& p) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     nextFigure(library);
 }
-inline FigureLookup findFigure(Program& p, std::string_view tag, DescriptionSink* descriptions = nullptr) {
-    LibraryParts library = p.library();
+inline LibraryStanding findFigure(Program& p, std::string_view tag, DescriptionSink* descriptions = nullptr) {
+    LibraryParts library = p.libraryParts();
     return findFigure(library, tag, descriptions);
 }
 inline void showLoadedFigure(Program& p, Marker marker) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     showLoadedFigure(library, marker);
 }
 inline void figureIndexPage(Program& p) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     figureIndexPage(library);
 }
 inline void previousFigure(Program& p) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     previousFigure(library);
 }
 inline void saveImage(Program& p) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     saveImage(library);
 }
 inline void batchSolve(Program& p) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     batchSolve(library, *p.solverTables);
 }
 inline BatchResult runBatch(Program& p, const BatchOptions& options = {}) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     return runBatch(library, *p.solverTables, options);
 }
 inline void allSolutionsKey(Program& p) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     allSolutionsKey(library, p.look(), p.outsideChange);
 }
 inline bool nearFiguresKey(Program& p) {
-    LibraryParts library = p.library();
+    LibraryParts library = p.libraryParts();
     return nearFiguresKey(library, p.outsideChange);
 }
 inline void enlargeView(Program& p) { enlargeView(p.text, p.picture); }

@@ -15,6 +15,7 @@
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryParts.h"
+#include "library/OpenLibrary.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {
@@ -249,9 +250,8 @@ TEST(LibraryCursor, NextAndPreviousFigureStepFromTheFigureLoadedNotFromTheFile) 
         ScratchFolder folder;
         folder.write("LIB.HTM", kFigures);
         TestProgram t("", folder.path());
-        t.program.figure.libraryName = "LIB";
-        ASSERT_TRUE(t.program.files.openForReading(kLibraryFile, "LIB.HTM"));
-        LibraryParts library = t.program.library();
+        ASSERT_TRUE(t.program.library.open("LIB"));
+        LibraryParts library = t.program.libraryParts();
         nextFigure(library);
         nextFigure(library);
         ASSERT_EQ(t.program.figure.figureNumber, "2");
@@ -264,7 +264,7 @@ TEST(LibraryCursor, NextAndPreviousFigureStepFromTheFigureLoadedNotFromTheFile) 
             nextFigure(library);
             EXPECT_EQ(t.program.figure.figureNumber, "3");
         }
-        EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
+        EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);
     }
 }
 

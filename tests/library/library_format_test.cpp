@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
+#include "library/OpenLibrary.h"
 #include "model/FigureTag.h"
 
 namespace kaldo {
@@ -16,15 +17,15 @@ namespace {
 struct Library {
     explicit Library(const std::string& text, const std::string& keys = "") : t(keys, folder.path()) {
         folder.write("LIB.HTM", text);
-        t.program.figure.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+        EXPECT_TRUE(t.program.library.open("LIB"));
         drawFrame(t.console.text);
     }
     // Reads the first line as the tag line and loads the block behind it.
     LoadedFigure& load(DescriptionSink* descriptions = nullptr) {
         std::string tag;
         EXPECT_TRUE(t.console.files.readLine(kLibraryFile, tag));
-        loadFigureBlock(t.program.text, t.program.keys, t.program.files, t.program.figure, tag, descriptions);
+        loadFigureBlock(t.program.text, t.program.keys, t.program.files.lines(kLibraryFile), t.program.figure, tag,
+                        descriptions);
         return t.program.figure;
     }
     std::string work(int r) const { return t.work(r); }
@@ -315,11 +316,10 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
         ASSERT_TRUE(files.close(kSaveFile));
 
         test::TestProgram reader("", folder.path());
-        ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
-        reader.program.figure.libraryName = "LIB";
+        ASSERT_TRUE(reader.program.library.open("LIB"));
         findFigure(reader.program, "");
         const LoadedFigure& back = reader.program.figure;
-        ASSERT_EQ(back.lookup, FigureLookup::Found);
+        ASSERT_EQ(reader.program.library.lastSearch(), LibraryStanding::Found);
         EXPECT_EQ(back.figureNumber, "12AB");
         EXPECT_EQ(back.levelCount, levels);
         EXPECT_EQ(back.rowCount, rows);
@@ -334,7 +334,8 @@ std::vector<std::string> listing(const std::string& text) {
     // Any earlier reading position is lost: the listing reads the library from its start.
     lib.nextLine();
     lib.t.console.text.locate(3, 1);
-    headListing(lib.t.program.text, lib.t.program.files, lib.t.program.figure.libraryName);
+    OpenLibrary& open = lib.t.program.library;
+    open.readHead([&](LineSplitter* lines) { headListing(lib.t.program.text, lines, open.fileName()); });
     std::vector<std::string> rows;
     for (int r = 3; r < lib.t.console.text.cursorRow(); ++r) rows.push_back(lib.work(r));
     return rows;
@@ -384,10 +385,11 @@ TEST(HeadListing, ListsTheShippedLibraryHead) {
     test::ScratchFolder folder;
     std::filesystem::copy_file(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM", folder / "SFIGBASE.HTM");
     test::TestProgram t("", folder.path());
-    t.program.figure.libraryName = "SFIGBASE";
+    ASSERT_TRUE(t.program.library.open("SFIGBASE"));
     drawFrame(t.console.text);
     t.console.text.locate(3, 1);
-    headListing(t.program.text, t.program.files, t.program.figure.libraryName);
+    OpenLibrary& open = t.program.library;
+    open.readHead([&](LineSplitter* lines) { headListing(t.program.text, lines, open.fileName()); });
     EXPECT_EQ(t.trimmedRow(3), "KALDO V1.00: the figures of SFIGBASE.HTM");
     EXPECT_EQ(t.trimmedRow(4), "KALDO figure library SFIGBASE");
     EXPECT_LE(t.console.text.cursorRow(), 23);
@@ -403,9 +405,8 @@ int loadEveryBlock(const std::string& text) {
     LoadedFigure& s = lib.t.program.figure;
     int loaded = 0;
     for (;;) {
-        s.lookup = FigureLookup::Found;
         findFigure(lib.t.program, "");
-        if (s.lookup != FigureLookup::Found) break;
+        if (lib.t.program.library.lastSearch() != LibraryStanding::Found) break;
         ++loaded;
         if (loaded < 1000 || loaded % 1000 == 0) {
             EXPECT_TRUE(bordersEmpty(s.grid));
@@ -427,7 +428,7 @@ TEST(HostileLibrary, AHundredThousandFiguresLoadOneAfterAnother) {
     // And the last one by number.
     Library lib(text);
     findFigure(lib.t.program, "100000");
-    EXPECT_EQ(lib.t.program.figure.lookup, FigureLookup::Found);
+    EXPECT_EQ(lib.t.program.library.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(lib.t.program.figure.figureNumber, "100000");
 }
 

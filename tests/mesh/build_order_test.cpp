@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "mesh/BuildOrder.h"
 #include "model/Figure.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 

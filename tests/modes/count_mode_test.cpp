@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 #include "modes/CountMode.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo {

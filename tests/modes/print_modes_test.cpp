@@ -104,6 +104,16 @@ TEST_F(PrintModes, CommandLinesTheirExitCodesMessagesAndFiles) {
         {"--script none.txt --size 20", 2, "--size needs WIDTHxHEIGHT, each 16 to 8192, not \"20\"", {}},
         {"--steps SFIGBASE 1 x", 2, "--steps needs a solution number from 1, not \"x\"", {}},
         {"--export NOSOL 1 --solution 1 --format stl", 1, "figure 1 of NOSOL.HTM has no solution", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --gap 0.000001", 1,
+         "cannot write SFIGBASE-1-1.stl: a gap of 0.000001 mm is finer than an STL's numbers can hold at this size "
+         "(0.0000153 mm); give 0 or at least that", {}},
+        {"--export SFIGBASE 1 --format stl --unit 1000 --gap 0.0001", 1,
+         "a gap of 0.0001 mm is finer than an STL's numbers can hold at this size (0.000244 mm)", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --gap 0.0000152", 1, "(0.0000153 mm)", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --gap 0.0000154", 0, "SFIGBASE-1-1.stl is ready",
+         {"SFIGBASE-1-1.stl"}},
+        {"--export SFIGBASE 1 --solution 1 --format obj --gap 0.000001", 0, "SFIGBASE-1-1.obj is ready",
+         {"SFIGBASE-1-1.obj"}},
         {"--export SFIGBASE 1 --format stl --out no/such/folder/x.stl", 1, "cannot write no/such/folder/x.stl", {}},
     };
     for (const Case& c : cases) {
@@ -288,6 +298,38 @@ TEST_F(PrintModes, ALibzipThatCannotBeLoadedIsSaidWithTheReason) {
                                                          "the Debian package libzip4\n$")))
         << broken.err;
     EXPECT_FALSE(fs::exists(folder / "SFIGBASE-1-2.3mf"));
+}
+
+// Solids without a gap where cubes meet only along an edge: the file is written, and a second
+// line warns of the edges four triangles share; with a gap, or for a picture, no warning.
+TEST_F(PrintModes, NoGapAndCubesMeetingAlongAnEdgeGiveAWarningLine) {
+    folder.write("EDGE.HTM", "head\r\n/SOMA1\r\n/11.\r\n/1.1\r\n/.11\r\n---\r\n/SOMA2\r\n/1./..\r\n/../1.\r\n---\r\n"
+                             "/SOMAEND\r\n");
+    const std::string warning = " by four triangles (not a manifold, which some slicers refuse); --gap parts them\n";
+    const struct {
+        const char* args;
+        const char* warning;  // the second line, or nothing
+    } cases[] = {
+        {"--export EDGE 1 --format stl --gap 0", "kaldo: warning: without a gap, cubes meet only along 2 edges, each shared"},
+        {"--export EDGE 1 --format obj --gap 0", "kaldo: warning: without a gap, cubes meet only along 2 edges, each shared"},
+        {"--export EDGE 1 --format 3mf --gap 0", "kaldo: warning: without a gap, cubes meet only along 2 edges, each shared"},
+        {"--export EDGE 2 --format stl --gap 0", "kaldo: warning: without a gap, cubes meet only along 1 edge, shared"},
+        {"--export EDGE 1 --format stl", nullptr},
+        {"--export EDGE 1 --format stl --gap 0.05", nullptr},
+        {"--export EDGE 1 --format png --gap 0 --size 64x64", nullptr},
+        {"--export SFIGBASE 1 --format stl --gap 0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = kaldoIn(folder.path(), c.args);
+        EXPECT_EQ(run.code, 0);
+        const std::size_t end = run.err.find('\n');
+        ASSERT_NE(end, std::string::npos) << run.err;
+        EXPECT_NE(run.err.substr(0, end).find(" is ready: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.substr(end + 1), c.warning ? std::string(c.warning) + warning : std::string()) << run.err;
+        for (const std::string& f : madeFiles(folder.path()))
+            if (f != "EDGE.HTM") fs::remove(folder.path() / f);
+    }
 }
 
 // A write that fails part way (a file-size limit, as a full disk) leaves the old file whole and

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 #include "solver/Solve.h"
 #include "solver/SolverTables.h"
