@@ -51,7 +51,7 @@ void allowLookExport(kaldo::Program& program) {
             for (const auto& row : plane)
                 for (const auto cell : row) solved = solved || kaldo::isPieceNumber(cell);
         return kaldo::exportShownFigure(grid, solved, camera,
-                                        kaldo::shownFigureBase(p.figure.libraryName, p.figure.figureNumber, solution));
+                                        kaldo::shownFigureBase(p.library.name(), p.figure.figureNumber, solution));
     };
 }
 
