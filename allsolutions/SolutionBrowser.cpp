@@ -189,7 +189,8 @@ public:
                     // The 3D screen leaves this screen as it was.
                     lookScreen(look_, figure_.grid, true,
                                "Solution " + std::to_string(shown_ + 1) + " of " +
-                                   std::to_string(found_.solutions().size()) + ", figure " + figure_.figureNumber);
+                                   std::to_string(found_.solutions().size()) + ", figure " + figure_.figureNumber,
+                               static_cast<int>(shown_) + 1);
                     continue;
                 case keys::kShiftF4:
                     // The figures one cube away; one loaded takes the place of the figure.
