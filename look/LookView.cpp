@@ -4,6 +4,7 @@
 
 #include "base/AsciiCase.h"
 #include "model/PieceSet.h"
+#include "platform/MathLibrary.h"
 #include "platform/Pointer.h"
 
 namespace kaldo {
@@ -125,7 +126,7 @@ LookAction applyPointer(LookView& view, const Key& key) {
             return LookAction::Redraw;
         case PointerAction::Wheel:
             if (key.dy == 0) return LookAction::None;
-            view.camera = zoomed(view.camera, std::pow(kZoomStep, key.dy));
+            view.camera = zoomed(view.camera, math::pow(kZoomStep, key.dy));
             return LookAction::Redraw;
         case PointerAction::Pinch:
             if (key.dx <= 0) return LookAction::None;
