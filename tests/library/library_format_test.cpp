@@ -317,7 +317,7 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
 
         test::TestProgram reader("", folder.path());
         ASSERT_TRUE(reader.program.library.open("LIB"));
-        findFigure(reader.program, "");
+        onProgram::findFigure(reader.program, "");
         const LoadedFigure& back = reader.program.figure;
         ASSERT_EQ(reader.program.library.lastSearch(), LibraryStanding::Found);
         EXPECT_EQ(back.figureNumber, "12AB");
@@ -381,6 +381,17 @@ TEST(HeadListing, SkipsHtmlSectionsAndListsTheLineAfterThemUntested) {
     EXPECT_EQ(listing("a\n<HTML>\n</HTML>"), (std::vector<std::string>{kCredit, "a"}));
 }
 
+// The lines are read and chosen without a screen; the listing prints just those.
+TEST(HeadListing, TheLinesAreChosenWithoutAScreen) {
+    const std::string text = "one\r\n<!-- no -->\r\n" + std::string(60, 'z') + "\r\n/SOMA1\r\n/1/1\r\n";
+    LineSplitter lines{std::string_view(text)};
+    const std::vector<std::string> chosen = headLines(&lines, "LIB.HTM");
+    EXPECT_EQ(chosen, (std::vector<std::string>{kCredit, "one", std::string(50, 'z')}));
+    EXPECT_EQ(listing(text), chosen);
+    // A library that cannot be read has the credit line only.
+    EXPECT_EQ(headLines(nullptr, "LIB.HTM"), (std::vector<std::string>{kCredit}));
+}
+
 TEST(HeadListing, ListsTheShippedLibraryHead) {
     test::ScratchFolder folder;
     std::filesystem::copy_file(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM", folder / "SFIGBASE.HTM");
@@ -405,7 +416,7 @@ int loadEveryBlock(const std::string& text) {
     LoadedFigure& s = lib.t.program.figure;
     int loaded = 0;
     for (;;) {
-        findFigure(lib.t.program, "");
+        onProgram::findFigure(lib.t.program, "");
         if (lib.t.program.library.lastSearch() != LibraryStanding::Found) break;
         ++loaded;
         if (loaded < 1000 || loaded % 1000 == 0) {
@@ -427,7 +438,7 @@ TEST(HostileLibrary, AHundredThousandFiguresLoadOneAfterAnother) {
     EXPECT_EQ(loadEveryBlock(text), 100000);
     // And the last one by number.
     Library lib(text);
-    findFigure(lib.t.program, "100000");
+    onProgram::findFigure(lib.t.program, "100000");
     EXPECT_EQ(lib.t.program.library.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(lib.t.program.figure.figureNumber, "100000");
 }
