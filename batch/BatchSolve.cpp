@@ -85,7 +85,7 @@ BatchResult runBatch(FigureScreen& screen, OpenFiles& files, OpenLibrary& librar
     Keyboard& keys = screen.keys;
     const std::string& libraryName = library.name();
     BatchResult result;
-    result.reportName = libraryName + ".HTB";
+    result.reportName = batchReportName(libraryName);
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(text);

@@ -1,6 +1,7 @@
 #pragma once
 // Batch solving: every figure of a library solved into the report library name + ".HTB".
 #include <string>
+#include <string_view>
 
 namespace kaldo {
 class OpenFiles;
@@ -8,6 +9,13 @@ class OpenLibrary;
 struct FigureScreen;
 struct LoadedFigure;
 struct SolverTables;
+
+// The report of the library NAME: NAME.HTB.
+inline std::string batchReportName(std::string_view libraryName) {
+    std::string report(libraryName);
+    report += ".HTB";
+    return report;
+}
 
 // F6: asks for a library and solves every figure of it into library name + ".HTB", in `tables`;
 // the report is written through `files`.

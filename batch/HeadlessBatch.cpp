@@ -105,7 +105,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
             progress << "kaldo: cannot read the library " << libraryShown << ": " << open.error() << "\n";
         return 1;
     }
-    const std::string reportName = files.resolve(open.name() + ".HTB");
+    const std::string reportName = files.resolve(batchReportName(open.name()));
     const std::string reportShown = shownName(diskName(reportName));
     AtomicFile report(files.diskPath(reportName));
     auto earlier = [&] {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "library/LibraryFormat.h"
+#include "library/LibraryName.h"
 #include "library/LibraryReader.h"
 #include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
@@ -83,7 +84,7 @@ void writeStatusLine(TextOutput& text, const LoadedFigure& figure, const std::st
     text.setColour(14);
     text.locate(kStatusRow, kStatusColumn);
     // Cut to the status line, so that a long library name never runs into the work area.
-    const std::string status = "SOMA" + figure.figureNumber + " in " + libraryName + ".HTM";
+    const std::string status = "SOMA" + figure.figureNumber + " in " + libraryFileName(libraryName);
     text.printLine(std::string_view(status).substr(0, kStatusWidth));
 }
 
