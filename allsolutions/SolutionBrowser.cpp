@@ -188,7 +188,8 @@ public:
                     // The 3D screen leaves this screen as it was.
                     lookScreen(look_, library_.figure.grid, true,
                                "Solution " + std::to_string(shown_ + 1) + " of " +
-                                   std::to_string(found_.solutions().size()) + ", figure " + library_.figure.figureNumber);
+                                   std::to_string(found_.solutions().size()) + ", figure " + library_.figure.figureNumber,
+                               static_cast<int>(shown_) + 1);
                     continue;
                 case keys::kShiftF4:
                     // The figures one cube away; one loaded takes the place of the figure.

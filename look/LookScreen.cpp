@@ -81,6 +81,7 @@ std::optional<Key> pause(Keyboard& keys, const Clock& clock, double seconds) {
 struct LookSession {
     const LookParts& parts;
     LookFigure figure;
+    int solution;  // the distinct solution shown, 0 for none
     LookView view;
     RenderWorkspace workspace;
 
@@ -121,7 +122,7 @@ struct LookSession {
             draw();
             return;
         }
-        view.note = parts.exportFiles(figure.grid, view.camera);
+        view.note = parts.exportFiles(figure.grid, view.camera, solution);
         draw();
     }
 };
@@ -140,9 +141,9 @@ struct ShownWhileAlive {
 
 }  // namespace
 
-void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title) {
+void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution) {
     Keyboard& keys = parts.keys;
-    LookSession session{parts, lookFigure(grid, solved, title), {}, {}};
+    LookSession session{parts, lookFigure(grid, solved, title), solution, {}, {}};
     const ShownWhileAlive shown(parts.picture.trueColour());
     session.draw();
     std::optional<Key> pending;

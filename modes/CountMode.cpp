@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <chrono>
 #include <functional>
@@ -71,21 +72,52 @@ public:
     TableSink(std::ostream& table, TerminalProgress& bar, int total) : table_(table), bar_(bar), total_(total) {}
 
     bool take(const CountRow& row) override {
+        row_.clear();
+        row_ += toUtf8(row.number);
+        for (const std::uint64_t value : {static_cast<std::uint64_t>(row.cubes), row.count.solutions, row.count.distinct})
+            addNumber(value);
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.6f", row.seconds);
-        table_ << toUtf8(row.number) << '\t' << row.cubes << '\t' << row.count.solutions << '\t' << row.count.distinct
-               << '\t' << seconds << '\t' << row.count.rotationClasses << '\t' << row.count.symmetries << '\t'
-               << row.count.rotations << '\t' << countCheckWord(row.check) << '\t' << describeNoSolution(row.count.why)
-               << '\t' << row.description << '\n';
+        std::snprintf(seconds, sizeof seconds, "\t%.6f", row.seconds);
+        row_ += seconds;
+        for (const std::uint64_t value : {static_cast<std::uint64_t>(row.count.rotationClasses),
+                                          static_cast<std::uint64_t>(row.count.symmetries),
+                                          static_cast<std::uint64_t>(row.count.rotations)})
+            addNumber(value);
+        ((((row_ += '\t') += countCheckWord(row.check)) += '\t') += describeNoSolution(row.count.why)) += '\t';
+        (row_ += row.description) += '\n';
+        // The rows go out in whole rows only, as many as fit the output's buffer at a time: a
+        // signal that ends the program at once leaves no row cut in the middle.
+        if (pending_.size() + row_.size() > kWholeRows) send();
+        pending_ += row_;
         bar_.draw(++done_, total_, "counted", toUtf8(row.number), false);
         return static_cast<bool>(table_);
     }
 
+    // The rows not sent yet.
+    void send() {
+        if (pending_.empty()) return;
+        table_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        table_.flush();
+        pending_.clear();
+    }
+
 private:
+    // Under the standard output's buffer (4,096 bytes), so that each write the system sees holds
+    // whole rows.
+    static constexpr std::size_t kWholeRows = 4000;
+
+    void addNumber(std::uint64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        row_ += '\t';
+        row_.append(digits, end);
+    }
+
     std::ostream& table_;
     TerminalProgress& bar_;
     int total_;
     int done_ = 0;
+    std::string row_, pending_;
 };
 
 }  // namespace
@@ -140,6 +172,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     options.stopSignal = stopSignal;
     CountRunReport report;
     if (table) report = runCounts(feed, sink, options);
+    sink.send();
     table.flush();
     bar.erase();
     if (report.threadRefused)

@@ -367,31 +367,54 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
     return 0;
 }
 
+std::string shownFigureBase(const std::string& library, const std::string& number, int solution) {
+    std::string base = solutionsFileName(library, number.empty() ? "FIGURE" : number);
+    base.resize(base.size() - 4);  // without ".HTM"
+    if (solution > 0) base.append("-").append(std::to_string(solution));
+    base.append("-3d");
+    return diskName(base);
+}
+
 std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base) {
     struct File {
-        std::string name;
+        std::string suffix;
         PrintFormat format;
         bool pieces;
     };
-    std::vector<File> files{{base + ".png", PrintFormat::Png, solved},
-                            {base + ".stl", PrintFormat::Stl, false},
-                            {base + ".obj", PrintFormat::Obj, false}};
+    std::vector<File> files{{".png", PrintFormat::Png, solved}, {".stl", PrintFormat::Stl, false},
+                            {".obj", PrintFormat::Obj, false}};
     if (solved) {
-        files.push_back({base + "-pieces.3mf", PrintFormat::ThreeMf, true});
-        files.push_back({base + "-pieces.stl", PrintFormat::Stl, true});
+        files.push_back({"-pieces.3mf", PrintFormat::ThreeMf, true});
+        files.push_back({"-pieces.stl", PrintFormat::Stl, true});
     }
+    // The first base none of whose names is taken (a link that leads nowhere counts as taken).
+    constexpr int kTries = 999;
+    std::string free;
+    for (int n = 1; n <= kTries && free.empty(); ++n) {
+        const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = false;
+        for (const File& f : files) {
+            std::error_code ec;
+            const auto status = std::filesystem::symlink_status(candidate + f.suffix, ec);
+            taken = taken || (!ec && status.type() != std::filesystem::file_type::not_found) ||
+                    (ec && ec != std::errc::no_such_file_or_directory);
+        }
+        if (!taken) free = candidate;
+    }
+    if (free.empty()) return "Nothing written: " + base + " to " + base + "-" + std::to_string(kTries) + " are taken";
     // Each file on its own: one that cannot be made (a 3MF where there is no zip library) does not
     // keep the others from being written.
     std::string written, failed;
     for (const File& f : files) {
+        const std::string name = free + f.suffix;
         std::string reason;
         const std::optional<std::string> bytes =
-            fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, base, reason);
-        if (!bytes || !writeWhole(f.name, *bytes, reason)) {
-            if (failed.empty()) failed = "not " + f.name + " (" + reason + ")";
+            fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, free, reason);
+        if (!bytes || !writeWhole(name, *bytes, reason)) {
+            if (failed.empty()) failed = "not " + name + ": " + reason;
             continue;
         }
-        written += (written.empty() ? "" : ", ") + f.name;
+        written += (written.empty() ? "" : ", ") + name;
     }
     if (written.empty()) return "Nothing written: " + failed;
     return "Written: " + written + (failed.empty() ? "" : "; " + failed);

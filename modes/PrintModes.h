@@ -58,8 +58,14 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
 
 // The files of the figure the 3D screen shows (`grid`: piece numbers when `solved`), seen by
 // `camera`: BASE.png as seen, BASE.stl and BASE.obj of the figure as one solid, and when solved
-// BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. Returns one line that says what was
-// written, or what could not be.
+// BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. A file of an earlier export is never
+// replaced: where one of these names is taken, all are BASE-2 (BASE-3, ...). Returns one line that
+// says what was written, or what could not be.
 std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base);
+
+// The 3D screen's BASE for figure `number` of library `library` (its name as typed, a folder
+// included), and for `solution` > 0 that distinct solution: NAME-NUMBER[-K]-3d beside the
+// library, named as --export names its files.
+std::string shownFigureBase(const std::string& library, const std::string& number, int solution);
 
 }  // namespace kaldo

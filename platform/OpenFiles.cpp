@@ -96,6 +96,12 @@ bool OpenFiles::openPath(FileHandle n, const std::filesystem::path& p, const cha
         s.sizeWhenOpened = size;
         return true;
     }
+    // A file made read-only (no write permission for anyone) is kept, by root too, as the old
+    // program's read-only files were.
+    if (struct stat before {}; ::stat(p.c_str(), &before) == 0 && S_ISREG(before.st_mode) && (before.st_mode & 0222) == 0) {
+        lastError_ = std::strerror(EACCES);
+        return false;
+    }
     // Never waits in the open: a pipe without a reader or a device answers at once. A file is
     // written wherever it leads.
     const int flags = O_CLOEXEC | O_NONBLOCK | O_WRONLY | (mode[0] == 'w' ? O_TRUNC : O_APPEND) | more;

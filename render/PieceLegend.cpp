@@ -40,10 +40,17 @@ std::vector<std::string> wrappedText(const std::string& text, std::size_t column
             out.push_back(current);
             current.clear();
         }
-        // A word longer than a line goes on lines of its own, broken at the edge.
+        // A word longer than a line goes on lines of its own, broken after its last "-", "/" or
+        // "_" that fits (a file name between its parts), else at the edge.
         while (current.empty() && word.size() > columns) {
-            out.push_back(word.substr(0, columns));
-            word.erase(0, columns);
+            std::size_t cut = columns;
+            for (std::size_t k = columns; k > columns / 3; --k)
+                if (word[k - 1] == '-' || word[k - 1] == '/' || word[k - 1] == '_') {
+                    cut = k;
+                    break;
+                }
+            out.push_back(word.substr(0, cut));
+            word.erase(0, cut);
         }
         if (word.empty()) return;
         current += (current.empty() ? "" : " ") + word;

@@ -59,7 +59,8 @@ LegendLayout layOutLegend(const PixelRect& area, const Legend& legend, int scale
 void drawLegend(RgbaPicture& picture, const LegendLayout& layout, const Legend& legend, const FigureMesh& pieces,
                 RenderWorkspace& workspace);
 
-// Words of `text` in lines of at most `columns` characters (at least 1); a longer word is broken.
+// Words of `text` in lines of at most `columns` characters (at least 1); a longer word is broken
+// after a "-", "/" or "_" where it has one, else at the edge.
 std::vector<std::string> wrappedText(const std::string& text, std::size_t columns);
 
 }  // namespace kaldo

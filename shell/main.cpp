@@ -40,17 +40,18 @@
 
 namespace {
 
-// F8 on the 3D screen writes the shown figure's files into the current folder, named after the
-// figure number (made safe) and "-3d": the picture as seen, the figure as one solid and, for a
-// solution, its pieces apart.
+// F8 on the 3D screen writes the shown figure's files beside its library, named as --export
+// names them and "-3d" (NAME-NUMBER[-K]-3d): the picture as seen, the figure as one solid and,
+// for a solution, its pieces apart; an earlier export's files stay.
 void allowLookExport(kaldo::Program& program) {
-    program.lookExport = [&p = std::as_const(program)](const kaldo::Grid& grid, const kaldo::Camera& camera) {
+    program.lookExport = [&p = std::as_const(program)](const kaldo::Grid& grid, const kaldo::Camera& camera,
+                                                        int solution) {
         bool solved = false;
         for (const auto& plane : grid.cells)
             for (const auto& row : plane)
                 for (const auto cell : row) solved = solved || kaldo::isPieceNumber(cell);
-        const std::string number = p.figure.figureNumber.empty() ? "FIGURE" : p.figure.figureNumber;
-        return kaldo::exportShownFigure(grid, solved, camera, kaldo::safeFileName(number) + "-3d");
+        return kaldo::exportShownFigure(grid, solved, camera,
+                                        kaldo::shownFigureBase(p.library.name(), p.figure.figureNumber, solution));
     };
 }
 

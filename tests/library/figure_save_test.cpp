@@ -591,7 +591,7 @@ TEST(FigureSave, TwoProgramsSavingLargeFiguresToOneLibraryNeverMixTheirBlocks) {
             if (::read(start[0], &none, 1) != 0) _exit(1);
             TestProgram t(keys, dir.path());
             LoadedFigure& figure = t.program.figure;
-            t.program.library.open("LIB");
+            if (!t.program.library.open("LIB")) _exit(1);
             figure.figureNumber = "BIG" + std::to_string(value);
             test::setBox(figure, 16, 16, 16);
             for (auto& plane : figure.grid.cells)

@@ -165,6 +165,26 @@ TEST(LookLayout, TheTextIsAsLargeAsThePictureAllows) {
     EXPECT_EQ(layOutLook({720, 1280}, view, cube).scale, 2);
 }
 
+// Lines of the legend and the help: words whole where they fit, a longer word broken after its
+// last "-", "/" or "_" within the line, else at the edge.
+TEST(WrappedText, BreaksAtBlanksThenInsideLongWords) {
+    struct Case {
+        const char* text;
+        std::size_t columns;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Every piece goes in from above and rests.", 20, {"Every piece goes in", "from above and", "rests."}},
+        {"Written: SFIGBASE-1-3d-12-pieces.3mf, next", 27, {"Written:", "SFIGBASE-1-3d-12-", "pieces.3mf, next"}},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 10, {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ"}},
+        {"a/b/cdefghijkl", 6, {"a/b/", "cdefgh", "ijkl"}},
+        {"", 10, {""}},
+        {"one  two", 3, {"one", "two"}},
+        {"x", 0, {"x"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrappedText(c.text, c.columns), c.lines) << c.text;
+}
+
 // The screen as drawn: no pixel of text in the picture's outer band, where a line cut at the edge
 // leaves its last characters. At 1280 x 960 the key help once ran off the right and the steps of
 // figure 130 off the bottom.

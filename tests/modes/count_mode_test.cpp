@@ -299,6 +299,31 @@ TEST(CountMode, AFullOrClosedOutputGivesExitCode1) {
     }
 }
 
+// A signal that ends the count at once (one that asks for a core image, or SIGKILL) leaves whole
+// rows only: the table goes out a few whole rows at a time.
+TEST(CountMode, ASignalThatEndsItAtOnceLeavesOnlyWholeRows) {
+    ScratchFolder folder;
+    folder.write("MANY.HTM", manyCubes(50000));
+    for (const char* signal : {"KILL", "ABRT", "SYS"}) {
+        SCOPED_TRACE(signal);
+        const std::string command = "cd '" + folder.path().string() + "' && (ulimit -c 0; '" KALDO_BINARY
+                                    "' --count MANY --jobs 2 >table.tsv 2>/dev/null & pid=$!; sleep 0.7; kill -" +
+                                    std::string(signal) + " $pid; wait $pid)";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_GT(WEXITSTATUS(status), 128) << "the count ended before the signal";
+        const std::string table = folder.read("table.tsv");
+        const std::vector<std::string> rows = lines(table);
+        ASSERT_GT(table.size(), 8192u) << "too few rows to show a cut";
+        EXPECT_EQ(table.back(), '\n');
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const std::vector<std::string> cells = fields(rows[i]);
+            ASSERT_EQ(cells.size(), 11u) << rows[i];
+            EXPECT_EQ(cells[0], std::to_string(i));
+        }
+    }
+}
+
 // A reader that goes away (`| head`) ends the count as a broken pipe always has: no word, the
 // signal's exit code.
 TEST(CountMode, AReaderThatGoesAwayEndsItWithoutAWord) {

@@ -373,7 +373,38 @@ TEST_F(PrintModes, TheShownFigureGivesItsPictureAndSolids) {
     EXPECT_EQ(exportShownFigure(loose.grid, false, camera, "loose"), "Written: loose.png, loose.stl, loose.obj");
     EXPECT_EQ(madeFiles(folder.path()), (std::vector<std::string>{"loose.obj", "loose.png", "loose.stl"}));
     const std::string line = exportShownFigure(loose.grid, false, camera, "no/such/folder/x");
-    EXPECT_EQ(line.rfind("Nothing written: not no/such/folder/x.png (", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("Nothing written: not no/such/folder/x.png: ", 0), 0u) << line;
+    EXPECT_EQ(line.find('('), std::string::npos) << "the reason is not put in parentheses: " << line;
+    for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
+
+    // An earlier export stays: the next one takes the next free base, whichever of its names was taken.
+    EXPECT_EQ(exportShownFigure(loose.grid, false, camera, "loose"), "Written: loose.png, loose.stl, loose.obj");
+    EXPECT_EQ(exportShownFigure(loose.grid, false, camera, "loose"), "Written: loose-2.png, loose-2.stl, loose-2.obj");
+    fs::create_symlink("nowhere", folder.path() / "loose-3.obj");
+    EXPECT_EQ(exportShownFigure(loose.grid, true, camera, "loose").rfind("Written: loose-4.png, ", 0), 0u);
+    EXPECT_EQ(readFile(folder.path() / "loose.png").substr(1, 3), "PNG");
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "loose-3.obj"));
+}
+
+// The 3D screen's files are named as --export names its own: the library, the figure number as
+// loaded, the solution's number from the all-solutions screen, and "-3d".
+TEST(ShownFigureBase, NamesTheLibraryTheFigureAndTheSolution) {
+    struct Case {
+        const char* library;
+        const char* number;
+        int solution;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"SFIGBASE", "1", 0, "SFIGBASE-1-3d"},
+        {"SFIGBASE", "1", 240, "SFIGBASE-1-240-3d"},
+        {"NOSOL", "1", 0, "NOSOL-1-3d"},
+        {"sub/LIB", "1", 2, "sub/LIB-1-2-3d"},
+        {"SFIGBASE", "../../e", 0, "SFIGBASE-.._.._e-3d"},
+        {"SFIGBASE", "", 0, "SFIGBASE-FIGURE-3d"},
+        {"CAF\x82", "1", 0, "CAF\xc3\xa9-1-3d"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shownFigureBase(c.library, c.number, c.solution), c.base) << c.library;
 }
 
 }  // namespace

@@ -114,6 +114,31 @@ TEST(OpenFiles, FailedWritesAreReported) {
     }
 }
 
+// A file made read-only is kept by every way of writing (F8's image, F6's report, F9's save), by
+// root too; reading it is as before.
+TEST(OpenFiles, AReadOnlyFileIsNeverOpenedForWriting) {
+    ScratchFolder dir;
+    dir.write("KEPT.HTM", "earlier");
+    ASSERT_EQ(chmod((dir / "KEPT.HTM").c_str(), 0444), 0);
+    OpenFiles files(dir.path());
+    const struct {
+        const char* how;
+        bool (OpenFiles::*open)(FileHandle, std::string_view);
+    } ways[] = {{"create", &OpenFiles::create}, {"append", &OpenFiles::append}, {"createNew", &OpenFiles::createNew}};
+    for (const auto& way : ways) {
+        EXPECT_FALSE((files.*way.open)(FileHandle::Save, "KEPT.HTM")) << way.how;
+        EXPECT_FALSE(files.isOpen(FileHandle::Save)) << way.how;
+        EXPECT_EQ(files.lastError(), std::strerror(EACCES)) << way.how;
+    }
+    EXPECT_EQ(dir.read("KEPT.HTM"), "earlier");
+    ASSERT_TRUE(files.create(FileHandle::Save, "other.HTM"));
+    EXPECT_TRUE(files.close(FileHandle::Save));
+    ASSERT_TRUE(files.openForReading(FileHandle::Library, "KEPT.HTM"));
+    std::string line;
+    EXPECT_TRUE(files.readLine(FileHandle::Library, line));
+    EXPECT_EQ(line, "earlier");
+}
+
 // Only a regular file is read, and no open waits: a pipe without a writer, a device that never
 // ends, a folder. (The alarm ends the test run if an open hangs.)
 TEST(OpenFiles, OnlyRegularFilesAreReadAndOpeningNeverWaits) {

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "TestSupport.h"
+#include "shell/CommandLine.h"
 
 namespace kaldo::test {
 namespace {
@@ -123,6 +126,52 @@ TEST(CommandLine, MessagesShowNamesOnOneLine) {
         EXPECT_EQ(err, c.message);
     }
     EXPECT_TRUE(fs::exists(folder / "x\ny\xFF.stl"));
+}
+
+// What the table reads from good command lines: the mode, its words, and each setting's value.
+TEST(CommandLine, ReadsTheModeItsWordsAndItsSettings) {
+    struct Case {
+        std::vector<const char*> args;
+        RunMode mode;
+        std::vector<std::string> operands;
+        std::vector<std::pair<OptionName, std::string>> values;  // the settings given
+    };
+    const Case cases[] = {
+        {{}, RunMode::Window, {}, {}},
+        {{"--user-folder"}, RunMode::Window, {}, {{OptionName::UserFolder, ""}}},
+        {{"--steps", "L", "1", "2", "--size", "20x20"}, RunMode::Steps, {"L", "1", "2"}, {{OptionName::Size, "20x20"}}},
+        {{"--steps", "L", "1"}, RunMode::Steps, {"L", "1"}, {}},
+        {{"--twins", "A", "B", "C"}, RunMode::Twins, {"A", "B", "C"}, {}},
+        {{"--jobs", "3", "--count", "L"}, RunMode::Count, {"L"}, {{OptionName::Jobs, "3"}}},
+        {{"--export", "L", "7", "--format", "3mf", "--solution", "2", "--unit", "20", "--gap", "0", "--out", "x"},
+         RunMode::Export,
+         {"L", "7"},
+         {{OptionName::Format, "3mf"}, {OptionName::Solution, "2"}, {OptionName::Unit, "20"}, {OptionName::Gap, "0"},
+          {OptionName::Out, "x"}}},
+        {{"--script", "k.txt", "--text", "t.txt", "--screenshot", "s.png"},
+         RunMode::Script,
+         {"k.txt"},
+         {{OptionName::Text, "t.txt"}, {OptionName::Screenshot, "s.png"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"kaldo"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLine line;
+        std::ostringstream out, err;
+        EXPECT_EQ(readCommandLine(static_cast<int>(argv.size()), argv.data(), line, out, err), std::nullopt)
+            << err.str();
+        EXPECT_EQ(line.mode, c.mode);
+        EXPECT_EQ(line.operands, c.operands);
+        // The mode's own option is given too, and nothing else.
+        std::size_t given = 0;
+        for (std::size_t n = 0; n < kOptionCount; ++n) given += line.given(static_cast<OptionName>(n));
+        EXPECT_EQ(given, c.values.size() + (c.mode == RunMode::Window ? 0 : 1));
+        for (const auto& [name, value] : c.values) {
+            EXPECT_TRUE(line.given(name));
+            EXPECT_EQ(line.value(name), value);
+        }
+        EXPECT_EQ(out.str() + err.str(), "");
+    }
 }
 
 // The settings of each mode are taken with it, in any order around the mode.
