@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "library/FigureSelection.h"
-#include "library/LibraryParts.h"
 #include "model/Figure.h"
 #include "model/LoadedFigure.h"
 #include "modes/CountMode.h"
 #include "modes/NearMode.h"
 #include "platform/Keyboard.h"
 #include "platform/TextOutput.h"
+#include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 
@@ -30,10 +30,10 @@ std::string place(const ShapeCell& c, const Box& box) {
 
 }  // namespace
 
-bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsideChange) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    LoadedFigure& figure = library.figure;
+bool nearFiguresKey(FigureScreen& screen, const std::string& libraryName, LoadedFigure& figure,
+                    std::unique_ptr<FigureChange>& outsideChange) {
+    TextOutput& text = screen.text;
+    Keyboard& keys = screen.keys;
     if (!figureToSolve(text, figure)) return false;
     drawFrame(text);
     text.setColour(11);
@@ -124,11 +124,11 @@ bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsid
         change->after = figure;
         outsideChange = std::move(change);
         drawFrame(text);
-        showLoadedFigure(library, Marker::Solve);
+        showLoadedFigure(screen, libraryName, figure, Marker::Solve);
         return true;
     }
     drawFrame(text);
-    drawFigure(text, library.picture, figure, library.faceColours);
+    drawFigure(text, screen.picture, figure, screen.faceColours);
     return false;
 }
 

@@ -7,7 +7,6 @@
 #include "base/Version.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
-#include "library/LibraryParts.h"
 #include "library/LibraryReader.h"
 #include "library/LibrarySelection.h"
 #include "library/OpenLibrary.h"
@@ -17,6 +16,7 @@
 #include "platform/StopSignals.h"
 #include "platform/TextOutput.h"
 #include "screen/Answers.h"
+#include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/SolverScreen.h"
@@ -79,21 +79,20 @@ bool userStops(TextOutput& text, Keyboard& keys) {
 
 }  // namespace
 
-BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOptions& options) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    LoadedFigure& figure = library.figure;
-    const std::string& libraryName = library.openLibrary.name();
+BatchResult runBatch(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+                     SolverTables& tables, const BatchOptions& options) {
+    TextOutput& text = screen.text;
+    Keyboard& keys = screen.keys;
+    const std::string& libraryName = library.name();
     BatchResult result;
-    result.reportName = libraryName + ".HTB";
+    result.reportName = batchReportName(libraryName);
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(text);
     if (!files.create(kReportFile, reportFile))
         return failed(text, result, BatchResult::End::CreateFailed, files.lastError());
     const std::filesystem::path written = files.path(kReportFile);
-    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + library.openLibrary.fileName());
+    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + library.fileName());
     ok = files.writeLine(kReportFile, kCreditLine) && ok;
     ok = files.writeLine(kReportFile, " +------") && ok;
     // Where the report ends with its last whole figure (or its head), safely on the disk.
@@ -108,7 +107,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     // The batch reads on from where the program stands in the library, and the library stands
     // where the batch stopped reading when it ends.
     FigureBlock block;  // the block last read
-    LibraryReading reading(library.openLibrary);
+    LibraryReading reading(library);
     while (ok) {
         drawFrame(text);
         keys.keepAlive();
@@ -130,13 +129,13 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
 
         ReportDescriptions descriptions(files);
         showFigureBlock(text, figure, block, &descriptions);
-        if (options.drawFigures) drawFigure(text, library.picture, figure, library.faceColours);
+        if (options.drawFigures) drawFigure(text, screen.picture, figure, screen.faceColours);
         writeStatusLine(text, figure, libraryName);
         if (options.watcher) options.watcher->figureStarted(figure);
 
         solveOnScreen(text, keys, figure, tables, WriteSolution::Always);
         figure.singleColour = false;
-        if (options.drawFigures) drawFigure(text, library.picture, figure, library.faceColours);
+        if (options.drawFigures) drawFigure(text, screen.picture, figure, screen.faceColours);
 
         const bool unsolved = !figure.solved;
         if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
@@ -161,9 +160,10 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     return result;
 }
 
-void batchSolve(LibraryParts& library, SolverTables& tables) {
-    selectLibrary(library.text, library.keys, library.files, library.openLibrary);
-    const BatchResult result = runBatch(library, tables);
+void batchSolve(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+                SolverTables& tables) {
+    selectLibrary(screen.text, screen.keys, files, library);
+    const BatchResult result = runBatch(screen, files, library, figure, tables);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};
 }

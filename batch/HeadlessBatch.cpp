@@ -14,7 +14,6 @@
 #include "base/TerminalProgress.h"
 #include "batch/BatchSolve.h"
 #include "library/LibraryName.h"
-#include "library/LibraryParts.h"
 #include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/AtomicFile.h"
@@ -22,6 +21,7 @@
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
 #include "screen/FaceColours.h"
+#include "screen/FigureScreen.h"
 #include "screen/Frame.h"
 #include "solver/SolverTables.h"
 
@@ -89,7 +89,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     LoadedFigure figure;
     FaceColours faces;
     OpenLibrary open(console.files);
-    LibraryParts library{console.text, console.picture, console.keys, console.files, figure, faces, open};
+    FigureScreen screen{console.text, console.picture, console.keys, faces};
     // Large: kept off the stack, and made without filling the tables every search writes before
     // it reads them (a one-figure batch then touches only the pages its search needs).
     const std::unique_ptr<SolverTables> tables(new SolverTables);
@@ -107,7 +107,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
             progress << "kaldo: cannot read the library " << libraryShown << ": " << open.error() << "\n";
         return 1;
     }
-    const std::string reportName = files.resolve(open.name() + ".HTB");
+    const std::string reportName = files.resolve(batchReportName(open.name()));
     const std::string reportShown = shownName(diskName(reportName));
     AtomicFile report(files.diskPath(reportName));
     auto earlier = [&] {
@@ -131,7 +131,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     options.wholeFigures = !report.temporary();
     BatchResult result;
     try {
-        result = runBatch(library, *tables, options);
+        result = runBatch(screen, console.files, open, figure, *tables, options);
     } catch (const ProgramEnd&) {
         bar.erase();
         console.files.closeAll();

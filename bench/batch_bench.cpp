@@ -239,10 +239,10 @@ void BM_BatchInProcess(benchmark::State& state) {
     setUpScreen(console.picture);
     BatchOptions options;
     options.drawFigures = draw;
-    LibraryParts library = program.libraryParts();
+    FigureScreen screen = program.screen();
     for (auto _ : state) {
         program.library.open(kLibraryName);
-        const BatchResult result = runBatch(library, *program.solverTables, options);
+        const BatchResult result = runBatch(screen, program.files, program.library, program.figure, *program.solverTables, options);
         if (!result.complete() || result.figures != kFigures || result.unsolved != 0)
             state.SkipWithError("the batch did not solve every figure");
     }

@@ -90,8 +90,8 @@ void BM_IndexPageFirstOpen(benchmark::State& state) {
         Program program(console);
         program.library.open("LARGE");
         console.picture.setGraphicsMode();
-        LibraryParts library = program.libraryParts();
-        figureIndexPage(library);
+        FigureScreen screen = program.screen();
+        figureIndexPage(screen, program.library, program.figure);
         benchmark::DoNotOptimize(program.library.index().size());
     }
 }

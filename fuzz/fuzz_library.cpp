@@ -91,9 +91,10 @@ void checkRoundTrip(Program& program) {
 
     Headless back("");
     require(back.program->library.open("ROUND"));
-    LibraryParts backLibrary = back.program->libraryParts();
-    const LoadedFigure& b = back.program->figure;
-    require(findFigure(backLibrary, "") == LibraryStanding::Found);
+    Program& backProgram = *back.program;
+    const LoadedFigure& b = backProgram.figure;
+    require(findFigure(backProgram.text, backProgram.keys, backProgram.library, backProgram.figure, "") ==
+            LibraryStanding::Found);
     require(b.levelCount == figure.levelCount && b.rowCount == figure.rowCount && b.columnCount == figure.columnCount);
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Headless h("1{Enter}");
     Program& program = *h.program;
-    LibraryParts library = program.libraryParts();
+    FigureScreen screen = program.screen();
     LoadedFigure& figure = program.figure;
     OpenLibrary& open = program.library;
     try {
@@ -139,11 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t steps = 0;; ++steps) {
             require(steps <= size + 1);  // each figure takes at least one line
             if (steps < 2) {
-                nextFigure(library);
+                nextFigure(screen, open, figure);
             } else {
-                if (findFigure(library, "") == LibraryStanding::NotFound) {
+                if (findFigure(program.text, program.keys, open, figure, "") == LibraryStanding::NotFound) {
                     indexed = false;  // behind an end marker the search below reads on
-                    nextFigure(library);  // the end: messages, library reopened
+                    nextFigure(screen, open, figure);  // the end: messages, library reopened
                 }
             }
             checkInsideTheGrid(figure);
@@ -186,10 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         require(read == beforeTheEnd);
         // Past the end the library starts again: the first figure follows.
-        nextFigure(library);
+        nextFigure(screen, open, figure);
         checkInsideTheGrid(figure);
 
-        newFigure(library);
+        newFigure(screen, open, figure);
         checkInsideTheGrid(figure);
         require(open.lastSearch() == LibraryStanding::Found || open.lastSearch() == LibraryStanding::NotFound);
     } catch (const ProgramEnd&) {

@@ -8,7 +8,6 @@
 #include "library/FigureIndexFile.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
-#include "library/LibraryParts.h"
 #include "library/LibraryReader.h"
 #include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
@@ -16,6 +15,7 @@
 #include "platform/OpenFiles.h"
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
+#include "screen/FigureScreen.h"
 #include "screen/Frame.h"
 
 namespace kaldo {
@@ -38,15 +38,12 @@ std::string fitted(std::string text, std::size_t width = kWorkWidth) {
     return text;
 }
 
-std::string libraryFileName(const LibraryParts& library) { return library.openLibrary.fileName(); }
 
 // Reads the index of the open library again when its file has changed; a long read says so in
 // the work area while it runs, and the frame is drawn again behind it. False when the library
 // cannot be read.
-bool refreshIndex(LibraryParts& library) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    const std::string name = library.openLibrary.fileNameOnDisk();
+bool refreshIndex(TextOutput& text, Keyboard& keys, OpenLibrary& library) {
+    const std::string name = library.fileNameOnDisk();
     bool said = false;
     auto progress = [&] {
         if (!said) {
@@ -57,18 +54,19 @@ bool refreshIndex(LibraryParts& library) {
         }
         keys.keepAlive();
     };
-    const bool read = library.openLibrary.refreshIndex(progress);
+    const bool read = library.refreshIndex(progress);
     if (said) drawFrame(text);
     return read;
 }
 
 // Loads the figure of the index as the figure search does when it meets its tag line; false when
 // the line is no longer a tag (the file has changed under the index).
-bool loadIndexedFigure(LibraryParts& library, const FigureIndexEntry& entry) {
-    Keyboard& keys = library.keys;
+bool loadIndexedFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure,
+                       const FigureIndexEntry& entry) {
+    Keyboard& keys = screen.keys;
     FigureBlock block;
-    if (!library.openLibrary.loadIndexed(entry, block, library.figure, [&keys] { keys.keepAlive(); })) return false;
-    showFigureBlock(library.text, library.figure, block);
+    if (!library.loadIndexed(entry, block, figure, [&keys] { keys.keepAlive(); })) return false;
+    showFigureBlock(screen.text, figure, block);
     return true;
 }
 
@@ -99,13 +97,12 @@ void keepInView(IndexCursor& at, std::size_t figures) {
     at.top = std::min(at.top, lastTop(figures));
 }
 
-void drawPage(LibraryParts& library, const IndexCursor& at, std::size_t loaded) {
-    TextOutput& text = library.text;
-    const FigureIndex& index = library.openLibrary.index();
+void drawPage(TextOutput& text, const OpenLibrary& library, const IndexCursor& at, std::size_t loaded) {
+    const FigureIndex& index = library.index();
 
     text.setColour(11);
     text.locate(1, 1);
-    text.print(fitted(libraryFileName(library) + ", figure " + std::to_string(at.highlight + 1) + " of " +
+    text.print(fitted(library.fileName() + ", figure " + std::to_string(at.highlight + 1) + " of " +
                          std::to_string(index.size())));
     text.setColour(3);
     text.locate(2, 1);
@@ -199,17 +196,16 @@ bool isNumberCharacter(std::uint8_t ch) {
 }
 
 // Enter on the page: the steps of F1 after the number has been typed.
-void loadFromIndex(LibraryParts& library, const FigureIndexEntry& entry) {
-    TextOutput& text = library.text;
-    LoadedFigure& figure = library.figure;
+void loadFromIndex(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure, const FigureIndexEntry& entry) {
+    TextOutput& text = screen.text;
     text.setColour(11);  // the colour F1 has drawn this frame in, right after reading the number
     drawFrame(text);
     figure.figureNumber = std::string(entry.figureNumber());
-    if (!loadIndexedFigure(library, entry)) {
+    if (!loadIndexedFigure(screen, library, figure, entry)) {
         frameWithMessage(text, {"The figure number " + figure.figureNumber + " is NOT found."});
         return;
     }
-    showLoadedFigure(library, Marker::Solve);
+    showLoadedFigure(screen, library.name(), figure, Marker::Solve);
 }
 
 void libraryProblem(TextOutput& text, const std::string& message) {
@@ -218,25 +214,24 @@ void libraryProblem(TextOutput& text, const std::string& message) {
 
 }  // namespace
 
-void figureIndexPage(LibraryParts& library) {
-    TextOutput& text = library.text;
-    Picture& picture = library.picture;
-    Keyboard& keys = library.keys;
-    OpenLibrary& open = library.openLibrary;
-    open.followFileChanges();
+void figureIndexPage(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure) {
+    TextOutput& text = screen.text;
+    Picture& picture = screen.picture;
+    Keyboard& keys = screen.keys;
+    library.followFileChanges();
     const int colour = text.colour();
 
     drawFrame(text);
-    if (!refreshIndex(library)) {
-        libraryProblem(text, "File (" + open.name() + ") NOT found.");
+    if (!refreshIndex(text, keys, library)) {
+        libraryProblem(text, "File (" + library.name() + ") NOT found.");
         return;
     }
-    const FigureIndex& index = open.index();
+    const FigureIndex& index = library.index();
     if (index.size() == 0) {
-        libraryProblem(text, "NO figure is found in " + libraryFileName(library) + ".");
+        libraryProblem(text, "NO figure is found in " + library.fileName() + ".");
         return;
     }
-    std::size_t loaded = open.figureLoaded();
+    std::size_t loaded = library.figureLoaded();
     // The screen behind the page, as leaving it without the page's wide rows would find it.
     const Picture::ScreenCopy behind = picture.copyScreen();
 
@@ -247,10 +242,10 @@ void figureIndexPage(LibraryParts& library) {
     for (;;) {
         // The descriptions are read at the index's offsets: a library replaced or changed while
         // the page is open is read again first.
-        if (open.indexChanged()) {
-            if (!refreshIndex(library) || index.size() == 0) {
+        if (library.indexChanged()) {
+            if (!refreshIndex(text, keys, library) || index.size() == 0) {
                 picture.restoreScreen(behind);
-                libraryProblem(text, "The library " + libraryFileName(library) + " has changed: NO figure.");
+                libraryProblem(text, "The library " + library.fileName() + " has changed: NO figure.");
                 return;
             }
             loaded = npos;
@@ -259,7 +254,7 @@ void figureIndexPage(LibraryParts& library) {
             at.typedFound = true;
             keepInView(at, index.size());
         }
-        drawPage(library, at, loaded);
+        drawPage(text, library, at, loaded);
         const Key key = keys.waitKey();
         if (key.isChar(keys::kEsc)) {
             picture.restoreScreen(behind);
@@ -269,7 +264,7 @@ void figureIndexPage(LibraryParts& library) {
         }
         if (key.isChar(keys::kEnter)) {
             picture.restoreScreen(behind);
-            loadFromIndex(library, index[at.highlight]);
+            loadFromIndex(screen, library, figure, index[at.highlight]);
             return;
         }
         if (key.kind == Key::Kind::Extended) {
@@ -286,31 +281,29 @@ void figureIndexPage(LibraryParts& library) {
     }
 }
 
-void previousFigure(LibraryParts& library) {
-    TextOutput& text = library.text;
-    LoadedFigure& figure = library.figure;
-    OpenLibrary& open = library.openLibrary;
-    open.followFileChanges();
+void previousFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure) {
+    TextOutput& text = screen.text;
+    library.followFileChanges();
 
     drawFrame(text);
     const std::string number = figure.figureNumber;
     figure.figureNumber.clear();
-    const std::size_t target = refreshIndex(library) ? open.figureBefore() : OpenLibrary::npos;
+    const std::size_t target = refreshIndex(text, screen.keys, library) ? library.figureBefore() : OpenLibrary::npos;
     if (target == OpenLibrary::npos) {
         // A step back that finds nothing changes nothing: the figure, its number and where the
         // library stands stay (a closed library is opened at its start, where next figure would
         // start it again).
         figure.figureNumber = number;
         frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
-        if (open.standing() == LibraryStanding::Closed) open.startAgain();
+        if (library.standing() == LibraryStanding::Closed) library.startAgain();
         return;
     }
-    if (loadIndexedFigure(library, open.index()[target])) {
-        showLoadedFigure(library, Marker::SolveTextOrNext);
+    if (loadIndexedFigure(screen, library, figure, library.index()[target])) {
+        showLoadedFigure(screen, library.name(), figure, Marker::SolveTextOrNext);
         return;
     }
     frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
-    open.ranPastTheEnd();
+    library.ranPastTheEnd();
 }
 
 }  // namespace kaldo

@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "library/LibraryName.h"
 #include "library/OpenLibrary.h"
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
@@ -101,14 +102,14 @@ std::optional<std::string> askTarget(TextOutput& text, Keyboard& keys, const std
         text.printLine("Saving to an existing file will append the data");
         text.print("Type [Enter] to use ");
         text.setColour(11);
-        text.printLine(libraryName + ".HTM");
+        text.printLine(libraryFileName(libraryName));
         text.setColour(11);
         answer = keys.readLine("Enter Filename to use (No extension): ");
         if (isQuit(answer)) return std::nullopt;
         if (answer.find('.') == std::string::npos && !namesNoFile(answer)) break;
     }
     // A typed name may lead into another folder, as at every prompt that asks for a file.
-    return (answer.empty() ? libraryName : answer) + ".HTM";
+    return libraryFileName(answer.empty() ? libraryName : answer);
 }
 
 // The target exists when it can be read. A name that is there but cannot be read is never
@@ -169,7 +170,7 @@ std::optional<bool> openTarget(TextOutput& text, Keyboard& keys, OpenFiles& file
 // The head of a new library, read as the library's head: the library's name must not read as a
 // tag there.
 std::string newHead(const std::string& libraryName) {
-    return withoutTag("Solutions to SOMA figures from " + libraryName + ".HTM") + "\r\n" +
+    return withoutTag("Solutions to SOMA figures from " + libraryFileName(libraryName)) + "\r\n" +
            "Saved by KALDO, the SOMA cube solver.\r\n\r\n";
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "library/LibraryFormat.h"
-#include "library/LibraryParts.h"
+#include "library/LibraryName.h"
 #include "library/LibraryReader.h"
 #include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
@@ -12,6 +12,7 @@
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
 #include "screen/Answers.h"
+#include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 
 namespace kaldo {
@@ -24,63 +25,57 @@ constexpr std::size_t kStatusWidth = 27;  // columns 53 to 79
 
 }  // namespace
 
-void newFigure(LibraryParts& library) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    LoadedFigure& figure = library.figure;
-    OpenLibrary& open = library.openLibrary;
+void newFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure) {
+    TextOutput& text = screen.text;
     drawFrame(text);
     text.locate(3, 1);
     // Next figure reads on from where the head listing stopped.
-    open.readHead([&](LineSplitter* lines) { headListing(text, lines, open.fileName()); });
+    library.readHead([&](LineSplitter* lines) { headListing(text, lines, library.fileName()); });
     text.printLine();
-    keys.discardKeys();
+    screen.keys.discardKeys();
     text.setColour(11);
     text.print("Enter Figure number: ");
     text.setColour(3);
     text.print(" ");
     text.setColour(11);
-    figure.figureNumber = upperCase(keys.readLine(""));
+    figure.figureNumber = upperCase(screen.keys.readLine(""));
     if (figure.figureNumber.empty()) return;
 
     drawFrame(text);
-    open.startAgain();
-    if (findFigure(library, figure.figureNumber) == LibraryStanding::NotFound) {
+    library.startAgain();
+    if (findFigure(text, screen.keys, library, figure, figure.figureNumber) == LibraryStanding::NotFound) {
         frameWithMessage(text, {"The figure number " + figure.figureNumber + " is NOT found."});
         return;
     }
-    showLoadedFigure(library, Marker::Solve);
+    showLoadedFigure(screen, library.name(), figure, Marker::Solve);
 }
 
-void nextFigure(LibraryParts& library) {
-    TextOutput& text = library.text;
-    LoadedFigure& figure = library.figure;
-    drawFrame(text);
+void nextFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure) {
+    drawFrame(screen.text);
     figure.figureNumber.clear();
     // A closed library (after a save or the editor) is at its end: it is opened again at its start.
-    if (findFigure(library, "") == LibraryStanding::Found) {
-        showLoadedFigure(library, Marker::SolveTextOrNext);
+    if (findFigure(screen.text, screen.keys, library, figure, "") == LibraryStanding::Found) {
+        showLoadedFigure(screen, library.name(), figure, Marker::SolveTextOrNext);
         return;
     }
-    frameWithMessage(text, {"End Of File.", "NO Next figure is found."});
-    library.openLibrary.ranPastTheEnd();
+    frameWithMessage(screen.text, {"End Of File.", "NO Next figure is found."});
+    library.ranPastTheEnd();
 }
 
-LibraryStanding findFigure(LibraryParts& library, std::string_view tag, DescriptionSink* descriptions) {
-    Keyboard& keys = library.keys;
+LibraryStanding findFigure(TextOutput& text, Keyboard& keys, OpenLibrary& library, LoadedFigure& figure,
+                           std::string_view tag, DescriptionSink* descriptions) {
     FigureBlock block;
     // A closed library is at its end: nothing is found.
-    if (!library.openLibrary.find(tag, block, library.figure, [&keys] { keys.keepAlive(); }))
-        return LibraryStanding::NotFound;
-    showFigureBlock(library.text, library.figure, block, descriptions);
+    if (!library.find(tag, block, figure, [&keys] { keys.keepAlive(); })) return LibraryStanding::NotFound;
+    showFigureBlock(text, figure, block, descriptions);
     return LibraryStanding::Found;
 }
 
-void showLoadedFigure(LibraryParts& library, Marker marker) {
-    library.figure.singleColour = true;
-    drawFigure(library.text, library.picture, library.figure, library.faceColours);
-    writeStatusLine(library.text, library.figure, library.openLibrary.name());
-    writeMarker(library.text, marker);
+void showLoadedFigure(FigureScreen& screen, const std::string& libraryName, LoadedFigure& figure, Marker marker) {
+    figure.singleColour = true;
+    drawFigure(screen.text, screen.picture, figure, screen.faceColours);
+    writeStatusLine(screen.text, figure, libraryName);
+    writeMarker(screen.text, marker);
 }
 
 void writeStatusLine(TextOutput& text, const LoadedFigure& figure, const std::string& libraryName) {
@@ -89,7 +84,7 @@ void writeStatusLine(TextOutput& text, const LoadedFigure& figure, const std::st
     text.setColour(14);
     text.locate(kStatusRow, kStatusColumn);
     // Cut to the status line, so that a long library name never runs into the work area.
-    const std::string status = "SOMA" + figure.figureNumber + " in " + libraryName + ".HTM";
+    const std::string status = "SOMA" + figure.figureNumber + " in " + libraryFileName(libraryName);
     text.printLine(std::string_view(status).substr(0, kStatusWidth));
 }
 

@@ -24,7 +24,7 @@ bool LibraryFigures::open(const std::string& libraryName) {
     reading_.reset();
     if (!library_.openInItsOwnCase(libraryBaseName(libraryName))) {
         // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
-        error_ = "cannot read the library " + shownName(diskName(library_.name())) + ".HTM: " + library_.error();
+        error_ = "cannot read the library " + shownName(diskName(libraryFileName(library_.name()))) + ": " + library_.error();
         return false;
     }
     file_ = library_.path();
@@ -65,15 +65,15 @@ bool findGivenFigure(LibraryFigures& library, const std::string& libraryName, co
         return false;
     }
     if (number.empty() || !library.find(number, figure)) {
-        messages << "kaldo: there is no figure " << shownName(toUtf8(number)) << " in " << shownName(diskName(library.name()))
-                 << ".HTM\n";
+        messages << "kaldo: there is no figure " << shownName(toUtf8(number)) << " in " << shownName(diskName(libraryFileName(library.name())))
+                 << "\n";
         return false;
     }
     return true;
 }
 
 std::string figureOfLibrary(std::string_view number, const LibraryFigures& library) {
-    return "figure " + shownName(toUtf8(number)) + " of " + shownName(diskName(library.name())) + ".HTM";
+    return "figure " + shownName(toUtf8(number)) + " of " + shownName(diskName(libraryFileName(library.name())));
 }
 
 }  // namespace kaldo

@@ -2,9 +2,10 @@
 // The figure library format: the head listing, the figure block reader and the row writer.
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "model/FigureTag.h"  // figureNumberFromTag, which the reader uses
 #include "base/LineSplitter.h"
+#include "model/FigureTag.h"  // figureNumberFromTag, which the reader uses
 #include "platform/OpenFiles.h"
 
 namespace kaldo {
@@ -27,8 +28,14 @@ protected:
     ~DescriptionSink() = default;
 };
 
-// Lists the head of the library `fileName` at the text cursor from its `lines` standing at its
-// start (null: the library cannot be opened, and lists as an empty one).
+// The lines the head listing shows, each cut to the work area: the program's title with the
+// library `fileName`, then the head's lines from `lines` standing at the library's start (null:
+// the library cannot be opened, and has no head) up to its first tag line ("/SOMA" within its
+// first 39 characters), 20 lines in all at most; comment lines ("<!--") are left out, and an
+// "<HTML>" section is passed over to its "<!/SOMAHEAD>" or "</HTML>" line, the line behind it
+// listed whatever it holds.
+std::vector<std::string> headLines(LineSplitter* lines, std::string_view fileName);
+// Lists the head of the library `fileName` at the text cursor (headLines).
 void headListing(TextOutput& text, LineSplitter* lines, const std::string& fileName);
 // Loads the block that follows `tagLine` from `lines` (standing just behind it; null reads as a
 // library that ends there) into `figure`: its grid, counts and number; shows the first description

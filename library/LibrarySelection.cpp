@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/NumberForms.h"
+#include "library/LibraryName.h"
 #include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Key.h"
@@ -22,7 +23,7 @@ constexpr int kLastListRow = 21;  // leaves room for the free bytes, the hints a
 
 // Lists the "*.HTM" files of the folder, then the free bytes.
 void listLibraries(TextOutput& text, OpenFiles& files) {
-    const std::vector<std::string> names = files.list(".HTM");
+    const std::vector<std::string> names = files.list(kLibraryExtension);
     std::size_t shown = 0;
     std::string row;
     int inRow = 0;

@@ -5,6 +5,7 @@
 #include "library/FigureIndexFile.h"
 #include "library/LibraryName.h"
 #include "model/Figure.h"
+#include "model/FigureTag.h"
 #include "platform/OpenFiles.h"
 
 namespace kaldo {
@@ -40,8 +41,8 @@ bool OpenLibrary::open(const std::string& name) {
 }
 
 bool OpenLibrary::openInItsOwnCase(const std::string& name) {
-    const std::string found = files_.resolve(name + ".HTM");
-    return open(found.size() > name.size() ? found.substr(0, found.size() - 4) : name);
+    const std::string found = files_.resolve(libraryFileName(name));
+    return open(found.size() > name.size() ? found.substr(0, found.size() - kLibraryExtension.size()) : name);
 }
 
 std::string OpenLibrary::fileNameOnDisk() const { return files_.resolve(fileName()); }
@@ -126,8 +127,7 @@ bool OpenLibrary::loadIndexed(const FigureIndexEntry& entry, FigureBlock& block,
     files_.close(kLibraryFile);
     std::string line;
     const bool atTag = files_.openForReading(kLibraryFile, fileName()) && files_.seek(kLibraryFile, entry.offset) &&
-                       files_.readLine(kLibraryFile, line) && line.find("/SOMAEND") == std::string::npos &&
-                       line.find("/SOMA") != std::string::npos;
+                       files_.readLine(kLibraryFile, line) && isTagLine(line);
     if (!atTag) {
         stoppedAt(nullptr);
         lastSearch_ = LibraryStanding::NotFound;

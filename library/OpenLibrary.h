@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "library/FigureIndex.h"
+#include "library/LibraryName.h"
 #include "library/LibraryReader.h"
 
 namespace kaldo {
@@ -73,7 +74,7 @@ public:
     // The name as chosen, without ".HTM", and the file name the library prompt opened
     // (name + ".HTM"); the reason the last opening failed.
     const std::string& name() const { return name_; }
-    std::string fileName() const { return name_ + ".HTM"; }
+    std::string fileName() const { return libraryFileName(name_); }
     const std::string& error() const { return error_; }
     // The name of the file on the disk that fileName() matches (its own case), and its path.
     std::string fileNameOnDisk() const;

@@ -183,12 +183,12 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     if (!table || report.sinkFailed) {
         // A reader that went away (`| head`) ends the run as it always has, without a word.
         if (stopSignal && stopSignal() == SIGPIPE) return exitCodeForSignal(SIGPIPE);
-        progress << "kaldo: cannot write the table of " << shownName(diskName(library.name())) << ".HTM\n";
+        progress << "kaldo: cannot write the table of " << shownName(diskName(libraryFileName(library.name()))) << "\n";
         return 1;
     }
     if (report.stopSignal != 0) {
         progress << "kaldo: stopped after " << report.rows << (report.rows == 1 ? " row" : " rows")
-                 << " of the table of " << shownName(diskName(library.name())) << ".HTM\n";
+                 << " of the table of " << shownName(diskName(libraryFileName(library.name()))) << "\n";
         return exitCodeForSignal(report.stopSignal);
     }
     return 0;
@@ -197,7 +197,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber) {
     // The library's name (its folder included) is a file that exists; the figure number comes from
     // the file's content and must not lead anywhere else.
-    return libraryBaseName(libraryName) + "-" + safeFileName(figureNumber) + ".HTM";
+    return libraryFileName(libraryBaseName(libraryName) + "-" + safeFileName(figureNumber));
 }
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {

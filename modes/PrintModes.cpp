@@ -18,6 +18,7 @@
 
 #include "base/Cp437.h"
 #include "base/ShownName.h"
+#include "library/LibraryName.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintFormats.h"
@@ -177,7 +178,7 @@ std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool 
 // NAME-NUMBER (and -K for a solution), as the solutions' library would be named.
 std::string fileBase(const Chosen& chosen, int solution) {
     const std::string library = solutionsFileName(chosen.library, chosen.number);
-    std::string base = library.substr(0, library.size() - 4);  // without ".HTM"
+    std::string base = library.substr(0, library.size() - kLibraryExtension.size());
     if (solution > 0) {
         base += '-';
         base += std::to_string(solution);
@@ -195,7 +196,7 @@ std::string notEnoughMemoryFor(const PictureSize& size) {
 }
 
 std::string titleOf(const Chosen& chosen, int solution) {
-    std::string title = "figure " + toUtf8(chosen.number) + " of " + toUtf8(chosen.library) + ".HTM";
+    std::string title = "figure " + toUtf8(chosen.number) + " of " + toUtf8(libraryFileName(chosen.library));
     if (solution > 0) title = "solution " + std::to_string(solution) + " of " + title;
     return title;
 }

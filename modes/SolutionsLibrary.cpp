@@ -12,6 +12,7 @@
 #include "base/Cp437.h"
 #include "base/Version.h"
 #include "library/LibraryFormat.h"
+#include "library/LibraryName.h"
 #include "model/FigureTag.h"
 #include "platform/AtomicFile.h"
 
@@ -43,7 +44,7 @@ std::vector<std::string> figureBlockRows(const Grid& figure) {
 bool SolutionsLibrary::write(const std::string& fileName, const std::string& libraryName,
                              const std::string& figureNumber, const SolutionCount& count,
                              std::string& reason) const {
-    const std::string of = "figure " + figureNumber + " of " + libraryName + ".HTM";
+    const std::string of = "figure " + figureNumber + " of " + libraryFileName(libraryName);
     std::string text;
     auto line = [&](const std::string& s) { text += s + "\r\n"; };
     // Every line but the tags: a library or figure name must not read as a tag there.

@@ -78,14 +78,16 @@ void solvedColourKey(Program& program) {
 }
 
 void dispatchKey(Program& program, const Key& key) {
-    LibraryParts library = program.libraryParts();
+    FigureScreen screen = program.screen();
+    OpenLibrary& library = program.library;
+    LoadedFigure& figure = program.figure;
     if (key.isChar(keys::kEsc)) {
         quitPrompt(program);
         return;
     }
     if (key.kind != Key::Kind::Extended) return;
     switch (key.code) {
-        case keys::kF1: newFigure(library); break;
+        case keys::kF1: newFigure(screen, library, figure); break;
         case keys::kF2: solveKey(program); break;
         case keys::kF3: solvedColourKey(program); break;
         case keys::kF4: textView(program.text, program.keys, program.figure); break;
@@ -95,9 +97,9 @@ void dispatchKey(Program& program, const Key& key) {
             editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
                        program.outsideChange.get());
             break;
-        case keys::kF6: batchSolve(library, *program.solverTables); break;
-        case keys::kF7: nextFigure(library); break;
-        case keys::kF8: saveImage(library); break;
+        case keys::kF6: batchSolve(screen, program.files, library, figure, *program.solverTables); break;
+        case keys::kF7: nextFigure(screen, library, figure); break;
+        case keys::kF8: saveImage(screen, program.files, library, figure); break;
         case keys::kF9: {
             bool behindEnd = false;
             const std::optional<std::string> saved =
@@ -118,11 +120,11 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF10: chooseLibrary(program); break;
         case keys::kHome: turnHome(program.text, program.picture, program.figure, program.faceColours); break;
         case keys::kEnd: turnEnd(program.text, program.picture, program.figure, program.faceColours); break;
-        case keys::kShiftF1: figureIndexPage(library); break;
-        case keys::kShiftF2: allSolutionsKey(library, program.look(), program.outsideChange); break;
+        case keys::kShiftF1: figureIndexPage(screen, library, figure); break;
+        case keys::kShiftF2: allSolutionsKey(screen, program.files, library, figure, program.look(), program.outsideChange); break;
         case keys::kShiftF3: lookKey(program.look(), program.text, program.figure); break;
-        case keys::kShiftF4: nearFiguresKey(library, program.outsideChange); break;
-        case keys::kShiftF7: previousFigure(library); break;
+        case keys::kShiftF4: nearFiguresKey(screen, library.name(), figure, program.outsideChange); break;
+        case keys::kShiftF7: previousFigure(screen, library, figure); break;
         default: break;
     }
 }

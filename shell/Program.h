@@ -5,13 +5,13 @@
 // it uses; tests build a fresh one.
 #include <memory>
 
-#include "library/LibraryParts.h"
 #include "library/OpenLibrary.h"
 #include "look/LookScreen.h"
 #include "model/Figure.h"
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/FaceColours.h"
+#include "screen/FigureScreen.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo {
@@ -36,8 +36,8 @@ struct Program {
     // Set by the shell; while empty, F8 on the 3D screen says it cannot export.
     LookExport lookExport;
 
-    // The parts loading figures works on, and those of the 3D screen.
-    LibraryParts libraryParts() { return {text, picture, keys, files, figure, faceColours, library}; }
+    // The parts a figure is shown on, and those of the 3D screen.
+    FigureScreen screen() { return {text, picture, keys, faceColours}; }
     LookParts look() const { return {picture, keys, clock, lookExport}; }
 };
 

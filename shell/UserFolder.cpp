@@ -5,13 +5,14 @@
 
 #include "base/AsciiCase.h"
 #include "base/ShownName.h"
+#include "library/LibraryName.h"
 
 namespace kaldo {
 
 namespace {
 
 bool isLibraryName(const std::filesystem::path& name) {
-    return upperCase(name.extension().string()) == ".HTM";
+    return upperCase(name.extension().string()) == kLibraryExtension;
 }
 
 }  // namespace

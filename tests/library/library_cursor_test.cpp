@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ProgramSupport.h"
 #include "TestSupport.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryParts.h"
 #include "library/OpenLibrary.h"
 #include "shell/MainLoop.h"
 
@@ -251,17 +251,16 @@ TEST(LibraryCursor, NextAndPreviousFigureStepFromTheFigureLoadedNotFromTheFile) 
         folder.write("LIB.HTM", kFigures);
         TestProgram t("", folder.path());
         ASSERT_TRUE(t.program.library.open("LIB"));
-        LibraryParts library = t.program.libraryParts();
-        nextFigure(library);
-        nextFigure(library);
+        nextFigure(t.program);
+        nextFigure(t.program);
         ASSERT_EQ(t.program.figure.figureNumber, "2");
         std::string line;
         for (int k = 0; k < 4; ++k) ASSERT_TRUE(t.program.files.readLine(kLibraryFile, line));  // past figure 3
         if (back) {
-            previousFigure(library);
+            previousFigure(t.program);
             EXPECT_EQ(t.program.figure.figureNumber, "1");
         } else {
-            nextFigure(library);
+            nextFigure(t.program);
             EXPECT_EQ(t.program.figure.figureNumber, "3");
         }
         EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);

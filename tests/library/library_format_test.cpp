@@ -381,6 +381,17 @@ TEST(HeadListing, SkipsHtmlSectionsAndListsTheLineAfterThemUntested) {
     EXPECT_EQ(listing("a\n<HTML>\n</HTML>"), (std::vector<std::string>{kCredit, "a"}));
 }
 
+// The lines are read and chosen without a screen; the listing prints just those.
+TEST(HeadListing, TheLinesAreChosenWithoutAScreen) {
+    const std::string text = "one\r\n<!-- no -->\r\n" + std::string(60, 'z') + "\r\n/SOMA1\r\n/1/1\r\n";
+    LineSplitter lines{std::string_view(text)};
+    const std::vector<std::string> chosen = headLines(&lines, "LIB.HTM");
+    EXPECT_EQ(chosen, (std::vector<std::string>{kCredit, "one", std::string(50, 'z')}));
+    EXPECT_EQ(listing(text), chosen);
+    // A library that cannot be read has the credit line only.
+    EXPECT_EQ(headLines(nullptr, "LIB.HTM"), (std::vector<std::string>{kCredit}));
+}
+
 TEST(HeadListing, ListsTheShippedLibraryHead) {
     test::ScratchFolder folder;
     std::filesystem::copy_file(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM", folder / "SFIGBASE.HTM");
