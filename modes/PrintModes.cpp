@@ -177,8 +177,7 @@ std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool 
 
 // NAME-NUMBER (and -K for a solution), as the solutions' library would be named.
 std::string fileBase(const Chosen& chosen, int solution) {
-    const std::string library = solutionsFileName(chosen.library, chosen.number);
-    std::string base = library.substr(0, library.size() - kLibraryExtension.size());
+    std::string base = solutionsLibraryName(chosen.library, chosen.number);
     if (solution > 0) {
         base += '-';
         base += std::to_string(solution);
@@ -369,8 +368,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
 }
 
 std::string shownFigureBase(const std::string& library, const std::string& number, int solution) {
-    std::string base = solutionsFileName(library, number.empty() ? "FIGURE" : number);
-    base.resize(base.size() - 4);  // without ".HTM"
+    std::string base = solutionsLibraryName(library, number.empty() ? "FIGURE" : number);
     if (solution > 0) base.append("-").append(std::to_string(solution));
     base.append("-3d");
     return diskName(base);

@@ -251,16 +251,16 @@ TEST(LibraryCursor, NextAndPreviousFigureStepFromTheFigureLoadedNotFromTheFile) 
         folder.write("LIB.HTM", kFigures);
         TestProgram t("", folder.path());
         ASSERT_TRUE(t.program.library.open("LIB"));
-        nextFigure(t.program);
-        nextFigure(t.program);
+        onProgram::nextFigure(t.program);
+        onProgram::nextFigure(t.program);
         ASSERT_EQ(t.program.figure.figureNumber, "2");
         std::string line;
         for (int k = 0; k < 4; ++k) ASSERT_TRUE(t.program.files.readLine(kLibraryFile, line));  // past figure 3
         if (back) {
-            previousFigure(t.program);
+            onProgram::previousFigure(t.program);
             EXPECT_EQ(t.program.figure.figureNumber, "1");
         } else {
-            nextFigure(t.program);
+            onProgram::nextFigure(t.program);
             EXPECT_EQ(t.program.figure.figureNumber, "3");
         }
         EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);

@@ -642,6 +642,7 @@ TEST(SolutionsMode, TheLibraryGoesBesideItsSourceAndReadsBackWhole) {
 TEST(SolutionsMode, UnsafeCharactersOfTheFileNameBecomeUnderscores) {
     EXPECT_EQ(solutionsFileName("SFIGBASE", "12"), "SFIGBASE-12.HTM");
     EXPECT_EQ(solutionsFileName("lib.htm", "a/b\\c\x01"), "lib-a_b_c_.HTM");
+    EXPECT_EQ(solutionsLibraryName("lib.htm", "a/b\\c\x01"), "lib-a_b_c_");
     ScratchFolder folder;
     folder.write("ODD.HTM", "/SOMAX/Y cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n");
     std::string out, err;
