@@ -182,7 +182,7 @@ TEST(LibraryCursor, NextAndPreviousFigureGoOnWhereTheLastKeyLeftTheLibrary) {
     }
 }
 
-// The library file changed on disk between two keys: the cursor's offsets no longer hold. Next
+// The library file changed on disk between two keys: the offsets of the open library no longer hold. Next
 // and previous figure go on from the figure last read where the file now holds it, else from the
 // library's start; nothing is read from the file as it was, nor out of its range.
 TEST(LibraryCursor, FollowsTheFigureLastReadWhenTheLibraryChangesOnDisk) {
