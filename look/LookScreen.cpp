@@ -14,6 +14,8 @@
 #include "render/PictureText.h"
 #include "render/PieceLegend.h"
 #include "screen/Frame.h"
+#include "solver/AllSolutions.h"
+#include "solver/SolutionNumber.h"
 
 namespace kaldo {
 
@@ -141,9 +143,11 @@ struct ShownWhileAlive {
 
 }  // namespace
 
-void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution) {
+void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution,
+                const std::string& subtitle) {
     Keyboard& keys = parts.keys;
     LookSession session{parts, lookFigure(grid, solved, title), solution, {}, {}};
+    session.figure.subtitle = subtitle;
     const ShownWhileAlive shown(parts.picture.trueColour());
     session.draw();
     std::optional<Key> pending;
@@ -172,7 +176,13 @@ void lookKey(const LookParts& parts, TextOutput& text, const LoadedFigure& f) {
         return;
     }
     const std::string title = "Figure " + f.figureNumber;
-    lookScreen(parts, f.grid, f.solved, title);
+    std::string subtitle;
+    if (f.solved) {
+        AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
+        if (const SolutionNumber n = distinctSolutionNumber(f.grid, *workspace); n.number > 0)
+            subtitle = "Solution " + std::to_string(n.number) + " of " + std::to_string(n.of);
+    }
+    lookScreen(parts, f.grid, f.solved, title, 0, subtitle);
 }
 
 }  // namespace kaldo
