@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Picture.h"
+#include "render/OutlinedScene.h"
 #include "render/PictureText.h"
 #include "render/PieceLegend.h"
 #include "screen/Frame.h"
@@ -35,7 +36,11 @@ void drawLook(TrueColourScreen& screen, PixelSize room, const LookView& view, co
     const LookLayout layout = layOutLook(room, view, figure);
     FigureScene scene = lookScene(view, figure);
     scene.area = layout.figure;
-    renderFigure(meshFor(view, figure), scene, picture, workspace);
+    // The building steps show the finished figure faintly behind the pieces placed so far.
+    if (view.building)
+        renderWithOutline(figure.whole, figure.eachPiece, scene, picture, workspace);
+    else
+        renderFigure(meshFor(view, figure), scene, picture, workspace);
     fillRect(picture, layout.help.left, layout.help.top, layout.help.width, layout.help.height, 0x12151B);
     for (const PlacedText& text : layout.helpTexts) drawText(picture, text.left, text.top, text.text, kHelpText, text.scale);
     drawLegend(picture, layout.legendLayout, layout.legend, figure.eachPiece, workspace);

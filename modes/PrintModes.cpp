@@ -36,6 +36,7 @@
 #include "render/BuildStepWords.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
+#include "render/OutlinedScene.h"
 #include "render/PieceLegend.h"
 #include "solver/AllSolutions.h"
 #include "solver/SolutionNumber.h"
@@ -322,6 +323,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
     useTheSolveKeysPose(chosen, solution);
     const BuildOrder order = findBuildOrder(chosen.grid);
     const FigureMesh mesh = meshFor(chosen.grid, true);
+    const FigureMesh whole = buildMesh(shownGrid(chosen.grid, chosen.solved), MeshScope::WholeFigure);
     const std::string base = diskName(fileBase(chosen, solution));
     const int n = static_cast<int>(order.steps.size());
     FigureScene scene;
@@ -346,7 +348,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         std::string png;
         try {
             if (picture.pixels.empty()) picture.resize(size.width, size.height);
-            renderFigure(mesh, scene, picture, workspace);
+            renderWithOutline(whole, mesh, scene, picture, workspace);
             png = pngOf(picture);
         } catch (const std::bad_alloc&) {
             if (showProgress) messages << "\n";
