@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/NumberForms.h"
+#include "base/Version.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
@@ -11,11 +13,9 @@
 #include "library/LibrarySelection.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
-#include "platform/NumberForms.h"
 #include "platform/OpenFiles.h"
 #include "platform/StopSignals.h"
 #include "platform/TextOutput.h"
-#include "platform/Version.h"
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"

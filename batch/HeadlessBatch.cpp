@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/Cp437.h"
+#include "base/TerminalProgress.h"
 #include "batch/BatchSolve.h"
 #include "library/FigureIndex.h"
 #include "library/LibraryCursor.h"
@@ -17,10 +19,8 @@
 #include "model/LoadedFigure.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
-#include "platform/Cp437.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
-#include "platform/TerminalProgress.h"
 #include "screen/FaceColours.h"
 #include "screen/Frame.h"
 #include "solver/SolverTables.h"
@@ -112,10 +112,17 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     const std::string reportShown = diskName(reportName);
     AtomicFile report(files.diskPath(reportName));
     auto earlier = [&] {
-        if (!report.temporary()) return std::string();
+        if (!report.temporary() && report.error().empty()) return std::string();
         return report.existedBefore() ? "; the earlier " + reportShown + " is unchanged"
                                       : "; no " + reportShown + " was made";
     };
+    // A report that cannot be written whole (a read-only one, or in a folder where no temporary
+    // file can be made) is refused before the batch starts, never written over in its place: only
+    // a device or a pipe is written as it stands.
+    if (!report.error().empty()) {
+        progress << "kaldo: cannot write the report " << reportShown << ": " << report.error() << earlier() << "\n";
+        return 1;
+    }
 
     ProgressBar bar(progress, showProgressBar, countLibraryFigures(console.files.path(kLibraryFile)), start);
     BatchOptions options;

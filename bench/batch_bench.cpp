@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "batch/BatchSolve.h"
-#include "export/BmpWriter.h"
+#include "bmp/BmpWriter.h"
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
-#include "shell/Program.h"
 #include "screen/SolverScreen.h"
+#include "shell/Program.h"
 #include "solver/Solve.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "solutions/LibraryFigures.h"
-#include "solutions/NearMode.h"
+#include "modes/LibraryFigures.h"
+#include "modes/NearMode.h"
 
 namespace {
 

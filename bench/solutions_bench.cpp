@@ -30,10 +30,10 @@
 #include <thread>
 #include <vector>
 
+#include "modes/LibraryFigures.h"
 #include "platform/Console.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
-#include "solutions/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 
 extern char** environ;

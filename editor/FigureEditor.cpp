@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "base/NumberForms.h"
 #include "editor/EditHistory.h"
 #include "model/Figure.h"
 #include "platform/Keyboard.h"
-#include "platform/NumberForms.h"
 #include "platform/OpenFiles.h"
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"

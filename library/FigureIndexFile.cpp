@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
+#include "base/LineSplitter.h"
 #include "library/LibraryReader.h"
 #include "model/FigureShape.h"
-#include "platform/LineSplitter.h"
 
 namespace kaldo {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/AsciiCase.h"
 #include "library/FigureIndex.h"
 #include "library/FigureIndexFile.h"
 #include "library/FigureSelection.h"
@@ -11,7 +12,6 @@
 #include "library/LibraryParts.h"
 #include "library/LibraryReader.h"
 #include "model/LoadedFigure.h"
-#include "platform/AsciiCase.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/Picture.h"

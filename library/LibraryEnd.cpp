@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/LineSplitter.h"
+#include "base/LineSplitter.h"
 
 namespace kaldo {
 

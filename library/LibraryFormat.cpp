@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "base/Version.h"
 #include "library/LibraryReader.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/TextOutput.h"
-#include "platform/Version.h"
 #include "screen/Frame.h"
 
 namespace kaldo {

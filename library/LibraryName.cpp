@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/LineSplitter.h"
+#include "base/LineSplitter.h"
 
 namespace kaldo {
 

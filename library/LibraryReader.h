@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/LineSplitter.h"
 #include "model/Figure.h"
-#include "platform/LineSplitter.h"
 
 namespace kaldo {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/NumberForms.h"
 #include "model/LoadedFigure.h"
 #include "platform/Key.h"
 #include "platform/Keyboard.h"
-#include "platform/NumberForms.h"
 #include "platform/OpenFiles.h"
 #include "platform/TextOutput.h"
 #include "screen/Answers.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/AsciiCase.h"
 #include "model/PieceSet.h"
-#include "platform/AsciiCase.h"
 #include "platform/Pointer.h"
 
 namespace kaldo {
@@ -118,118 +118,198 @@ FigureScene lookScene(const LookView& view, const LookFigure& figure) {
     return scene;
 }
 
-LookAction applyLookKey(LookView& view, const LookFigure& figure, const Key& key) {
-    view.note.clear();
-    const int steps = static_cast<int>(figure.order.steps.size());
-    if (key.kind == Key::Kind::Pointer) {
-        switch (static_cast<PointerAction>(key.code)) {
-            case PointerAction::Drag:
-                if (key.dx == 0 && key.dy == 0) return LookAction::None;
-                view.camera = tilted(turnedAboutVertical(view.camera, key.dx * kDragDegrees), key.dy * kDragDegrees);
-                return LookAction::Redraw;
-            case PointerAction::Wheel:
-                if (key.dy == 0) return LookAction::None;
-                view.camera = zoomed(view.camera, std::pow(kZoomStep, key.dy));
-                return LookAction::Redraw;
-            case PointerAction::Pinch:
-                if (key.dx <= 0) return LookAction::None;
-                view.camera = zoomed(view.camera, 1000.0 / key.dx);
-                return LookAction::Redraw;
-            case PointerAction::Resized: return LookAction::Redraw;
-        }
-        return LookAction::None;
+namespace {
+
+// The pointer: a drag turns and tilts, the wheel and a pinch move the viewer nearer or farther.
+LookAction applyPointer(LookView& view, const Key& key) {
+    switch (static_cast<PointerAction>(key.code)) {
+        case PointerAction::Drag:
+            if (key.dx == 0 && key.dy == 0) return LookAction::None;
+            view.camera = tilted(turnedAboutVertical(view.camera, key.dx * kDragDegrees), key.dy * kDragDegrees);
+            return LookAction::Redraw;
+        case PointerAction::Wheel:
+            if (key.dy == 0) return LookAction::None;
+            view.camera = zoomed(view.camera, std::pow(kZoomStep, key.dy));
+            return LookAction::Redraw;
+        case PointerAction::Pinch:
+            if (key.dx <= 0) return LookAction::None;
+            view.camera = zoomed(view.camera, 1000.0 / key.dx);
+            return LookAction::Redraw;
+        case PointerAction::Resized: return LookAction::Redraw;
     }
-    if (key.kind == Key::Kind::Extended) {
-        switch (key.code) {
-            case keys::kLeft: view.camera = turnedAboutVertical(view.camera, -kTurnStep); return LookAction::Redraw;
-            case keys::kRight: view.camera = turnedAboutVertical(view.camera, kTurnStep); return LookAction::Redraw;
-            case keys::kUp: view.camera = tilted(view.camera, -kTurnStep); return LookAction::Redraw;
-            case keys::kDown: view.camera = tilted(view.camera, kTurnStep); return LookAction::Redraw;
-            case keys::kHome: view.camera = turnedAboutVertical(view.camera, 90); return LookAction::Redraw;
-            case keys::kEnd: view.camera = turnedAboutVertical(view.camera, -90); return LookAction::Redraw;
-            case keys::kPgDn:
-                if (view.building) {
-                    if (view.step >= steps) return LookAction::None;
-                    ++view.step;
-                    view.lowering = 0;
-                    return LookAction::Lower;
-                }
-                view.camera = zoomed(view.camera, kZoomStep);
-                return LookAction::Redraw;
-            case keys::kPgUp:
-                if (view.building) {
-                    if (view.step <= 1) return LookAction::None;
-                    --view.step;
-                    view.lowering = 1;
-                    return LookAction::Redraw;
-                }
-                view.camera = zoomed(view.camera, 1 / kZoomStep);
-                return LookAction::Redraw;
-            case keys::kF8: return LookAction::Export;
-            case keys::kShiftF3: return LookAction::Leave;
-            default: return LookAction::None;
-        }
-    }
-    if (key.kind != Key::Kind::Char) return LookAction::None;
-    if (key.code == keys::kEsc) return LookAction::Leave;
-    if (key.code >= '1' && key.code <= '7') {
-        const int piece = key.code - '0';
-        if (view.building || !figure.solved || figure.cubes[static_cast<std::size_t>(piece)] == 0) return LookAction::None;
-        view.hidden[static_cast<std::size_t>(piece)] = !view.hidden[static_cast<std::size_t>(piece)];
+    return LookAction::None;
+}
+
+// A piece's key, 1 to 7: hides the piece or shows it again (a solution's pieces only, not while
+// building).
+LookAction togglePiece(LookView& view, const LookFigure& figure, int piece) {
+    if (view.building || !figure.solved || figure.cubes[static_cast<std::size_t>(piece)] == 0) return LookAction::None;
+    view.hidden[static_cast<std::size_t>(piece)] = !view.hidden[static_cast<std::size_t>(piece)];
+    return LookAction::Redraw;
+}
+
+int stepCount(const LookFigure& figure) { return static_cast<int>(figure.order.steps.size()); }
+
+template <int degrees>
+LookAction turn(LookView& view, const LookFigure&) {
+    view.camera = turnedAboutVertical(view.camera, degrees);
+    return LookAction::Redraw;
+}
+
+template <int degrees>
+LookAction tilt(LookView& view, const LookFigure&) {
+    view.camera = tilted(view.camera, degrees);
+    return LookAction::Redraw;
+}
+
+LookAction nearer(LookView& view, const LookFigure&) {
+    view.camera = zoomed(view.camera, 1 / kZoomStep);
+    return LookAction::Redraw;
+}
+
+LookAction farther(LookView& view, const LookFigure&) {
+    view.camera = zoomed(view.camera, kZoomStep);
+    return LookAction::Redraw;
+}
+
+template <StandardView standard>
+LookAction standardView(LookView& view, const LookFigure&) {
+    view.camera = withDistance(standardCamera(standard), view.camera.distance);
+    return LookAction::Redraw;
+}
+
+// PgDn: the next building step, lowered into place; else farther away.
+LookAction nextStepOrFarther(LookView& view, const LookFigure& figure) {
+    if (!view.building) return farther(view, figure);
+    if (view.step >= stepCount(figure)) return LookAction::None;
+    ++view.step;
+    view.lowering = 0;
+    return LookAction::Lower;
+}
+
+// PgUp: the building step before, in place; else nearer.
+LookAction previousStepOrNearer(LookView& view, const LookFigure& figure) {
+    if (!view.building) return nearer(view, figure);
+    if (view.step <= 1) return LookAction::None;
+    --view.step;
+    view.lowering = 1;
+    return LookAction::Redraw;
+}
+
+LookAction exportFiles(LookView&, const LookFigure&) { return LookAction::Export; }
+LookAction leave(LookView&, const LookFigure&) { return LookAction::Leave; }
+
+// R: the view as it started, the building steps kept.
+LookAction resetView(LookView& view, const LookFigure&) {
+    const bool building = view.building;
+    const int step = view.step;
+    view = LookView{};
+    view.building = building;
+    view.step = step;
+    return LookAction::Redraw;
+}
+
+// E: the pieces apart, or together again.
+LookAction explodeOrJoin(LookView& view, const LookFigure& figure) {
+    if (!figure.solved) {
+        view.note = "Solve the figure (F2) to see its pieces apart.";
         return LookAction::Redraw;
     }
-    switch (lowerCase(static_cast<char>(key.code))) {
-        case '+': view.camera = zoomed(view.camera, 1 / kZoomStep); return LookAction::Redraw;
-        case '-': view.camera = zoomed(view.camera, kZoomStep); return LookAction::Redraw;
-        case 't': view.camera = withDistance(standardCamera(StandardView::Top), view.camera.distance); return LookAction::Redraw;
-        case 'f': view.camera = withDistance(standardCamera(StandardView::Front), view.camera.distance); return LookAction::Redraw;
-        case 's': view.camera = withDistance(standardCamera(StandardView::Side), view.camera.distance); return LookAction::Redraw;
-        case 'u': view.camera = withDistance(standardCamera(StandardView::Bottom), view.camera.distance); return LookAction::Redraw;
-        case 'o': view.camera = withDistance(standardCamera(StandardView::Old), view.camera.distance); return LookAction::Redraw;
-        case 'r': {
-            const bool building = view.building;
-            const int step = view.step;
-            view = LookView{};
-            view.building = building;
-            view.step = step;
-            return LookAction::Redraw;
-        }
-        case 'e':
-            if (!figure.solved) {
-                view.note = "Solve the figure (F2) to see its pieces apart.";
-                return LookAction::Redraw;
-            }
-            if (view.building) return LookAction::None;
-            view.exploded = !view.exploded;
-            return LookAction::Explode;
-        case 'h': {
-            if (!figure.solved || view.building) return LookAction::None;
-            // The next piece on show after the one highlighted, then none.
-            int next = view.highlighted;
-            do {
-                next = (next + 1) % 8;
-            } while (next != 0 && (figure.cubes[static_cast<std::size_t>(next)] == 0 || view.hidden[static_cast<std::size_t>(next)]));
-            view.highlighted = next;
-            return LookAction::Redraw;
-        }
-        case 'b':
-            if (!figure.solved || steps == 0) {
-                view.note = "Solve the figure (F2) to build it step by step.";
-                return LookAction::Redraw;
-            }
-            view.building = !view.building;
-            view.highlighted = 0;
-            view.exploded = false;
-            view.explode = 0;
-            view.hidden = {};
-            if (!view.building) return LookAction::Redraw;
-            view.step = 1;
-            view.lowering = 0;
-            return LookAction::Lower;
-        case 'p':
-            if (!view.building) return LookAction::None;
-            if (view.step >= steps && view.lowering >= 1) view.step = 0;  // played to the end: again from the start
-            return LookAction::Play;
+    if (view.building) return LookAction::None;
+    view.exploded = !view.exploded;
+    return LookAction::Explode;
+}
+
+// H: the next piece on show after the one highlighted, then none.
+LookAction highlightNext(LookView& view, const LookFigure& figure) {
+    if (!figure.solved || view.building) return LookAction::None;
+    int next = view.highlighted;
+    do {
+        next = (next + 1) % 8;
+    } while (next != 0 && (figure.cubes[static_cast<std::size_t>(next)] == 0 || view.hidden[static_cast<std::size_t>(next)]));
+    view.highlighted = next;
+    return LookAction::Redraw;
+}
+
+// B: the building steps on (from the first, lowered) or off, the view otherwise whole.
+LookAction toggleBuilding(LookView& view, const LookFigure& figure) {
+    if (!figure.solved || stepCount(figure) == 0) {
+        view.note = "Solve the figure (F2) to build it step by step.";
+        return LookAction::Redraw;
+    }
+    view.building = !view.building;
+    view.highlighted = 0;
+    view.exploded = false;
+    view.explode = 0;
+    view.hidden = {};
+    if (!view.building) return LookAction::Redraw;
+    view.step = 1;
+    view.lowering = 0;
+    return LookAction::Lower;
+}
+
+// P: every step from this one to the last, each lowered in turn (from the first again once
+// played to the end).
+LookAction play(LookView& view, const LookFigure& figure) {
+    if (!view.building) return LookAction::None;
+    if (view.step >= stepCount(figure) && view.lowering >= 1) view.step = 0;
+    return LookAction::Play;
+}
+
+struct LookKey {
+    int code;  // an extended key's code, or a character in lower case
+    LookAction (*apply)(LookView& view, const LookFigure& figure);
+};
+
+constexpr int kStep = static_cast<int>(kTurnStep);
+static_assert(kStep == kTurnStep, "an arrow key turns by whole degrees");
+
+constexpr LookKey kExtendedKeys[] = {
+    {keys::kLeft, turn<-kStep>},
+    {keys::kRight, turn<kStep>},
+    {keys::kUp, tilt<-kStep>},
+    {keys::kDown, tilt<kStep>},
+    {keys::kHome, turn<90>},
+    {keys::kEnd, turn<-90>},
+    {keys::kPgDn, nextStepOrFarther},
+    {keys::kPgUp, previousStepOrNearer},
+    {keys::kF8, exportFiles},
+    {keys::kShiftF3, leave},
+};
+
+constexpr LookKey kCharacterKeys[] = {
+    {'+', nearer},
+    {'-', farther},
+    {'t', standardView<StandardView::Top>},
+    {'f', standardView<StandardView::Front>},
+    {'s', standardView<StandardView::Side>},
+    {'u', standardView<StandardView::Bottom>},
+    {'o', standardView<StandardView::Old>},
+    {'r', resetView},
+    {'e', explodeOrJoin},
+    {'h', highlightNext},
+    {'b', toggleBuilding},
+    {'p', play},
+};
+
+template <std::size_t n>
+LookAction applyFromTable(const LookKey (&table)[n], int code, LookView& view, const LookFigure& figure) {
+    for (const LookKey& entry : table)
+        if (entry.code == code) return entry.apply(view, figure);
+    return LookAction::None;
+}
+
+}  // namespace
+
+LookAction applyLookKey(LookView& view, const LookFigure& figure, const Key& key) {
+    view.note.clear();
+    switch (key.kind) {
+        case Key::Kind::Pointer: return applyPointer(view, key);
+        case Key::Kind::Extended: return applyFromTable(kExtendedKeys, key.code, view, figure);
+        case Key::Kind::Char:
+            if (key.code == keys::kEsc) return LookAction::Leave;
+            if (key.code >= '1' && key.code <= '7') return togglePiece(view, figure, key.code - '0');
+            return applyFromTable(kCharacterKeys, lowerCase(static_cast<char>(key.code)), view, figure);
         default: return LookAction::None;
     }
 }

@@ -29,6 +29,11 @@ AtomicFile::AtomicFile(std::filesystem::path report) : report_(std::move(report)
     struct stat before {};
     existed_ = ::stat(report_.c_str(), &before) == 0;
     if (existed_ && !S_ISREG(before.st_mode)) return;  // a device, a pipe or a folder: as it is
+    // A file made read-only is kept as it is, by root too: it is not replaced behind its back.
+    if (existed_ && ((before.st_mode & 0222) == 0 || ::access(report_.c_str(), W_OK) != 0)) {
+        error_ = std::strerror(EACCES);
+        return;
+    }
 
     const fs::path folder = report_.has_parent_path() ? report_.parent_path() : fs::path(".");
     removeStaleTemporaryFiles(folder, report_.filename().string());
@@ -65,18 +70,33 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::writeWhole(std::string_view bytes, std::string& error) {
-    std::FILE* file = std::fopen(file_.c_str(), "wb");
-    if (!file) {
+    if (!error_.empty()) {
+        error = error_;  // no temporary file: the target is never written in its place
+        return false;
+    }
+    // Never waits in the open: a pipe no program reads, or a device that is not ready, answers at
+    // once.
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!wrote || !flushed || !closed) {
-        error = std::strerror(!wrote ? writeError : (!flushed ? flushError : errno));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    int failure = 0;
+    for (std::size_t done = 0; done < bytes.size() && failure == 0;) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote > 0)
+            done += static_cast<std::size_t>(wrote);
+        else if (wrote < 0 && errno != EINTR)
+            failure = errno;
+        else if (wrote == 0)
+            failure = EIO;
+    }
+    // Only a file of ours is flushed to the disk: a device or a pipe has nothing to flush.
+    if (failure == 0 && temporary_ && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure != 0) {
+        error = std::strerror(failure);
         return false;
     }
     return putInPlace(error);

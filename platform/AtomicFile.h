@@ -15,8 +15,9 @@ namespace kaldo {
 class AtomicFile {
 public:
     // `report` is the target's name as the user knows it (a link is followed to its file). A name
-    // that is a device or a pipe, or a folder where no temporary file can be made, is written
-    // directly: then file() is the target itself.
+    // that is a device or a pipe is written directly: then file() is the target itself. A file
+    // that may not be written (no write permission at all, root included) is refused, and so is
+    // every target where no temporary file can be made: error() says why, and writeWhole fails.
     explicit AtomicFile(std::filesystem::path report);
     ~AtomicFile();  // removes the temporary file unless it was put in place
     AtomicFile(const AtomicFile&) = delete;
@@ -25,13 +26,14 @@ public:
     const std::filesystem::path& file() const { return file_; }  // the file to write
     bool temporary() const { return temporary_; }
     bool existedBefore() const { return existed_; }
-    // Why no temporary file could be made (empty when one was, or when the name is a device or a
-    // pipe, which is written directly).
+    // Why the target is refused: it is read-only, or no temporary file could be made (empty when
+    // one was, or when the name is a device or a pipe, which is written directly).
     const std::string& error() const { return error_; }
     // The complete report takes the report's place. False, with `error` set, when it cannot.
     bool putInPlace(std::string& error);
-    // Writes `bytes` to file(), flushed to the disk, and puts it in place. False, with `error` set
-    // to the system's reason, when any step fails (the temporary file then goes with this object).
+    // Writes `bytes` to file(), flushed to the disk, and puts it in place. Never waits to open a
+    // pipe or a device. False, with `error` set to the system's reason, when any step fails (the
+    // temporary file then goes with this object).
     bool writeWhole(std::string_view bytes, std::string& error);
 
 private:

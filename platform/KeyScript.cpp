@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AsciiCase.h"
-#include "platform/Cp437.h"
+#include "base/AsciiCase.h"
+#include "base/Cp437.h"
 #include "platform/Pointer.h"
 
 namespace kaldo {

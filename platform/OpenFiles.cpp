@@ -1,6 +1,6 @@
 #include "platform/OpenFiles.h"
 
-#include "platform/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/Cp437.h"
+#include "base/Cp437.h"
 
 namespace kaldo {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/LineSplitter.h"
+#include "base/LineSplitter.h"
 
 namespace kaldo {
 
@@ -42,7 +42,7 @@ public:
     // The name of the existing file that matches `name`: the exact one, else one in the same
     // folder whose name is the same regardless of case; `name` itself when none matches.
     // Names are given and returned as the screen shows them (code page 437); on the disk they
-    // are UTF-8 (diskName in platform/Cp437.h).
+    // are UTF-8 (diskName in base/Cp437.h).
     std::string resolve(std::string_view name) const;
     // The path on the disk of the file resolve(name) names, in the folder.
     std::filesystem::path diskPath(std::string_view name) const;

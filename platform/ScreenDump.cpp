@@ -2,10 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 
-#include "platform/Cp437.h"
-#include "platform/LinkTarget.h"
+#include "base/Cp437.h"
+#include "platform/AtomicFile.h"
 #include "platform/Palette.h"
 
 namespace kaldo {
@@ -116,34 +115,13 @@ std::string textDump(const TextLayer& text) {
 }
 
 bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // A link is written where it leads, as every file the program writes.
-    const fs::path target = linkTarget(path, ec);
-    if (ec) return false;
-    auto writeTo = [&](const fs::path& file) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        return static_cast<bool>(out);
-    };
-    // A device or a pipe is written as it stands.
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) return !fs::is_directory(status) && writeTo(target);
-    // A file is written beside its place under a hidden name and put there when whole, so that a
-    // full disk never leaves a cut file (an older one stays as it was).
-    fs::path partial = target;
-    std::string hidden(1, '.');
-    hidden.append(target.filename().string()).append(".part");
-    partial.replace_filename(hidden);
-    if (!writeTo(partial)) {
-        fs::remove(partial, ec);
-        return false;
-    }
-    fs::rename(partial, target, ec);
-    if (!ec) return true;
-    fs::remove(partial, ec);
-    return false;
+    // As every file the program writes: a link is written where it leads, a device or a pipe as
+    // it stands (never waiting for a reader), and a file beside its place under a hidden name of
+    // its own, put there when whole, so that a full disk never leaves a cut file (an older one
+    // stays as it was) and two runs writing the same name never share a temporary file.
+    AtomicFile file(path);
+    std::string reason;
+    return file.error().empty() && file.writeWhole(bytes, reason);
 }
 
 }  // namespace kaldo

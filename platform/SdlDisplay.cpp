@@ -14,12 +14,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Cp437.h"
+#include "base/Cp437.h"
+#include "base/Version.h"
 #include "platform/Palette.h"
 #include "platform/PictureScale.h"
 #include "platform/Pointer.h"
 #include "platform/ScaleDown.h"
-#include "platform/Version.h"
 
 namespace kaldo {
 

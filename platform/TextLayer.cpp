@@ -38,6 +38,20 @@ void TextLayer::putChar(std::uint8_t ch) {
     ++column_;
 }
 
+void TextLayer::writeAt(int row, int column, std::string_view cp437, int colour) {
+    const int row0 = row_, column0 = column_;
+    const std::uint8_t colour0 = colour_;
+    locate(row, column);
+    setColour(colour);
+    for (char ch : cp437) {
+        if (column_ > kTextColumns) break;
+        putChar(static_cast<std::uint8_t>(ch));
+    }
+    row_ = row0;
+    column_ = column0;
+    colour_ = colour0;
+}
+
 void TextLayer::write(std::string_view cp437) {
     for (char ch : cp437) putChar(static_cast<std::uint8_t>(ch));
 }

@@ -33,6 +33,9 @@ public:
     void write(std::string_view cp437);
     void endLine();
     void putChar(std::uint8_t ch);
+    // Writes `cp437` from (row, column) in `colour` within the row, leaving the cursor and the
+    // colour as they are.
+    void writeAt(int row, int column, std::string_view cp437, int colour);
 
     using Cells = std::array<Cell, kTextRows * kTextColumns>;
 

@@ -56,7 +56,10 @@ const LibZip& libZip() {
         LibZip z;
         void* library = dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!library) {
-            z.missing = "libzip is not installed (the Debian package libzip4)";
+            // The loader's own words: a missing file, or one found that cannot be loaded.
+            const char* why = dlerror();
+            z.missing = std::string("libzip cannot be loaded (") + (why ? why : "libzip.so.4") +
+                        "); 3MF files need the Debian package libzip4";
             return z;
         }
         const bool all = find(library, "zip_error_init", z.errorInit) && find(library, "zip_error_fini", z.errorFini) &&

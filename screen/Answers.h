@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AsciiCase.h"  // upperCase, the one upper-case form of a typed name or number
+#include "base/AsciiCase.h"  // upperCase, the one upper-case form of a typed name or number
 
 namespace kaldo {
 

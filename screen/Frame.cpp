@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/Cp437.h"
+#include "base/Version.h"
 #include "model/Figure.h"
-#include "platform/Cp437.h"
-#include "platform/Version.h"
 
 namespace kaldo {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "base/NumberForms.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
-#include "platform/NumberForms.h"
 #include "platform/TextOutput.h"
 #include "solver/Solve.h"
 #include "solver/SolverTables.h"

@@ -1,8 +1,10 @@
 #include "shell/MainLoop.h"
 
+#include "allsolutions/NearScreen.h"
+#include "allsolutions/SolutionBrowser.h"
 #include "batch/BatchSolve.h"
+#include "bmp/BmpWriter.h"
 #include "editor/FigureEditor.h"
-#include "export/BmpWriter.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
@@ -12,12 +14,10 @@
 #include "screen/Answers.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
+#include "screen/KeyHints.h"
 #include "screen/Rotation.h"
 #include "screen/SolverScreen.h"
 #include "shell/Program.h"
-#include "shell/Program.h"
-#include "solutions/NearScreen.h"
-#include "solutions/SolutionBrowser.h"
 #include "solver/Solve.h"
 #include "textview/TextView.h"
 
@@ -93,6 +93,7 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF4: textView(program.text, program.keys, program.figure); break;
         case keys::kF5:
             closeCursor(program.libraryCursor);  // the editor closes every file
+            clearMainScreenKeys(program.text);   // the editor has keys of its own
             editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
                        program.outsideChange.get());
             break;
@@ -130,7 +131,11 @@ void dispatchKey(Program& program, const Key& key) {
 }
 
 void mainLoop(Program& program) {
-    for (;;) dispatchKey(program, program.keys.waitKey());
+    for (;;) {
+        // The keys beyond the menu boxes, in the empty place under the status line.
+        writeMainScreenKeys(program.text);
+        dispatchKey(program, program.keys.waitKey());
+    }
 }
 
 }  // namespace kaldo

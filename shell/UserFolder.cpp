@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 namespace kaldo {
 

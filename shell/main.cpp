@@ -3,7 +3,6 @@
 // --count and --solutions count every solution of a library's figures or write one's solutions.
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,27 +10,26 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "base/Cp437.h"
+#include "base/SafeFileName.h"
 #include "batch/HeadlessBatch.h"
 #include "model/PieceSet.h"
+#include "modes/CountMode.h"
+#include "modes/NearMode.h"
+#include "modes/PrintModes.h"
+#include "modes/TwinsMode.h"
 #include "platform/Console.h"
-#include "platform/Cp437.h"
 #include "platform/KeyScript.h"
-#include "platform/SafeFileName.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
-#include "platform/Version.h"
+#include "shell/CommandLine.h"
 #include "shell/MainLoop.h"
 #include "shell/Program.h"
 #include "shell/UserFolder.h"
-#include "solutions/CountMode.h"
-#include "solutions/NearMode.h"
-#include "solutions/PrintModes.h"
-#include "solutions/TwinsMode.h"
 #ifdef KALDO_HAVE_SDL
 #include "platform/SdlDisplay.h"
 #endif
@@ -40,69 +38,6 @@
 #endif
 
 namespace {
-
-// Ends the one line that tells of bad usage.
-constexpr const char* kSeeHelp = " (kaldo --help lists the options)\n";
-
-constexpr const char* kUsage =
-    "Usage: kaldo                      open the window (libraries in the current folder)\n"
-    "       kaldo --script FILE [--screenshot OUT.png] [--text OUT.txt]\n"
-    "                                  run headless, typing the keys of FILE\n"
-    "       kaldo --batch NAME         solve NAME.HTM into NAME.HTB without a window\n"
-    "       kaldo --count NAME [--jobs N]\n"
-    "                                  count every solution of every figure of NAME.HTM on N\n"
-    "                                  threads (default: every core but one; at most every\n"
-    "                                  core): a table on standard output: every solution, the\n"
-    "                                  classes under the rotations and under all symmetries,\n"
-    "                                  the group orders, each figure's check, why none, and\n"
-    "                                  its description\n"
-    "       kaldo --solutions NAME NUMBER\n"
-    "                                  write the distinct solutions of figure NUMBER of NAME.HTM\n"
-    "                                  as solved blocks into NAME-NUMBER.HTM\n"
-    "       kaldo --export NAME NUMBER [--solution K] --format stl|3mf|obj|png [--unit MM]\n"
-    "             [--gap MM] [--size WxH] [--out FILE]\n"
-    "                                  write figure NUMBER of NAME.HTM as one solid (or, with\n"
-    "                                  --solution, the pieces of its K-th distinct solution\n"
-    "                                  apart) for 3D printing, or as a picture; --unit is the\n"
-    "                                  cube's edge (15 mm), --gap is taken off every outer face\n"
-    "                                  (0.1 mm), --size the picture's (1200x900); the file is\n"
-    "                                  NAME-NUMBER[-K].stl (or .3mf, .obj, .png) unless --out\n"
-    "       kaldo --steps NAME NUMBER [SOLUTION] [--size WxH]\n"
-    "                                  the building steps of that solution (1 unless given) as\n"
-    "                                  pictures NAME-NUMBER-K-step1.png, ... and a line per step\n"
-    "       kaldo --twins NAME [NAME2 ...]\n"
-    "                                  list the figures of the libraries that are the same shape\n"
-    "                                  moved, turned or mirrored: a table on standard output\n"
-    "       kaldo --near NAME NUMBER [--jobs N]\n"
-    "                                  count every figure one cube away from figure NUMBER and\n"
-    "                                  list the solvable ones, fewest distinct solutions first\n"
-    "       kaldo --user-folder        open the window in ~/KALDO (or $KALDO_HOME), made on\n"
-    "                                  first start with copies of the bundled libraries\n"
-    "       kaldo --help | --version\n";
-
-// The keys beyond the classic screens, listed by --help.
-constexpr const char* kNewKeys =
-    "\nKALDO reproduces an old keyboard-driven SOMA cube solver for DOS, screen by screen.\n"
-    "Keys beyond the classic screens (key scripts name them {Shift+F1}, {Shift+F2},\n"
-    "{Shift+F3}, {Shift+F4}, {Shift+F7}, {Ctrl+Z}, {Ctrl+Y}, {Ctrl+Shift+Z} and {Tab}; the\n"
-    "pointer {Drag DX DY}, {Wheel N}, {Pinch PERMILLE}):\n"
-    "  Shift+F1          figure index: the library's figures a page at a time; arrows,\n"
-    "                    PgUp/PgDn, Home/End and typed digits move, Enter loads, Esc goes back\n"
-    "                    (a magenta cube count: an earlier figure is the same shape)\n"
-    "  Shift+F2          all solutions: counts them, then PgDn/PgUp step through the\n"
-    "                    distinct ones, Home/End turn, F4, F8, F9 as in the main loop, Esc\n"
-    "                    goes back with the shown solution in the figure\n"
-    "  Shift+F3          the 3D screen (also from Shift+F2): drag or arrows turn, wheel or\n"
-    "                    PgUp/PgDn zoom, Home/End quarter turns, T F S U O views, R start,\n"
-    "                    1-7 show/hide a piece, E pieces apart, H highlight, B building steps\n"
-    "                    (PgDn/PgUp step, P plays them), F8 export, Esc back\n"
-    "  Shift+F4          the figures one cube away, best first; a digit loads one in\n"
-    "                    place of the figure (the editor's Ctrl+Z takes it back)\n"
-    "  Shift+F7          previous figure (F7 is the next one)\n"
-    "  F11               the picture's scale: the largest whole factor that fits, or the\n"
-    "                    space filled sharply (in the window and the web page)\n"
-    "  Ctrl+Z, Ctrl+Y    in the editor (F5): undo and redo; Ctrl+Shift+Z redoes too\n"
-    "  Tab               in the editor: the cubes of the level below, dim, on the map\n";
 
 // F8 on the 3D screen writes the shown figure's files into the current folder, named after the
 // figure number (made safe) and "-3d": the picture as seen, the figure as one solid and, for a
@@ -131,7 +66,10 @@ void allowLookExport(kaldo::Program& program) {
     return 0;
 }
 
-int runScript(const std::string& scriptPath, const std::string& screenshot, const std::string& text) {
+// --script FILE [--screenshot OUT.png] [--text OUT.txt] [--size WxH]: `room` is the display's size,
+// in which the 3D screen is drawn (1280x720 unless given).
+int runScript(const std::string& scriptPath, const std::string& screenshot, const std::string& text,
+              const std::optional<kaldo::PictureSize>& room) {
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in) {
         std::cerr << "kaldo: cannot read the key script " << scriptPath << "\n";
@@ -146,6 +84,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         return 2;
     }
     kaldo::ScriptDisplay display(std::move(*script));
+    if (room) display.setPictureRoom({room->width, room->height});
     kaldo::Console console(display);
     kaldo::Program program(console);
     allowLookExport(program);
@@ -169,109 +108,6 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         code = code ? code : 1;
     }
     return code;
-}
-
-// What the command line asks for; parseOptions fills it and the mode functions read it.
-struct Options {
-    std::string script, screenshot, text;  // --script, --screenshot, --text
-    std::string batch;                     // --batch NAME
-    std::string count;                     // --count NAME
-    std::string jobsText;                  // --jobs N, as typed
-    std::string solutionsLibrary, solutionsNumber;  // --solutions NAME NUMBER
-    std::vector<std::string> twins;        // --twins NAME [NAME2 ...]
-    std::string nearLibrary, nearNumber;   // --near NAME NUMBER
-    bool inUserFolder = false, counting = false, jobsGiven = false, solutions = false, twinsGiven = false,
-         near = false;
-    bool exporting = false, stepping = false;    // --export NAME NUMBER, --steps NAME NUMBER [SOLUTION]
-    kaldo::ExportRequest exportRequest;          // --export and its options
-    bool formatGiven = false;
-    std::string solutionText, formatText, unitText, gapText, sizeText;  // as typed
-    std::string stepsLibrary, stepsNumber, stepsSolution;
-    std::vector<std::string> exportOnly;         // --solution, --format, ... as given
-};
-
-// Reads the arguments into `options`. Returns an exit code when the run ends here (--help,
-// --version, an unknown or incomplete argument), nothing when a mode is to run.
-std::optional<int> parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                std::cerr << "kaldo: " << arg << " needs a value" << kSeeHelp;
-                return false;
-            }
-            into = argv[++i];
-            return true;
-        };
-        // The library name and figure number a mode is given.
-        auto libraryAndNumber = [&](std::string& library, std::string& number) {
-            if (i + 2 >= argc) {
-                std::cerr << "kaldo: " << arg << " needs a library name and a figure number\n";
-                return false;
-            }
-            library = argv[++i];
-            number = argv[++i];
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage << kNewKeys;
-            return 0;
-        } else if (arg == "--version") {
-            std::cout << kaldo::kProgramTitle << "\n";
-            return 0;
-        } else if (arg == "--script") {
-            if (!value(options.script)) return 2;
-        } else if (arg == "--screenshot") {
-            if (!value(options.screenshot)) return 2;
-        } else if (arg == "--text") {
-            if (!value(options.text)) return 2;
-        } else if (arg == "--user-folder") {
-            options.inUserFolder = true;
-        } else if (arg == "--batch") {
-            if (!value(options.batch)) return 2;
-        } else if (arg == "--count") {
-            if (!value(options.count)) return 2;
-            options.counting = true;
-        } else if (arg == "--jobs") {
-            if (!value(options.jobsText)) return 2;
-            options.jobsGiven = true;
-        } else if (arg == "--solutions") {
-            if (!libraryAndNumber(options.solutionsLibrary, options.solutionsNumber)) return 2;
-            options.solutions = true;
-        } else if (arg == "--export") {
-            if (!libraryAndNumber(options.exportRequest.library, options.exportRequest.number)) return 2;
-            options.exporting = true;
-        } else if (arg == "--steps") {
-            if (!libraryAndNumber(options.stepsLibrary, options.stepsNumber)) return 2;
-            options.stepping = true;
-            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) options.stepsSolution = argv[++i];
-        } else if (arg == "--solution" || arg == "--format" || arg == "--unit" || arg == "--gap" || arg == "--out") {
-            std::string& into = arg == "--solution" ? options.solutionText
-                                : arg == "--format" ? options.formatText
-                                : arg == "--unit"   ? options.unitText
-                                : arg == "--gap"    ? options.gapText
-                                                    : options.exportRequest.out;
-            if (!value(into)) return 2;
-            if (arg == "--format") options.formatGiven = true;
-            options.exportOnly.push_back(arg);
-        } else if (arg == "--size") {
-            if (!value(options.sizeText)) return 2;
-        } else if (arg == "--near") {
-            if (!libraryAndNumber(options.nearLibrary, options.nearNumber)) return 2;
-            options.near = true;
-        } else if (arg == "--twins") {
-            options.twinsGiven = true;
-            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) options.twins.push_back(argv[++i]);
-            if (options.twins.empty()) {
-                std::cerr << "kaldo: --twins needs one or more library names\n";
-                return 2;
-            }
-        } else {
-            std::cerr << "kaldo: unknown argument " << arg << kSeeHelp;
-            return 2;
-        }
-    }
-    return std::nullopt;
 }
 
 // --user-folder: makes the user's folder on first start and works in it. False (with the
@@ -299,75 +135,43 @@ bool enterUserFolder() {
     return true;
 }
 
-// --count NAME [--jobs N].
-int runCount(const Options& options) {
+// The --jobs given, or the default. The command line has checked it.
+int jobsOf(const kaldo::CommandLine& line) {
     int jobs = kaldo::defaultJobCount();
-    if (options.jobsGiven && !kaldo::parseJobCount(options.jobsText, jobs)) {
-        std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
-        return 2;
-    }
-    return kaldo::runCountMode(kaldo::screenName(options.count), jobs, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
-                               [] { return kaldo::pendingStopSignal(); });
+    if (line.given(kaldo::OptionName::Jobs)) kaldo::parseJobCount(line.value(kaldo::OptionName::Jobs), jobs);
+    return jobs;
 }
 
-// --export NAME NUMBER with its options, and --steps NAME NUMBER [SOLUTION] [--size WxH].
-int runPrint(Options& options) {
-    kaldo::PictureSize size;
-    if (!options.sizeText.empty()) {
-        const auto parsed = kaldo::parsePictureSize(options.sizeText);
-        if (!parsed) {
-            std::cerr << "kaldo: --size needs WIDTHxHEIGHT, each 16 to 8192, not \"" << options.sizeText << "\"\n";
-            return 2;
-        }
-        size = *parsed;
-    }
-    if (options.stepping) {
-        int solution = 1;
-        if (!options.stepsSolution.empty()) {
-            const auto parsed = kaldo::parseSolutionNumber(options.stepsSolution);
-            if (!parsed) {
-                std::cerr << "kaldo: --steps needs a solution number from 1, not \"" << options.stepsSolution << "\"\n";
-                return 2;
-            }
-            solution = *parsed;
-        }
-        return kaldo::runStepsMode(kaldo::screenName(options.stepsLibrary), kaldo::screenName(options.stepsNumber),
-                                   solution, size, std::cout, std::cerr,
-                                   isatty(STDERR_FILENO) == 1);
-    }
-    kaldo::ExportRequest& request = options.exportRequest;
-    request.picture = size;
-    request.library = kaldo::screenName(request.library);  // as a name typed at the screen's prompts
-    request.number = kaldo::screenName(request.number);
-    if (!options.formatGiven) {
-        std::cerr << "kaldo: --export needs --format stl, 3mf, obj or png\n";
-        return 2;
-    }
-    const auto format = kaldo::parsePrintFormat(options.formatText);
-    if (!format) {
-        std::cerr << "kaldo: --format is stl, 3mf, obj or png, not \"" << options.formatText << "\"\n";
-        return 2;
-    }
-    request.format = *format;
-    if (!options.solutionText.empty()) {
-        const auto parsed = kaldo::parseSolutionNumber(options.solutionText);
-        if (!parsed) {
-            std::cerr << "kaldo: --solution needs a number from 1, not \"" << options.solutionText << "\"\n";
-            return 2;
-        }
-        request.solution = *parsed;
-    }
-    for (auto [text, into, name] : {std::tuple{&options.unitText, &request.sizes.unit, "--unit"},
-                                    std::tuple{&options.gapText, &request.sizes.gap, "--gap"}}) {
-        if (text->empty()) continue;
-        const auto parsed = kaldo::parseMillimetres(*text);
-        if (!parsed) {
-            std::cerr << "kaldo: " << name << " needs millimetres such as 0.15, not \"" << *text << "\"\n";
-            return 2;
-        }
-        *into = *parsed;
-    }
+// The --size given, or the pictures' default size.
+kaldo::PictureSize sizeOf(const kaldo::CommandLine& line) {
+    if (!line.given(kaldo::OptionName::Size)) return {};
+    return kaldo::parsePictureSize(line.value(kaldo::OptionName::Size)).value_or(kaldo::PictureSize{});
+}
+
+// --export NAME NUMBER with its settings, as checked by the command line.
+int runExport(const kaldo::CommandLine& line) {
+    using kaldo::OptionName;
+    kaldo::ExportRequest request;
+    // Names as typed at the screen's prompts.
+    request.library = kaldo::screenName(line.operands[0]);
+    request.number = kaldo::screenName(line.operands[1]);
+    request.picture = sizeOf(line);
+    request.format = kaldo::parsePrintFormat(line.value(OptionName::Format)).value_or(kaldo::PrintFormat::Stl);
+    if (line.given(OptionName::Solution))
+        request.solution = kaldo::parseSolutionNumber(line.value(OptionName::Solution)).value_or(0);
+    if (line.given(OptionName::Unit))
+        request.sizes.unit = kaldo::parseMillimetres(line.value(OptionName::Unit)).value_or(request.sizes.unit);
+    if (line.given(OptionName::Gap))
+        request.sizes.gap = kaldo::parseMillimetres(line.value(OptionName::Gap)).value_or(request.sizes.gap);
+    request.out = line.value(OptionName::Out);
     return kaldo::runExportMode(request, std::cerr);
+}
+
+// --steps NAME NUMBER [SOLUTION] [--size WxH].
+int runSteps(const kaldo::CommandLine& line) {
+    const int solution = line.operands.size() > 2 ? kaldo::parseSolutionNumber(line.operands[2]).value_or(1) : 1;
+    return kaldo::runStepsMode(kaldo::screenName(line.operands[0]), kaldo::screenName(line.operands[1]), solution,
+                               sizeOf(line), std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }
 
 // No mode given: the window (or the web page's canvas).
@@ -390,53 +194,45 @@ int runWindow() {
 #endif
 }
 
-// Runs the one mode the options choose, in the order of precedence the command line has always
-// had: --batch, --count, --solutions, --near, --twins, --script, then the window (--export and
-// --steps before --solutions).
-int runMode(Options& options) {
+// Runs the one mode the command line chose.
+int runMode(const kaldo::CommandLine& line) {
+    using kaldo::RunMode;
+    const RunMode mode = line.mode;
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
-    const bool window = options.batch.empty() && !options.counting && !options.solutions && !options.near &&
-                        !options.twinsGiven && !options.exporting && !options.stepping && options.script.empty();
-    kaldo::removeTemporaryFilesOnSignals(!window);
+    kaldo::removeTemporaryFilesOnSignals(mode != RunMode::Window);
     // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
-    if (!options.batch.empty() || !options.script.empty() || options.counting) kaldo::catchStopSignals();
+    if (mode == RunMode::Batch || mode == RunMode::Script || mode == RunMode::Count) kaldo::catchStopSignals();
+    const bool progress = isatty(STDERR_FILENO) == 1;
     // Names on the command line are UTF-8; the program names files as its screen does.
-    if (!options.batch.empty()) return kaldo::runHeadlessBatch(kaldo::screenName(options.batch), std::cerr);
-    if (options.jobsGiven && !options.counting && !options.near) {
-        std::cerr << "kaldo: --jobs goes with --count\n";
-        return 2;
-    }
-    if (options.counting) return runCount(options);
-    if (!options.exportOnly.empty() && !options.exporting) {
-        std::cerr << "kaldo: " << options.exportOnly.front() << " goes with --export\n";
-        return 2;
-    }
-    if (!options.sizeText.empty() && !options.exporting && !options.stepping) {
-        std::cerr << "kaldo: --size goes with --export or --steps\n";
-        return 2;
-    }
-    if (options.exporting || options.stepping) return runPrint(options);
-    if (options.solutions) return kaldo::runSolutionsMode(kaldo::screenName(options.solutionsLibrary),
-                                                           kaldo::screenName(options.solutionsNumber), std::cerr);
-    if (options.near) {
-        int jobs = kaldo::defaultJobCount();
-        if (options.jobsGiven && !kaldo::parseJobCount(options.jobsText, jobs)) {
-            std::cerr << "kaldo: --jobs needs a whole number from 1 to 4096, not \"" << options.jobsText << "\"\n";
-            return 2;
-        }
-        return kaldo::runNearMode(kaldo::screenName(options.nearLibrary), kaldo::screenName(options.nearNumber), jobs,
-                                  std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
-    }
-    if (options.twinsGiven) {
+    const auto name = [&line](std::size_t i) { return kaldo::screenName(line.operands[i]); };
+    switch (mode) {
+    case RunMode::Batch:
+        return kaldo::runHeadlessBatch(name(0), std::cerr);
+    case RunMode::Count:
+        return kaldo::runCountMode(name(0), jobsOf(line), std::cout, std::cerr, progress,
+                                   [] { return kaldo::pendingStopSignal(); });
+    case RunMode::Solutions:
+        return kaldo::runSolutionsMode(name(0), name(1), std::cerr);
+    case RunMode::Export:
+        return runExport(line);
+    case RunMode::Steps:
+        return runSteps(line);
+    case RunMode::Near:
+        return kaldo::runNearMode(name(0), name(1), jobsOf(line), std::cout, std::cerr, progress);
+    case RunMode::Twins: {
         std::vector<std::string> libraries;
-        for (const std::string& name : options.twins) libraries.push_back(kaldo::screenName(name));
-        return kaldo::runTwinsMode(libraries, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+        for (std::size_t i = 0; i < line.operands.size(); ++i) libraries.push_back(name(i));
+        return kaldo::runTwinsMode(libraries, std::cout, std::cerr, progress);
     }
-    if (!options.script.empty()) return runScript(options.script, options.screenshot, options.text);
-    if (!options.screenshot.empty() || !options.text.empty()) {
-        std::cerr << "kaldo: --screenshot and --text go with --script" << kSeeHelp;
-        return 2;
+    case RunMode::Script:
+        return runScript(line.operands[0], line.value(kaldo::OptionName::Screenshot),
+                         line.value(kaldo::OptionName::Text),
+                         line.given(kaldo::OptionName::Size)
+                             ? std::optional<kaldo::PictureSize>(sizeOf(line))
+                             : std::nullopt);
+    case RunMode::Window:
+        break;
     }
     return runWindow();
 }
@@ -449,8 +245,8 @@ int main(int argc, char** argv) {
 #endif
     // A file-size limit is a failed write, handled as a full disk is.
     kaldo::ignoreFileSizeSignal();
-    Options options;
-    if (const auto code = parseOptions(argc, argv, options)) return *code;
-    if (options.inUserFolder && !enterUserFolder()) return 1;
-    return runMode(options);
+    kaldo::CommandLine line;
+    if (const auto code = kaldo::readCommandLine(argc, argv, line, std::cout, std::cerr)) return *code;
+    if (line.given(kaldo::OptionName::UserFolder) && !enterUserFolder()) return 1;
+    return runMode(line);
 }

@@ -3,8 +3,10 @@
 // operation the parts of the program it uses, so a test can say "F7 on this program".
 #include <memory>
 
+#include "allsolutions/NearScreen.h"
+#include "allsolutions/SolutionBrowser.h"
 #include "batch/BatchSolve.h"
-#include "export/BmpWriter.h"
+#include "bmp/BmpWriter.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
 #include "look/LookScreen.h"
@@ -12,8 +14,6 @@
 #include "screen/Rotation.h"
 #include "screen/SolverScreen.h"
 #include "shell/Program.h"
-#include "solutions/NearScreen.h"
-#include "solutions/SolutionBrowser.h"
 
 namespace kaldo {
 

@@ -18,11 +18,11 @@
 
 #include <csignal>
 
+#include "ProgramSupport.h"
+#include "base/Cp437.h"
 #include "platform/Console.h"
-#include "platform/Cp437.h"
 #include "platform/KeyScript.h"
 #include "platform/ScriptDisplay.h"
-#include "ProgramSupport.h"
 #include "shell/Program.h"
 
 namespace kaldo::test {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/NumberForms.h"
 #include "model/Figure.h"
 #include "platform/Keyboard.h"
-#include "platform/NumberForms.h"
 #include "platform/TextOutput.h"
 #include "screen/Answers.h"
 #include "screen/Frame.h"

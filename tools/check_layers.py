@@ -3,7 +3,8 @@
 
 A file may include a header of its own folder or of a folder on a lower layer; an include of a
 folder on the same layer (another subsystem) or a higher one is an error, named with its file and
-line. Only platform/ may include SDL. Where SOURCE_DIR has docs/ARCHITECTURE.md, its drawing
+line. A folder of sources in no layer is an error too (its files would be built by no library).
+Only platform/ may include SDL. Where SOURCE_DIR has docs/ARCHITECTURE.md, its drawing
 must show the layers this check knows, in the same order. Where SOURCE_DIR has the program's
 CMakeLists.txt, an
 include must also name a folder whose library the including folder's library links (directly or
@@ -19,17 +20,21 @@ import sys
 
 # Top to bottom; folders on one line are one layer and never include each other.
 LAYERS = [
-    ["shell"],                                   # start-up, main loop and key dispatch, headless modes
-    ["solutions"],                               # all solutions: Shift+F2, --count, --solutions
-    ["editor", "export", "batch", "textview", "look"],  # the subsystems on top; look: the 3D screen
+    ["shell"],                                   # start-up, main loop and key dispatch
+    ["allsolutions"],                            # the screens of all solutions: Shift+F2, Shift+F4
+    ["modes"],                                   # the command-line modes: --count, --solutions, --near, --twins, --export, --steps
+    ["editor", "bmp", "batch", "textview", "look"],  # the subsystems on top; look: the 3D screen
     ["library"],                                 # figure loading and save
     ["screen"],                                  # frame, markers, messages, figure drawing, turns, solver lines
     ["render"],                                  # the figure picture: mesh and camera in, true-colour pixels out
     ["solver", "mesh"],                          # the solver core: no console; the faces of a figure
     ["model"],                                   # the figure, its box, turns and normalisation
     ["platform"],                                # console, display, keys, files, clock
+    ["base"],                                    # pure helpers: lines, code page 437, number forms, case, names
 ]
 RANK = {folder: len(LAYERS) - i for i, layer in enumerate(LAYERS) for folder in layer}
+# Folders of sources that are not the program's layers: the checks, the measures and the packaging.
+OUTSIDE_LAYERS = {"tests", "bench", "fuzz", "packaging", "tools"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -84,6 +89,12 @@ def check(root: pathlib.Path) -> list[str]:
     if drawn is not None and drawn != known:
         show = lambda layers: " | ".join(" ".join(layer) for layer in layers)
         faults.append(f"docs/ARCHITECTURE.md draws the layers as {show(drawn)}; the check knows {show(known)}")
+    for folder in sorted(path for path in root.iterdir() if path.is_dir()):
+        name = folder.name
+        if name in RANK or name in OUTSIDE_LAYERS or name.startswith((".", "build")):
+            continue
+        if any(path.suffix in (".h", ".cpp") for path in folder.iterdir()):
+            faults.append(f"{name}/: holds sources but is in no layer")
     links = linked_folders(root)
     for folder, rank in sorted(RANK.items()):
         for path in sorted((root / folder).rglob("*")):  # platform/web/ too
@@ -117,7 +128,7 @@ def main() -> int:
     for fault in faults:
         print(fault)
     if faults:
-        includes = sum(1 for fault in faults if not fault.startswith("docs/"))
+        includes = sum(1 for fault in faults if ": includes " in fault)
         if includes:
             print(f"{includes} include(s) against the layers (see docs/ARCHITECTURE.md)")
         return 1

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/Cp437.h"
+#include "base/Cp437.h"
 #include "platform/Palette.h"
 #include "platform/Pointer.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -108,6 +109,34 @@ TEST(HeadlessBatch, FailuresExitWithAMessage) {
         if (setup == "missing") {
             EXPECT_FALSE(std::filesystem::exists(folder / "LIB.HTB"));
         }
+    }
+}
+
+// A report that cannot be written whole is refused before the batch runs, never written over
+// in its place, where a run stopped midway would leave a cut report: one made read-only, and one
+// in a folder where no temporary file can be made (the report itself could still be written).
+TEST(HeadlessBatch, AReportThatCannotBeWrittenWholeIsRefusedAndKept) {
+    for (const bool readOnlyFolder : {false, true}) {
+        ScratchFolder folder;
+        folder.write("LIB.HTM", kSmallLibrary);
+        folder.write("LIB.HTB", "earlier report\r\n");
+        std::string reason = "Permission denied";
+        std::optional<test::ReadOnlyFolder> locked;
+        if (readOnlyFolder) {
+            locked.emplace(folder.path());
+            if (locked->reason().empty()) continue;  // nothing here stops writing into the folder
+            reason = locked->reason();
+        } else {
+            ASSERT_EQ(chmod((folder / "LIB.HTB").c_str(), 0444), 0);
+        }
+        std::ostringstream err;
+        {
+            const InFolder in(folder.path());
+            EXPECT_EQ(runHeadlessBatch("LIB", err, false), 1) << readOnlyFolder;
+        }
+        EXPECT_EQ(err.str(), "kaldo: cannot write the report LIB.HTB: " + reason + "; the earlier LIB.HTB is unchanged\n")
+            << readOnlyFolder;
+        EXPECT_EQ(folder.read("LIB.HTB"), "earlier report\r\n") << readOnlyFolder;
     }
 }
 

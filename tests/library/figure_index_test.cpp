@@ -8,14 +8,14 @@
 
 #include "HostileLibraries.h"
 #include "TestSupport.h"
-#include "library/FigureIndexFile.h"
+#include "base/Version.h"
 #include "library/FigureIndex.h"
-#include "model/FigureShape.h"
-#include "platform/Version.h"
+#include "library/FigureIndexFile.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
+#include "model/FigureShape.h"
 #include "screen/Frame.h"
 #include "shell/MainLoop.h"
 

@@ -14,8 +14,8 @@
 #include "TestSupport.h"
 #include "mesh/BuildOrder.h"
 #include "model/Figure.h"
-#include "solutions/LibraryFigures.h"
-#include "solutions/SolutionsLibrary.h"
+#include "modes/LibraryFigures.h"
+#include "modes/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo::test {
@@ -166,7 +166,7 @@ TEST(BuildOrder, EveryOrderOfTheSolutionsOfATableOfFiguresObeysTheRulesItClaims)
         std::set<std::string> numbers;  // empty: every figure
     };
     const std::vector<Source> sources = {
-        {"tests/solutions", "COUNTS", {}},
+        {"tests/figures", "COUNTS", {}},
         {"figures", "SFIGBASE", {"117", "125", "128", "129", "130", "132", "135", "136", "137", "181", "202", "209"}},
     };
     int figures = 0, solutions = 0, valid = 0;

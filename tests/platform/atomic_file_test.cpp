@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <optional>
 
 #include "TestSupport.h"
 #include "platform/AtomicFile.h"
@@ -82,6 +84,84 @@ TEST(AtomicFile, LinksAreFollowedAndDevicesWrittenDirectly) {
     std::filesystem::create_directory(dir / "ADIR.HTB");
     AtomicFile folder(dir / "ADIR.HTB");
     EXPECT_FALSE(folder.temporary());
+}
+
+// What writeWhole does with each kind of target. A read-only file is kept (root included), a
+// pipe that no program reads is refused at once instead of waiting for a reader, a pipe that is
+// read and a device are written as they stand, and a file whose folder takes no temporary file is
+// refused rather than written over in its place.
+TEST(AtomicFile, EachKindOfTargetIsWrittenWholeOrRefusedAtOnce) {
+    struct Case {
+        const char* target;
+        bool written;
+        const char* reason;  // when refused
+    };
+    const Case cases[] = {
+        {"read-only file", false, "Permission denied"},
+        {"pipe without a reader", false, "No such device or address"},
+        {"pipe with a reader", true, ""},
+        {"device", true, ""},
+        {"file in a read-only folder", false, ""},  // the folder's own reason
+    };
+    for (const Case& c : cases) {
+        const std::string target = c.target;
+        ScratchFolder dir;
+        const std::filesystem::path name = dir / "LIB.HTB";
+        std::string reason = c.reason;
+        int reader = -1;
+        std::optional<test::ReadOnlyFolder> locked;
+        if (target == "read-only file" || target == "file in a read-only folder") {
+            dir.write("LIB.HTB", "earlier");
+            ASSERT_EQ(chmod(name.c_str(), target == "read-only file" ? 0444 : 0644), 0);
+        } else if (target == "device") {
+            std::filesystem::create_symlink("/dev/null", name);
+        } else {
+            ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+            if (target == "pipe with a reader") reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+        }
+        if (target == "file in a read-only folder") {
+            locked.emplace(dir.path());
+            if (locked->reason().empty()) continue;  // nothing here stops writing into the folder
+            reason = locked->reason();
+        }
+        // In a child that an alarm ends, so that a write waiting for a reader fails the case.
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            ::alarm(5);
+            AtomicFile file(name);
+            std::string error;
+            const bool ok = file.writeWhole("complete", error);
+            const std::string answer = (ok ? "written" : "refused: ") + error;
+            if (::write(pipeEnds[1], answer.data(), answer.size()) < 0) _exit(2);
+            _exit(0);
+        }
+        ::close(pipeEnds[1]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        char answer[200] = {};
+        const ssize_t got = ::read(pipeEnds[0], answer, sizeof answer - 1);
+        ::close(pipeEnds[0]);
+        EXPECT_TRUE(WIFEXITED(status)) << target << ": the write waited";
+        EXPECT_EQ(std::string(answer, got > 0 ? static_cast<std::size_t>(got) : 0),
+                  c.written ? std::string("written") : "refused: " + reason)
+            << target;
+        if (reader >= 0) {
+            char bytes[16] = {};
+            EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, bytes, 16)))),
+                      "complete");
+            ::close(reader);
+        }
+        if (target == "read-only file" || target == "file in a read-only folder") {
+            EXPECT_EQ(dir.read("LIB.HTB"), "earlier") << target;
+            struct stat info {};
+            ASSERT_EQ(stat(name.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, target == "read-only file" ? 0444u : 0644u) << target;
+        }
+        locked.reset();
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"LIB.HTB"}) << target;
+    }
 }
 
 // A signal that ends the program removes the temporary file being written (as --solutions and

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "TestSupport.h"
-#include "platform/Cp437.h"
+#include "base/Cp437.h"
 #include "platform/OpenFiles.h"
 
 namespace kaldo {

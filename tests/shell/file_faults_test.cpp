@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "platform/Cp437.h"
+#include "base/Cp437.h"
 
 namespace kaldo {
 namespace {

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "base/NumberForms.h"
 #include "model/Figure.h"
-#include "platform/NumberForms.h"
 #include "screen/Frame.h"
 #include "screen/SolverScreen.h"
+#include "solver/CellNumbering.h"
 #include "solver/FigureCheck.h"
 #include "solver/Placements.h"
 #include "solver/Search.h"
 #include "solver/SearchPreparation.h"
-#include "solver/CellNumbering.h"
 #include "solver/Solve.h"
 #include "solver/SymmetryCut.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SolverTestSupport.h"
-#include "platform/NumberForms.h"
+#include "base/NumberForms.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {

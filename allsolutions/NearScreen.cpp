@@ -1,0 +1,103 @@
+#include "allsolutions/NearScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library/FigureSelection.h"
+#include "library/LibraryParts.h"
+#include "model/Figure.h"
+#include "model/LoadedFigure.h"
+#include "modes/CountMode.h"
+#include "modes/NearMode.h"
+#include "platform/Keyboard.h"
+#include "platform/TextOutput.h"
+#include "screen/FigureView.h"
+#include "screen/Frame.h"
+
+namespace kaldo {
+
+namespace {
+
+constexpr std::size_t kShown = 9;  // variants listed, one digit each
+
+std::string place(const ShapeCell& c, const Box& box) {
+    return std::to_string(c.level - box.lowLevel + 1) + "," + std::to_string(c.row - box.lowRow + 1) + "," +
+           std::to_string(c.column - box.lowColumn + 1);
+}
+
+}  // namespace
+
+bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsideChange) {
+    TextOutput& text = library.text;
+    Keyboard& keys = library.keys;
+    LoadedFigure& figure = library.figure;
+    if (!figureToSolve(text, figure)) return false;
+    drawFrame(text);
+    text.setColour(11);
+    text.locate(1, 1);
+    text.printLine(("One cube away from SOMA" + figure.figureNumber).substr(0, 50));
+    text.setColour(15);
+    text.locate(3, 1);
+    text.printLine("Counting the figures one cube away ...");
+    keys.keepAlive();
+
+    std::size_t moves = 0;
+    const std::vector<NearVariant> variants = nearVariants(figure.grid, moves);
+    // The display goes on showing while the counts come.
+    const std::vector<SolutionCount> counts =
+        countNearVariants(variants, defaultJobCount(), [&](std::size_t) { keys.keepAlive(); });
+    std::vector<std::size_t> best = solvableFewestFirst(counts);
+    const std::size_t solvable = best.size();
+    if (best.size() > kShown) best.resize(kShown);
+
+    const Box box = boundingBox(figure.grid);
+    text.locate(3, 1);
+    text.printLine((std::to_string(moves) + " moves, " + std::to_string(variants.size()) + " figures, " +
+                       std::to_string(solvable) + " solvable").substr(0, 50) + "        ");
+    text.locate(5, 1);
+    if (best.empty()) text.printLine("No figure one cube away has a solution.");
+    for (std::size_t k = 0; k < best.size(); ++k) {
+        const NearVariant& v = variants[best[k]];
+        const SolutionCount& c = counts[best[k]];
+        text.setColour(c.distinct == 1 ? 10 : 15);
+        char line[80];
+        std::snprintf(line, sizeof line, "[%zu] %llu distinct of %llu%s", k + 1,
+                      static_cast<unsigned long long>(c.distinct), static_cast<unsigned long long>(c.solutions),
+                      c.distinct == 1 ? ", unique" : "");
+        text.printLine(line);
+        const ShapeCell added{static_cast<std::uint8_t>(v.added[0]), static_cast<std::uint8_t>(v.added[1]),
+                              static_cast<std::uint8_t>(v.added[2])};
+        text.setColour(7);
+        text.printLine("    cube " + place(v.removed, box) + " to " + place(added, box));
+    }
+    text.setColour(3);
+    text.locate(24, 1);
+    text.printLine(best.empty() ? "[Esc] back" : "[1]-[" + std::to_string(best.size()) + "] load as the figure   [Esc] back");
+    text.setColour(15);
+
+    for (;;) {
+        const Key key = keys.waitKey();
+        if (key.isChar(keys::kEsc)) break;
+        if (key.kind != Key::Kind::Char || key.code < '1' || key.code > '0' + best.size()) continue;
+        // The variant in place of the figure; the change is kept for the editor's undo.
+        auto change = std::make_unique<FigureChange>();
+        change->before = figure;
+        figure.grid.clear();
+        for (const ShapeCell& c : variants[best[key.code - '1']].cells) figure.grid.cells[c.level][c.row][c.column] = 1;
+        normalise(figure);
+        figure.solved = false;
+        change->after = figure;
+        outsideChange = std::move(change);
+        drawFrame(text);
+        showLoadedFigure(library, Marker::Solve);
+        return true;
+    }
+    drawFrame(text);
+    drawFigure(text, library.picture, figure, library.faceColours);
+    return false;
+}
+
+}  // namespace kaldo

@@ -1,0 +1,258 @@
+// kaldo --export and kaldo --steps as whole processes: a table of command lines with their exit
+// codes, messages and files; the files read back (admesh for STL, Savitar for 3MF, the PNG's
+// size); nothing half-written when a file cannot be made.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "model/Figure.h"
+#include "modes/PrintModes.h"
+#include "render/Camera.h"
+
+namespace kaldo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+Outcome kaldoIn(const fs::path& folder, const std::string& args, const std::string& environment = "") {
+    const std::string command = "cd '" + folder.string() + "' && " + environment + "'" KALDO_BINARY "' " + args +
+                                " >stdout.txt 2>stderr.txt </dev/null";
+    const int status = std::system(command.c_str());
+    Outcome run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(folder / "stdout.txt");
+    run.err = readFile(folder / "stderr.txt");
+    fs::remove(folder / "stdout.txt");
+    fs::remove(folder / "stderr.txt");
+    return run;
+}
+
+std::string shell(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (pipe) pclose(pipe);
+    return out;
+}
+
+// The files of a folder but the libraries.
+std::vector<std::string> madeFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "SFIGBASE.HTM" && name != "NOSOL.HTM") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PrintModes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* library : {"SFIGBASE.HTM", "NOSOL.HTM"})
+            fs::copy_file(fs::path(KALDO_SOURCE_DIR) / "figures" / library, folder.path() / library);
+    }
+    ScratchFolder folder;
+};
+
+TEST_F(PrintModes, CommandLinesTheirExitCodesMessagesAndFiles) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* message;               // a part of the one line on standard error
+        std::vector<std::string> files;    // what the folder holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"--export SFIGBASE 1 --format stl", 0, "SFIGBASE-1.stl is ready: figure 1 of SFIGBASE.HTM, one solid",
+         {"SFIGBASE-1.stl"}},
+        {"--export sfigbase 1 --solution 3 --format 3mf", 0,
+         "SFIGBASE-1-3.3mf is ready: solution 3 of figure 1 of SFIGBASE.HTM, its pieces apart", {"SFIGBASE-1-3.3mf"}},
+        {"--export SFIGBASE 1 --format obj --out mine.obj --unit 20 --gap 0", 0, "mine.obj is ready", {"mine.obj"}},
+        {"--export SFIGBASE 1 --format png --size 320x200", 0, "SFIGBASE-1.png is ready", {"SFIGBASE-1.png"}},
+        {"--steps SFIGBASE 1 2 --size 200x150", 0, "7 steps, each from above",
+         {"SFIGBASE-1-2-step1.png", "SFIGBASE-1-2-step2.png", "SFIGBASE-1-2-step3.png", "SFIGBASE-1-2-step4.png",
+          "SFIGBASE-1-2-step5.png", "SFIGBASE-1-2-step6.png", "SFIGBASE-1-2-step7.png"}},
+        {"--export SFIGBASE 1 --solution 241 --format obj", 2, "has 240 distinct solutions, not 241", {}},
+        {"--export SFIGBASE 99999 --format stl", 2, "there is no figure 99999 in SFIGBASE.HTM", {}},
+        {"--export NOPE 1 --format stl", 2, "NOPE", {}},
+        {"--export SFIGBASE 1", 2, "--export needs --format stl, 3mf, obj or png", {}},
+        {"--export SFIGBASE", 2, "--export needs a library name and a figure number", {}},
+        {"--export SFIGBASE 1 --format step", 2, "--format is stl, 3mf, obj or png, not \"step\"", {}},
+        {"--export SFIGBASE 1 --format stl --gap 4", 2, "the gap must be at least 0 and under a quarter of the unit", {}},
+        {"--export SFIGBASE 1 --format stl --unit 1e3", 2, "--unit needs millimetres such as 0.15", {}},
+        {"--export SFIGBASE 1 --format stl --unit 0", 2, "the unit must be more than 0", {}},
+        {"--export SFIGBASE 1 --format png --size 10x10", 2, "--size needs WIDTHxHEIGHT", {}},
+        {"--export SFIGBASE 1 --solution 0 --format stl", 2, "--solution needs a number from 1", {}},
+        {"--format stl", 2, "--format goes with --export", {}},
+        {"--size 20x20", 2, "--size goes with --script, --export or --steps", {}},
+        {"--script none.txt --size 20", 2, "--size needs WIDTHxHEIGHT, each 16 to 8192, not \"20\"", {}},
+        {"--steps SFIGBASE 1 x", 2, "--steps needs a solution number from 1, not \"x\"", {}},
+        {"--export NOSOL 1 --solution 1 --format stl", 1, "figure 1 of NOSOL.HTM has no solution", {}},
+        {"--export SFIGBASE 1 --format stl --out no/such/folder/x.stl", 1, "cannot write no/such/folder/x.stl", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = kaldoIn(folder.path(), c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(madeFiles(folder.path()), c.files);
+        for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
+    }
+}
+
+// No mode that writes a file replaces the library it reads, under whatever name the output
+// leads to it: the same name, another spelling, a link, a hard link.
+TEST_F(PrintModes, TheLibraryBeingReadIsNeverWrittenOver) {
+    struct Case {
+        const char* link;  // made before the run: "" none, "soft NAME" or "hard NAME" to SFIGBASE.HTM
+        const char* args;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"", "--export SFIGBASE 1 --format stl --out SFIGBASE.HTM", "SFIGBASE.HTM"},
+        {"", "--export SFIGBASE 1 --format png --out ./SFIGBASE.HTM", "./SFIGBASE.HTM"},
+        {"soft COPY.HTM", "--export SFIGBASE 1 --format obj --out COPY.HTM", "COPY.HTM"},
+        {"hard COPY.HTM", "--export SFIGBASE 1 --format stl --out COPY.HTM", "COPY.HTM"},
+        {"soft SFIGBASE-1-2-step1.png", "--steps SFIGBASE 1 2 --size 64x48", "SFIGBASE-1-2-step1.png"},
+        {"hard SFIGBASE-1.HTM", "--solutions SFIGBASE 1", "SFIGBASE-1.HTM"},
+    };
+    const std::string library = readFile(folder.path() / "SFIGBASE.HTM");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string link = c.link;
+        const fs::path name = folder.path() / link.substr(link.find(' ') + 1);
+        if (link.rfind("soft ", 0) == 0) fs::create_symlink("SFIGBASE.HTM", name);
+        if (link.rfind("hard ", 0) == 0) fs::create_hard_link(folder.path() / "SFIGBASE.HTM", name);
+        const Outcome run = kaldoIn(folder.path(), c.args);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "kaldo: cannot write " + std::string(c.output) + ": it is the library being read\n");
+        EXPECT_EQ(readFile(folder.path() / "SFIGBASE.HTM"), library);
+        if (!link.empty()) fs::remove(name);
+        EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{});
+    }
+}
+
+TEST_F(PrintModes, TheFilesReadBackInOtherTools) {
+    ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --format stl --unit 20 --gap 0").code, 0);
+    const std::string admesh = shell("admesh --exact '" + (folder.path() / "SFIGBASE-1.stl").string() + "'");
+    EXPECT_NE(admesh.find("Volume   :  216000.000000"), std::string::npos) << admesh;  // 27 cubes of 20 mm
+    EXPECT_NE(admesh.find("Max X =  60.000000"), std::string::npos) << admesh;
+    EXPECT_NE(admesh.find("Backwards edges       :     0"), std::string::npos) << admesh;
+
+    ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format 3mf").code, 0);
+    const std::string read = shell("/usr/bin/python3 '" KALDO_SOURCE_DIR "/tests/mesh/check_3mf.py' '" +
+                                   (folder.path() / "SFIGBASE-1-1.3mf").string() + "'");
+    for (int piece = 1; piece <= 7; ++piece)
+        EXPECT_NE(read.find("Piece " + std::to_string(piece) + "\t"), std::string::npos) << read;
+
+    ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --format png --size 320x200").code, 0);
+    const std::string png = readFile(folder.path() / "SFIGBASE-1.png");
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto big = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(big(16), 320u);
+    EXPECT_EQ(big(20), 200u);
+}
+
+TEST_F(PrintModes, StepsGiveALinePerStepAndAPictureThatGrowsStepByStep) {
+    const Outcome run = kaldoIn(folder.path(), "--steps SFIGBASE 130 --size 160x120");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    int n = 0;
+    std::set<std::string> pictures;
+    while (std::getline(lines, line)) {
+        ++n;
+        EXPECT_TRUE(std::regex_match(line, std::regex("Step " + std::to_string(n) + " of 7: piece ([1-7]) \\(([VLTZABP])\\), .*"))) << line;
+        pictures.insert(readFile(folder.path() / ("SFIGBASE-130-1-step" + std::to_string(n) + ".png")));
+    }
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(pictures.size(), 7u) << "each step draws something new";
+    // The mushroom's one solution has no valid order: one step is said to need a hand.
+    EXPECT_NE(run.out.find("held by hand"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("1 of them against the rules"), std::string::npos) << run.err;
+}
+
+// A libzip that is there but cannot be loaded (here a file of that name that is no library,
+// found first) is named with the loader's reason, not called missing.
+TEST_F(PrintModes, ALibzipThatCannotBeLoadedIsSaidWithTheReason) {
+    fs::create_directory(folder / "lib");
+    folder.write("lib/libzip.so.4", "not a shared library\n");
+    const Outcome run = kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format 3mf");
+    ASSERT_EQ(run.code, 0) << run.err;  // the real one, found when LD_LIBRARY_PATH is not set
+    const Outcome broken =
+        kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 2 --format 3mf", "LD_LIBRARY_PATH=lib ");
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_EQ(broken.err.find("not installed"), std::string::npos) << broken.err;
+    EXPECT_TRUE(std::regex_search(broken.err, std::regex("^kaldo: cannot write SFIGBASE-1-2\\.3mf: libzip cannot be "
+                                                         "loaded \\(.*lib/libzip\\.so\\.4: .+\\); 3MF files need "
+                                                         "the Debian package libzip4\n$")))
+        << broken.err;
+    EXPECT_FALSE(fs::exists(folder / "SFIGBASE-1-2.3mf"));
+}
+
+// A write that fails part way (a file-size limit, as a full disk) leaves the old file whole and
+// no temporary file behind.
+TEST_F(PrintModes, AFileThatCannotBeWrittenToItsEndLeavesTheOldOneWhole) {
+    for (const char* format : {"stl", "3mf", "obj", "png"}) {
+        SCOPED_TRACE(format);
+        const std::string name = std::string("x.") + format;
+        { std::ofstream(folder.path() / name) << "the old file"; }
+        const int code = runLimited(folder.path(),
+                                    "'" KALDO_BINARY "' --export SFIGBASE 1 --solution 1 --format " + std::string(format) +
+                                        " --out " + name + " --size 400x300 2>err.txt",
+                                    3000);
+        EXPECT_EQ(code, 1);
+        const std::string err = readFile(folder.path() / "err.txt");
+        EXPECT_NE(err.find("cannot write " + name + ": File too large"), std::string::npos) << err;
+        EXPECT_EQ(readFile(folder.path() / name), "the old file");
+        EXPECT_EQ(madeFiles(folder.path()), (std::vector<std::string>{"err.txt", name}));
+        fs::remove(folder.path() / name);
+        fs::remove(folder.path() / "err.txt");
+    }
+}
+
+// The 3D screen's files: the picture as seen, the figure as one solid, and for a solution its
+// pieces apart, each named after the base; a name that cannot be written is said in the line.
+TEST_F(PrintModes, TheShownFigureGivesItsPictureAndSolids) {
+    InFolder in(folder.path());
+    Figure solved;
+    setFigure(solved, {{"441", "244", "222"}, {"511", "563", "766"}, {"553", "763", "773"}});
+    const Camera camera = standardCamera(StandardView::Top);
+    EXPECT_EQ(exportShownFigure(solved.grid, true, camera, "cube"),
+              "Written: cube.png, cube.stl, cube.obj, cube-pieces.3mf, cube-pieces.stl");
+    EXPECT_EQ(madeFiles(folder.path()),
+              (std::vector<std::string>{"cube-pieces.3mf", "cube-pieces.stl", "cube.obj", "cube.png", "cube.stl"}));
+    const std::string admesh = shell("admesh --exact --normal-directions cube-pieces.stl");
+    EXPECT_NE(admesh.find("Number of parts       :     7"), std::string::npos) << admesh;
+    for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
+
+    Figure loose;
+    setFigure(loose, {{"99", "9."}});
+    EXPECT_EQ(exportShownFigure(loose.grid, false, camera, "loose"), "Written: loose.png, loose.stl, loose.obj");
+    EXPECT_EQ(madeFiles(folder.path()), (std::vector<std::string>{"loose.obj", "loose.png", "loose.stl"}));
+    const std::string line = exportShownFigure(loose.grid, false, camera, "no/such/folder/x");
+    EXPECT_EQ(line.rfind("Nothing written: not no/such/folder/x.png (", 0), 0u) << line;
+}
+
+}  // namespace
+}  // namespace kaldo::test

@@ -1,0 +1,128 @@
+// The command line as a whole process: every command line that cannot run is refused with one
+// line on standard error and exit code 2, before anything is read or written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "TestSupport.h"
+
+namespace kaldo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(CommandLine, RefusesWhatCannotRunWithOneLineAndExitCode2) {
+    struct Case {
+        const char* args;
+        const char* message;  // the whole of standard error
+    };
+    const Case cases[] = {
+        // An empty value is refused, never taken as "not given".
+        {"--export SFIGBASE 1 --format stl --unit ''", "kaldo: --unit needs millimetres such as 0.15, not \"\"\n"},
+        {"--export SFIGBASE 1 --format stl --gap ''", "kaldo: --gap needs millimetres such as 0.15, not \"\"\n"},
+        {"--export SFIGBASE 1 --format stl --solution ''", "kaldo: --solution needs a number from 1, not \"\"\n"},
+        {"--export SFIGBASE 1 --format stl --out ''", "kaldo: --out needs a file name, not \"\"\n"},
+        {"--export SFIGBASE 1 --format png --size ''",
+         "kaldo: --size needs WIDTHxHEIGHT, each 16 to 8192, not \"\"\n"},
+        {"--export SFIGBASE '' --format stl", "kaldo: --export needs a figure number, not \"\"\n"},
+        {"--export '' 1 --format stl", "kaldo: --export needs a library name, not \"\"\n"},
+        {"--steps SFIGBASE 1 ''", "kaldo: --steps needs a solution number from 1, not \"\"\n"},
+        {"--steps SFIGBASE ''", "kaldo: --steps needs a figure number, not \"\"\n"},
+        {"--solutions SFIGBASE ''", "kaldo: --solutions needs a figure number, not \"\"\n"},
+        {"--near SFIGBASE ''", "kaldo: --near needs a figure number, not \"\"\n"},
+        {"--twins SFIGBASE ''", "kaldo: --twins needs a library name, not \"\"\n"},
+        {"--batch ''", "kaldo: --batch needs a library name, not \"\"\n"},
+        {"--count ''", "kaldo: --count needs a library name, not \"\"\n"},
+        {"--script ''", "kaldo: --script needs a file name, not \"\"\n"},
+        {"--script keys.txt --screenshot ''", "kaldo: --screenshot needs a file name, not \"\"\n"},
+        {"--script keys.txt --text ''", "kaldo: --text needs a file name, not \"\"\n"},
+        // An option of another mode.
+        {"--count SFIGBASE --format stl", "kaldo: --format goes with --export, not --count\n"},
+        {"--count SFIGBASE --unit 20", "kaldo: --unit goes with --export, not --count\n"},
+        {"--steps SFIGBASE 1 --format png", "kaldo: --format goes with --export, not --steps\n"},
+        {"--near SFIGBASE 1 --size 20x20", "kaldo: --size goes with --script, --export or --steps, not --near\n"},
+        {"--twins SFIGBASE --jobs 2", "kaldo: --jobs goes with --count or --near, not --twins\n"},
+        {"--script keys.txt --jobs 2", "kaldo: --jobs goes with --count or --near, not --script\n"},
+        {"--export SFIGBASE 1 --format stl --screenshot a.png",
+         "kaldo: --screenshot goes with --script, not --export\n"},
+        {"--out x.stl", "kaldo: --out goes with --export\n"},
+        // Two modes, or one option twice.
+        {"--export SFIGBASE 1 --format stl --steps SFIGBASE 1", "kaldo: --export and --steps are two modes; give one\n"},
+        {"--count SFIGBASE --batch SFIGBASE", "kaldo: --count and --batch are two modes; give one\n"},
+        {"--script keys.txt --twins SFIGBASE", "kaldo: --script and --twins are two modes; give one\n"},
+        {"--export SFIGBASE 1 --format stl --export SFIGBASE 2", "kaldo: --export is given twice\n"},
+        {"--twins SFIGBASE --twins SFIGBASE", "kaldo: --twins is given twice\n"},
+        {"--count SFIGBASE --jobs 2 --jobs 3", "kaldo: --jobs is given twice\n"},
+        {"--export SFIGBASE 1 --format stl --format obj", "kaldo: --format is given twice\n"},
+        {"--user-folder --user-folder", "kaldo: --user-folder is given twice\n"},
+        // An option's name is never taken as a value.
+        {"--export SFIGBASE --format stl", "kaldo: --export needs a library name and a figure number\n"},
+        {"--export SFIGBASE 1 --out --format stl",
+         "kaldo: --out needs a value (kaldo --help lists the options)\n"},
+        {"--count --jobs 2", "kaldo: --count needs a value (kaldo --help lists the options)\n"},
+        {"--twins --jobs 2", "kaldo: --twins needs one or more library names\n"},
+        // A mode without the setting it needs.
+        {"--export SFIGBASE 1 --unit 20", "kaldo: --export needs --format stl, 3mf, obj or png\n"},
+    };
+    ScratchFolder folder;
+    fs::copy_file(fs::path(KALDO_SOURCE_DIR) / "figures" / "SFIGBASE.HTM", folder / "SFIGBASE.HTM");
+    folder.write("keys.txt", "{Esc}\n");
+    const std::set<std::string> before = filesIn(folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        EXPECT_EQ(runCommandLine(folder, c.args + std::string(" </dev/null"), out, err), 2);
+        EXPECT_EQ(err, c.message);
+        EXPECT_EQ(out, "");
+        std::set<std::string> after = filesIn(folder.path());
+        after.erase("stdout.txt");
+        after.erase("stderr.txt");
+        EXPECT_EQ(after, before);
+        for (const std::string& name : after)
+            if (!before.count(name)) fs::remove(folder / name);
+    }
+}
+
+// The settings of each mode are taken with it, in any order around the mode.
+TEST(CommandLine, SettingsGoWithTheirModeWhereverTheyStand) {
+    ScratchFolder folder;
+    fs::copy_file(fs::path(KALDO_SOURCE_DIR) / "figures" / "SFIGBASE.HTM", folder / "SFIGBASE.HTM");
+    std::string out, err;
+    EXPECT_EQ(runCommandLine(folder, "--format stl --unit 20 --export SFIGBASE 1 --gap 0", out, err), 0) << err;
+    EXPECT_NE(err.find("SFIGBASE-1.stl is ready"), std::string::npos) << err;
+    EXPECT_EQ(runCommandLine(folder, "--size 40x30 --steps SFIGBASE 1 2", out, err), 0) << err;
+    EXPECT_TRUE(fs::exists(folder / "SFIGBASE-1-2-step1.png"));
+    EXPECT_EQ(runCommandLine(folder, "--jobs 1 --near SFIGBASE 1", out, err), 0) << err;
+}
+
+// --help and --version answer at once, whatever follows; an unknown argument before them is
+// refused first.
+TEST(CommandLine, HelpAndVersionAnswerAtOnce) {
+    ScratchFolder folder;
+    std::string help, out, err;
+    ASSERT_EQ(runCommandLine(folder, "--help", help, err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(help.rfind("Usage: kaldo                      open the window", 0), 0u) << help;
+    EXPECT_EQ(runCommandLine(folder, "--count X --format stl --help", out, err), 0);
+    EXPECT_EQ(out, help);
+    EXPECT_EQ(runCommandLine(folder, "--version --bogus", out, err), 0);
+    EXPECT_EQ(out.rfind("KALDO V", 0), 0u) << out;
+    EXPECT_EQ(runCommandLine(folder, "--bogus --help", out, err), 2);
+    EXPECT_EQ(err, "kaldo: unknown argument --bogus (kaldo --help lists the options)\n");
+    // Every line of the usage fits 91 columns.
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 91u) << help.substr(start, end - start);
+}
+
+}  // namespace
+}  // namespace kaldo::test
