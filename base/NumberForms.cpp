@@ -8,7 +8,9 @@ namespace kaldo {
 std::string signedDigits(long long value) {
     // The magnitude as unsigned, so that the most negative value has one too.
     const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    return (value < 0 ? "-" : " ") + std::to_string(magnitude);
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += std::to_string(magnitude);
+    return text;
 }
 
 std::string printedNumber(long long value) { return signedDigits(value) + " "; }

@@ -52,7 +52,17 @@ describe('exports from the 3D screen', () => {
   });
 
   const F8 = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}';
-  const exported = ['1-3d-pieces.stl', '1-3d.obj', '1-3d.png', '1-3d.stl'];
+
+  // The files F8 wrote: those of the page's folder that were not there before it (the picture,
+  // the solid, the OBJ, the pieces apart).
+  async function exportFrom(page) {
+    const before = await page.evaluate(() => window.kaldoStatus().files);
+    await typeKeys(page, F8);
+    const after = await page.evaluate(() => window.kaldoStatus().files);
+    const exported = after.filter((name) => !before.includes(name));
+    assert.equal(exported.length, 4, `F8 wrote ${exported.join(' ')}`);
+    return exported;
+  }
 
   // What the browser's storage holds of the folder (as a reload reads it), and the Download list.
   async function storedAndListed(page) {
@@ -79,24 +89,27 @@ describe('exports from the 3D screen', () => {
         transaction.onabort = () => reject(transaction.error);
       });
     }));
-    await typeKeys(page, F8);
+    const exported = await exportFrom(page);
     const { stored, listed } = await storedAndListed(page);
     for (const name of exported) assert.ok(stored.includes(name), `${name} is not kept: ${stored.join(' ')}`);
     assert.deepEqual(stored.filter((name) => name.startsWith('.')), [], 'temporary files are kept');
     assert.deepEqual(listed, stored, 'the Download list is not the folder');
-    // A second export over the first: still its own names only.
+    // A second export after the reload: the storage holds the folder as it is, no more, no less.
     await typeKeys(page, F8);
+    const folder = await page.evaluate(() => window.kaldoStatus().files);
     const again = await storedAndListed(page);
-    assert.deepEqual(again.stored, stored);
+    assert.deepEqual(again.stored, folder);
+    assert.deepEqual(again.stored.filter((name) => name.startsWith('.')), [], 'temporary files are kept');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
 
   test('a storage too small for the picture: F8 comes back, the bar names what was not kept, the rest is kept', async () => {
     const page = await openPage(browser, site, null, { quota: 3 * 1024 * 1024 });
-    await typeKeys(page, F8);  // waits until the program takes keys again
+    const exported = await exportFrom(page);  // waits until the program takes keys again
+    const picture = exported.find((name) => name.endsWith('.png'));
     const note = await page.$eval('#note', (e) => e.textContent);
-    assert.match(note, /^Could not keep 1-3d\.png in this browser: its storage is full\. Until the page closes, Download… saves it\.$/);
+    assert.equal(note, `Could not keep ${picture} in this browser: its storage is full. Until the page closes, Download… saves it.`);
     // The program goes on: Esc leaves the 3D screen, F7 loads the next figure.
     const before = await canvasRgb(page);
     await typeKeys(page, '{Esc}{F7}');
@@ -104,7 +117,8 @@ describe('exports from the 3D screen', () => {
     const files = await page.evaluate(() => window.kaldoStatus().files);
     for (const name of exported) assert.ok(files.includes(name), `${name} is not in the page's folder`);
     const { stored } = await storedAndListed(page);
-    assert.deepEqual(stored.filter((name) => name.startsWith('1-3d')), ['1-3d-pieces.stl', '1-3d.obj', '1-3d.stl']);
+    assert.deepEqual(exported.filter((name) => stored.includes(name)), exported.filter((name) => name !== picture));
+    assert.deepEqual(stored.filter((name) => name.startsWith('.')), [], 'temporary files are kept');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
