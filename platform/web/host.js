@@ -318,11 +318,9 @@
 
   function baseName(path) { return path.slice(path.lastIndexOf('/') + 1); }
 
-  // A save the storage refused, and the files it did not keep (all it was given unless named).
+  // A save the storage refused: why (the storage's error) and the files it did not keep.
   function refusal(error, names) {
-    const e = error instanceof Error || (error && error.name) ? error : new Error(String(error));
-    if (names && !e.names) e.names = names;
-    return e;
+    return { name: (error && error.name) || 'Error', message: String((error && error.message) || error || ''), names };
   }
 
   function isStorageFull(error) { return !!error && error.name === 'QuotaExceededError'; }
