@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "library/FigureSelection.h"
-#include "library/LibraryParts.h"
 #include "model/Figure.h"
 #include "model/LoadedFigure.h"
 #include "modes/CountMode.h"
 #include "modes/NearMode.h"
 #include "platform/Keyboard.h"
 #include "platform/TextOutput.h"
+#include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 
@@ -30,10 +30,10 @@ std::string place(const ShapeCell& c, const Box& box) {
 
 }  // namespace
 
-bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsideChange) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    LoadedFigure& figure = library.figure;
+bool nearFiguresKey(FigureScreen& screen, const std::string& libraryName, LoadedFigure& figure,
+                    std::unique_ptr<FigureChange>& outsideChange) {
+    TextOutput& text = screen.text;
+    Keyboard& keys = screen.keys;
     if (!figureToSolve(text, figure)) return false;
     drawFrame(text);
     text.setColour(11);
@@ -42,23 +42,55 @@ bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsid
     text.setColour(15);
     text.locate(3, 1);
     text.printLine("Counting the figures one cube away ...");
-    keys.keepAlive();
 
+    // Every move keeps the cube count: a count the pieces cannot make up rules out every variant.
+    const int cubes = tallyCubes(figure.grid).cubes;
     std::size_t moves = 0;
-    const std::vector<NearVariant> variants = nearVariants(figure.grid, moves);
-    // The display goes on showing while the counts come.
-    const std::vector<SolutionCount> counts =
-        countNearVariants(variants, defaultJobCount(), [&](std::size_t) { keys.keepAlive(); });
+    std::vector<NearVariant> variants;
+    std::vector<SolutionCount> counts;
+    bool stopped = false;
+    if (!nearFiguresRuledOut(cubes)) {
+        variants = nearVariants(figure.grid, moves);
+        text.locate(9, 1);
+        text.setColour(3);
+        text.printLine("Press Esc to stop.");
+        text.setColour(15);
+        // A line of progress after each figure counted; the display goes on showing (and the
+        // page on taking keys) while the counts come, and Esc stops them.
+        const std::string of = " of " + std::to_string(variants.size()) + " figures counted";
+        counts = countNearVariants(variants, defaultJobCount(), [&](std::size_t done) {
+            text.locate(5, 1);
+            text.printLine((std::to_string(done) + of).substr(0, 50));
+            const Key key = keys.pollKey();
+            stopped = key.isChar(keys::kEsc);
+            return !stopped;
+        });
+        stopped = stopped && counts.size() < variants.size();
+        text.locate(5, 1);
+        text.printLine(std::string(50, ' '));
+        text.locate(9, 1);
+        text.printLine(std::string(50, ' '));
+    }
     std::vector<std::size_t> best = solvableFewestFirst(counts);
     const std::size_t solvable = best.size();
     if (best.size() > kShown) best.resize(kShown);
 
     const Box box = boundingBox(figure.grid);
     text.locate(3, 1);
-    text.printLine((std::to_string(moves) + " moves, " + std::to_string(variants.size()) + " figures, " +
-                       std::to_string(solvable) + " solvable").substr(0, 50) + "        ");
-    text.locate(5, 1);
-    if (best.empty()) text.printLine("No figure one cube away has a solution.");
+    if (nearFiguresRuledOut(cubes)) {
+        text.printLine("The figure has " + std::to_string(cubes) + " cubes, a count the        ");
+        text.printLine("pieces cannot make up: no figure one cube away");
+        text.printLine("has a solution.");
+    } else if (stopped) {
+        text.printLine(("Stopped: " + std::to_string(counts.size()) + " of " + std::to_string(variants.size()) +
+                        " figures counted, " + std::to_string(solvable) + " solvable").substr(0, 50) + "        ");
+    } else {
+        text.printLine((std::to_string(moves) + " moves, " + std::to_string(variants.size()) + " figures, " +
+                           std::to_string(solvable) + " solvable").substr(0, 50) + "        ");
+    }
+    text.locate(nearFiguresRuledOut(cubes) ? 7 : 5, 1);
+    if (best.empty() && !nearFiguresRuledOut(cubes))
+        text.printLine(stopped ? "None of those counted has a solution." : "No figure one cube away has a solution.");
     for (std::size_t k = 0; k < best.size(); ++k) {
         const NearVariant& v = variants[best[k]];
         const SolutionCount& c = counts[best[k]];
@@ -92,11 +124,11 @@ bool nearFiguresKey(LibraryParts& library, std::unique_ptr<FigureChange>& outsid
         change->after = figure;
         outsideChange = std::move(change);
         drawFrame(text);
-        showLoadedFigure(library, Marker::Solve);
+        showLoadedFigure(screen, libraryName, figure, Marker::Solve);
         return true;
     }
     drawFrame(text);
-    drawFigure(text, library.picture, figure, library.faceColours);
+    drawFigure(text, screen.picture, figure, screen.faceColours);
     return false;
 }
 

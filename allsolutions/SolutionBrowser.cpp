@@ -9,7 +9,7 @@
 #include "base/NumberForms.h"
 #include "bmp/BmpWriter.h"
 #include "library/FigureSave.h"
-#include "library/LibraryParts.h"
+#include "library/OpenLibrary.h"
 #include "look/LookScreen.h"
 #include "model/LoadedFigure.h"
 #include "modes/SolutionsLibrary.h"
@@ -19,6 +19,7 @@
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
 #include "screen/Answers.h"
+#include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/KeyHints.h"
@@ -137,19 +138,20 @@ void showWhyNone(TextOutput& text, const NoSolutionReason& why) {
 // The browsing screen over the distinct solutions found.
 class Browser {
 public:
-    Browser(LibraryParts& library, const LookParts& look, std::unique_ptr<FigureChange>& outsideChange,
-            const SolutionsLibrary& found, const SolutionCount& count, double seconds, int symmetries)
-        : library_(library), look_(look), outsideChange_(outsideChange), found_(found), count_(count),
-          seconds_(seconds), symmetries_(symmetries) {}
+    Browser(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure, const LookParts& look,
+            std::unique_ptr<FigureChange>& outsideChange, const SolutionsLibrary& found, const SolutionCount& count,
+            double seconds, int symmetries)
+        : screen_(screen), files_(files), library_(library), figure_(figure), look_(look),
+          outsideChange_(outsideChange), found_(found), count_(count), seconds_(seconds), symmetries_(symmetries) {}
 
     void run() {
-        library_.figure.singleColour = false;
-        clearMainScreenKeys(library_.text);  // this screen lists its own keys
+        figure_.singleColour = false;
+        clearMainScreenKeys(screen_.text);  // this screen lists its own keys
         show();
         drawPanel();
-        TextOutput& text = library_.text;
-        Keyboard& keys = library_.keys;
-        OpenFiles& files = library_.files;
+        TextOutput& text = screen_.text;
+        Keyboard& keys = screen_.keys;
+        OpenFiles& files = files_;
         for (;;) {
             const Key key = keys.waitKey();
             if (key.isChar(keys::kEsc)) break;
@@ -170,32 +172,33 @@ public:
                     break;
                 case keys::kHome:
                     turns_ = (turns_ + 1) % 4;
-                    turnHome(library_.text, library_.picture, library_.figure, library_.faceColours);
-                    enlargeView(library_.text, library_.picture);
+                    turnHome(screen_.text, screen_.picture, figure_, screen_.faceColours);
+                    enlargeView(screen_.text, screen_.picture);
                     break;
                 case keys::kEnd:
                     turns_ = (turns_ + 3) % 4;
-                    turnEnd(library_.text, library_.picture, library_.figure, library_.faceColours);
-                    enlargeView(library_.text, library_.picture);
+                    turnEnd(screen_.text, screen_.picture, figure_, screen_.faceColours);
+                    enlargeView(screen_.text, screen_.picture);
                     break;
                 case keys::kF4:
-                    textView(library_.text, keys, library_.figure);
+                    textView(screen_.text, keys, figure_);
                     keys.waitKey();
                     break;
                 case keys::kF8: saveShownImage(); break;
                 case keys::kShiftF3:
                     // The 3D screen leaves this screen as it was.
-                    lookScreen(look_, library_.figure.grid, true,
+                    lookScreen(look_, figure_.grid, true,
                                "Solution " + std::to_string(shown_ + 1) + " of " +
-                                   std::to_string(found_.solutions().size()) + ", figure " + library_.figure.figureNumber);
+                                   std::to_string(found_.solutions().size()) + ", figure " + figure_.figureNumber,
+                               static_cast<int>(shown_) + 1);
                     continue;
                 case keys::kShiftF4:
                     // The figures one cube away; one loaded takes the place of the figure.
-                    if (nearFiguresKey(library_, outsideChange_)) return;
+                    if (nearFiguresKey(screen_, library_.name(), figure_, outsideChange_)) return;
                     show();
                     break;
                 case keys::kF9:
-                    saveFigure(library_.text, keys, files, library_.cursor, library_.figure.libraryName, library_.figure);
+                    saveFigure(screen_.text, keys, files, library_, figure_);
                     show();
                     break;
                 default: continue;
@@ -203,56 +206,56 @@ public:
             drawPanel();
         }
         // Back to the menu as after a solve that found this solution.
-        LoadedFigure& figure = library_.figure;
+        LoadedFigure& figure = figure_;
         figure.singleColour = true;
         figure.solved = true;
         drawFrame(text);
-        drawFigure(library_.text, library_.picture, library_.figure, library_.faceColours);
+        drawFigure(screen_.text, screen_.picture, figure_, screen_.faceColours);
         writeMarker(text, Marker::SolvedColour);
     }
 
 private:
     // The shown solution in the figure grid, turned as the user turned the others, and drawn.
     void show() {
-        LoadedFigure& figure = library_.figure;
+        LoadedFigure& figure = figure_;
         figure.grid = found_.solvedFigure(shown_);
-        normalise(library_.figure);
-        for (int t = 0; t < turns_; ++t) turnHome(library_.text, library_.picture, library_.figure, library_.faceColours);
-        drawFigure(library_.text, library_.picture, library_.figure, library_.faceColours);
-        enlargeView(library_.text, library_.picture);
+        normalise(figure_);
+        for (int t = 0; t < turns_; ++t) turnHome(screen_.text, screen_.picture, figure_, screen_.faceColours);
+        drawFigure(screen_.text, screen_.picture, figure_, screen_.faceColours);
+        enlargeView(screen_.text, screen_.picture);
     }
 
     // The image of the shown solution: the figure number and the solution's ("7-3.BMP"). Where the
     // number is empty (after next figure found none) or starts with "-" (a name that shell tools
     // read as an option), the library's name stands in for it ("SOMA-3.BMP").
     std::string imageName() const {
-        std::string base = library_.figure.figureNumber;
+        std::string base = figure_.figureNumber;
         if (base.empty() || base.front() == '-')
-            base = std::filesystem::path(library_.figure.libraryName).filename().string();
+            base = std::filesystem::path(library_.name()).filename().string();
         return imageNameForFigure(base + "-" + std::to_string(shown_ + 1));
     }
 
     void saveShownImage() {
         const std::string name = imageName();
-        drawFrame(library_.text);
-        const ImageWrite written = writeImage(library_.text, library_.picture, library_.keys, library_.files, name);
+        drawFrame(screen_.text);
+        const ImageWrite written = writeImage(screen_.text, screen_.picture, screen_.keys, files_, name);
         if (written == ImageWrite::Written) {
-            drawFrame(library_.text);
+            drawFrame(screen_.text);
             note_ = "Image saved as " + name;
         } else if (written == ImageWrite::Aborted) {
-            library_.files.close(kSaveFile);
+            files_.close(kSaveFile);
             note_ = "Image not saved.";
         } else {
-            library_.keys.waitKey();  // the failure is on the screen
+            screen_.keys.waitKey();  // the failure is on the screen
             note_ = "Image not saved.";
         }
     }
 
     void drawPanel() {
-        TextOutput& text = library_.text;
+        TextOutput& text = screen_.text;
         drawFrame(text);
         text.setColour(11);
-        text.printLine("All solutions of SOMA" + library_.figure.figureNumber.substr(0, 28));
+        text.printLine("All solutions of SOMA" + figure_.figureNumber.substr(0, 28));
         text.setColour(15);
         text.locate(3, 1);
         text.printLine("Solutions:  " + counted(count_.solutions, count_.complete));
@@ -284,7 +287,10 @@ private:
         text.setColour(15);
     }
 
-    LibraryParts& library_;
+    FigureScreen& screen_;
+    OpenFiles& files_;
+    OpenLibrary& library_;
+    LoadedFigure& figure_;
     const LookParts& look_;
     std::unique_ptr<FigureChange>& outsideChange_;
     const SolutionsLibrary& found_;
@@ -334,10 +340,10 @@ void enlargeView(TextOutput& text, Picture& picture) {
         }
 }
 
-void allSolutionsKey(LibraryParts& library, const LookParts& look, std::unique_ptr<FigureChange>& outsideChange) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    LoadedFigure& figure = library.figure;
+void allSolutionsKey(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+                     const LookParts& look, std::unique_ptr<FigureChange>& outsideChange) {
+    TextOutput& text = screen.text;
+    Keyboard& keys = screen.keys;
     if (!figureToSolve(text, figure)) return;
     drawFrame(text);
     // A figure the solve key refuses is refused with its lines.
@@ -368,7 +374,8 @@ void allSolutionsKey(LibraryParts& library, const LookParts& look, std::unique_p
         if (count.complete) figure.solved = false;
         return;
     }
-    Browser(library, look, outsideChange, found, count, seconds, figureSymmetryCount(figure.grid)).run();
+    Browser(screen, files, library, figure, look, outsideChange, found, count, seconds, figureSymmetryCount(figure.grid))
+        .run();
 }
 
 }  // namespace kaldo

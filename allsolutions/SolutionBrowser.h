@@ -10,13 +10,18 @@ namespace kaldo {
 
 class Picture;
 class TextOutput;
+class OpenFiles;
+class OpenLibrary;
 struct FigureChange;
-struct LibraryParts;
+struct FigureScreen;
+struct LoadedFigure;
 struct LookParts;
 
-// The loaded figure's solutions in `library`'s figure; the 3D screen shows one with `look`; one
-// cube moved by Shift+F4 is kept in `outsideChange` for the editor's undo.
-void allSolutionsKey(LibraryParts& library, const LookParts& look, std::unique_ptr<FigureChange>& outsideChange);
+// The solutions of the loaded `figure` of `library`; F9 saves one through `files`, the 3D screen
+// shows one with `look`; one cube moved by Shift+F4 is kept in `outsideChange` for the editor's
+// undo.
+void allSolutionsKey(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+                     const LookParts& look, std::unique_ptr<FigureChange>& outsideChange);
 
 // The whole-number scale at which a picture of `width` x `height` pixels fits the view box (at
 // least 1).

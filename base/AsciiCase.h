@@ -1,6 +1,7 @@
 #pragma once
-// Upper and lower case of ASCII letters, the only letters the program's names and figure numbers
-// compare regardless of case; every other byte (code page 437 letters included) stays as it is.
+// Upper and lower case of ASCII letters, the only letters figure numbers and extensions compare
+// regardless of case; every other byte (code page 437 letters included) stays as it is. File
+// names compare the code page's other letters regardless of case too (base/Cp437.h).
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,8 @@
 #include "base/Cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kaldo {
 
@@ -42,6 +44,15 @@ constexpr std::array<char32_t, 256> kUnicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The codes by their Unicode characters, in order (the lower code first where two share one),
+// made when the program is compiled: a character's code is a binary search away.
+constexpr std::array<std::pair<char32_t, int>, 256> kByUnicode = [] {
+    std::array<std::pair<char32_t, int>, 256> byUnicode{};
+    for (std::size_t i = 0; i < byUnicode.size(); ++i) byUnicode[i] = {kUnicode[i], static_cast<int>(i)};
+    std::sort(byUnicode.begin(), byUnicode.end());
+    return byUnicode;
+}();
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -61,9 +72,8 @@ char32_t unicodeOf(unsigned char code) { return kUnicode[code]; }
 
 int cp437Of(char32_t cp) {
     if (cp >= 32 && cp < 127) return static_cast<int>(cp);
-    for (int i = 0; i < 256; ++i)
-        if (kUnicode[static_cast<std::size_t>(i)] == cp) return i;
-    return -1;
+    const auto found = std::lower_bound(kByUnicode.begin(), kByUnicode.end(), std::pair<char32_t, int>{cp, 0});
+    return found != kByUnicode.end() && found->first == cp ? found->second : -1;
 }
 
 std::string toUtf8(std::string_view cp437) {

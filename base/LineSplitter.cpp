@@ -12,9 +12,9 @@ constexpr std::size_t kChunk = 1 << 16;
 
 bool LineSplitter::fill() {
     if (file_ == nullptr) return false;  // bytes in memory: all of them are there from the start
-    chunk_.resize(kChunk);
-    const std::size_t got = std::fread(chunk_.data(), 1, chunk_.size(), file_);
-    bytes_ = std::string_view(chunk_.data(), got);
+    if (!chunk_) chunk_.reset(new char[kChunk]);  // not filled: a short file touches a page or two
+    const std::size_t got = std::fread(chunk_.get(), 1, kChunk, file_);
+    bytes_ = std::string_view(chunk_.get(), got);
     begin_ = 0;
     end_ = got;
     return got > 0;

@@ -4,9 +4,9 @@
 // or from a file in chunks, from where it stands.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kaldo {
 
@@ -32,7 +32,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::string_view bytes_;  // the bytes, or the chunk read from the file
-    std::vector<char> chunk_;
+    std::unique_ptr<char[]> chunk_;  // made on the first read, left unfilled: a short file touches little
     std::size_t begin_ = 0;   // in bytes_
     std::size_t end_ = 0;
     std::uint64_t at_ = 0;

@@ -6,17 +6,17 @@
 #include "base/NumberForms.h"
 #include "base/Version.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
-#include "library/LibraryParts.h"
 #include "library/LibraryReader.h"
 #include "library/LibrarySelection.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/StopSignals.h"
 #include "platform/TextOutput.h"
 #include "screen/Answers.h"
+#include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 #include "screen/SolverScreen.h"
@@ -79,20 +79,20 @@ bool userStops(TextOutput& text, Keyboard& keys) {
 
 }  // namespace
 
-BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOptions& options) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    LoadedFigure& figure = library.figure;
+BatchResult runBatch(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+                     SolverTables& tables, const BatchOptions& options) {
+    TextOutput& text = screen.text;
+    Keyboard& keys = screen.keys;
+    const std::string& libraryName = library.name();
     BatchResult result;
-    result.reportName = figure.libraryName + ".HTB";
+    result.reportName = batchReportName(libraryName);
     const std::string reportFile = options.reportFile.empty() ? result.reportName : options.reportFile;
 
     drawFrame(text);
     if (!files.create(kReportFile, reportFile))
         return failed(text, result, BatchResult::End::CreateFailed, files.lastError());
     const std::filesystem::path written = files.path(kReportFile);
-    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + figure.libraryName + ".HTM");
+    bool ok = files.writeLine(kReportFile, " | BATCH Solutions to SOMA figures from " + library.fileName());
     ok = files.writeLine(kReportFile, kCreditLine) && ok;
     ok = files.writeLine(kReportFile, " +------") && ok;
     // Where the report ends with its last whole figure (or its head), safely on the disk.
@@ -104,12 +104,10 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     };
     figureEnds();
 
-    // The batch reads on from the library cursor, which stands where the batch stopped reading
-    // when it ends.
-    LibraryCursor& cursor = library.cursor;
-    LineSplitter* libraryLines = libraryAtCursor(cursor, files, figure.libraryName);
-    FigureBlock block;       // the block last read
-    bool blockRead = false;  // the last reading met a block
+    // The batch reads on from where the program stands in the library, and the library stands
+    // where the batch stopped reading when it ends.
+    FigureBlock block;  // the block last read
+    LibraryReading reading(library);
     while (ok) {
         drawFrame(text);
         keys.keepAlive();
@@ -123,7 +121,7 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
             break;
         }
         // The lines up to the next tag line are copied as they are, the tag line too.
-        blockRead = libraryLines != nullptr && LibraryReader(*libraryLines).next(
+        const bool blockRead = reading.next(
             block, figure, {}, [&](std::string_view passed, bool) { ok = files.writeLine(kReportFile, passed) && ok; },
             [&keys] { keys.keepAlive(); });
         if (blockRead) ok = files.writeLine(kReportFile, block.tagLine) && ok;
@@ -131,13 +129,13 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
 
         ReportDescriptions descriptions(files);
         showFigureBlock(text, figure, block, &descriptions);
-        if (options.drawFigures) drawFigure(text, library.picture, figure, library.faceColours);
-        writeStatusLine(text, figure);
+        if (options.drawFigures) drawFigure(text, screen.picture, figure, screen.faceColours);
+        writeStatusLine(text, figure, libraryName);
         if (options.watcher) options.watcher->figureStarted(figure);
 
         solveOnScreen(text, keys, figure, tables, WriteSolution::Always);
         figure.singleColour = false;
-        if (options.drawFigures) drawFigure(text, library.picture, figure, library.faceColours);
+        if (options.drawFigures) drawFigure(text, screen.picture, figure, screen.faceColours);
 
         const bool unsolved = !figure.solved;
         if (unsolved) ok = files.writeLine(kReportFile, "; No Solution !!") && ok;
@@ -149,7 +147,6 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
         if (unsolved) ++result.unsolved;
         if (options.watcher) options.watcher->figureFinished(figure);
     }
-    if (libraryLines != nullptr) cursorToFile(cursor, files, figure.libraryName, blockRead ? &block : nullptr);
     if (ok && !files.close(kReportFile)) ok = false;
     if (!ok) {
         const std::string reason = files.lastError();
@@ -163,10 +160,10 @@ BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOpt
     return result;
 }
 
-void batchSolve(LibraryParts& library, SolverTables& tables) {
-    selectLibrary(library.text, library.keys, library.files, library.figure.libraryName);
-    cursorToFile(library.cursor, library.files, library.figure.libraryName);  // at the start
-    const BatchResult result = runBatch(library, tables);
+void batchSolve(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+                SolverTables& tables) {
+    selectLibrary(screen.text, screen.keys, files, library);
+    const BatchResult result = runBatch(screen, files, library, figure, tables);
     // Stopped by a signal: the report is closed at a figure's end, and so the run ends.
     if (result.stopSignal != 0) throw ProgramEnd{exitCodeForSignal(result.stopSignal)};
 }

@@ -1,14 +1,26 @@
 #pragma once
 // Batch solving: every figure of a library solved into the report library name + ".HTB".
 #include <string>
+#include <string_view>
 
 namespace kaldo {
-struct LibraryParts;
+class OpenFiles;
+class OpenLibrary;
+struct FigureScreen;
 struct LoadedFigure;
 struct SolverTables;
 
-// F6: solves every figure of a library into library name + ".HTB", in `tables`.
-void batchSolve(LibraryParts& library, SolverTables& tables);
+// The report of the library NAME: NAME.HTB.
+inline std::string batchReportName(std::string_view libraryName) {
+    std::string report(libraryName);
+    report += ".HTB";
+    return report;
+}
+
+// F6: asks for a library and solves every figure of it into library name + ".HTB", in `tables`;
+// the report is written through `files`.
+void batchSolve(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+                SolverTables& tables);
 
 // Told about each figure as the batch goes (the headless batch draws its progress bar from it).
 class BatchWatcher {
@@ -48,6 +60,7 @@ struct BatchResult {
 // with the reason in colour 12 when the report cannot be created or written (a report that
 // cannot be written to its end is cut back to its last whole figure). SIGINT and SIGTERM stop it
 // between figures, as "Y" at its prompt does.
-BatchResult runBatch(LibraryParts& library, SolverTables& tables, const BatchOptions& options = {});
+BatchResult runBatch(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+                     SolverTables& tables, const BatchOptions& options = {});
 
 }  // namespace kaldo

@@ -10,18 +10,18 @@
 #include <string>
 
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "base/TerminalProgress.h"
 #include "batch/BatchSolve.h"
-#include "library/FigureIndex.h"
-#include "library/LibraryCursor.h"
 #include "library/LibraryName.h"
-#include "library/LibraryParts.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
 #include "platform/ScriptDisplay.h"
 #include "platform/StopSignals.h"
 #include "screen/FaceColours.h"
+#include "screen/FigureScreen.h"
 #include "screen/Frame.h"
 #include "solver/SolverTables.h"
 
@@ -88,28 +88,25 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     Console console(display);
     LoadedFigure figure;
     FaceColours faces;
-    FigureIndex index;
-    LibraryCursor cursor;  // at the start of the library opened below
-    LibraryParts library{console.text, console.picture, console.keys, console.files, figure, faces, index, cursor};
+    OpenLibrary open(console.files);
+    FigureScreen screen{console.text, console.picture, console.keys, faces};
     const auto tables = std::make_unique<SolverTables>();  // large: kept off the stack
     setUpScreen(console.picture);
     OpenFiles& files = console.files;
     // Every message names the file actually read or written, and the report takes the library's
     // own case, beside it ("nosol" reads NOSOL.HTM into NOSOL.HTB).
-    const std::string libraryFile = files.resolve(typed + ".HTM");
-    const std::string name = libraryFile.size() > typed.size() ? libraryFile.substr(0, libraryFile.size() - 4) : typed;
-    figure.libraryName = name;
+    const bool opened = open.openInItsOwnCase(typed);
     // Messages name the files as the disk does (UTF-8).
-    const std::string libraryShown = diskName(libraryFile);
-    if (!files.openForReading(kLibraryFile, libraryFile)) {
-        if (files.lastError() == OpenFiles::kNotRegularFile)
+    const std::string libraryShown = shownName(diskName(open.fileNameOnDisk()));
+    if (!opened) {
+        if (open.error() == OpenFiles::kNotRegularFile)
             progress << "kaldo: " << libraryShown << " is not a regular file\n";  // a device or a pipe
         else
-            progress << "kaldo: cannot read the library " << libraryShown << ": " << files.lastError() << "\n";
+            progress << "kaldo: cannot read the library " << libraryShown << ": " << open.error() << "\n";
         return 1;
     }
-    const std::string reportName = files.resolve(name + ".HTB");
-    const std::string reportShown = diskName(reportName);
+    const std::string reportName = files.resolve(batchReportName(open.name()));
+    const std::string reportShown = shownName(diskName(reportName));
     AtomicFile report(files.diskPath(reportName));
     auto earlier = [&] {
         if (!report.temporary() && report.error().empty()) return std::string();
@@ -124,7 +121,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
         return 1;
     }
 
-    ProgressBar bar(progress, showProgressBar, countLibraryFigures(console.files.path(kLibraryFile)), start);
+    ProgressBar bar(progress, showProgressBar, open.figureCount(), start);
     BatchOptions options;
     options.drawFigures = false;  // no one sees the screen
     options.watcher = &bar;
@@ -132,7 +129,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     options.wholeFigures = !report.temporary();
     BatchResult result;
     try {
-        result = runBatch(library, *tables, options);
+        result = runBatch(screen, console.files, open, figure, *tables, options);
     } catch (const ProgramEnd&) {
         bar.erase();
         console.files.closeAll();

@@ -237,13 +237,12 @@ void BM_BatchInProcess(benchmark::State& state) {
     Console console(display, benchFolder());
     Program program(console);
     setUpScreen(console.picture);
-    program.figure.libraryName = kLibraryName;
     BatchOptions options;
     options.drawFigures = draw;
-    LibraryParts library = program.library();
+    FigureScreen screen = program.screen();
     for (auto _ : state) {
-        console.files.openForReading(kLibraryFile, std::string(kLibraryName) + ".HTM");
-        const BatchResult result = runBatch(library, *program.solverTables, options);
+        program.library.open(kLibraryName);
+        const BatchResult result = runBatch(screen, program.files, program.library, program.figure, *program.solverTables, options);
         if (!result.complete() || result.figures != kFigures || result.unsolved != 0)
             state.SkipWithError("the batch did not solve every figure");
     }

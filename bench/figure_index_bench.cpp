@@ -88,11 +88,11 @@ void BM_IndexPageFirstOpen(benchmark::State& state) {
         ScriptDisplay display{*parseKeyScript("{Esc}", error)};
         Console console(display, path.parent_path());
         Program program(console);
-        program.figure.libraryName = "LARGE";
+        program.library.open("LARGE");
         console.picture.setGraphicsMode();
-        LibraryParts library = program.library();
-        figureIndexPage(library);
-        benchmark::DoNotOptimize(program.figureIndex.size());
+        FigureScreen screen = program.screen();
+        figureIndexPage(screen, program.library, program.figure);
+        benchmark::DoNotOptimize(program.library.index().size());
     }
 }
 

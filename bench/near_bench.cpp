@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/NearMode.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "platform/Console.h"
 #include "platform/ScreenDump.h"
 #include "platform/ScriptDisplay.h"

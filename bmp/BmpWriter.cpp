@@ -6,12 +6,13 @@
 #include "base/NumberForms.h"
 #include "base/SafeFileName.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryParts.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/StopSignals.h"
 #include "screen/Answers.h"
+#include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
 
@@ -163,12 +164,10 @@ ImageWrite writeImage(TextOutput& text, Picture& picture, Keyboard& keys, OpenFi
     return ImageWrite::Written;
 }
 
-void saveImage(LibraryParts& library) {
-    TextOutput& text = library.text;
-    Picture& picture = library.picture;
-    Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    LoadedFigure& figure = library.figure;
+void saveImage(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure) {
+    TextOutput& text = screen.text;
+    Picture& picture = screen.picture;
+    Keyboard& keys = screen.keys;
     drawFrame(text);
     std::string fileName;
     const Choice choice = askForName(text, keys, figure, fileName);
@@ -186,8 +185,7 @@ void saveImage(LibraryParts& library) {
     }
     // A batch: the figure on screen, then every following figure of the library.
     for (;;) {
-        if (figure.lookup == FigureLookup::RanPastLast) {
-            figure.lookup = FigureLookup::Found;
+        if (library.leaveTheEnd()) {
             clearViewRectangle(text, picture);
             return;
         }
@@ -200,7 +198,7 @@ void saveImage(LibraryParts& library) {
         keys.keepAlive();
         // Asked to stop (SIGINT, SIGTERM): the image just written is whole.
         if (const int signal = pendingStopSignal()) throw ProgramEnd{exitCodeForSignal(signal)};
-        nextFigure(library);
+        nextFigure(screen, library, figure);
     }
 }
 

@@ -10,7 +10,9 @@ class Keyboard;
 class OpenFiles;
 class Picture;
 class TextOutput;
-struct LibraryParts;
+class OpenLibrary;
+struct FigureScreen;
+struct LoadedFigure;
 
 inline constexpr std::size_t kBmpHeaderSize = 1078;               // file and info header, palette
 inline constexpr std::size_t kBmpRowSize = 228;                   // 255, 226 pixels, 255
@@ -18,7 +20,7 @@ inline constexpr std::size_t kBmpRows = 258;
 inline constexpr std::size_t kBmpFileSize = kBmpHeaderSize + kBmpRows * kBmpRowSize;  // 59,902
 
 // F8: saves the view as an 8-bit BMP image, one or one per figure of the library.
-void saveImage(LibraryParts& library);
+void saveImage(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure);
 
 // The 1,078 bytes every image starts with.
 const std::array<std::uint8_t, kBmpHeaderSize>& bmpHeader();

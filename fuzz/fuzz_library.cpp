@@ -90,12 +90,11 @@ void checkRoundTrip(Program& program) {
     require(files.close(kSaveFile));
 
     Headless back("");
-    back.program->figure.libraryName = "ROUND";
-    require(back.console.files.openForReading(kLibraryFile, "ROUND.HTM"));
-    LibraryParts backLibrary = back.program->library();
-    findFigure(backLibrary, "");
-    const LoadedFigure& b = back.program->figure;
-    require(b.lookup == FigureLookup::Found);
+    require(back.program->library.open("ROUND"));
+    Program& backProgram = *back.program;
+    const LoadedFigure& b = backProgram.figure;
+    require(findFigure(backProgram.text, backProgram.keys, backProgram.library, backProgram.figure, "") ==
+            LibraryStanding::Found);
     require(b.levelCount == figure.levelCount && b.rowCount == figure.rowCount && b.columnCount == figure.columnCount);
     for (int l = 1; l <= kGridMax; ++l)
         for (int r = 1; r <= kGridMax; ++r)
@@ -120,14 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Headless h("1{Enter}");
     Program& program = *h.program;
-    LibraryParts library = program.library();
+    FigureScreen screen = program.screen();
     LoadedFigure& figure = program.figure;
-    figure.libraryName = "FUZZ";
+    OpenLibrary& open = program.library;
     try {
-        require(h.console.files.openForReading(kLibraryFile, "FUZZ.HTM"));
+        require(open.open("FUZZ"));
         drawFrame(h.console.text);
         h.console.text.locate(3, 1);
-        headListing(program.text, program.files, program.figure.libraryName);
+        open.readHead([&](LineSplitter* lines) { headListing(program.text, lines, open.fileName()); });
         require(h.console.text.cursorRow() <= 23);
 
         // Every block from the start: the first ones with next figure as the user sees them,
@@ -136,28 +135,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(readFigureIndex(scratchFolder() / "FUZZ.HTM", index));
         std::size_t loaded = 0;
         bool indexed = true;  // the figures the index lists: those before the first end
-        require(h.console.files.openForReading(kLibraryFile, "FUZZ.HTM"));
+        open.startAgain();
         int roundTrips = 0;
         for (std::size_t steps = 0;; ++steps) {
             require(steps <= size + 1);  // each figure takes at least one line
             if (steps < 2) {
-                nextFigure(library);
+                nextFigure(screen, open, figure);
             } else {
-                figure.lookup = FigureLookup::Found;
-                findFigure(library, "");
-                if (figure.lookup == FigureLookup::NotFound) {
+                if (findFigure(program.text, program.keys, open, figure, "") == LibraryStanding::NotFound) {
                     indexed = false;  // behind an end marker the search below reads on
-                    nextFigure(library);  // the end: messages, library reopened
+                    nextFigure(screen, open, figure);  // the end: messages, library reopened
                 }
             }
             checkInsideTheGrid(figure);
-            if (figure.lookup == FigureLookup::RanPastLast) break;
-            require(figure.lookup == FigureLookup::Found);
+            if (open.lastSearch() == LibraryStanding::BehindTheEnd) break;
+            require(open.lastSearch() == LibraryStanding::Found);
             if (indexed) {
                 require(loaded < index.size());
                 const FigureIndexEntry& entry = index[loaded++];
                 require(entry.figureNumber() == figure.figureNumber);
-                require(entry.end() == h.console.files.position(kLibraryFile));
+                require(entry.end() == open.readFrom());
                 long cubes = 0;
                 for (int l = 1; l <= kGridMax; ++l)
                     for (int r = 1; r <= kGridMax; ++r)
@@ -190,12 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         require(read == beforeTheEnd);
         // Past the end the library starts again: the first figure follows.
-        nextFigure(library);
+        nextFigure(screen, open, figure);
         checkInsideTheGrid(figure);
 
-        newFigure(library);
+        newFigure(screen, open, figure);
         checkInsideTheGrid(figure);
-        require(figure.lookup == FigureLookup::Found || figure.lookup == FigureLookup::NotFound);
+        require(open.lastSearch() == LibraryStanding::Found || open.lastSearch() == LibraryStanding::NotFound);
     } catch (const ProgramEnd&) {
         __builtin_trap();  // nothing here waits for more keys than the script has
     }

@@ -11,6 +11,7 @@
 #include "base/LineSplitter.h"
 #include "library/LibraryReader.h"
 #include "model/FigureShape.h"
+#include "platform/OpenFiles.h"
 
 namespace kaldo {
 
@@ -46,9 +47,9 @@ bool readFileIdentity(const std::filesystem::path& path, FileIdentity& identity)
 bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexEntry>& entries,
                      const std::function<void()>& progress) {
     entries.clear();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    File file(std::fopen(path.c_str(), "rb"));
+    // As next figure opens it: a pipe or a device is never waited for nor read without end.
+    std::string error;
+    File file(openRegularFile(path, error));
     if (!file) return false;
     LineSplitter lines(file.get());
     LibraryReader reader(lines);
@@ -115,7 +116,8 @@ bool figureIndexFileChanged(const FigureIndex& index) {
 std::vector<std::string> figureDescriptions(const FigureIndex& index, std::size_t first, std::size_t count,
                                             std::size_t width, DescriptionLines which) {
     std::vector<std::string> texts;
-    File file(index.isRead() ? std::fopen(index.path().c_str(), "rb") : nullptr);
+    std::string error;
+    File file(index.isRead() ? openRegularFile(index.path(), error) : nullptr);
     LineSplitter lines(file.get());
     std::string line;
     for (std::size_t i = first; i < index.size() && i < first + count; ++i) {

@@ -7,15 +7,15 @@
 #include "library/FigureIndex.h"
 #include "library/FigureIndexFile.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
-#include "library/LibraryParts.h"
 #include "library/LibraryReader.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
+#include "screen/FigureScreen.h"
 #include "screen/Frame.h"
 
 namespace kaldo {
@@ -38,16 +38,12 @@ std::string fitted(std::string text, std::size_t width = kWorkWidth) {
     return text;
 }
 
-std::string libraryFileName(const LibraryParts& library) { return library.figure.libraryName + ".HTM"; }
 
 // Reads the index of the open library again when its file has changed; a long read says so in
 // the work area while it runs, and the frame is drawn again behind it. False when the library
 // cannot be read.
-bool refreshIndex(LibraryParts& library) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    const std::string name = files.resolve(libraryFileName(library));
+bool refreshIndex(TextOutput& text, Keyboard& keys, OpenLibrary& library) {
+    const std::string name = library.fileNameOnDisk();
     bool said = false;
     auto progress = [&] {
         if (!said) {
@@ -58,43 +54,21 @@ bool refreshIndex(LibraryParts& library) {
         }
         keys.keepAlive();
     };
-    const bool read = refreshFigureIndex(library.figureIndex, files.diskPath(name), progress);
+    const bool read = library.refreshIndex(progress);
     if (said) drawFrame(text);
     return read;
 }
 
-// Opens the library again, moves to the figure's tag line and loads its block, as the figure
-// search does when it meets that line; the library cursor moves to where the reading stopped. The
-// lookup is NotFound when the line is no longer a tag (the file has changed under the index).
-void loadIndexedFigure(LibraryParts& library, const FigureIndexEntry& entry) {
-    OpenFiles& files = library.files;
-    LoadedFigure& figure = library.figure;
-    files.close(kLibraryFile);
-    std::string line;
-    const bool atTag = files.openForReading(kLibraryFile, libraryFileName(library)) &&
-                       files.seek(kLibraryFile, entry.offset) && files.readLine(kLibraryFile, line) &&
-                       line.find("/SOMAEND") == std::string::npos && line.find("/SOMA") != std::string::npos;
-    if (!atTag) {
-        cursorToFile(library.cursor, files, figure.libraryName);
-        figure.lookup = FigureLookup::NotFound;
-        return;
-    }
+// Loads the figure of the index as the figure search does when it meets its tag line; false when
+// the line is no longer a tag (the file has changed under the index).
+bool loadIndexedFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure,
+                       const FigureIndexEntry& entry) {
+    Keyboard& keys = screen.keys;
     FigureBlock block;
-    Keyboard& keys = library.keys;
-    readBlock(*files.lines(kLibraryFile), line, entry.offset, block, figure, [&keys] { keys.keepAlive(); });
-    cursorToFile(library.cursor, files, figure.libraryName, &block);
-    showFigureBlock(library.text, figure, block);
+    if (!library.loadIndexed(entry, block, figure, [&keys] { keys.keepAlive(); })) return false;
+    showFigureBlock(screen.text, figure, block);
+    return true;
 }
-
-// The figure the library cursor stands just behind, which is the one last loaded; npos when the
-// library is closed, when next or previous figure ran past an end, or when the last search found
-// nothing.
-std::size_t loadedFigure(const FigureIndex& index, const LibraryCursor& cursor, FigureLookup lookup) {
-    if (cursor.closed || lookup != FigureLookup::Found) return npos;
-    return index.figureEndingAt(cursor.readFrom);
-}
-
-void reopenLibrary(LibraryParts& library) { cursorToStart(library.cursor, library.files, library.figure.libraryName); }
 
 std::string cubesText(const FigureIndexEntry& entry) {
     if (entry.cubes == FigureIndexEntry::kTooLarge) return "  --";
@@ -123,13 +97,12 @@ void keepInView(IndexCursor& at, std::size_t figures) {
     at.top = std::min(at.top, lastTop(figures));
 }
 
-void drawPage(LibraryParts& library, const IndexCursor& at, std::size_t loaded) {
-    TextOutput& text = library.text;
-    const FigureIndex& index = library.figureIndex;
+void drawPage(TextOutput& text, const OpenLibrary& library, const IndexCursor& at, std::size_t loaded) {
+    const FigureIndex& index = library.index();
 
     text.setColour(11);
     text.locate(1, 1);
-    text.print(fitted(libraryFileName(library) + ", figure " + std::to_string(at.highlight + 1) + " of " +
+    text.print(fitted(library.fileName() + ", figure " + std::to_string(at.highlight + 1) + " of " +
                          std::to_string(index.size())));
     text.setColour(3);
     text.locate(2, 1);
@@ -223,19 +196,16 @@ bool isNumberCharacter(std::uint8_t ch) {
 }
 
 // Enter on the page: the steps of F1 after the number has been typed.
-void loadFromIndex(LibraryParts& library, const FigureIndexEntry& entry) {
-    TextOutput& text = library.text;
-    LoadedFigure& figure = library.figure;
+void loadFromIndex(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure, const FigureIndexEntry& entry) {
+    TextOutput& text = screen.text;
     text.setColour(11);  // the colour F1 has drawn this frame in, right after reading the number
     drawFrame(text);
     figure.figureNumber = std::string(entry.figureNumber());
-    figure.lookup = FigureLookup::Found;
-    loadIndexedFigure(library, entry);
-    if (figure.lookup == FigureLookup::NotFound) {
+    if (!loadIndexedFigure(screen, library, figure, entry)) {
         frameWithMessage(text, {"The figure number " + figure.figureNumber + " is NOT found."});
         return;
     }
-    showLoadedFigure(library, Marker::Solve);
+    showLoadedFigure(screen, library.name(), figure, Marker::Solve);
 }
 
 void libraryProblem(TextOutput& text, const std::string& message) {
@@ -244,28 +214,24 @@ void libraryProblem(TextOutput& text, const std::string& message) {
 
 }  // namespace
 
-void figureIndexPage(LibraryParts& library) {
-    TextOutput& text = library.text;
-    Picture& picture = library.picture;
-    Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    // The figure the library cursor stands behind, before anything moves it.
-    checkCursor(library.cursor, files, library.figure.libraryName);
-    const LibraryCursor cursor = library.cursor;
-    const FigureLookup lookup = library.figure.lookup;
+void figureIndexPage(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure) {
+    TextOutput& text = screen.text;
+    Picture& picture = screen.picture;
+    Keyboard& keys = screen.keys;
+    library.followFileChanges();
     const int colour = text.colour();
 
     drawFrame(text);
-    if (!refreshIndex(library)) {
-        libraryProblem(text, "File (" + library.figure.libraryName + ") NOT found.");
+    if (!refreshIndex(text, keys, library)) {
+        libraryProblem(text, "File (" + library.name() + ") NOT found.");
         return;
     }
-    const FigureIndex& index = library.figureIndex;
+    const FigureIndex& index = library.index();
     if (index.size() == 0) {
-        libraryProblem(text, "NO figure is found in " + libraryFileName(library) + ".");
+        libraryProblem(text, "NO figure is found in " + library.fileName() + ".");
         return;
     }
-    std::size_t loaded = loadedFigure(index, cursor, lookup);
+    std::size_t loaded = library.figureLoaded();
     // The screen behind the page, as leaving it without the page's wide rows would find it.
     const Picture::ScreenCopy behind = picture.copyScreen();
 
@@ -276,10 +242,10 @@ void figureIndexPage(LibraryParts& library) {
     for (;;) {
         // The descriptions are read at the index's offsets: a library replaced or changed while
         // the page is open is read again first.
-        if (figureIndexFileChanged(index)) {
-            if (!refreshIndex(library) || index.size() == 0) {
+        if (library.indexChanged()) {
+            if (!refreshIndex(text, keys, library) || index.size() == 0) {
                 picture.restoreScreen(behind);
-                libraryProblem(text, "The library " + libraryFileName(library) + " has changed: NO figure.");
+                libraryProblem(text, "The library " + library.fileName() + " has changed: NO figure.");
                 return;
             }
             loaded = npos;
@@ -288,7 +254,7 @@ void figureIndexPage(LibraryParts& library) {
             at.typedFound = true;
             keepInView(at, index.size());
         }
-        drawPage(library, at, loaded);
+        drawPage(text, library, at, loaded);
         const Key key = keys.waitKey();
         if (key.isChar(keys::kEsc)) {
             picture.restoreScreen(behind);
@@ -298,7 +264,7 @@ void figureIndexPage(LibraryParts& library) {
         }
         if (key.isChar(keys::kEnter)) {
             picture.restoreScreen(behind);
-            loadFromIndex(library, index[at.highlight]);
+            loadFromIndex(screen, library, figure, index[at.highlight]);
             return;
         }
         if (key.kind == Key::Kind::Extended) {
@@ -315,54 +281,29 @@ void figureIndexPage(LibraryParts& library) {
     }
 }
 
-void previousFigure(LibraryParts& library) {
-    TextOutput& text = library.text;
-    OpenFiles& files = library.files;
-    LoadedFigure& figure = library.figure;
-    // The library cursor decides which figure is the loaded one. Past an end of the library (the
-    // last F7 or Shift+F7 ran out) the previous figure is the last one; where no figure has just
-    // been loaded, it is the last one before the cursor.
-    const FigureLookup lookup = figure.lookup;
-    const bool pastAnEnd = lookup == FigureLookup::RanPastLast;
-    checkCursor(library.cursor, files, figure.libraryName);
-    const LibraryCursor cursor = library.cursor;
-    const bool open = !cursor.closed;
+void previousFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure) {
+    TextOutput& text = screen.text;
+    library.followFileChanges();
 
     drawFrame(text);
     const std::string number = figure.figureNumber;
     figure.figureNumber.clear();
-    figure.lookup = FigureLookup::Found;
-    std::size_t target = npos;
-    if (refreshIndex(library) && library.figureIndex.size() > 0 && (open || pastAnEnd)) {
-        const FigureIndex& index = library.figureIndex;
-        if (pastAnEnd) {
-            target = index.size() - 1;
-        } else if (const std::size_t loaded = loadedFigure(index, cursor, lookup); loaded != npos) {
-            target = loaded > 0 ? loaded - 1 : npos;
-        } else if (const std::size_t before = index.figuresBefore(cursor.readFrom); before > 0) {
-            target = before - 1;
-        }
-    }
-    if (target != npos) {
-        loadIndexedFigure(library, library.figureIndex[target]);
-        if (figure.lookup == FigureLookup::Found) {
-            showLoadedFigure(library, Marker::SolveTextOrNext);
-            return;
-        }
-    }
-    // A step back that finds nothing changes nothing: the figure, its number and the library
-    // cursor stay (a closed library is opened at its start, where next figure would start it
-    // again).
-    if (target == npos) {
+    const std::size_t target = refreshIndex(text, screen.keys, library) ? library.figureBefore() : OpenLibrary::npos;
+    if (target == OpenLibrary::npos) {
+        // A step back that finds nothing changes nothing: the figure, its number and where the
+        // library stands stay (a closed library is opened at its start, where next figure would
+        // start it again).
         figure.figureNumber = number;
-        figure.lookup = lookup;
         frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
-        if (!open) reopenLibrary(library);
+        if (library.standing() == LibraryStanding::Closed) library.startAgain();
         return;
     }
-    figure.lookup = FigureLookup::RanPastLast;
+    if (loadIndexedFigure(screen, library, figure, library.index()[target])) {
+        showLoadedFigure(screen, library.name(), figure, Marker::SolveTextOrNext);
+        return;
+    }
     frameWithMessage(text, {"Start Of File.", "NO Previous figure is found."});
-    reopenLibrary(library);
+    library.ranPastTheEnd();
 }
 
 }  // namespace kaldo

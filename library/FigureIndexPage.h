@@ -5,16 +5,18 @@
 
 namespace kaldo {
 
-struct LibraryParts;
+class OpenLibrary;
+struct FigureScreen;
+struct LoadedFigure;
 
 // Rows shown per page of the index.
 inline constexpr std::size_t kIndexPageRows = 22;
 
 // Shift+F1: lists the library's figures a page at a time; Enter loads the highlighted one as F1
 // would load it by its number, Esc leaves without a change.
-void figureIndexPage(LibraryParts& library);
-// Shift+F7: loads the figure before the one the library cursor stands behind, as F7 loads the one after;
+void figureIndexPage(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure);
+// Shift+F7: loads the figure before the one the library stands behind, as F7 loads the one after;
 // at the first figure it says so and opens the library again at its start.
-void previousFigure(LibraryParts& library);
+void previousFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure);
 
 }  // namespace kaldo

@@ -13,7 +13,8 @@
 #include <string>
 #include <system_error>
 
-#include "library/LibraryCursor.h"
+#include "library/LibraryName.h"
+#include "library/OpenLibrary.h"
 #include "library/LibraryEnd.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureTag.h"
@@ -101,14 +102,14 @@ std::optional<std::string> askTarget(TextOutput& text, Keyboard& keys, const std
         text.printLine("Saving to an existing file will append the data");
         text.print("Type [Enter] to use ");
         text.setColour(11);
-        text.printLine(libraryName + ".HTM");
+        text.printLine(libraryFileName(libraryName));
         text.setColour(11);
         answer = keys.readLine("Enter Filename to use (No extension): ");
         if (isQuit(answer)) return std::nullopt;
         if (answer.find('.') == std::string::npos && !namesNoFile(answer)) break;
     }
     // A typed name may lead into another folder, as at every prompt that asks for a file.
-    return (answer.empty() ? libraryName : answer) + ".HTM";
+    return libraryFileName(answer.empty() ? libraryName : answer);
 }
 
 // The target exists when it can be read. A name that is there but cannot be read is never
@@ -166,16 +167,16 @@ std::optional<bool> openTarget(TextOutput& text, Keyboard& keys, OpenFiles& file
     return true;
 }
 
-// Makes the new target with its head, closes it (the head is on the disk) and opens it again for
-// appending. False, with the reason in lastError(), when it cannot be made or written.
-bool createWithHead(OpenFiles& files, const std::string& target, const std::string& libraryName) {
-    if (!files.create(kSaveFile, target)) return false;
-    // The head is read as the library's head: the library's name must not read as a tag there.
-    bool ok = files.writeLine(kSaveFile, withoutTag("Solutions to SOMA figures from " + libraryName + ".HTM"));
-    ok = files.writeLine(kSaveFile, "Saved by KALDO, the SOMA cube solver.") && ok;
-    ok = files.writeLine(kSaveFile, "") && ok;
-    ok = files.close(kSaveFile) && ok;
-    return ok && files.append(kSaveFile, target);
+// The head of a new library, read as the library's head: the library's name must not read as a
+// tag there.
+std::string newHead(const std::string& libraryName) {
+    return withoutTag("Solutions to SOMA figures from " + libraryFileName(libraryName)) + "\r\n" +
+           "Saved by KALDO, the SOMA cube solver.\r\n\r\n";
+}
+
+// The figure's block: its tag line, its rows, its end line.
+std::string blockOf(const Figure& figure) {
+    return std::string(kTagMark) + figure.figureNumber + "\r\n" + rowsText(figure) + "---\r\n";
 }
 
 // Asks for the figure's name; a typed one replaces the figure number, upper case. False when the
@@ -194,39 +195,44 @@ bool askFigureName(TextOutput& text, Keyboard& keys, std::string& figureNumber) 
     return true;
 }
 
-// Appends the figure's block through the open save file and closes every file. On a failure the
-// target is put back as it was and the reason shown (false). `behindEnd`, when given, is set when
-// the block went behind the target's "/SOMAEND" line.
+// Writes the figure's block and closes every file. An existing target is opened again by its
+// name, and written only when it is still the file checked at the first prompt (one renamed over
+// it, moved away or removed meanwhile is refused); a new one is made only when nothing has taken
+// its name meanwhile. The block goes out in one write under the file's lock, so that another
+// program appending to the same library never mixes its lines with these. On a failure the target
+// is put back as it was and the reason shown (false). `behindEnd`, when given, is set when the
+// block went behind the target's "/SOMAEND" line.
 bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::string& target, bool madeHere, const std::string& libraryName,
-                Figure& figure, bool* behindEnd) {
-    std::string reason;
-    auto check = [&](bool ok) {
-        if (!ok && reason.empty()) reason = files.lastError();
-        return ok;
-    };
-    bool ok = true;
-    if (madeHere && !check(createWithHead(files, target, libraryName))) {
+                const Figure& figure, bool* behindEnd) {
+    const bool opened = madeHere ? files.createNew(kSaveFile, target) : files.reopenSame(kSaveFile, target);
+    if (!opened || !files.lock(kSaveFile)) {
+        const std::string reason = files.lastError();
+        // A new file made here and then found locked by another program goes again.
+        const std::string trouble = opened && madeHere ? putBack(files.path(kSaveFile), true, 0) : std::string();
         files.closeAll();
-        const std::filesystem::path made = files.diskPath(target);
-        showFailure(text, keys, target, reason, putBack(made, true, 0));
+        showFailure(text, keys, target, reason, trouble);
         return false;
     }
     const std::filesystem::path written = files.path(kSaveFile);
-    const std::uintmax_t oldSize = madeHere ? 0 : files.sizeWhenOpened(kSaveFile);
+    const std::uint64_t oldSize = files.sizeNow(kSaveFile).value_or(0);
     // A last line without its line end is ended, and a last figure without its end line gets one,
     // so that the block's tag line starts a figure of its own.
-    if (!madeHere) {
-        const std::string mend = beforeAppending(written, behindEnd);
-        if (!mend.empty()) ok = check(files.write(kSaveFile, mend)) && ok;
+    std::string bytes = madeHere ? newHead(libraryName) : beforeAppending(written, behindEnd);
+    bytes += blockOf(figure);
+    bool ok = files.writeAtOnce(kSaveFile, bytes) && files.flush(kSaveFile);
+    std::string reason = ok ? std::string() : files.lastError();
+    std::string trouble;
+    // Cut back while the lock is held: another program's block appended after ours stays whole.
+    if (!ok && !madeHere && !files.cutBack(kSaveFile, oldSize)) trouble = "The file could not be put back: " + files.lastError();
+    if (!files.close(kSaveFile) && ok) {
+        ok = false;
+        reason = files.lastError();
+        if (!madeHere) trouble = putBack(written, false, oldSize);
     }
-    ok = check(files.writeLine(kSaveFile, "/SOMA" + figure.figureNumber)) && ok;
-    ok = check(writeRows(files, kSaveFile, figure, false)) && ok;
-    ok = check(files.writeLine(kSaveFile, "---")) && ok;
-    ok = check(files.close(kSaveFile)) && ok;
     files.closeAll();
     if (!ok) {
         if (behindEnd != nullptr) *behindEnd = false;
-        const std::string trouble = putBack(written, madeHere, madeHere ? 0 : oldSize);
+        if (madeHere) trouble = putBack(written, true, 0);
         showFailure(text, keys, target, reason, trouble);
     }
     return ok;
@@ -234,8 +240,9 @@ bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::s
 
 }  // namespace
 
-std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, LibraryCursor& cursor,
-                                      const std::string& libraryName, Figure& figure, bool* behindEnd) {
+std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, OpenLibrary& library,
+                                      Figure& figure, bool* behindEnd) {
+    const std::string& libraryName = library.name();
     if (behindEnd != nullptr) *behindEnd = false;
     drawFrame(text);
     files.close(kSaveFile);
@@ -245,12 +252,12 @@ std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFile
     if (!target) return std::nullopt;
     const std::optional<bool> madeHere = openTarget(text, keys, files, *target, targetExists(files, *target));
     if (!madeHere) {
-        closeCursor(cursor);  // every file was closed
+        library.close();  // every file was closed
         return std::nullopt;
     }
     if (!askFigureName(text, keys, figure.figureNumber)) return std::nullopt;  // an existing target stays open as the save file
     const bool written = writeBlock(text, keys, files, *target, *madeHere, libraryName, figure, behindEnd);
-    closeCursor(cursor);  // every file was closed, written or not
+    library.close();  // every file was closed, written or not
     if (!written) return std::nullopt;
     return files.resolve(*target);
 }

@@ -7,16 +7,16 @@ class Keyboard;
 class OpenFiles;
 class TextOutput;
 struct Figure;
-struct LibraryCursor;
+class OpenLibrary;
 // F9: appends `figure` as one block to a library file. Reads the figure grid and its counts;
-// shows `libraryName` as the target an empty answer picks; the figure number may be retyped and
+// shows the open library as the target an empty answer picks; the figure number may be retyped and
 // is then kept in `figure`, upper case. Asks for the target library and writes it through the
-// save file. Closes every open file, the library included (and so `cursor` too), whether the
+// save file. Closes every open file, the open library included, whether the
 // save was written, refused or failed, but not when it is given up at a prompt; a failure is
 // shown in colour 12. Called by the main loop and the all-solutions browser.
 // Returns the name of the file the block was written to, nothing when nothing was saved.
 // `behindEnd`, when given, is set when the block was appended behind the target's "/SOMAEND" line
 // (reached by the figure index and previous figure, not by new figure or next figure).
-std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, LibraryCursor& cursor,
-                                      const std::string& libraryName, Figure& figure, bool* behindEnd = nullptr);
+std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, OpenLibrary& library,
+                                      Figure& figure, bool* behindEnd = nullptr);
 }  // namespace kaldo

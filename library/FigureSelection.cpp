@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "library/LibraryCursor.h"
 #include "library/LibraryFormat.h"
-#include "library/LibraryParts.h"
+#include "library/LibraryName.h"
 #include "library/LibraryReader.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
 #include "platform/Picture.h"
 #include "platform/TextOutput.h"
 #include "screen/Answers.h"
+#include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 
 namespace kaldo {
@@ -22,90 +23,68 @@ constexpr int kStatusRow = 20;
 constexpr int kStatusColumn = 53;
 constexpr std::size_t kStatusWidth = 27;  // columns 53 to 79
 
-// Opens the library again at its start. A library that has gone missing stays closed and reads
-// as an empty one.
-void reopenLibrary(LibraryParts& library) { cursorToStart(library.cursor, library.files, library.figure.libraryName); }
-
 }  // namespace
 
-void newFigure(LibraryParts& library) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    LoadedFigure& figure = library.figure;
+void newFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure) {
+    TextOutput& text = screen.text;
     drawFrame(text);
     text.locate(3, 1);
-    headListing(library.text, files, library.figure.libraryName);
+    // Next figure reads on from where the head listing stopped.
+    library.readHead([&](LineSplitter* lines) { headListing(text, lines, library.fileName()); });
     text.printLine();
-    keys.discardKeys();
+    screen.keys.discardKeys();
     text.setColour(11);
     text.print("Enter Figure number: ");
     text.setColour(3);
     text.print(" ");
     text.setColour(11);
-    figure.figureNumber = upperCase(keys.readLine(""));
-    // The head listing read the library from its start: next figure reads on from where it stopped.
-    cursorToFile(library.cursor, files, figure.libraryName);
+    figure.figureNumber = upperCase(screen.keys.readLine(""));
     if (figure.figureNumber.empty()) return;
 
     drawFrame(text);
-    figure.lookup = FigureLookup::Found;
-    reopenLibrary(library);
-    if (findFigure(library, figure.figureNumber) == FigureLookup::NotFound) {
+    library.startAgain();
+    if (findFigure(text, screen.keys, library, figure, figure.figureNumber) == LibraryStanding::NotFound) {
         frameWithMessage(text, {"The figure number " + figure.figureNumber + " is NOT found."});
         return;
     }
-    showLoadedFigure(library, Marker::Solve);
+    showLoadedFigure(screen, library.name(), figure, Marker::Solve);
 }
 
-void nextFigure(LibraryParts& library) {
-    TextOutput& text = library.text;
-    LoadedFigure& figure = library.figure;
-    drawFrame(text);
+void nextFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure& figure) {
+    drawFrame(screen.text);
     figure.figureNumber.clear();
-    figure.lookup = FigureLookup::Found;
     // A closed library (after a save or the editor) is at its end: it is opened again at its start.
-    if (findFigure(library, "") == FigureLookup::Found) {
-        showLoadedFigure(library, Marker::SolveTextOrNext);
+    if (findFigure(screen.text, screen.keys, library, figure, "") == LibraryStanding::Found) {
+        showLoadedFigure(screen, library.name(), figure, Marker::SolveTextOrNext);
         return;
     }
-    figure.lookup = FigureLookup::RanPastLast;
-    frameWithMessage(text, {"End Of File.", "NO Next figure is found."});
-    reopenLibrary(library);
+    frameWithMessage(screen.text, {"End Of File.", "NO Next figure is found."});
+    library.ranPastTheEnd();
 }
 
-FigureLookup findFigure(LibraryParts& library, std::string_view tag, DescriptionSink* descriptions) {
-    TextOutput& text = library.text;
-    Keyboard& keys = library.keys;
-    OpenFiles& files = library.files;
-    LoadedFigure& figure = library.figure;
-    LineSplitter* lines = libraryAtCursor(library.cursor, files, figure.libraryName);
-    if (lines == nullptr) return figure.lookup = FigureLookup::NotFound;  // a closed library is at its end
-    LibraryReader reader(*lines);
+LibraryStanding findFigure(TextOutput& text, Keyboard& keys, OpenLibrary& library, LoadedFigure& figure,
+                           std::string_view tag, DescriptionSink* descriptions) {
     FigureBlock block;
-    const bool found = reader.next(
-        block, figure, tag, [&keys](std::string_view, bool endLine) { if (!endLine) keys.keepAlive(); },
-        [&keys] { keys.keepAlive(); });
-    cursorToFile(library.cursor, files, figure.libraryName, found ? &block : nullptr);
-    if (!found) return figure.lookup = FigureLookup::NotFound;
+    // A closed library is at its end: nothing is found.
+    if (!library.find(tag, block, figure, [&keys] { keys.keepAlive(); })) return LibraryStanding::NotFound;
     showFigureBlock(text, figure, block, descriptions);
-    return figure.lookup;
+    return LibraryStanding::Found;
 }
 
-void showLoadedFigure(LibraryParts& library, Marker marker) {
-    library.figure.singleColour = true;
-    drawFigure(library.text, library.picture, library.figure, library.faceColours);
-    writeStatusLine(library.text, library.figure);
-    writeMarker(library.text, marker);
+void showLoadedFigure(FigureScreen& screen, const std::string& libraryName, LoadedFigure& figure, Marker marker) {
+    figure.singleColour = true;
+    drawFigure(screen.text, screen.picture, figure, screen.faceColours);
+    writeStatusLine(screen.text, figure, libraryName);
+    writeMarker(screen.text, marker);
 }
 
-void writeStatusLine(TextOutput& text, const LoadedFigure& figure) {
+void writeStatusLine(TextOutput& text, const LoadedFigure& figure, const std::string& libraryName) {
     text.locate(kStatusRow, kStatusColumn);
     text.print(std::string(kStatusWidth, ' '));
     text.setColour(14);
     text.locate(kStatusRow, kStatusColumn);
     // Cut to the status line, so that a long library name never runs into the work area.
-    const std::string status = "SOMA" + figure.figureNumber + " in " + figure.libraryName + ".HTM";
+    const std::string status = "SOMA" + figure.figureNumber + " in " + libraryFileName(libraryName);
     text.printLine(std::string_view(status).substr(0, kStatusWidth));
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/LineSplitter.h"
+#include "model/FigureTag.h"
 
 namespace kaldo {
 
@@ -21,9 +22,9 @@ public:
     void line(std::string_view text) {
         switch (where_) {
             case Where::Between:  // "/SOMAEND" is looked for first
-                if (contains(text, "/SOMAEND"))
+                if (isEndLine(text))
                     where_ = Where::AfterEndMarker;
-                else if (contains(text, "/SOMA"))
+                else if (hasTagMark(text))
                     where_ = Where::Descriptions;
                 break;
             case Where::Descriptions:  // the first line without ";" is the first row line

@@ -6,6 +6,7 @@
 
 #include "base/Version.h"
 #include "library/LibraryReader.h"
+#include "model/FigureTag.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/OpenFiles.h"
@@ -16,9 +17,8 @@ namespace kaldo {
 
 namespace {
 
-constexpr std::string_view kTag = "/SOMA";
 constexpr std::size_t kShownWidth = 50;    // listed and description lines are cut to the work area
-constexpr int kHeadLines = 20;             // lines of the head listing, the credit line included
+constexpr std::size_t kHeadLines = 20;     // lines of the head listing, the credit line included
 constexpr std::size_t kTagPositions = 39;  // a head line ends the listing with "/SOMA" at 1 to 39
 constexpr int kShownDescriptions = 20;
 
@@ -41,38 +41,37 @@ void refuseTooLarge(TextOutput& text, Figure& figure) {
 
 }  // namespace
 
-void headListing(TextOutput& text, OpenFiles& files, const std::string& libraryName) {
-    const std::string name = libraryName + ".HTM";
-    // A library that cannot be opened again lists as an empty one; the search then finds nothing.
-    files.openForReading(kLibraryFile, name);
-
-    int listed = 0;
-    auto list = [&](std::string_view line) {
-        text.printLine(shown(line));
-        ++listed;
-    };
-    list(std::string(kProgramTitle) + ": the figures of " + name);
+std::vector<std::string> headLines(LineSplitter* lines, std::string_view fileName) {
+    std::vector<std::string> listed;
+    auto list = [&listed](std::string_view line) { listed.emplace_back(shown(line)); };
+    list(std::string(kProgramTitle) + ": the figures of " + std::string(fileName));
 
     std::string line;
-    while (files.readLine(kLibraryFile, line)) {
-        const std::size_t tag = line.find(kTag);
-        if (tag != std::string::npos && tag < kTagPositions) return;
-        if (listed >= kHeadLines) return;
+    auto readLine = [&] { return lines != nullptr && lines->next(line); };
+    while (readLine()) {
+        const std::size_t tag = line.find(kTagMark);
+        if (tag != std::string::npos && tag < kTagPositions) break;
+        if (listed.size() >= kHeadLines) break;
         if (contains(line, "<!--")) continue;
         if (contains(line, "<HTML>")) {
             bool ended = false;
-            while (!ended && files.readLine(kLibraryFile, line))
+            while (!ended && readLine())
                 ended = contains(line, "<!/SOMAHEAD>") || contains(line, "</HTML>");
-            if (!ended || !files.readLine(kLibraryFile, line)) return;
+            if (!ended || !readLine()) break;
         }
         list(line);
     }
+    return listed;
 }
 
-void loadFigureBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, Figure& figure, std::string_view tagLine, DescriptionSink* descriptions) {
+void headListing(TextOutput& text, LineSplitter* lines, const std::string& fileName) {
+    for (const std::string& line : headLines(lines, fileName)) text.printLine(line);
+}
+
+void loadFigureBlock(TextOutput& text, Keyboard& keys, LineSplitter* lines, Figure& figure, std::string_view tagLine,
+                     DescriptionSink* descriptions) {
     // A library that is not open reads as one that ends here: an empty figure.
     LineSplitter none{std::string_view()};
-    LineSplitter* lines = files.lines(kLibraryFile);
     if (lines == nullptr) lines = &none;
     FigureBlock block;
     readBlock(*lines, tagLine, lines->position(), block, figure, [&keys] { keys.keepAlive(); });
@@ -107,8 +106,19 @@ std::string blockRow(const Grid& grid, int row, int levels, int columns) {
     return text;
 }
 
+namespace {
+int fit(int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); }
+}  // namespace
+
+std::string rowsText(const Figure& figure) {
+    const int levels = fit(figure.levelCount);
+    const int columns = fit(figure.columnCount);
+    std::string text;
+    for (int row = 1; row <= fit(figure.rowCount); ++row) text += blockRow(figure.grid, row, levels, columns) + "\r\n";
+    return text;
+}
+
 bool writeRows(OpenFiles& files, FileHandle file, Figure& figure, bool capToNine) {
-    auto fit = [](int count) { return count < 0 ? 0 : (count > kGridMax ? kGridMax : count); };
     const int levels = fit(figure.levelCount);
     const int rowCount = fit(figure.rowCount);
     const int columns = fit(figure.columnCount);

@@ -2,7 +2,9 @@
 // The figure library format: the head listing, the figure block reader and the row writer.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/LineSplitter.h"
 #include "model/FigureTag.h"  // figureNumberFromTag, which the reader uses
 #include "platform/OpenFiles.h"
 
@@ -26,14 +28,20 @@ protected:
     ~DescriptionSink() = default;
 };
 
-// Reopens the library `libraryName` + ".HTM" as the library file at its start and lists
-// its head at the text cursor.
-void headListing(TextOutput& text, OpenFiles& files, const std::string& libraryName);
-// Loads the block that follows `tagLine` from the library file into `figure`: its grid,
-// counts and number; shows the first description lines at the text cursor and hands every
-// description line to `descriptions` when given. A block too large for the grid leaves an empty
-// figure and says so in colour 12.
-void loadFigureBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, Figure& figure, std::string_view tagLine,
+// The lines the head listing shows, each cut to the work area: the program's title with the
+// library `fileName`, then the head's lines from `lines` standing at the library's start (null:
+// the library cannot be opened, and has no head) up to its first tag line ("/SOMA" within its
+// first 39 characters), 20 lines in all at most; comment lines ("<!--") are left out, and an
+// "<HTML>" section is passed over to its "<!/SOMAHEAD>" or "</HTML>" line, the line behind it
+// listed whatever it holds.
+std::vector<std::string> headLines(LineSplitter* lines, std::string_view fileName);
+// Lists the head of the library `fileName` at the text cursor (headLines).
+void headListing(TextOutput& text, LineSplitter* lines, const std::string& fileName);
+// Loads the block that follows `tagLine` from `lines` (standing just behind it; null reads as a
+// library that ends there) into `figure`: its grid, counts and number; shows the first description
+// lines at the text cursor and hands every description line to `descriptions` when given. A block
+// too large for the grid leaves an empty figure and says so in colour 12.
+void loadFigureBlock(TextOutput& text, Keyboard& keys, LineSplitter* lines, Figure& figure, std::string_view tagLine,
                      DescriptionSink* descriptions = nullptr);
 // What the screen shows of a block the library reader has read into `figure`: the first
 // description lines at the text cursor (each handed to `descriptions` when given), then a figure
@@ -47,5 +55,7 @@ std::string blockRow(const Grid& grid, int row, int levels, int columns);
 // value above 9 becomes 9 in the grid and in the file. Reads the grid and its counts only.
 // Returns false when writing failed.
 bool writeRows(OpenFiles& files, FileHandle file, Figure& figure, bool capToNine);
+// The rows writeRows writes without capping, each with its CR LF, as one text.
+std::string rowsText(const Figure& figure);
 
 }  // namespace kaldo

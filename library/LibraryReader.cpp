@@ -117,12 +117,12 @@ void readBlock(LineSplitter& lines, std::string_view tagLine, std::uint64_t begi
 
 bool LibraryReader::next(FigureBlock& block, Figure& figure, std::string_view text, const PassedLine& passed,
                          const std::function<void()>& rowProgress) {
-    const std::string tag = "/SOMA" + std::string(text);
+    const std::string tag = std::string(kTagMark) + std::string(text);
     const std::uint64_t between = lines_.position();
     for (;;) {
         const std::uint64_t start = lines_.position();
         if (lines_.atEnd() || !lines_.next(line_)) return false;
-        if (contains(line_, "/SOMAEND")) {
+        if (isEndLine(line_)) {
             if (passed) passed(line_, true);
             return false;
         }

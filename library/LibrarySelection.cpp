@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/NumberForms.h"
+#include "library/LibraryName.h"
+#include "library/OpenLibrary.h"
 #include "model/LoadedFigure.h"
 #include "platform/Key.h"
 #include "platform/Keyboard.h"
@@ -21,7 +23,7 @@ constexpr int kLastListRow = 21;  // leaves room for the free bytes, the hints a
 
 // Lists the "*.HTM" files of the folder, then the free bytes.
 void listLibraries(TextOutput& text, OpenFiles& files) {
-    const std::vector<std::string> names = files.list(".HTM");
+    const std::vector<std::string> names = files.list(kLibraryExtension);
     std::size_t shown = 0;
     std::string row;
     int inRow = 0;
@@ -55,8 +57,9 @@ void listLibraries(TextOutput& text, OpenFiles& files) {
 
 }  // namespace
 
-void selectLibrary(TextOutput& text, Keyboard& keys, OpenFiles& files, std::string& libraryName) {
+void selectLibrary(TextOutput& text, Keyboard& keys, OpenFiles& files, OpenLibrary& library) {
     bool openFailed = false;
+    std::string libraryName = library.name();
     for (;;) {
         keys.discardKeys();
         // The list is drawn again when files arrive in the folder while the name is typed (the
@@ -91,7 +94,7 @@ void selectLibrary(TextOutput& text, Keyboard& keys, OpenFiles& files, std::stri
         files.closeAll();
         openFailed = false;
         // A folder alone ("sub/") names no library: NOT found, as a missing one.
-        if (namesNoFile(libraryName) || !files.openForReading(kLibraryFile, libraryName + ".HTM")) {
+        if (namesNoFile(libraryName) || !library.open(libraryName)) {
             openFailed = true;
             continue;
         }

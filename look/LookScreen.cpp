@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "look/LookLayout.h"
 #include "look/LookView.h"
 #include "model/LoadedFigure.h"
 #include "model/PieceSet.h"
@@ -24,79 +25,20 @@ constexpr double kPlayPauseSeconds = 0.45;
 constexpr int kFrameMilliseconds = 16;
 constexpr std::uint32_t kHelpText = 0x9AA3B5;
 
-int textScale(PixelSize room) { return room.height >= 1900 ? 3 : room.height >= 960 ? 2 : 1; }
-
-std::vector<std::string> helpLines(const LookView& view) {
-    if (view.building)
-        return {"PgDn PgUp: next, previous step   P: play all steps   B: end the steps",
-                "Drag, arrows: turn   Wheel, + -: zoom   T F S U O: views   R: start   Esc: back"};
-    return {"Drag, arrows: turn   Wheel, PgUp PgDn: zoom   Home End: quarter turn   T F S U O: views   R: start",
-            "1-7: show or hide a piece   E: pieces apart   H: highlight   B: build step by step   F8: export   Esc: back"};
-}
-
-std::string pieceLabel(int piece) {
-    return std::to_string(piece) + " " + std::string(pieceName(piece)) + "  " + pieceColourName(piece);
-}
-
-Legend legendOf(const LookView& view, const LookFigure& figure) {
-    Legend legend;
-    legend.head.push_back(figure.title);
-    if (!figure.solved) {
-        int cubes = 0;
-        for (int n : figure.cubes) cubes += n;
-        legend.rows.push_back({0, std::to_string(cubes) + " cubes, not solved", false, false});
-        if (!view.note.empty()) legend.foot.push_back(view.note);
-        return legend;
-    }
-    const auto& steps = figure.order.steps;
-    if (view.building && view.step >= 1 && view.step <= static_cast<int>(steps.size())) {
-        const BuildStep& now = steps[static_cast<std::size_t>(view.step - 1)];
-        legend.head.push_back("Step " + std::to_string(view.step) + " of " + std::to_string(steps.size()));
-        for (int k = 0; k < static_cast<int>(steps.size()); ++k) {
-            const int piece = steps[static_cast<std::size_t>(k)].piece;
-            legend.rows.push_back({piece, pieceLabel(piece), k >= view.step, k == view.step - 1});
-        }
-        const std::string name = "piece " + std::to_string(now.piece) + " " + std::string(pieceName(now.piece)) + " (" +
-                                 pieceColourName(now.piece) + ")";
-        legend.foot.push_back("Put " + name + (now.fromAbove ? " in from above." : " in from the side: it cannot come from above."));
-        if (now.needsHand())
-            legend.foot.push_back("Step " + std::to_string(view.step) + " needs a hand: hold " + name +
-                                  " until a later piece holds it up.");
-        legend.foot.push_back(figure.order.valid ? "Every piece goes in from above and rests."
-                                                 : "No order puts every piece in from above at rest.");
-        return legend;
-    }
-    for (int piece = 1; piece <= kPieceCount; ++piece)
-        if (figure.cubes[static_cast<std::size_t>(piece)])
-            legend.rows.push_back({piece, pieceLabel(piece), view.hidden[static_cast<std::size_t>(piece)],
-                                   view.highlighted == piece});
-    if (view.highlighted) legend.foot.push_back("Piece " + std::to_string(view.highlighted) + " highlighted.");
-    if (!view.note.empty()) legend.foot.push_back(view.note);
-    return legend;
-}
-
 // Draws the whole picture: the legend at the left, the figure beside it, the keys below.
 void drawLook(TrueColourScreen& screen, PixelSize room, const LookView& view, const LookFigure& figure,
               RenderWorkspace& workspace) {
     RgbaPicture& picture = screen.picture;
     if (picture.width != room.width || picture.height != room.height) picture.resize(room.width, room.height);
-    const int scale = textScale(room);
-    const std::vector<std::string> help = helpLines(view);
-    const int helpHeight = static_cast<int>(help.size()) * 18 * scale + 8 * scale;
-    const int legendWidth = std::min(room.width / 3, 232 * scale);
-
+    const LookLayout layout = layOutLook(room, view, figure);
     FigureScene scene = lookScene(view, figure);
-    scene.area = {legendWidth, 0, room.width - legendWidth, room.height - helpHeight};
+    scene.area = layout.figure;
     renderFigure(meshFor(view, figure), scene, picture, workspace);
-    fillRect(picture, legendWidth, room.height - helpHeight, room.width - legendWidth, helpHeight, 0x12151B);
-    int y = room.height - helpHeight + 4 * scale;
-    for (const std::string& line : help) {
-        drawText(picture, legendWidth + 8 * scale, y, line, kHelpText, scale);
-        y += 18 * scale;
-    }
-    screen.lines = drawLegend(picture, {0, 0, legendWidth, room.height}, legendOf(view, figure), figure.eachPiece,
-                              scale, workspace);
-    screen.lines.insert(screen.lines.end(), help.begin(), help.end());
+    fillRect(picture, layout.help.left, layout.help.top, layout.help.width, layout.help.height, 0x12151B);
+    for (const PlacedText& text : layout.helpTexts) drawText(picture, text.left, text.top, text.text, kHelpText, text.scale);
+    drawLegend(picture, layout.legendLayout, layout.legend, figure.eachPiece, workspace);
+    screen.lines = layout.legendLayout.lines;
+    for (const PlacedText& text : layout.helpTexts) screen.lines.push_back(text.text);
     ++screen.version;
 }
 
@@ -139,6 +81,7 @@ std::optional<Key> pause(Keyboard& keys, const Clock& clock, double seconds) {
 struct LookSession {
     const LookParts& parts;
     LookFigure figure;
+    int solution;  // the distinct solution shown, 0 for none
     LookView view;
     RenderWorkspace workspace;
 
@@ -179,7 +122,7 @@ struct LookSession {
             draw();
             return;
         }
-        view.note = parts.exportFiles(figure.grid, view.camera);
+        view.note = parts.exportFiles(figure.grid, view.camera, solution);
         draw();
     }
 };
@@ -198,9 +141,9 @@ struct ShownWhileAlive {
 
 }  // namespace
 
-void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title) {
+void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution) {
     Keyboard& keys = parts.keys;
-    LookSession session{parts, lookFigure(grid, solved, title), {}, {}};
+    LookSession session{parts, lookFigure(grid, solved, title), solution, {}, {}};
     const ShownWhileAlive shown(parts.picture.trueColour());
     session.draw();
     std::optional<Key> pending;

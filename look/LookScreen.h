@@ -16,9 +16,10 @@ struct Grid;
 struct LoadedFigure;
 
 // F8 on the 3D screen: writes the files of the figure shown there (`grid`, as the screen holds it)
-// seen by `camera`; returns the line the screen shows (what was written, or why not). Empty where
-// the build cannot export: F8 then says so.
-using LookExport = std::function<std::string(const Grid& grid, const Camera& camera)>;
+// seen by `camera`; `solution` is the number of the distinct solution shown (the all-solutions
+// screen's), 0 for the loaded figure or its solve's solution. Returns the line the screen shows
+// (what was written, or why not). Empty where the build cannot export: F8 then says so.
+using LookExport = std::function<std::string(const Grid& grid, const Camera& camera, int solution)>;
 
 // What the 3D screen works with: the picture it shows in, the keys and the clock of its
 // animations, and the export of its F8.
@@ -29,9 +30,9 @@ struct LookParts {
     const LookExport& exportFiles;
 };
 
-// Shows `grid` (a solution when `solved` and it holds whole pieces) under `title` until Esc.
-// Nothing of the 16-colour picture changes.
-void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title);
+// Shows `grid` (a solution when `solved` and it holds whole pieces) under `title` until Esc;
+// `solution` as for LookExport. Nothing of the 16-colour picture changes.
+void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution = 0);
 
 // Shift+F3 of the main loop: the loaded figure (or its solution after F2).
 void lookKey(const LookParts& parts, TextOutput& text, const LoadedFigure& figure);

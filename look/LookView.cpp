@@ -4,6 +4,7 @@
 
 #include "base/AsciiCase.h"
 #include "model/PieceSet.h"
+#include "platform/MathLibrary.h"
 #include "platform/Pointer.h"
 
 namespace kaldo {
@@ -19,14 +20,14 @@ constexpr double kLowerFrom = 4;      // how high above its place a step's piece
 // Whether the grid holds whole pieces only: 3 cubes of piece 1, 4 of each other piece present.
 bool holdsPieces(const Grid& grid) {
     std::array<int, 10> count{};
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) {
-                const int v = grid.at(l, r, c);
-                if (v == 0) continue;
-                if (!isPieceNumber(v)) return false;
-                ++count[static_cast<std::size_t>(v)];
-            }
+    bool piecesOnly = true;
+    forEachCube(grid, [&](int, int, int, int v) {
+        if (isPieceNumber(v))
+            ++count[static_cast<std::size_t>(v)];
+        else
+            piecesOnly = false;
+    });
+    if (!piecesOnly) return false;
     bool any = false;
     for (int p = 1; p <= kPieceCount; ++p) {
         const int n = count[static_cast<std::size_t>(p)];
@@ -55,22 +56,18 @@ LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title) {
     ByPiece<Point3> sums{};
     Point3 all{};
     int total = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) {
-                const int v = grid.at(l, r, c);
-                if (v == 0) continue;
-                const int piece = f.solved ? v : 0;
-                f.grid.at(l, r, c) = static_cast<std::int16_t>(f.solved ? v : 9);
-                // The cube's centre in figure coordinates (x along columns, y against rows, z up).
-                const Point3 centre{c - 0.5, 0.5 - r, l - 0.5};
-                for (std::size_t k = 0; k < 3; ++k) {
-                    sums[static_cast<std::size_t>(piece)][k] += centre[k];
-                    all[k] += centre[k];
-                }
-                ++f.cubes[static_cast<std::size_t>(piece)];
-                ++total;
-            }
+    forEachCube(grid, [&](int l, int r, int c, int v) {
+        const int piece = f.solved ? v : 0;
+        f.grid.at(l, r, c) = static_cast<std::int16_t>(f.solved ? v : 9);
+        // The cube's centre in figure coordinates (x along columns, y against rows, z up).
+        const Point3 centre{c - 0.5, 0.5 - r, l - 0.5};
+        for (std::size_t k = 0; k < 3; ++k) {
+            sums[static_cast<std::size_t>(piece)][k] += centre[k];
+            all[k] += centre[k];
+        }
+        ++f.cubes[static_cast<std::size_t>(piece)];
+        ++total;
+    });
     for (std::size_t p = 0; p <= kPieceCount; ++p)
         for (std::size_t k = 0; k < 3; ++k)
             if (f.cubes[p]) f.centres[p][k] = sums[p][k] / f.cubes[p];
@@ -129,7 +126,7 @@ LookAction applyPointer(LookView& view, const Key& key) {
             return LookAction::Redraw;
         case PointerAction::Wheel:
             if (key.dy == 0) return LookAction::None;
-            view.camera = zoomed(view.camera, std::pow(kZoomStep, key.dy));
+            view.camera = zoomed(view.camera, math::pow(kZoomStep, key.dy));
             return LookAction::Redraw;
         case PointerAction::Pinch:
             if (key.dx <= 0) return LookAction::None;

@@ -28,7 +28,8 @@ Cost operator+(Cost a, Cost b) { return {a.first + b.first, a.second + b.second}
 constexpr Cost kUnknown{std::numeric_limits<int>::max(), 0};
 
 BuildStep stepFor(int piece, const PieceRelations& p, Mask placed) {
-    return {piece, (p.blockedBy & placed) == 0, p.onLowestLevel || (p.restsOn & placed) != 0};
+    return {piece, (p.blockedBy & placed) == 0, p.onLowestLevel || (p.restsOn & placed) != 0, p.onLowestLevel,
+            p.restsOn & placed};
 }
 Cost costOf(const BuildStep& s) { return {s.fromAbove ? 0 : 1, s.rests ? 0 : 1}; }
 
@@ -37,36 +38,33 @@ Cost costOf(const BuildStep& s) { return {s.fromAbove ? 0 : 1, s.rests ? 0 : 1};
 BuildOrder findBuildOrder(const Grid& solved) {
     std::array<PieceRelations, kPieceCount + 1> pieces{};
     int lowest = kGridMax + 1;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) {
-                const int v = solved.at(l, r, c);
-                if (v == 0) continue;
-                if (!isPieceNumber(v)) return {};
-                pieces[v].present = true;
-                if (l < lowest) lowest = l;
-            }
+    bool piecesOnly = true;
+    forEachCube(solved, [&](int l, int, int, int v) {
+        if (!isPieceNumber(v)) {
+            piecesOnly = false;
+            return;
+        }
+        pieces[v].present = true;
+        if (l < lowest) lowest = l;
+    });
+    if (!piecesOnly) return {};
     Mask all = 0;
     for (int p = 1; p <= kPieceCount; ++p)
         if (pieces[p].present) all |= 1u << (p - 1);
     if (all == 0) return {};
 
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) {
-                const int v = solved.at(l, r, c);
-                if (v == 0) continue;
-                PieceRelations& p = pieces[v];
-                if (l == lowest) p.onLowestLevel = true;
-                if (l > 1) {
-                    const int below = solved.at(l - 1, r, c);
-                    if (below != 0 && below != v) p.restsOn |= 1u << (below - 1);
-                }
-                for (int above = l + 1; above <= kGridMax; ++above) {
-                    const int w = solved.at(above, r, c);
-                    if (w != 0 && w != v) p.blockedBy |= 1u << (w - 1);
-                }
-            }
+    forEachCube(solved, [&](int l, int r, int c, int v) {
+        PieceRelations& p = pieces[v];
+        if (l == lowest) p.onLowestLevel = true;
+        if (l > 1) {
+            const int below = solved.at(l - 1, r, c);
+            if (below != 0 && below != v) p.restsOn |= 1u << (below - 1);
+        }
+        for (int above = l + 1; above <= kGridMax; ++above) {
+            const int w = solved.at(above, r, c);
+            if (w != 0 && w != v) p.blockedBy |= 1u << (w - 1);
+        }
+    });
 
     // best[m]: the least cost of placing the pieces not in m once the pieces in m stand.
     std::array<Cost, 1u << kPieceCount> best;

@@ -12,6 +12,8 @@ struct BuildStep {
     int piece;       // 1 to 7
     bool fromAbove;  // no cube of an earlier piece lies above any of its cubes in the same column
     bool rests;      // one of its cubes is on the figure's lowest level or directly on an earlier piece
+    bool onTable;    // one of its cubes is on the figure's lowest level
+    unsigned restsOn;  // the earlier pieces with a cube directly below one of its cubes: bit p - 1 for piece p
     // A piece that does not rest needs a hand to hold it until later pieces hold it up.
     bool needsHand() const { return !rests; }
 };

@@ -32,57 +32,54 @@ bool joined(const Grid& grid, Cell at, const Vec& d, MeshScope scope) {
     return scope == MeshScope::WholeFigure || pieceOf(there) == pieceOf(valueAt(grid, at));
 }
 
+// The faces of the cube at (l, r, c) that the mesh keeps, in the order -x, +x, -y, +y, -z, +z.
+void addCubeFaces(const Grid& grid, MeshScope scope, int l, int r, int c, int value, FigureMesh& mesh) {
+    const Cell cube{l, r, c};
+    const Vec low = cubeCorner(l, r, c);
+    for (const Vec& n : kNormals) {
+        if (joined(grid, cube, n, scope)) continue;
+        MeshFace face{};
+        face.normal = n;
+        face.cell = {l, r, c};
+        face.piece = pieceOf(value);
+        // The face lies across axis a; axes b and c follow it cyclically, so going
+        // round (0,0), (1,0), (1,1), (0,1) in (b, c) is counter-clockwise about +a.
+        const int a = n[0] != 0 ? 0 : n[1] != 0 ? 1 : 2;
+        const int sign = n[a];
+        const int b = (a + 1) % 3, cc = (a + 2) % 3;
+        static constexpr std::array<std::array<int, 2>, 4> kRound{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+        for (int k = 0; k < 4; ++k) {
+            const auto [u, v] = kRound[sign > 0 ? k : (4 - k) % 4];
+            Vec corner = low;
+            corner[a] += sign > 0 ? 1 : 0;
+            corner[b] += u;
+            corner[cc] += v;
+            face.corners[k] = corner;
+        }
+        for (int k = 0; k < 4; ++k) {
+            // The direction across edge k, in the face's plane: from the face's
+            // centre towards the edge's middle (both doubled to stay whole).
+            Vec across{};
+            for (int i = 0; i < 3; ++i) {
+                const int middle2 = face.corners[k][i] + face.corners[(k + 1) % 4][i];
+                const int centre2 = 2 * low[i] + 1 + (i == a ? sign : 0);
+                across[i] = i == a ? 0 : (middle2 - centre2);
+            }
+            const Cell next = step(cube, across);
+            const int nextValue = valueAt(grid, next);
+            const bool inner = nextValue != 0 && pieceOf(nextValue) == face.piece &&
+                               !joined(grid, next, n, scope);
+            face.edges[k] = inner ? EdgeKind::Inner : EdgeKind::Outline;
+        }
+        mesh.faces.push_back(face);
+    }
+}
+
 }  // namespace
 
 FigureMesh buildMesh(const Grid& grid, MeshScope scope) {
     FigureMesh mesh;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r) {
-            if (gridRowEmpty(grid, l, r)) continue;
-            for (int c = 1; c <= kGridMax; ++c) {
-                const int value = grid.at(l, r, c);
-                if (value == 0) continue;
-                const Cell cube{l, r, c};
-                const Vec low{c - 1, -r, l - 1};
-                for (const Vec& n : kNormals) {
-                    if (joined(grid, cube, n, scope)) continue;
-                    MeshFace face{};
-                    face.normal = n;
-                    face.cell = {l, r, c};
-                    face.piece = pieceOf(value);
-                    // The face lies across axis a; axes b and c follow it cyclically, so going
-                    // round (0,0), (1,0), (1,1), (0,1) in (b, c) is counter-clockwise about +a.
-                    const int a = n[0] != 0 ? 0 : n[1] != 0 ? 1 : 2;
-                    const int sign = n[a];
-                    const int b = (a + 1) % 3, cc = (a + 2) % 3;
-                    static constexpr std::array<std::array<int, 2>, 4> kRound{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
-                    for (int k = 0; k < 4; ++k) {
-                        const auto [u, v] = kRound[sign > 0 ? k : (4 - k) % 4];
-                        Vec corner = low;
-                        corner[a] += sign > 0 ? 1 : 0;
-                        corner[b] += u;
-                        corner[cc] += v;
-                        face.corners[k] = corner;
-                    }
-                    for (int k = 0; k < 4; ++k) {
-                        // The direction across edge k, in the face's plane: from the face's
-                        // centre towards the edge's middle (both doubled to stay whole).
-                        Vec across{};
-                        for (int i = 0; i < 3; ++i) {
-                            const int middle2 = face.corners[k][i] + face.corners[(k + 1) % 4][i];
-                            const int centre2 = 2 * low[i] + 1 + (i == a ? sign : 0);
-                            across[i] = i == a ? 0 : (middle2 - centre2);
-                        }
-                        const Cell next = step(cube, across);
-                        const int nextValue = valueAt(grid, next);
-                        const bool inner = nextValue != 0 && pieceOf(nextValue) == face.piece &&
-                                           !joined(grid, next, n, scope);
-                        face.edges[k] = inner ? EdgeKind::Inner : EdgeKind::Outline;
-                    }
-                    mesh.faces.push_back(face);
-                }
-            }
-        }
+    forEachCube(grid, [&](int l, int r, int c, int value) { addCubeFaces(grid, scope, l, r, c, value, mesh); });
     return mesh;
 }
 

@@ -38,6 +38,10 @@ struct FigureMesh {
     std::vector<MeshFace> faces;
 };
 
+// The lowest corner (x, y, z) of the cube at (level, row, column): the coordinates above, for the
+// screen's faces and the printed solids alike.
+constexpr std::array<int, 3> cubeCorner(int level, int row, int column) { return {column - 1, -row, level - 1}; }
+
 // The faces of the cubes of cells 1 to 16 on each axis, in storage order of their cubes (level
 // outermost, column innermost) and for each cube in the order -x, +x, -y, +y, -z, +z. Two cubes
 // count as one piece when pieceOf (model/PieceSet.h) gives the same number for both.

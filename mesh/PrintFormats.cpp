@@ -1,9 +1,11 @@
 #include "mesh/PrintFormats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace kaldo {
 
@@ -166,6 +168,15 @@ std::vector<PackagePart> threeMfParts(const std::vector<PrintSolid>& solids, con
     model += " </build>\n</model>\n";
     parts.push_back({"3D/3dmodel.model", std::move(model)});
     return parts;
+}
+
+double stlCoordinateStep(const std::vector<PrintSolid>& solids) {
+    float largest = 0;
+    for (const PrintSolid& solid : solids)
+        for (const Point& v : solid.vertices)
+            for (const double x : v) largest = std::max(largest, std::abs(static_cast<float>(x)));
+    if (largest == 0) return 0;
+    return static_cast<double>(std::nextafter(largest, std::numeric_limits<float>::infinity()) - largest);
 }
 
 }  // namespace kaldo

@@ -16,6 +16,11 @@ namespace kaldo {
 // triangle with its outward unit normal, in millimetres.
 std::string stlFile(const std::vector<PrintSolid>& solids, const std::string& title);
 
+// The step between neighbouring values of a binary STL's 32-bit floats at the solids' largest
+// coordinate: a gap finer than this cannot be held (faces moved by it collapse onto their
+// neighbours into triangles of no area). 0 for no solids.
+double stlCoordinateStep(const std::vector<PrintSolid>& solids);
+
 // OBJ text: a comment with `title` (UTF-8), then per solid "o piece_N" (or "o figure"), its
 // vertices and its faces (counter-clockwise seen from outside, numbered across the file).
 std::string objFile(const std::vector<PrintSolid>& solids, const std::string& title);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "mesh/FigureMesh.h"
 #include "model/Figure.h"
 #include "model/PieceSet.h"
 
@@ -231,14 +232,10 @@ std::string printSizesProblem(const PrintSizes& sizes) {
 std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, const PrintSizes& sizes) {
     // The cells of each solid: 0 the whole figure, or the piece.
     std::map<int, std::vector<Index>> solids;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c) {
-                const int v = grid.at(l, r, c);
-                if (v == 0) continue;
-                const int key = layout == PrintLayout::WholeFigure ? 0 : pieceOf(v);
-                solids[key].push_back({c - 1, -r, l - 1});
-            }
+    forEachCube(grid, [&](int l, int r, int c, int v) {
+        const int key = layout == PrintLayout::WholeFigure ? 0 : pieceOf(v);
+        solids[key].push_back(cubeCorner(l, r, c));
+    });
     std::vector<PrintSolid> out;
     for (const auto& [piece, cells] : solids) out.push_back(SolidBuilder(cellSet(cells), sizes).build(piece));
 
@@ -255,6 +252,35 @@ std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, c
         rowDepth = std::max(rowDepth, box[1][1] - box[0][1]);
     }
     return out;
+}
+
+std::size_t edgeOnlyContacts(const Grid& grid, PrintLayout layout) {
+    // The solid a cell belongs to: 0 none, else 1 for the whole figure or the piece's number + 1.
+    const auto solidOf = [&](int l, int r, int c) {
+        const int v = grid.at(l, r, c);
+        if (v == 0) return 0;
+        return layout == PrintLayout::WholeFigure ? 1 : pieceOf(v) + 1;
+    };
+    std::size_t edges = 0;
+    // Each edge along one axis has four cells around it: at (i, j), (i + 1, j), (i, j + 1) and
+    // (i + 1, j + 1) of the other two axes.
+    for (int axis = 0; axis < 3; ++axis)
+        for (int a = 1; a <= kGridMax; ++a)
+            for (int i = 0; i < kGridMax + 1; ++i)
+                for (int j = 0; j < kGridMax + 1; ++j) {
+                    int around[2][2];
+                    for (int di = 0; di < 2; ++di)
+                        for (int dj = 0; dj < 2; ++dj) {
+                            const int u = i + di, w = j + dj;
+                            around[di][dj] = axis == 0 ? solidOf(a, u, w) : axis == 1 ? solidOf(u, a, w) : solidOf(u, w, a);
+                        }
+                    for (const int d : {0, 1}) {
+                        const int solid = around[0][d];
+                        if (solid != 0 && around[1][1 - d] == solid && around[1][d] != solid && around[0][1 - d] != solid)
+                            ++edges;
+                    }
+                }
+    return edges;
 }
 
 }  // namespace kaldo

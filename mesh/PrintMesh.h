@@ -6,6 +6,7 @@
 // seen from outside; the faces between cubes of a solid are left out, and coplanar faces are
 // joined into rectangles where that takes fewer triangles. Pure: a grid in, triangles out.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,5 +42,10 @@ struct PrintSolid {
 // a row along x, rows along y, one unit between them, each standing on z = 0 as it lies in the
 // solution. No cubes: no solids. The sizes must pass printSizesProblem.
 std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, const PrintSizes& sizes);
+
+// The edges where two cubes of one solid meet only along that edge (the two other cells around it
+// not of the solid). Without a gap such an edge is shared by four triangles of the solid (not a
+// manifold, which some slicers refuse); a gap parts them.
+std::size_t edgeOnlyContacts(const Grid& grid, PrintLayout layout);
 
 }  // namespace kaldo

@@ -6,20 +6,21 @@ namespace kaldo {
 
 Box boundingBox(const Grid& grid) {
     Box box;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r) {
-            if (gridRowEmpty(grid, l, r)) continue;
-            for (int c = 1; c <= kGridMax; ++c) {
-                if (grid.cells[l][r][c] == 0) continue;
-                if (c < box.lowColumn) box.lowColumn = c;
-                if (c > box.highColumn) box.highColumn = c;
-                if (r < box.lowRow) box.lowRow = r;
-                if (r > box.highRow) box.highRow = r;
-                if (l < box.lowLevel) box.lowLevel = l;
-                if (l > box.highLevel) box.highLevel = l;
-            }
-        }
+    forEachCube(grid, [&box](int l, int r, int c, int) {
+        if (c < box.lowColumn) box.lowColumn = c;
+        if (c > box.highColumn) box.highColumn = c;
+        if (r < box.lowRow) box.lowRow = r;
+        if (r > box.highRow) box.highRow = r;
+        if (l < box.lowLevel) box.lowLevel = l;
+        if (l > box.highLevel) box.highLevel = l;
+    });
     return box;
+}
+
+CubeTally tallyCubes(const Grid& grid) {
+    CubeTally tally;
+    forEachCube(grid, [&tally](int l, int r, int c, int) { tally.add(l, r, c); });
+    return tally;
 }
 
 namespace {

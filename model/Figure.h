@@ -52,6 +52,30 @@ inline bool gridRowEmpty(const Grid& grid, int level, int row) {
     return any == 0;
 }
 
+// Calls visit(level, row, column, value) for every cube of cells 1 to 16 (every value other than
+// 0) in storage order: level outermost, column innermost. Empty rows are passed over whole.
+template <typename Visit>
+void forEachCube(const Grid& grid, Visit&& visit) {
+    for (int l = 1; l <= kGridMax; ++l)
+        for (int r = 1; r <= kGridMax; ++r) {
+            if (gridRowEmpty(grid, l, r)) continue;
+            for (int c = 1; c <= kGridMax; ++c)
+                if (const int value = grid.cells[l][r][c]; value != 0) visit(l, r, c, value);
+        }
+}
+
+// The cubes of a figure and how many of them stand on odd cells (level + row + column odd), as
+// the figure check's rules read them: the cube count and the checkerboard's balance.
+struct CubeTally {
+    int cubes = 0;
+    int odd = 0;
+    void add(int level, int row, int column) {
+        ++cubes;
+        odd += (level + row + column) % 2;
+    }
+};
+CubeTally tallyCubes(const Grid& grid);
+
 // A change made to the figure outside the editor (a figure one cube away loaded in its place): the
 // figure before and after it, so that the editor's undo can take it back while the figure is still
 // what the change made.

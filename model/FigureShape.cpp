@@ -3,38 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "model/CubeSymmetries.h"
+
 namespace kaldo {
 
 namespace {
-
-// One of the 48 symmetries of the cube: axis a of the image is axis `from[a]` of the figure,
-// reversed when `reversed[a]`; `proper` when it is a rotation (determinant +1).
-struct Symmetry {
-    std::array<int, 3> from;
-    std::array<bool, 3> reversed;
-    bool proper;
-};
-
-constexpr std::array<Symmetry, 48> makeSymmetries() {
-    constexpr int perms[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
-    std::array<Symmetry, 48> all{};
-    int k = 0;
-    for (int p = 0; p < 6; ++p)
-        for (int s = 0; s < 8; ++s) {
-            Symmetry& t = all[static_cast<std::size_t>(k++)];
-            int reversals = 0;
-            for (int a = 0; a < 3; ++a) {
-                t.from[static_cast<std::size_t>(a)] = perms[p][a];
-                t.reversed[static_cast<std::size_t>(a)] = (s >> a & 1) != 0;
-                reversals += s >> a & 1;
-            }
-            const bool evenPermutation = p < 3;
-            t.proper = evenPermutation == (reversals % 2 == 0);
-        }
-    return all;
-}
-
-constexpr std::array<Symmetry, 48> kSymmetries = makeSymmetries();
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -45,13 +18,9 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 
 std::vector<ShapeCell> shapeCells(const Grid& figure) {
     std::vector<ShapeCell> cells;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r) {
-            if (gridRowEmpty(figure, l, r)) continue;
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0)
-                    cells.push_back({static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)});
-        }
+    forEachCube(figure, [&cells](int l, int r, int c, int) {
+        cells.push_back({static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)});
+    });
     return cells;
 }
 
@@ -96,23 +65,23 @@ void canonicalShape(std::span<const ShapeCell> cells, CanonicalShape& shape, Sha
             }
         }
     bool found = false;
-    for (const Symmetry& t : kSymmetries) {
+    for (const CubeSymmetry& t : kCubeSymmetries) {
         if (side[t.from[0]] != sorted[0] || side[t.from[1]] != sorted[1] || side[t.from[2]] != sorted[2]) continue;
         image.assign(words, 0);
-        const std::uint16_t* a = term(0, t.from[0], t.reversed[0]);
-        const std::uint16_t* b = term(1, t.from[1], t.reversed[1]);
-        const std::uint16_t* c = term(2, t.from[2], t.reversed[2]);
+        const std::uint16_t* a = term(0, t.from[0], t.sign[0] < 0);
+        const std::uint16_t* b = term(1, t.from[1], t.sign[1] < 0);
+        const std::uint16_t* c = term(2, t.from[2], t.sign[2] < 0);
         for (std::size_t i = 0; i < n; ++i) {
             const unsigned bit = static_cast<unsigned>(a[i]) + b[i] + c[i];
             image[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
         if (!found || image < shape.bits) {
             shape.bits.swap(image);
-            shape.byRotation = t.proper;
-            shape.byReflection = !t.proper;
+            shape.byRotation = !t.mirror;
+            shape.byReflection = t.mirror;
             found = true;
         } else if (image == shape.bits) {
-            (t.proper ? shape.byRotation : shape.byReflection) = true;
+            (t.mirror ? shape.byReflection : shape.byRotation) = true;
         }
     }
     std::uint64_t h = mix(0, static_cast<std::uint64_t>(sorted[0]) << 16 | static_cast<std::uint64_t>(sorted[1]) << 8 |

@@ -5,6 +5,8 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <cstdio>
@@ -15,10 +17,11 @@
 
 #include "base/Cp437.h"
 #include "base/SafeFileName.h"
+#include "base/ShownName.h"
 #include "base/TerminalProgress.h"
 #include "library/LibraryName.h"
 #include "modes/CountRunner.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "platform/FileIdentity.h"
 #include "platform/StopSignals.h"
@@ -69,21 +72,52 @@ public:
     TableSink(std::ostream& table, TerminalProgress& bar, int total) : table_(table), bar_(bar), total_(total) {}
 
     bool take(const CountRow& row) override {
+        row_.clear();
+        row_ += toUtf8(row.number);
+        for (const std::uint64_t value : {static_cast<std::uint64_t>(row.cubes), row.count.solutions, row.count.distinct})
+            addNumber(value);
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.6f", row.seconds);
-        table_ << toUtf8(row.number) << '\t' << row.cubes << '\t' << row.count.solutions << '\t' << row.count.distinct
-               << '\t' << seconds << '\t' << row.count.rotationClasses << '\t' << row.count.symmetries << '\t'
-               << row.count.rotations << '\t' << countCheckWord(row.check) << '\t' << describeNoSolution(row.count.why)
-               << '\t' << row.description << '\n';
+        std::snprintf(seconds, sizeof seconds, "\t%.6f", row.seconds);
+        row_ += seconds;
+        for (const std::uint64_t value : {static_cast<std::uint64_t>(row.count.rotationClasses),
+                                          static_cast<std::uint64_t>(row.count.symmetries),
+                                          static_cast<std::uint64_t>(row.count.rotations)})
+            addNumber(value);
+        ((((row_ += '\t') += countCheckWord(row.check)) += '\t') += describeNoSolution(row.count.why)) += '\t';
+        (row_ += row.description) += '\n';
+        // The rows go out in whole rows only, as many as fit the output's buffer at a time: a
+        // signal that ends the program at once leaves no row cut in the middle.
+        if (pending_.size() + row_.size() > kWholeRows) send();
+        pending_ += row_;
         bar_.draw(++done_, total_, "counted", toUtf8(row.number), false);
         return static_cast<bool>(table_);
     }
 
+    // The rows not sent yet.
+    void send() {
+        if (pending_.empty()) return;
+        table_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        table_.flush();
+        pending_.clear();
+    }
+
 private:
+    // Under the standard output's buffer (4,096 bytes), so that each write the system sees holds
+    // whole rows.
+    static constexpr std::size_t kWholeRows = 4000;
+
+    void addNumber(std::uint64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        row_ += '\t';
+        row_.append(digits, end);
+    }
+
     std::ostream& table_;
     TerminalProgress& bar_;
     int total_;
     int done_ = 0;
+    std::string row_, pending_;
 };
 
 }  // namespace
@@ -138,6 +172,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     options.stopSignal = stopSignal;
     CountRunReport report;
     if (table) report = runCounts(feed, sink, options);
+    sink.send();
     table.flush();
     bar.erase();
     if (report.threadRefused)
@@ -146,12 +181,14 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
                                          : std::to_string(report.threads) + (report.threads == 1 ? " thread" : " threads"))
                  << "\n";
     if (!table || report.sinkFailed) {
-        progress << "kaldo: cannot write the table of " << diskName(library.name()) << ".HTM\n";
+        // A reader that went away (`| head`) ends the run as it always has, without a word.
+        if (stopSignal && stopSignal() == SIGPIPE) return exitCodeForSignal(SIGPIPE);
+        progress << "kaldo: cannot write the table of " << shownName(diskName(libraryFileName(library.name()))) << "\n";
         return 1;
     }
     if (report.stopSignal != 0) {
         progress << "kaldo: stopped after " << report.rows << (report.rows == 1 ? " row" : " rows")
-                 << " of the table of " << diskName(library.name()) << ".HTM\n";
+                 << " of the table of " << shownName(diskName(libraryFileName(library.name()))) << "\n";
         return exitCodeForSignal(report.stopSignal);
     }
     return 0;
@@ -160,7 +197,7 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber) {
     // The library's name (its folder included) is a file that exists; the figure number comes from
     // the file's content and must not lead anywhere else.
-    return libraryBaseName(libraryName) + "-" + safeFileName(figureNumber) + ".HTM";
+    return libraryFileName(libraryBaseName(libraryName) + "-" + safeFileName(figureNumber));
 }
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {
@@ -187,10 +224,10 @@ int runSolutionsMode(const std::string& libraryName, const std::string& typedNum
     // Never over the library being read (a link or a hard link of that name).
     if (sameFile(diskName(fileName), library.file())) reason = "it is the library being read";
     if (!reason.empty() || !solutions.write(fileName, library.name(), figureNumber, count, reason)) {
-        messages << "kaldo: cannot write " << toUtf8(fileName) << ": " << reason << "\n";
+        messages << "kaldo: cannot write " << shownName(toUtf8(fileName)) << ": " << reason << "\n";
         return 1;
     }
-    messages << "kaldo: " << toUtf8(fileName) << " is ready: " << count.distinct << " distinct solution"
+    messages << "kaldo: " << shownName(toUtf8(fileName)) << " is ready: " << count.distinct << " distinct solution"
              << (count.distinct == 1 ? "" : "s") << " of " << count.solutions << "\n";
     return 0;
 }

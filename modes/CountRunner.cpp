@@ -24,25 +24,19 @@ const char* countCheckWord(CountCheck check) {
 }
 
 void CountRow::keep(const Grid& figure) {
-    cubes = 0;
-    int odd = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r) {
-            if (gridRowEmpty(figure, l, r)) continue;
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0) {
-                    if (cubes < kAllPieceCubes) {
-                        std::uint8_t* p = places[cubes];
-                        p[0] = static_cast<std::uint8_t>(l);
-                        p[1] = static_cast<std::uint8_t>(r);
-                        p[2] = static_cast<std::uint8_t>(c);
-                    }
-                    ++cubes;
-                    odd += (l + r + c) % 2;
-                }
+    CubeTally tally;
+    forEachCube(figure, [&](int l, int r, int c, int) {
+        if (tally.cubes < kAllPieceCubes) {
+            std::uint8_t* p = places[tally.cubes];
+            p[0] = static_cast<std::uint8_t>(l);
+            p[1] = static_cast<std::uint8_t>(r);
+            p[2] = static_cast<std::uint8_t>(c);
         }
+        tally.add(l, r, c);
+    });
+    cubes = tally.cubes;
     // The solve key's rule (a figure of more than 27 cubes fails it too).
-    const std::optional<CheckFailure> failure = cubeCountFailure(cubes, odd);
+    const std::optional<CheckFailure> failure = cubeCountFailure(tally);
     check = !failure ? CountCheck::Ok : *failure == CheckFailure::CubeCount ? CountCheck::CubeCount : CountCheck::Parity;
     count = SolutionCount{};
     seconds = 0;
@@ -63,7 +57,7 @@ constexpr double kChunkSeconds = 0.0005;
 constexpr std::size_t kLargestChunk = 64;
 
 // A count stopped from outside: the observer of every worker's count.
-class StopWatch final : public SolutionObserver {
+class StopWatch final : public CountObserver {
 public:
     explicit StopWatch(const std::atomic<bool>& stop) : stop_(stop) {}
     bool keepGoing(const SolutionCount&) override { return !stop_.load(std::memory_order_relaxed); }
@@ -75,18 +69,36 @@ private:
 
 // The rows between reading and taking back, numbered from 0 in the order of the figures; row i
 // lives in slot i % window. The reader fills rows [taken, taken + window), the workers claim them
-// in order, chunk by chunk, and the reader takes them back in order once they are done.
+// in order, chunk by chunk, and the reader takes them back in order once they are done. The
+// window's memory is reserved whole but a slot is made only when the reading first reaches it, so
+// a library of a few figures touches the memory of a few rows.
 class CountWindow {
 public:
-    explicit CountWindow(std::size_t window) : slots_(std::max<std::size_t>(window, 1)) {}
+    explicit CountWindow(std::size_t window)
+        : size_(std::max<std::size_t>(window, 1)), slots_(std::allocator<Slot>().allocate(size_)) {}
+    ~CountWindow() {
+        std::destroy_n(slots_, made_);
+        std::allocator<Slot>().deallocate(slots_, size_);
+    }
+    CountWindow(const CountWindow&) = delete;
+    CountWindow& operator=(const CountWindow&) = delete;
 
-    std::size_t size() const { return slots_.size(); }
-    CountRow& row(std::size_t i) { return slots_[i % slots_.size()].row; }
-    bool done(std::size_t i) const { return slots_[i % slots_.size()].done.load(std::memory_order_acquire); }
+    std::size_t size() const { return size_; }
+    CountRow& row(std::size_t i) { return slots_[i % size_].row; }
+    bool done(std::size_t i) const { return slots_[i % size_].done.load(std::memory_order_acquire); }
+    // Reader: the row `filled()`, to be filled in (its slot made when first reached).
+    CountRow& nextRow() {
+        const std::size_t i = filled_.load(std::memory_order_relaxed) % size_;
+        if (i == made_) {
+            std::construct_at(slots_ + i);
+            ++made_;
+        }
+        return slots_[i].row;
+    }
 
     // Reader: row `filled()` is filled in; the workers may take it.
     void publish() {
-        Slot& slot = slots_[filled_ % slots_.size()];
+        Slot& slot = slots_[filled_ % size_];
         slot.countsBefore = counts_;
         counts_ += slot.row.check == CountCheck::Ok;
         slot.done.store(false, std::memory_order_relaxed);
@@ -105,7 +117,7 @@ public:
     std::size_t countsWaiting() const {
         const std::size_t claimed = claimed_.load(std::memory_order_acquire);
         if (claimed >= filled_.load(std::memory_order_acquire)) return 0;
-        return counts_ - slots_[claimed % slots_.size()].countsBefore;
+        return counts_ - slots_[claimed % size_].countsBefore;
     }
     // Reader: no more rows will come (the end of the figures, or a stop).
     void finish() {
@@ -150,7 +162,7 @@ public:
     // Worker: rows [first, first + count) are counted.
     void markDone(std::size_t first, std::size_t count) {
         for (std::size_t i = first; i < first + count; ++i)
-            slots_[i % slots_.size()].done.store(true, std::memory_order_release);
+            slots_[i % size_].done.store(true, std::memory_order_release);
         // Either the reader sees the rows done or this thread sees the reader asleep.
         std::atomic_thread_fence(std::memory_order_seq_cst);
         if (readerSleeping_.load(std::memory_order_seq_cst)) {
@@ -190,7 +202,9 @@ private:
             rowsCame_.notify_one();
     }
 
-    std::vector<Slot> slots_;
+    std::size_t size_;
+    Slot* slots_;            // size_ of them, the first made_ made
+    std::size_t made_ = 0;  // by the reader only
     std::size_t counts_ = 0;  // reader: rows filled in that need a count
     std::atomic<std::size_t> filled_{0};
     std::atomic<std::size_t> claimed_{0};
@@ -318,7 +332,7 @@ CountRunReport runCounts(CountFeed& feed, CountSink& sink, const CountRunOptions
         bool moved = false;
         // Read while the window has room, a few rows at a time so that done rows go out soon.
         for (int k = 0; k < 16 && !ended && window.filled() < taken + window.size(); ++k) {
-            if (!feed.next(window.row(window.filled()))) {
+            if (!feed.next(window.nextRow())) {
                 ended = true;
                 window.finish();
                 break;

@@ -6,10 +6,12 @@
 #include <ostream>
 
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "base/TerminalProgress.h"
 #include "modes/CountMode.h"
 #include "modes/CountRunner.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
+#include "solver/FigureCheck.h"
 
 namespace kaldo {
 
@@ -56,20 +58,19 @@ private:
     std::size_t at_ = 0;
 };
 
-// Keeps the counts in order and tells how many are done.
+// Keeps the counts in order and tells how many are done; refuses the next row once told to stop.
 class CountsSink final : public CountSink {
 public:
-    CountsSink(std::vector<SolutionCount>& counts, const std::function<void(std::size_t)>& counted)
+    CountsSink(std::vector<SolutionCount>& counts, const std::function<bool(std::size_t)>& counted)
         : counts_(counts), counted_(counted) {}
     bool take(const CountRow& row) override {
         counts_.push_back(row.count);
-        if (counted_) counted_(counts_.size());
-        return true;
+        return !counted_ || counted_(counts_.size());
     }
 
 private:
     std::vector<SolutionCount>& counts_;
-    const std::function<void(std::size_t)>& counted_;
+    const std::function<bool(std::size_t)>& counted_;
 };
 
 std::string place(int level, int row, int column) {
@@ -78,8 +79,16 @@ std::string place(int level, int row, int column) {
 
 }  // namespace
 
+bool nearFiguresRuledOut(int cubes) {
+    // Half of the cubes on odd cells: the count alone decides.
+    CubeTally tally;
+    tally.cubes = cubes;
+    tally.odd = cubes / 2;
+    return cubeCountFailure(tally) == CheckFailure::CubeCount;
+}
+
 std::vector<SolutionCount> countNearVariants(const std::vector<NearVariant>& variants, int jobs,
-                                             const std::function<void(std::size_t)>& counted) {
+                                             const std::function<bool(std::size_t)>& counted) {
     std::vector<SolutionCount> counts;
     counts.reserve(variants.size());
     VariantFeed feed(variants);
@@ -170,11 +179,25 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
     LibraryFigures library;
     auto figure = std::make_unique<Grid>();
     if (!findGivenFigure(library, libraryName, typedNumber, number, *figure, messages)) return 2;
+    const int cubes = tallyCubes(*figure).cubes;
+    if (cubes == 0) {
+        messages << "kaldo: " << figureOfLibrary(number, library)
+                 << " has no cube that can move (no cubes, or too large to load)\n";
+        return 1;
+    }
+    // Every move keeps the cube count: a count the pieces cannot make up rules out every variant,
+    // however many there are, before one is made.
+    if (nearFiguresRuledOut(cubes)) {
+        messages << "kaldo: " << figureOfLibrary(number, library) << " has " << cubes
+                 << (cubes == 1 ? " cube" : " cubes")
+                 << ", a count the pieces cannot make up: no figure one cube away has a solution\n";
+        return 1;
+    }
     std::size_t moves = 0;
     const std::vector<NearVariant> variants = nearVariants(*figure, moves);
     if (moves == 0) {
         messages << "kaldo: " << figureOfLibrary(number, library)
-                 << " has no cube that can move (no cubes, or too large to load)\n";
+                 << " has no cube that can move and keep the figure in one piece within 16 on each side\n";
         return 1;
     }
 
@@ -182,7 +205,10 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
     const int total = static_cast<int>(variants.size());
     bar.draw(0, total, "counted", "", true);
     const std::vector<SolutionCount> counts = countNearVariants(
-        variants, jobs, [&](std::size_t done) { bar.draw(static_cast<int>(done), total, "counted", "", false); });
+        variants, jobs, [&](std::size_t done) {
+            bar.draw(static_cast<int>(done), total, "counted", "", false);
+            return true;
+        });
     bar.erase();
 
     const std::vector<std::size_t> solvable = solvableFewestFirst(counts);
@@ -196,11 +222,12 @@ int runNearMode(const std::string& libraryName, const std::string& typedNumber, 
         unique += one;
         table << place(v.removed.level - box.lowLevel + 1, v.removed.row - box.lowRow + 1, v.removed.column - box.lowColumn + 1)
               << '\t' << place(v.added[0] - box.lowLevel + 1, v.added[1] - box.lowRow + 1, v.added[2] - box.lowColumn + 1)
-              << '\t' << counts[i].solutions << '\t' << counts[i].distinct << '\t' << (one ? "unique" : "") << '\n';
+              << '\t' << counts[i].solutions << '\t' << counts[i].distinct << '\t' << (one ? "unique" : "") << '\n'
+              << std::flush;  // row by row: a signal that ends the program cuts no row
     }
     table.flush();
     if (!table) {
-        messages << "kaldo: cannot write the table of figure " << toUtf8(number) << "'s neighbours\n";
+        messages << "kaldo: cannot write the table of figure " << shownName(toUtf8(number)) << "'s neighbours\n";
         return 1;
     }
     messages << "kaldo: " << moves << (moves == 1 ? " move" : " moves") << " of one cube, " << variants.size()

@@ -2,27 +2,35 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <ostream>
 #include <vector>
 
 #include "base/Cp437.h"
+#include "base/ShownName.h"
+#include "library/LibraryName.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
 #include "mesh/PrintFormats.h"
 #include "model/Figure.h"
 #include "model/PieceSet.h"
 #include "modes/CountMode.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/ScreenDump.h"
+#include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
@@ -128,6 +136,20 @@ ByPiece<std::uint32_t> printColours() {
     return colours;
 }
 
+// A length in millimetres as a person writes it: three significant digits, no exponent, no
+// trailing zeros ("0.0000153", "0.1", "15").
+std::string millimetres(double value) {
+    const int decimals = value > 0 ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(value)))) : 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 30), value);
+    std::string out = text;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    return out;
+}
+
 // The bytes of the file in `format`; nothing with the reason when it cannot be made.
 std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool solved, const PrintSizes& sizes,
                                      const Camera& camera, const PictureSize& picture, const std::string& title,
@@ -135,7 +157,17 @@ std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool 
     if (format == PrintFormat::Png) return pngOf(renderFigure(meshFor(grid, solved), camera, picture.width, picture.height));
     const std::vector<PrintSolid> solids =
         buildPrintSolids(grid, solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure, sizes);
-    if (format == PrintFormat::Stl) return stlFile(solids, title);
+    if (format == PrintFormat::Stl) {
+        // A binary STL holds 32-bit floats: a gap finer than their step at the plate's size would
+        // fold faces onto their neighbours (triangles of no area).
+        const double step = stlCoordinateStep(solids);
+        if (sizes.gap > 0 && sizes.gap < step) {
+            reason = "a gap of " + millimetres(sizes.gap) + " mm is finer than an STL's numbers can hold at this size (" +
+                     millimetres(step) + " mm); give 0 or at least that";
+            return std::nullopt;
+        }
+        return stlFile(solids, title);
+    }
     if (format == PrintFormat::Obj) return objFile(solids, title);
     std::vector<ZipMember> members;
     for (PackagePart& part : threeMfParts(solids, printColours(), title)) members.push_back({part.name, std::move(part.bytes)});
@@ -145,7 +177,7 @@ std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool 
 // NAME-NUMBER (and -K for a solution), as the solutions' library would be named.
 std::string fileBase(const Chosen& chosen, int solution) {
     const std::string library = solutionsFileName(chosen.library, chosen.number);
-    std::string base = library.substr(0, library.size() - 4);  // without ".HTM"
+    std::string base = library.substr(0, library.size() - kLibraryExtension.size());
     if (solution > 0) {
         base += '-';
         base += std::to_string(solution);
@@ -153,8 +185,17 @@ std::string fileBase(const Chosen& chosen, int solution) {
     return base;
 }
 
+// "not enough memory for an 8192 × 8192 picture", said when a picture cannot be made.
+std::string notEnoughMemoryFor(const PictureSize& size) {
+    const std::string width = std::to_string(size.width);
+    // "an" before a number said with a vowel first: eight..., eleven, eighteen.
+    const bool vowel = width.front() == '8' || width == "11" || width == "18";
+    return std::string("not enough memory for ") + (vowel ? "an " : "a ") + width + " \xc3\x97 " +
+           std::to_string(size.height) + " picture";
+}
+
 std::string titleOf(const Chosen& chosen, int solution) {
-    std::string title = "figure " + toUtf8(chosen.number) + " of " + toUtf8(chosen.library) + ".HTM";
+    std::string title = "figure " + toUtf8(chosen.number) + " of " + toUtf8(libraryFileName(chosen.library));
     if (solution > 0) title = "solution " + std::to_string(solution) + " of " + title;
     return title;
 }
@@ -222,20 +263,36 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     const std::string path =
         request.out.empty() ? diskName(fileBase(chosen, request.solution) + printExtension(request.format)) : request.out;
     std::string reason;
-    const std::optional<std::string> bytes =
-        fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
-                  request.picture, titleOf(chosen, request.solution), reason);
-    if (!bytes || !writeWhole(path, *bytes, reason, chosen.source)) {
-        messages << "kaldo: cannot write " << path << ": " << reason << "\n";
+    std::optional<std::string> bytes;
+    try {
+        bytes = fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
+                          request.picture, titleOf(chosen, request.solution), reason);
+    } catch (const std::bad_alloc&) {
+        messages << "kaldo: "
+                 << (request.format == PrintFormat::Png ? notEnoughMemoryFor(request.picture)
+                                                        : "not enough memory for " + shownName(path))
+                 << "\n";
         return 1;
     }
-    messages << "kaldo: " << path << " is ready: " << titleOf(chosen, request.solution)
+    if (!bytes || !writeWhole(path, *bytes, reason, chosen.source)) {
+        messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
+        return 1;
+    }
+    messages << "kaldo: " << shownName(path) << " is ready: " << titleOf(chosen, request.solution)
              << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" : ", one solid") << "\n";
+    if (request.format != PrintFormat::Png && request.sizes.gap == 0) {
+        const std::size_t edges =
+            edgeOnlyContacts(chosen.grid, chosen.solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure);
+        if (edges > 0)
+            messages << "kaldo: warning: without a gap, cubes meet only along " << edges
+                     << (edges == 1 ? " edge, shared" : " edges, each shared")
+                     << " by four triangles (not a manifold, which some slicers refuse); --gap parts them\n";
+    }
     return 0;
 }
 
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
-                 std::ostream& steps, std::ostream& messages, bool showProgress) {
+                 std::ostream& steps, std::ostream& messages, bool showProgress, const std::function<int()>& stopSignal) {
     Chosen chosen;
     if (const int code = choose(library, number, solution, chosen, messages)) return code;
     const BuildOrder order = findBuildOrder(chosen.grid);
@@ -245,81 +302,119 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
     FigureScene scene;
     scene.camera = standardCamera(StandardView::Old);
     for (PieceLook& look : scene.pieces) look.shown = false;
-    RgbaPicture picture(size.width, size.height);
+    RgbaPicture picture;
     RenderWorkspace workspace;
     for (int k = 0; k < n; ++k) {
+        if (const int signal = stopSignal ? stopSignal() : 0) {
+            if (showProgress) messages << "\n";
+            messages << "kaldo: stopped after " << k << " of " << n << " steps\n";
+            return exitCodeForSignal(signal);
+        }
         const BuildStep& step = order.steps[static_cast<std::size_t>(k)];
         if (showProgress) messages << "\rkaldo: step " << (k + 1) << " of " << n << std::flush;
         // The pieces placed so far, and this one half a unit above its place when it comes from above.
         for (PieceLook& look : scene.pieces) look.offset = {0, 0, 0};
         scene.pieces[static_cast<std::size_t>(step.piece)].shown = true;
         if (step.fromAbove) scene.pieces[static_cast<std::size_t>(step.piece)].offset = {0, 0, 0.5};
-        renderFigure(mesh, scene, picture, workspace);
         const std::string path = base + "-step" + std::to_string(k + 1) + ".png";
         std::string reason;
-        if (!writeWhole(path, pngOf(picture), reason, chosen.source)) {
+        std::string png;
+        try {
+            if (picture.pixels.empty()) picture.resize(size.width, size.height);
+            renderFigure(mesh, scene, picture, workspace);
+            png = pngOf(picture);
+        } catch (const std::bad_alloc&) {
             if (showProgress) messages << "\n";
-            messages << "kaldo: cannot write " << path << ": " << reason << "\n";
+            messages << "kaldo: " << notEnoughMemoryFor(size) << "\n";
             return 1;
         }
-        // Where it rests: the table, or the pieces under it.
-        const Box box = boundingBox(chosen.grid);
-        bool table = false, under[kPieceCount + 1] = {};
-        for (int l = 1; l <= kGridMax; ++l)
-            for (int r = 1; r <= kGridMax; ++r)
-                for (int c = 1; c <= kGridMax; ++c) {
-                    if (chosen.grid.at(l, r, c) != step.piece) continue;
-                    if (l == box.lowLevel) table = true;
-                    const int below = l > 1 ? chosen.grid.at(l - 1, r, c) : 0;
-                    if (isPieceNumber(below) && below != step.piece) under[below] = true;
-                }
+        if (!writeWhole(path, png, reason, chosen.source)) {
+            if (showProgress) messages << "\n";
+            messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
+            return 1;
+        }
+        // Where it rests: the table, or the pieces placed before it that lie under it.
+        const bool table = step.onTable;
         std::string pieces;
         std::size_t count = 0;
         for (int j = 0; j < k; ++j) {
             const int p = order.steps[static_cast<std::size_t>(j)].piece;
-            if (!under[p]) continue;
+            if ((step.restsOn & (1u << (p - 1))) == 0) continue;
             pieces += (count == 0 ? "" : ", ") + std::to_string(p);
             ++count;
         }
         if (const auto last = pieces.rfind(", "); last != std::string::npos) pieces.replace(last, 2, " and ");
         std::string on = table ? "on the table" : "";
         if (count > 0) on += std::string(table ? " and " : "") + (count > 1 ? "on pieces " : "on piece ") + pieces;
+        // Each step's line goes out as soon as its picture is in place, so that a run ended by a
+        // signal leaves a line for every picture it wrote.
         steps << "Step " << (k + 1) << " of " << n << ": piece " << step.piece << " (" << pieceName(step.piece) << "), "
               << (step.fromAbove ? "straight down from above" : "in from the side (a piece above is in the way)")
-              << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n";
+              << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n"
+              << std::flush;
+        if (!steps) {
+            if (showProgress) messages << "\n";
+            // A reader that went away (`| head`) ends the run as it always has, without a word.
+            if (stopSignal && stopSignal() == SIGPIPE) return exitCodeForSignal(SIGPIPE);
+            messages << "kaldo: cannot write the table of steps\n";
+            return 1;
+        }
     }
     if (showProgress) messages << "\n";
-    messages << "kaldo: " << base << "-step1.png to -step" << n << ".png are ready: " << n << " steps, "
+    messages << "kaldo: " << shownName(base) << "-step1.png to -step" << n << ".png are ready: " << n << " steps, "
              << (order.valid ? "each from above onto the table or a piece placed before"
                              : std::to_string(order.broken) + " of them against the rules") << "\n";
     return 0;
 }
 
+std::string shownFigureBase(const std::string& library, const std::string& number, int solution) {
+    std::string base = solutionsFileName(library, number.empty() ? "FIGURE" : number);
+    base.resize(base.size() - 4);  // without ".HTM"
+    if (solution > 0) base.append("-").append(std::to_string(solution));
+    base.append("-3d");
+    return diskName(base);
+}
+
 std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base) {
     struct File {
-        std::string name;
+        std::string suffix;
         PrintFormat format;
         bool pieces;
     };
-    std::vector<File> files{{base + ".png", PrintFormat::Png, solved},
-                            {base + ".stl", PrintFormat::Stl, false},
-                            {base + ".obj", PrintFormat::Obj, false}};
+    std::vector<File> files{{".png", PrintFormat::Png, solved}, {".stl", PrintFormat::Stl, false},
+                            {".obj", PrintFormat::Obj, false}};
     if (solved) {
-        files.push_back({base + "-pieces.3mf", PrintFormat::ThreeMf, true});
-        files.push_back({base + "-pieces.stl", PrintFormat::Stl, true});
+        files.push_back({"-pieces.3mf", PrintFormat::ThreeMf, true});
+        files.push_back({"-pieces.stl", PrintFormat::Stl, true});
     }
+    // The first base none of whose names is taken (a link that leads nowhere counts as taken).
+    constexpr int kTries = 999;
+    std::string free;
+    for (int n = 1; n <= kTries && free.empty(); ++n) {
+        const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = false;
+        for (const File& f : files) {
+            std::error_code ec;
+            const auto status = std::filesystem::symlink_status(candidate + f.suffix, ec);
+            taken = taken || (!ec && status.type() != std::filesystem::file_type::not_found) ||
+                    (ec && ec != std::errc::no_such_file_or_directory);
+        }
+        if (!taken) free = candidate;
+    }
+    if (free.empty()) return "Nothing written: " + base + " to " + base + "-" + std::to_string(kTries) + " are taken";
     // Each file on its own: one that cannot be made (a 3MF where there is no zip library) does not
     // keep the others from being written.
     std::string written, failed;
     for (const File& f : files) {
+        const std::string name = free + f.suffix;
         std::string reason;
         const std::optional<std::string> bytes =
-            fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, base, reason);
-        if (!bytes || !writeWhole(f.name, *bytes, reason)) {
-            if (failed.empty()) failed = "not " + f.name + " (" + reason + ")";
+            fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, free, reason);
+        if (!bytes || !writeWhole(name, *bytes, reason)) {
+            if (failed.empty()) failed = "not " + name + ": " + reason;
             continue;
         }
-        written += (written.empty() ? "" : ", ") + f.name;
+        written += (written.empty() ? "" : ", ") + name;
     }
     if (written.empty()) return "Nothing written: " + failed;
     return "Written: " + written + (failed.empty() ? "" : "; " + failed);

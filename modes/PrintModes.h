@@ -4,6 +4,7 @@
 // NAME NUMBER [SOLUTION] [--size WxH]`. Both find the figure as the new-figure key does and the
 // K-th distinct solution as the all-solutions screen shows it; they work in the current folder,
 // without a window. Each file is written whole or not at all.
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -42,19 +43,29 @@ const char* printExtension(PrintFormat format);
 
 // Writes the file; one line on `messages` says what was written or why not. Returns 0 when it is
 // written, 2 when the library, the figure or the solution cannot be found or a size is out of
-// range, 1 when the figure fails the checks or the file cannot be written.
+// range, 1 when the figure fails the checks, there is no memory for it or the file cannot be
+// written.
 int runExportMode(const ExportRequest& request, std::ostream& messages);
 
 // Writes the building steps of solution `solution` (1-based) of the figure as pictures
-// NAME-NUMBER-K-step1.png, ... and one line per step on `steps` (standard output); progress goes
-// to `messages` when `showProgress`. Exit codes as for runExportMode.
+// NAME-NUMBER-K-step1.png, ... and one line per step on `steps` (standard output), each line sent
+// as soon as its picture is in place; progress goes to `messages` when `showProgress`. Exit codes
+// as for runExportMode (1 also when `steps` cannot be written or there is no memory for the
+// picture); `stopSignal`, asked before each step, stops the run with the signal's exit code.
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
-                 std::ostream& steps, std::ostream& messages, bool showProgress);
+                 std::ostream& steps, std::ostream& messages, bool showProgress,
+                 const std::function<int()>& stopSignal = {});
 
 // The files of the figure the 3D screen shows (`grid`: piece numbers when `solved`), seen by
 // `camera`: BASE.png as seen, BASE.stl and BASE.obj of the figure as one solid, and when solved
-// BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. Returns one line that says what was
-// written, or what could not be.
+// BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. A file of an earlier export is never
+// replaced: where one of these names is taken, all are BASE-2 (BASE-3, ...). Returns one line that
+// says what was written, or what could not be.
 std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base);
+
+// The 3D screen's BASE for figure `number` of library `library` (its name as typed, a folder
+// included), and for `solution` > 0 that distinct solution: NAME-NUMBER[-K]-3d beside the
+// library, named as --export names its files.
+std::string shownFigureBase(const std::string& library, const std::string& number, int solution);
 
 }  // namespace kaldo

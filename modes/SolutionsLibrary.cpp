@@ -12,6 +12,7 @@
 #include "base/Cp437.h"
 #include "base/Version.h"
 #include "library/LibraryFormat.h"
+#include "library/LibraryName.h"
 #include "model/FigureTag.h"
 #include "platform/AtomicFile.h"
 
@@ -28,7 +29,7 @@ void SolutionsLibrary::distinctSolution(const PieceLabels& solution) { solutions
 
 Grid SolutionsLibrary::solvedFigure(std::size_t index) const {
     Grid solved = figure_;
-    if (index < solutions_.size()) writeSolution(solutions_[index], solved);
+    if (index < solutions_.size()) writeSolution(solved, solutions_[index]);
     return solved;
 }
 
@@ -43,7 +44,7 @@ std::vector<std::string> figureBlockRows(const Grid& figure) {
 bool SolutionsLibrary::write(const std::string& fileName, const std::string& libraryName,
                              const std::string& figureNumber, const SolutionCount& count,
                              std::string& reason) const {
-    const std::string of = "figure " + figureNumber + " of " + libraryName + ".HTM";
+    const std::string of = "figure " + figureNumber + " of " + libraryFileName(libraryName);
     std::string text;
     auto line = [&](const std::string& s) { text += s + "\r\n"; };
     // Every line but the tags: a library or figure name must not read as a tag there.
@@ -55,12 +56,12 @@ bool SolutionsLibrary::write(const std::string& fileName, const std::string& lib
     const std::string total = std::to_string(solutions_.size());
     for (std::size_t i = 0; i < solutions_.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        line("/SOMA" + n + " Solution " + n + " of " + total);
+        line(std::string(kTagMark) + n + " Solution " + n + " of " + total);
         untagged("; Solution " + n + " of " + total + ", " + of);
         for (const std::string& row : figureBlockRows(solvedFigure(i))) line(row);
         line("---");
     }
-    line("/SOMAEND");
+    line(std::string(kEndMark));
 
     // Written to a hidden file of its own beside the target and then put in its place, so that
     // the target is whole or absent; a link is written where it leads, a folder is refused.

@@ -10,7 +10,7 @@
 
 namespace kaldo {
 
-class SolutionsLibrary final : public SolutionObserver {
+class SolutionsLibrary final : public CountObserver {
 public:
     // `keepGoing` is asked with the counts so far whether to go on; without it the count runs to
     // its end.

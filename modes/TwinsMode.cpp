@@ -7,7 +7,8 @@
 #include "base/Cp437.h"
 #include "base/TerminalProgress.h"
 #include "model/FigureShape.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
+#include "platform/FileIdentity.h"
 
 namespace kaldo {
 
@@ -24,7 +25,8 @@ struct Met {
 int runTwinsMode(const std::vector<std::string>& libraryNames, std::ostream& table, std::ostream& messages,
                  bool showProgressBar) {
     const auto start = std::chrono::steady_clock::now();
-    // Every library is opened before anything is written; a name given twice is read once.
+    // Every library is opened before anything is written; a file named twice (in another case,
+    // by another path, through a link) is read once, under the first name it was given.
     std::vector<std::unique_ptr<LibraryFigures>> libraries;
     std::vector<std::string> names;
     int total = 0;
@@ -35,7 +37,7 @@ int runTwinsMode(const std::vector<std::string>& libraryNames, std::ostream& tab
             return 2;
         }
         bool again = false;
-        for (const std::string& earlier : names) again = again || earlier == library->name();
+        for (const auto& earlier : libraries) again = again || sameFile(earlier->file(), library->file());
         if (again) continue;
         names.push_back(library->name());
         total += library->figureCount();
@@ -76,7 +78,8 @@ int runTwinsMode(const std::vector<std::string>& libraryNames, std::ostream& tab
         for (const Twin& twin : twinsOf[first])
             table << toUtf8(names[met[first].library]) << '\t' << toUtf8(met[first].number) << '\t'
                   << toUtf8(names[met[twin.figure].library]) << '\t' << toUtf8(met[twin.figure].number) << '\t'
-                  << twinTransformWord(twin.transform) << '\n';
+                  << twinTransformWord(twin.transform) << '\n'
+                  << std::flush;  // row by row: a signal that ends the program cuts no row
     table.flush();
     if (!table) {
         messages << "kaldo: cannot write the table of twins\n";

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -125,24 +126,26 @@ bool isLeftOverName(std::string_view name, std::string_view report) {
 
 int removeStaleTemporaryFiles(const std::filesystem::path& folder, std::string_view report,
                               std::chrono::seconds age) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
+    // The folder's names are read as the system gives them and only a left-over name is made a
+    // path: a folder of many files costs a comparison a name.
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
     int removed = 0;
     const auto oldest = std::chrono::system_clock::now() - age;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!isLeftOverName(name, report)) continue;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isLeftOverName(entry->d_name, report)) continue;
+        const std::filesystem::path path = folder / entry->d_name;
         struct stat info {};
         // Only a regular file of this user's (a link is never followed), untouched for `age`.
-        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
-            continue;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
         if (std::chrono::system_clock::from_time_t(info.st_mtime) > oldest) continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         // A run still writing it holds its lock.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(entry.path().c_str()) == 0) ++removed;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0) ++removed;
         ::close(fd);
     }
+    ::closedir(dir);
     return removed;
 }
 

@@ -25,6 +25,12 @@ inline constexpr FileHandle kLibraryFile = FileHandle::Library;
 inline constexpr FileHandle kSaveFile = FileHandle::Save;
 inline constexpr FileHandle kReportFile = FileHandle::Report;
 
+// Opens the file at `path` to read as openForReading does: never waits in the open (a pipe
+// without a writer, a device), and only a regular file (kNotRegularFile otherwise). Null on
+// failure, with the reason in `error`; `size`, when given, gets the file's size. Every reading of
+// a library goes through it.
+std::FILE* openRegularFile(const std::filesystem::path& path, std::string& error, std::uintmax_t* size = nullptr);
+
 // The open files by their role, each opened, read or written, and closed by its handle.
 class OpenFiles {
 public:
@@ -33,6 +39,12 @@ public:
     static constexpr std::size_t kMaxLine = LineSplitter::kMaxLine;
     // lastError() when a name to read is a folder, a device, a pipe or a socket.
     static constexpr const char* kNotRegularFile = "not a regular file";
+    // lastError() when reopenSame() finds another file, or none, under the name.
+    static constexpr const char* kReplaced = "the file was moved or replaced";
+    // lastError() when lock() finds the file locked for longer than a moment.
+    static constexpr const char* kLocked = "the file is locked by another program";
+    static constexpr int kLockTries = 150;
+    static constexpr int kLockWaitMicroseconds = 20'000;
 
     explicit OpenFiles(std::filesystem::path folder = ".");
     ~OpenFiles();
@@ -51,7 +63,25 @@ public:
     // Opening never waits. Only a regular file is opened for reading (kNotRegularFile otherwise).
     bool openForReading(FileHandle n, std::string_view name);  // a missing name also matches case-blind
     bool create(FileHandle n, std::string_view name);          // an existing file is emptied
+    bool createNew(FileHandle n, std::string_view name);       // only when nothing is there yet (a link: where it leads)
     bool append(FileHandle n, std::string_view name);          // created when missing
+    // Opens `name` again for appending under n, which is open to write and not written yet
+    // (closed here without a word to afterWriting), never creating it, and keeps it only when it
+    // is still the very file open there: not one that took its name, nor one whose name leads
+    // nowhere now (kReplaced; n is then closed).
+    bool reopenSame(FileHandle n, std::string_view name);
+    // Takes the lock on file n (open to write) until it is closed, so that two programs appending
+    // to one library never mix their blocks; waits a moment for another program's lock (kLocked
+    // when it stays). A file system without locks leaves the file unlocked.
+    bool lock(FileHandle n);
+    // Writes `bytes` to file n in one system write after what is buffered (on a file opened to
+    // append, at its end as one piece); false when writing failed.
+    bool writeAtOnce(FileHandle n, std::string_view bytes);
+    // The size of file n now; nothing when it is not open or not a regular file.
+    std::optional<std::uint64_t> sizeNow(FileHandle n);
+    // Cuts file n (open to write) back to `size` bytes; a device is left as it is. False when the
+    // file could not be cut.
+    bool cutBack(FileHandle n, std::uint64_t size);
 
     bool isOpen(FileHandle n) const;
     bool atEnd(FileHandle n);                                  // also true when n is not open
@@ -92,10 +122,14 @@ private:
         bool failed = false;
         std::filesystem::path path;
         std::uintmax_t sizeWhenOpened = 0;
+        std::uint64_t device = 0;  // the file's identity when it was opened
+        std::uint64_t inode = 0;
     };
     Slot& slot(FileHandle n);
     const Slot& slot(FileHandle n) const;
-    bool openSlot(FileHandle n, std::string_view name, const char* mode, bool writing);
+    // `more`: O_CREAT, O_EXCL for a file to write.
+    bool openSlot(FileHandle n, std::string_view name, const char* mode, bool writing, int more);
+    bool openPath(FileHandle n, const std::filesystem::path& path, const char* mode, bool writing, int more);
 
     std::filesystem::path folder_;
     std::array<Slot, kCount + 1> slots_{};

@@ -1,10 +1,13 @@
 #include "platform/ScreenDump.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
+#include <optional>
 
 #include "base/Cp437.h"
 #include "platform/AtomicFile.h"
+#include "platform/Deflate.h"
 #include "platform/Palette.h"
 
 namespace kaldo {
@@ -43,10 +46,9 @@ void chunk(std::string& out, const char* type, const std::string& body) {
 
 namespace {
 
-// A PNG of the given rows (each already led by its filter byte), in one zlib stream of stored
-// deflate blocks: nothing to compress with, and the files stay exact.
-std::string pngOf(std::uint32_t width, std::uint32_t height, char colourType, const std::string& palette,
-                  const std::string& raw) {
+// The picture data as one zlib stream of stored deflate blocks: what is written where zlib cannot
+// be loaded (the web page), exact and readable by every PNG reader, only large.
+std::string storedStream(const std::string& raw) {
     std::string z = {static_cast<char>(0x78), static_cast<char>(0x01)};
     std::size_t pos = 0;
     do {
@@ -66,6 +68,16 @@ std::string pngOf(std::uint32_t width, std::uint32_t height, char colourType, co
         b = (b + a) % 65521;
     }
     put32(z, (b << 16) | a);
+    return z;
+}
+
+// A PNG of the given rows (each already led by its filter byte), compressed by zlib where it can
+// be loaded, else in stored blocks.
+std::string pngOf(std::uint32_t width, std::uint32_t height, char colourType, const std::string& palette,
+                  const std::string& raw) {
+    std::string reason;
+    std::optional<std::string> compressed = zlibCompress(raw, reason);
+    const std::string z = compressed ? std::move(*compressed) : storedStream(raw);
 
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string header;
@@ -94,13 +106,62 @@ std::string encodePng(const Framebuffer& frame) {
     return pngOf(kScreenWidth, kScreenHeight, 3, palette, raw);  // palette colour
 }
 
+namespace {
+
+int paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+}
+
+// One row of RGBA pixels, led by the filter that makes it smallest to compress: of the five PNG
+// filters, the one whose bytes, read as signed, sum to the least in absolute value (zlib's and
+// libpng's usual choice for true colour).
+void appendFilteredRow(std::string& raw, const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes,
+                       std::array<std::string, 5>& trial) {
+    constexpr std::size_t kPixel = 4;
+    std::size_t best = 0;
+    long bestSum = -1;
+    for (std::size_t filter = 0; filter < trial.size(); ++filter) {
+        std::string& out = trial[filter];
+        out.resize(bytes);
+        long sum = 0;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const int x = row[i];
+            const int a = i >= kPixel ? row[i - kPixel] : 0;
+            const int b = above ? above[i] : 0;
+            const int c = i >= kPixel && above ? above[i - kPixel] : 0;
+            int predicted = 0;
+            switch (filter) {
+                case 1: predicted = a; break;
+                case 2: predicted = b; break;
+                case 3: predicted = (a + b) / 2; break;
+                case 4: predicted = paeth(a, b, c); break;
+                default: break;
+            }
+            const auto value = static_cast<std::uint8_t>(x - predicted);
+            out[i] = static_cast<char>(value);
+            sum += value < 128 ? value : 256 - value;
+        }
+        if (bestSum < 0 || sum < bestSum) {
+            bestSum = sum;
+            best = filter;
+        }
+    }
+    raw.push_back(static_cast<char>(best));
+    raw += trial[best];
+}
+
+}  // namespace
+
 std::string encodeRgbaPng(int width, int height, std::string_view rgba) {
     std::string raw;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     raw.reserve(static_cast<std::size_t>(height) * (rowBytes + 1));
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(rgba.data());
+    std::array<std::string, 5> trial;
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // no filter
-        raw.append(rgba.substr(static_cast<std::size_t>(y) * rowBytes, rowBytes));
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * rowBytes;
+        appendFilteredRow(raw, row, y > 0 ? row - rowBytes : nullptr, rowBytes, trial);
     }
     return pngOf(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 6, {}, raw);  // RGBA
 }

@@ -1,5 +1,6 @@
 #include "platform/ScriptDisplay.h"
 
+#include "base/ShownName.h"
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
 
@@ -34,7 +35,7 @@ Key ScriptDisplay::waitKey(ScreenSource& screen) {
                 if (!pngWritten || !writeFile(text, textBytes)) {
                     std::error_code ec;
                     if (pngWritten) std::filesystem::remove(png, ec);
-                    failure_ = "cannot write " + item.name + (pngWritten ? ".txt" : ".png");
+                    failure_ = "cannot write " + shownName(item.name + (pngWritten ? ".txt" : ".png"));
                     throw ProgramEnd{1};
                 }
                 break;

@@ -54,21 +54,27 @@ void handle(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+// The signals whose default ends the program, those of a program fault aside (the sanitizers
+// and the core file want those as they are).
+constexpr int kEnding[] = {SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
+                           SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS};
+
+// Those of them that ask for a core image of the program as it stands.
+bool leavesACoreImage(int signal) { return signal == SIGQUIT || signal == SIGABRT || signal == SIGSYS; }
+
+// One ignored from the start (nohup, a shell's trap) stays ignored.
+bool ignoredFromTheStart(int signal) {
+    struct sigaction now {};
+    return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void removeTemporaryFilesOnSignals(bool stopSignalsToo) {
-    // The signals whose default ends the program, those of a program fault aside (the sanitizers
-    // and the core file want those as they are).
-    static constexpr int kEnding[] = {SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
-                                      SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS};
-    for (const int signal : kEnding) {
-        struct sigaction now {};
-        // One ignored from the start (nohup, a shell's trap) stays ignored.
-        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
-        handle(signal, removeFilesAndEnd);
-    }
+    for (const int signal : kEnding)
+        if (!ignoredFromTheStart(signal)) handle(signal, removeFilesAndEnd);
     if (stopSignalsToo) {
         handle(SIGINT, removeFilesAndEnd);
         handle(SIGTERM, removeFilesAndEnd);
@@ -78,6 +84,12 @@ void removeTemporaryFilesOnSignals(bool stopSignalsToo) {
 void catchStopSignals() {
     handle(SIGINT, noteStopSignal);
     handle(SIGTERM, noteStopSignal);
+}
+
+void catchEndingSignalsAsStops() {
+    catchStopSignals();
+    for (const int signal : kEnding)
+        if (!leavesACoreImage(signal) && !ignoredFromTheStart(signal)) handle(signal, noteStopSignal);
 }
 
 int pendingStopSignal() { return stopSignal; }

@@ -22,10 +22,17 @@ void removeTemporaryFilesOnSignals(bool stopSignalsToo);
 // program at once.
 void catchStopSignals();
 
+// As catchStopSignals, and every other catchable signal that ends the program (SIGHUP, SIGUSR1,
+// SIGPIPE, SIGALRM and the like) is noted as a stop request too, for the modes that write a
+// table row by row: the run ends behind a whole row with the rows made so far written. Those that
+// ask for a core image (SIGQUIT, SIGABRT, SIGSYS) and any ignored from the start stay as they were.
+void catchEndingSignalsAsStops();
+
 // 0, or the signal that asked the run to stop.
 int pendingStopSignal();
 
-// The exit code of a run stopped by a signal: 130 for SIGINT, 143 for SIGTERM.
+// The exit code of a run stopped by a signal: 130 for SIGINT, 143 for SIGTERM, 128 + its number
+// for any other.
 constexpr int exitCodeForSignal(int signal) { return 128 + signal; }
 
 // Notes a temporary file that a signal ending the program must remove (at most a few at a time;

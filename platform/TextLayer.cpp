@@ -21,20 +21,20 @@ void TextLayer::locate(int row, int column) {
     column_ = std::clamp(column, 1, kTextColumns);
 }
 
-void TextLayer::putChar(std::uint8_t ch) {
-    if (column_ > kTextColumns) endLine();
-    const std::size_t i = index(row_, column_);
+inline void TextLayer::store(std::size_t i, std::uint8_t ch) {
     Cell& cell = cells_[i];
-    if (cell.written && cell.ch == ch && cell.colour == colour_ && !frame_.touched(i)) {
-        // Already on the screen as it is (or about to be): nothing to draw again.
-        ++column_;
-        return;
-    }
+    // Already on the screen as it is (or about to be): nothing to draw again.
+    if (cell.written && cell.ch == ch && cell.colour == colour_ && !frame_.touched(i)) return;
     cell = Cell{ch, colour_, true};
     if (!isDirty_[i]) {
         isDirty_[i] = true;
         dirty_[dirtyCount_++] = static_cast<std::uint16_t>(i);
     }
+}
+
+void TextLayer::putChar(std::uint8_t ch) {
+    if (column_ > kTextColumns) endLine();
+    store(index(row_, column_), ch);
     ++column_;
 }
 
@@ -53,7 +53,16 @@ void TextLayer::writeAt(int row, int column, std::string_view cp437, int colour)
 }
 
 void TextLayer::write(std::string_view cp437) {
-    for (char ch : cp437) putChar(static_cast<std::uint8_t>(ch));
+    // As putChar one after another, a row's worth at a time: the characters that fit on the
+    // cursor's row go in one run, and the row ends (or the screen scrolls) only when one more comes.
+    std::size_t next = 0;
+    while (next < cp437.size()) {
+        if (column_ > kTextColumns) endLine();
+        const std::size_t run = std::min(cp437.size() - next, static_cast<std::size_t>(kTextColumns - column_ + 1));
+        const std::size_t first = index(row_, column_);
+        for (std::size_t i = first; i < first + run; ++i) store(i, static_cast<std::uint8_t>(cp437[next++]));
+        column_ += static_cast<int>(run);
+    }
 }
 
 void TextLayer::endLine() {

@@ -55,6 +55,7 @@ private:
         return static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
     }
     void scroll();
+    void store(std::size_t i, std::uint8_t ch);  // character ch in cell i, in the colour
 
     Framebuffer& frame_;
     Cells cells_{};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/MathLibrary.h"
+
 namespace kaldo {
 
 namespace {
@@ -11,10 +13,10 @@ namespace {
 Rotation3 aboutAxis(int axis, double degrees) {
     const double a = degrees * std::numbers::pi / 180.0;
     // Quarter turns exactly, so that four of them come back to the start bit for bit.
-    double c = std::cos(a), s = std::sin(a);
-    if (std::fmod(std::abs(degrees), 90.0) == 0.0) {
-        c = std::round(c);
-        s = std::round(s);
+    double c = math::cos(a), s = math::sin(a);
+    if (math::fmod(std::abs(degrees), 90.0) == 0.0) {
+        c = math::round(c);
+        s = math::round(s);
     }
     Rotation3 m{};
     const int i = (axis + 1) % 3, j = (axis + 2) % 3;

@@ -27,10 +27,40 @@ struct Legend {
     std::vector<std::string> foot;  // lines below the rows
 };
 
-// Draws `legend` into `area` with text `scale` times the 8 x 16 font; the tiny drawings are the
-// pieces' own faces in `pieces` (a mesh of each piece, MeshScope::EachPiece) seen from the old
-// view's angle. Returns the legend's lines in words, as they stand in the picture.
-std::vector<std::string> drawLegend(RgbaPicture& picture, const PixelRect& area, const Legend& legend,
-                                    const FigureMesh& pieces, int scale, RenderWorkspace& workspace);
+// A run of text as it stands in the picture: its top left corner, `scale` times the 8 x 16 font.
+struct PlacedText {
+    int left = 0, top = 0, scale = 1;
+    std::string text;  // code page 437
+    PixelRect box() const { return {left, top, static_cast<int>(text.size()) * 8 * scale, 16 * scale}; }
+};
+
+// Where the legend's parts stand in `area`: every line of text, each row's bar, swatch and tiny
+// drawing; `bottom` is the first pixel row below the last text.
+struct LegendLayout {
+    PixelRect area;
+    int scale = 1;
+    std::vector<PlacedText> texts;  // the head's lines, one label a row, the foot's lines
+    std::size_t headTexts = 0;      // how many of them are the head's
+    struct Row {
+        PixelRect bar, swatch, drawing;  // a drawing of no width for a row of no piece
+    };
+    std::vector<Row> rows;            // as legend.rows
+    std::vector<std::string> lines;   // the legend's lines in words
+    int bottom = 0;
+};
+
+// Lays out `legend` in `area` with text `scale` times the 8 x 16 font, each paragraph broken into
+// lines that fit the area (a word too long for a line broken where it reaches the edge); rows of
+// 40 font pixels, or 28 when `compact`.
+LegendLayout layOutLegend(const PixelRect& area, const Legend& legend, int scale, bool compact);
+
+// Draws the legend as laid out; the tiny drawings are the pieces' own faces in `pieces` (a mesh of
+// each piece, MeshScope::EachPiece) seen from the old view's angle.
+void drawLegend(RgbaPicture& picture, const LegendLayout& layout, const Legend& legend, const FigureMesh& pieces,
+                RenderWorkspace& workspace);
+
+// Words of `text` in lines of at most `columns` characters (at least 1); a longer word is broken
+// after a "-", "/" or "_" where it has one, else at the edge.
+std::vector<std::string> wrappedText(const std::string& text, std::size_t columns);
 
 }  // namespace kaldo

@@ -130,24 +130,18 @@ void drawFigure(TextOutput& text, Picture& picture, const Grid& grid, bool singl
 
     // Painter's order: lower levels first, within a level the rows and columns farther back first.
     Framebuffer& frame = picture.frame();
-    for (int l = 1; l <= kGridMax; ++l) {
-        for (int r = 1; r <= kGridMax; ++r) {
-            for (int c = 1; c <= kGridMax; ++c) {
-                const int v = grid.at(l, r, c);
-                if (v == 0) continue;
-                const int x = 7 * (c - r);
-                const int y = 8 * l - 4 * r - 4 * c;
-                if (v == 9) {
-                    faces = kFigureCube;
-                } else if (isPieceNumber(v)) {
-                    faces = kPieceColours[static_cast<std::size_t>(v)];
-                }
-                // Any other value keeps the colours of the cube drawn before it.
-                if (single) faces = kFigureCube;
-                drawCube(frame, picture.pixelColumn(x), picture.pixelRow(y), faces);
-            }
+    forEachCube(grid, [&](int l, int r, int c, int v) {
+        const int x = 7 * (c - r);
+        const int y = 8 * l - 4 * r - 4 * c;
+        if (v == 9) {
+            faces = kFigureCube;
+        } else if (isPieceNumber(v)) {
+            faces = kPieceColours[static_cast<std::size_t>(v)];
         }
-    }
+        // Any other value keeps the colours of the cube drawn before it.
+        if (single) faces = kFigureCube;
+        drawCube(frame, picture.pixelColumn(x), picture.pixelRow(y), faces);
+    });
 }
 
 }  // namespace kaldo

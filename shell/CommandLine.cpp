@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "base/ShownName.h"
 #include "base/Version.h"
 #include "modes/CountMode.h"
 #include "modes/PrintModes.h"
@@ -229,7 +230,7 @@ std::optional<std::string> wholeLineFault(const CommandLine& line, const std::ve
             const Operand& operand = operandAt(option, i);
             if (operand.accepts(words[i])) continue;
             return std::string(option.text) + (option.listed ? " is " : " needs ") + operand.what + ", not \"" +
-                   words[i] + "\"";
+                   shownName(words[i]) + "\"";
         }
     }
     for (const OptionSpec& option : kOptions)
@@ -301,7 +302,7 @@ std::optional<int> readCommandLine(int argc, const char* const* argv, CommandLin
     const char* modeGiven = nullptr;
     for (int i = 1; i < argc; ++i) {
         const OptionSpec* option = findOption(argv[i]);
-        if (option == nullptr) return refuse(std::string("unknown argument ") + argv[i], true);
+        if (option == nullptr) return refuse("unknown argument " + shownName(argv[i]), true);
         if (option->name == OptionName::Help) {
             out << usageText();
             return 0;

@@ -8,7 +8,6 @@
 #include "library/FigureIndexPage.h"
 #include "library/FigureSave.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryCursor.h"
 #include "library/LibrarySelection.h"
 #include "look/LookScreen.h"
 #include "screen/Answers.h"
@@ -27,8 +26,7 @@ void chooseLibrary(Program& program) {
     TextOutput& text = program.text;
     Keyboard& keys = program.keys;
     OpenFiles& files = program.files;
-    selectLibrary(program.text, keys, files, program.figure.libraryName);
-    cursorToFile(program.libraryCursor, files, program.figure.libraryName);  // at the start
+    selectLibrary(program.text, keys, files, program.library);
     drawFrame(text);
     text.setColour(10);
     text.locate(10, 1);
@@ -80,31 +78,32 @@ void solvedColourKey(Program& program) {
 }
 
 void dispatchKey(Program& program, const Key& key) {
-    LibraryParts library = program.library();
+    FigureScreen screen = program.screen();
+    OpenLibrary& library = program.library;
+    LoadedFigure& figure = program.figure;
     if (key.isChar(keys::kEsc)) {
         quitPrompt(program);
         return;
     }
     if (key.kind != Key::Kind::Extended) return;
     switch (key.code) {
-        case keys::kF1: newFigure(library); break;
+        case keys::kF1: newFigure(screen, library, figure); break;
         case keys::kF2: solveKey(program); break;
         case keys::kF3: solvedColourKey(program); break;
         case keys::kF4: textView(program.text, program.keys, program.figure); break;
         case keys::kF5:
-            closeCursor(program.libraryCursor);  // the editor closes every file
+            program.library.close();  // the editor closes every file
             clearMainScreenKeys(program.text);   // the editor has keys of its own
             editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
                        program.outsideChange.get());
             break;
-        case keys::kF6: batchSolve(library, *program.solverTables); break;
-        case keys::kF7: nextFigure(library); break;
-        case keys::kF8: saveImage(library); break;
+        case keys::kF6: batchSolve(screen, program.files, library, figure, *program.solverTables); break;
+        case keys::kF7: nextFigure(screen, library, figure); break;
+        case keys::kF8: saveImage(screen, program.files, library, figure); break;
         case keys::kF9: {
             bool behindEnd = false;
             const std::optional<std::string> saved =
-                saveFigure(program.text, program.keys, program.files, program.libraryCursor, program.figure.libraryName,
-                           program.figure, &behindEnd);
+                saveFigure(program.text, program.keys, program.files, program.library, program.figure, &behindEnd);
             drawFrame(program.text);
             // The frame leaves the work area empty: one line says where the figure went, and one
             // more how to reach it when it went behind the end line.
@@ -121,11 +120,11 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kF10: chooseLibrary(program); break;
         case keys::kHome: turnHome(program.text, program.picture, program.figure, program.faceColours); break;
         case keys::kEnd: turnEnd(program.text, program.picture, program.figure, program.faceColours); break;
-        case keys::kShiftF1: figureIndexPage(library); break;
-        case keys::kShiftF2: allSolutionsKey(library, program.look(), program.outsideChange); break;
+        case keys::kShiftF1: figureIndexPage(screen, library, figure); break;
+        case keys::kShiftF2: allSolutionsKey(screen, program.files, library, figure, program.look(), program.outsideChange); break;
         case keys::kShiftF3: lookKey(program.look(), program.text, program.figure); break;
-        case keys::kShiftF4: nearFiguresKey(library, program.outsideChange); break;
-        case keys::kShiftF7: previousFigure(library); break;
+        case keys::kShiftF4: nearFiguresKey(screen, library.name(), figure, program.outsideChange); break;
+        case keys::kShiftF7: previousFigure(screen, library, figure); break;
         default: break;
     }
 }

@@ -1,18 +1,17 @@
 #pragma once
-// The program's state, in named parts: the console's parts, the loaded figure, the figure index
-// of its library and the library cursor, the face colours the figure is drawn in, the solver's tables, the last change
+// The program's state, in named parts: the console's parts, the loaded figure, the open library
+// (where the program stands in it, and its figure index), the face colours the figure is drawn in, the solver's tables, the last change
 // made outside the editor and the 3D screen's export. The shell hands each operation the parts
 // it uses; tests build a fresh one.
 #include <memory>
 
-#include "library/FigureIndex.h"
-#include "library/LibraryCursor.h"
-#include "library/LibraryParts.h"
+#include "library/OpenLibrary.h"
 #include "look/LookScreen.h"
 #include "model/Figure.h"
 #include "model/LoadedFigure.h"
 #include "platform/Console.h"
 #include "screen/FaceColours.h"
+#include "screen/FigureScreen.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo {
@@ -20,7 +19,7 @@ namespace kaldo {
 struct Program {
     explicit Program(Console& c)
         : text(c.text), picture(c.picture), keys(c.keys), clock(c.clock), files(c.files),
-          solverTables(std::make_unique<SolverTables>()) {}
+          library(c.files), solverTables(std::make_unique<SolverTables>()) {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -30,16 +29,15 @@ struct Program {
     const Clock& clock;
     OpenFiles& files;
     LoadedFigure figure;
-    FigureIndex figureIndex;  // of the open library, read again when its file changes
-    LibraryCursor libraryCursor;  // where next figure reads on in the library
+    OpenLibrary library;  // where the program stands in its library, and the library's figure index
     FaceColours faceColours;
     std::unique_ptr<SolverTables> solverTables;  // large: kept off the stack
     std::unique_ptr<FigureChange> outsideChange;  // the last change made outside the editor, if any
     // Set by the shell; while empty, F8 on the 3D screen says it cannot export.
     LookExport lookExport;
 
-    // The parts loading figures works on, and those of the 3D screen.
-    LibraryParts library() { return {text, picture, keys, files, figure, faceColours, figureIndex, libraryCursor}; }
+    // The parts a figure is shown on, and those of the 3D screen.
+    FigureScreen screen() { return {text, picture, keys, faceColours}; }
     LookParts look() const { return {picture, keys, clock, lookExport}; }
 };
 

@@ -4,13 +4,15 @@
 #include <system_error>
 
 #include "base/AsciiCase.h"
+#include "base/ShownName.h"
+#include "library/LibraryName.h"
 
 namespace kaldo {
 
 namespace {
 
 bool isLibraryName(const std::filesystem::path& name) {
-    return upperCase(name.extension().string()) == ".HTM";
+    return upperCase(name.extension().string()) == kLibraryExtension;
 }
 
 }  // namespace
@@ -43,8 +45,12 @@ bool prepareUserFolder(const std::filesystem::path& folder, const std::filesyste
                        std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec)) {
-        error = "cannot make the folder " + folder.string() + (ec ? ": " + ec.message() : "");
+    if (!std::filesystem::is_directory(folder)) {
+        // A name that is taken by something else is no error to the system's call: say what it is.
+        std::error_code statEc;
+        const bool taken = std::filesystem::exists(std::filesystem::symlink_status(folder, statEc));
+        error = "cannot make the folder " + shownName(folder.string()) +
+                (taken ? ": a file that is not a folder has that name" : ec ? ": " + ec.message() : "");
         return false;
     }
     for (const auto& entry : std::filesystem::directory_iterator(bundled, ec)) {

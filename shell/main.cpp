@@ -15,6 +15,7 @@
 
 #include "base/Cp437.h"
 #include "base/SafeFileName.h"
+#include "base/ShownName.h"
 #include "batch/HeadlessBatch.h"
 #include "model/PieceSet.h"
 #include "modes/CountMode.h"
@@ -39,17 +40,18 @@
 
 namespace {
 
-// F8 on the 3D screen writes the shown figure's files into the current folder, named after the
-// figure number (made safe) and "-3d": the picture as seen, the figure as one solid and, for a
-// solution, its pieces apart.
+// F8 on the 3D screen writes the shown figure's files beside its library, named as --export
+// names them and "-3d" (NAME-NUMBER[-K]-3d): the picture as seen, the figure as one solid and,
+// for a solution, its pieces apart; an earlier export's files stay.
 void allowLookExport(kaldo::Program& program) {
-    program.lookExport = [&p = std::as_const(program)](const kaldo::Grid& grid, const kaldo::Camera& camera) {
+    program.lookExport = [&p = std::as_const(program)](const kaldo::Grid& grid, const kaldo::Camera& camera,
+                                                        int solution) {
         bool solved = false;
         for (const auto& plane : grid.cells)
             for (const auto& row : plane)
                 for (const auto cell : row) solved = solved || kaldo::isPieceNumber(cell);
-        const std::string number = p.figure.figureNumber.empty() ? "FIGURE" : p.figure.figureNumber;
-        return kaldo::exportShownFigure(grid, solved, camera, kaldo::safeFileName(number) + "-3d");
+        return kaldo::exportShownFigure(grid, solved, camera,
+                                        kaldo::shownFigureBase(p.library.name(), p.figure.figureNumber, solution));
     };
 }
 
@@ -72,7 +74,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
               const std::optional<kaldo::PictureSize>& room) {
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in) {
-        std::cerr << "kaldo: cannot read the key script " << scriptPath << "\n";
+        std::cerr << "kaldo: cannot read the key script " << kaldo::shownName(scriptPath) << "\n";
         return 2;
     }
     std::stringstream buffer;
@@ -80,7 +82,7 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
     kaldo::ScriptError error;
     auto script = kaldo::parseKeyScript(buffer.str(), error);
     if (!script) {
-        std::cerr << "kaldo: " << scriptPath << ":" << error.line << ": " << error.message << "\n";
+        std::cerr << "kaldo: " << kaldo::shownName(scriptPath) << ":" << error.line << ": " << error.message << "\n";
         return 2;
     }
     kaldo::ScriptDisplay display(std::move(*script));
@@ -100,11 +102,11 @@ int runScript(const std::string& scriptPath, const std::string& screenshot, cons
         return code;
     }
     if (!screenshot.empty() && !kaldo::writeFile(screenshot, kaldo::encodePng(console.renderedFrame()))) {
-        std::cerr << "kaldo: cannot write " << screenshot << "\n";
+        std::cerr << "kaldo: cannot write " << kaldo::shownName(screenshot) << "\n";
         code = code ? code : 1;
     }
     if (!text.empty() && !kaldo::writeFile(text, kaldo::textDump(console.textLayer()))) {
-        std::cerr << "kaldo: cannot write " << text << "\n";
+        std::cerr << "kaldo: cannot write " << kaldo::shownName(text) << "\n";
         code = code ? code : 1;
     }
     return code;
@@ -119,7 +121,7 @@ bool enterUserFolder() {
     const std::filesystem::path bundled = kaldo::bundledFolder(candidates);
     if (bundled.empty()) {
         std::string where;
-        for (const auto& candidate : candidates) where += (where.empty() ? "" : ", ") + candidate.string();
+        for (const auto& candidate : candidates) where += (where.empty() ? "" : ", ") + kaldo::shownName(candidate.string());
         std::cerr << "kaldo: no bundled libraries found (looked in " << where << ")\n";
     }
     if (!kaldo::prepareUserFolder(folder, bundled, error)) {
@@ -129,7 +131,7 @@ bool enterUserFolder() {
     std::error_code ec;
     std::filesystem::current_path(folder, ec);
     if (ec) {
-        std::cerr << "kaldo: cannot work in " << folder.string() << ": " << ec.message() << "\n";
+        std::cerr << "kaldo: cannot work in " << kaldo::shownName(folder.string()) << ": " << ec.message() << "\n";
         return false;
     }
     return true;
@@ -171,7 +173,8 @@ int runExport(const kaldo::CommandLine& line) {
 int runSteps(const kaldo::CommandLine& line) {
     const int solution = line.operands.size() > 2 ? kaldo::parseSolutionNumber(line.operands[2]).value_or(1) : 1;
     return kaldo::runStepsMode(kaldo::screenName(line.operands[0]), kaldo::screenName(line.operands[1]), solution,
-                               sizeOf(line), std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+                               sizeOf(line), std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                               [] { return kaldo::pendingStopSignal(); });
 }
 
 // No mode given: the window (or the web page's canvas).
@@ -201,8 +204,10 @@ int runMode(const kaldo::CommandLine& line) {
     // A signal that ends the program removes the temporary files it writes; the window leaves
     // SIGINT and SIGTERM to the window library.
     kaldo::removeTemporaryFilesOnSignals(mode != RunMode::Window);
-    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes).
-    if (mode == RunMode::Batch || mode == RunMode::Script || mode == RunMode::Count) kaldo::catchStopSignals();
+    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes). The
+    // count's table and the steps' lines end behind a whole row on any signal that ends the program.
+    if (mode == RunMode::Batch || mode == RunMode::Script) kaldo::catchStopSignals();
+    if (mode == RunMode::Count || mode == RunMode::Steps) kaldo::catchEndingSignalsAsStops();
     const bool progress = isatty(STDERR_FILENO) == 1;
     // Names on the command line are UTF-8; the program names files as its screen does.
     const auto name = [&line](std::size_t i) { return kaldo::screenName(line.operands[i]); };

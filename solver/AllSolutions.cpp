@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "model/CubeSymmetries.h"
 #include "solver/FigureCheck.h"
 
 namespace kaldo {
@@ -28,39 +29,10 @@ using Coord = CubeOffset;
 // Pieces that are their own mirror image: all but the two twisted ones.
 constexpr bool kSelfMirror[kPieceCount + 1] = {false, true, true, true, true, false, false, true};
 
-// The 48 symmetries of the cube as signed permutations: axis a of the image is
-// sign[a] x axis perm[a] of the original. Symmetry 0 is the identity.
-struct SignedPermutation {
-    int perm[3];
-    int sign[3];
-    bool mirror;  // determinant -1
-};
-
-struct SymmetryTable {
-    SignedPermutation all[kFigureSymmetries];
-    constexpr SymmetryTable() : all{} {
-        constexpr int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-        constexpr bool oddPerm[6] = {false, true, true, false, false, true};
-        int n = 0;
-        for (int p = 0; p < 6; ++p)
-            for (int s = 0; s < 8; ++s) {
-                SignedPermutation& g = all[n++];
-                int negatives = 0;
-                for (int a = 0; a < 3; ++a) {
-                    g.perm[a] = perms[p][a];
-                    g.sign[a] = ((s >> a) & 1) ? -1 : 1;
-                    negatives += (s >> a) & 1;
-                }
-                g.mirror = (negatives % 2 == 1) != oddPerm[p];
-            }
-    }
-};
-constexpr SymmetryTable kSymmetries;
-
-Coord transform(const SignedPermutation& g, const Coord& c) {
+Coord transform(const CubeSymmetry& g, const Coord& c) {
     const int in[3] = {c.level, c.row, c.column};
     int out[3];
-    for (int a = 0; a < 3; ++a) out[a] = g.sign[a] * in[g.perm[a]];
+    for (int a = 0; a < 3; ++a) out[a] = g.sign[a] * in[g.from[a]];
     return {out[0], out[1], out[2]};
 }
 
@@ -121,7 +93,7 @@ struct AllSolutionsWorkspace {
     SolutionCount count;
     std::uint64_t steps = 0;
     bool stopped = false;
-    SolutionObserver* observer = nullptr;
+    CountObserver* observer = nullptr;
 };
 
 void AllSolutionsWorkspaceDeleter::operator()(AllSolutionsWorkspace* workspace) const { delete workspace; }
@@ -133,15 +105,7 @@ const char* checkFailureMessage(CheckFailure failure) {
 }
 
 std::optional<CheckFailure> checkFigureForCount(const Grid& figure) {
-    int cubes = 0, odd = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0) {
-                    ++cubes;
-                    odd += (l + r + c) % 2;
-                }
-    return cubeCountFailure(cubes, odd);  // the solve key's rule
+    return cubeCountFailure(tallyCubes(figure));  // the solve key's rule
 }
 
 namespace {
@@ -150,17 +114,15 @@ namespace {
 void readFigure(const Grid& figure, AllSolutionsWorkspace& w) {
     int low[3] = {kGridMax, kGridMax, kGridMax}, high[3] = {0, 0, 0};
     w.cubes = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0 && w.cubes < kAllPieceCubes) {
-                    const int at[3] = {l, r, c};
-                    for (int a = 0; a < 3; ++a) {
-                        low[a] = std::min(low[a], at[a]);
-                        high[a] = std::max(high[a], at[a]);
-                    }
-                    w.coord[w.cubes++] = {l, r, c};
-                }
+    forEachCube(figure, [&](int l, int r, int c, int) {
+        if (w.cubes >= kAllPieceCubes) return;
+        const int at[3] = {l, r, c};
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], at[a]);
+            high[a] = std::max(high[a], at[a]);
+        }
+        w.coord[w.cubes++] = {l, r, c};
+    });
     std::memset(w.cellAt, kNoCell, sizeof w.cellAt);
     for (int a = 0; a < 3; ++a) w.extent[a] = high[a] - low[a] + 1;
     for (int e = 0; e < w.cubes; ++e) {
@@ -216,12 +178,12 @@ int cubeAt(const AllSolutionsWorkspace& w, const Coord& c) {
 // The symmetries of the cube that carry the figure onto itself.
 void findSymmetries(AllSolutionsWorkspace& w) {
     w.symmetries = 0;
-    for (const SignedPermutation& g : kSymmetries.all) {
+    for (const CubeSymmetry& g : kCubeSymmetries) {
         // The image of the box starts at 0 again once moved by the extents it was flipped along.
         int shift[3];
-        for (int a = 0; a < 3; ++a) shift[a] = g.sign[a] < 0 ? w.extent[g.perm[a]] - 1 : 0;
+        for (int a = 0; a < 3; ++a) shift[a] = g.sign[a] < 0 ? w.extent[g.from[a]] - 1 : 0;
         bool keeps = true;
-        for (int a = 0; a < 3 && keeps; ++a) keeps = w.extent[g.perm[a]] == w.extent[a];
+        for (int a = 0; a < 3 && keeps; ++a) keeps = w.extent[g.from[a]] == w.extent[a];
         std::uint8_t* to = w.image[w.symmetries];
         for (int e = 0; e < w.cubes && keeps; ++e) {
             const Coord t = transform(g, w.coord[e]);
@@ -243,7 +205,7 @@ void findPlacements(AllSolutionsWorkspace& w) {
         Coord shapes[kMaxOrientations][4];
         int shapeCount = 0;
         const int n = kPieceCubes[k];
-        for (const SignedPermutation& g : kSymmetries.all) {
+        for (const CubeSymmetry& g : kCubeSymmetries) {
             if (g.mirror) continue;
             Coord s[4];
             Coord low{1 << 10, 1 << 10, 1 << 10};
@@ -461,7 +423,7 @@ NoSolutionReason noSolutionReason(const AllSolutionsWorkspace& w) {
 
 }  // namespace
 
-SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, SolutionObserver* observer) {
+SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, CountObserver* observer) {
     if (checkFigureForCount(figure)) return {};
     readFigure(figure, w);
     findSymmetries(w);
@@ -522,12 +484,11 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, So
     return w.count;
 }
 
-void writeSolution(const PieceLabels& solution, Grid& figure) {
+void writeSolution(Grid& figure, const PieceLabels& solution) {
     int e = 0;
-    for (int l = 1; l <= kGridMax; ++l)
-        for (int r = 1; r <= kGridMax; ++r)
-            for (int c = 1; c <= kGridMax; ++c)
-                if (figure.cells[l][r][c] != 0 && e < solution.cubes) figure.cells[l][r][c] = solution.piece[++e];
+    forEachCube(figure, [&](int l, int r, int c, int) {
+        if (e < solution.cubes) figure.cells[l][r][c] = solution.piece[++e];
+    });
 }
 
 int figureSymmetryCount(const Grid& figure) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/CubeSymmetries.h"
 #include "model/Figure.h"
 #include "solver/NoSolutionReason.h"
 #include "solver/Pieces.h"
@@ -20,7 +21,7 @@
 
 namespace kaldo {
 
-inline constexpr int kFigureSymmetries = 48;
+inline constexpr int kFigureSymmetries = kCubeSymmetryCount;
 
 // The message the solve key shows for a failed check.
 const char* checkFailureMessage(CheckFailure failure);
@@ -48,8 +49,9 @@ struct SolutionCount {
     NoSolutionReason why;
 };
 
-// Watches a count. Both calls come from the counting thread.
-class SolutionObserver {
+// Watches a count of every solution (a solve for the first one has its SolveObserver). Both calls
+// come from the counting thread.
+class CountObserver {
 public:
     // Every 4,096 steps of the search (well under a millisecond) with the counts so far (not
     // complete); returning false stops the count. Once more at the end of a count that ran to its
@@ -59,7 +61,7 @@ public:
     virtual void distinctSolution(const PieceLabels& solution) = 0;
 
 protected:
-    ~SolutionObserver() = default;
+    ~CountObserver() = default;
 };
 
 struct AllSolutionsWorkspace;  // the count's tables, about 70 KB; one per thread
@@ -77,10 +79,10 @@ std::optional<CheckFailure> checkFigureForCount(const Grid& figure);
 
 // Counts every solution of the figure; 0 and 0 when it fails the check. The observer may be null.
 SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& workspace,
-                                SolutionObserver* observer = nullptr);
+                                CountObserver* observer = nullptr);
 
 // Writes a solution into a figure grid holding the same cubes: each cube takes its piece number.
-void writeSolution(const PieceLabels& solution, Grid& figure);
+void writeSolution(Grid& figure, const PieceLabels& solution);
 
 // The figure's own symmetries (1 to 48, the identity among them), for tests and reports.
 int figureSymmetryCount(const Grid& figure);

@@ -7,13 +7,14 @@
 
 namespace kaldo {
 
+struct CubeTally;
 struct Figure;
 struct SolverTables;
 
-// The rule itself, for a figure of `cubes` cubes of which `oddCubes` stand on odd cells (level +
-// row + column odd): a count the pieces cannot make up (a remainder of 1 or 2 by 4, none, more
-// than 27), or more cubes of one colour than the pieces can cover.
-std::optional<CheckFailure> cubeCountFailure(int cubes, int oddCubes);
+// The rule itself, for a figure of `tally.cubes` cubes of which `tally.odd` stand on odd cells: a
+// count the pieces cannot make up (a remainder of 1 or 2 by 4, none, more than 27), or more cubes
+// of one colour than the pieces can cover.
+std::optional<CheckFailure> cubeCountFailure(const CubeTally& tally);
 
 // Reads the cell-number grid (numbered by numberCells). Sets the figure's level, row and column
 // counts to the box of its cubes, the tables' cube count with its quotient and remainder by 4 and

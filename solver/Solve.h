@@ -1,7 +1,9 @@
 #pragma once
-// The solver core: a figure in, a result out, no console. The F2 key, the batch and any count of
-// solutions run this one sequence; an observer watches it (solver/SolveObserver.h). One
-// SolverTables per solve that runs at the same time; nothing is allocated while it runs.
+// The solver core: a figure in, its first solution out, no console. The F2 key and the batch run
+// this one sequence; an observer watches it (solver/SolveObserver.h). One SolverTables per solve
+// that runs at the same time; nothing is allocated while it runs. The count of every solution
+// (solver/AllSolutions.h) does not run it: it shares the figure check's rule and the pieces, and
+// searches on its own tables.
 #include "solver/SolveObserver.h"
 
 namespace kaldo {

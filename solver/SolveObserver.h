@@ -1,7 +1,8 @@
 #pragma once
 // What the solve tells the one who watches it, and what it returns. The solve decides; an
 // observer only watches: the F2 and batch screens write the solver's lines from these events, a
-// test records them, a count over many figures ignores them. Every event has an empty default.
+// test records them, a benchmark ignores them (SilentObserver). Every event has an empty default.
+// (A count of every solution is watched by its own CountObserver, solver/AllSolutions.h.)
 #include <cstdint>
 
 #include "model/PieceSet.h"

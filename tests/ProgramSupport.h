@@ -26,48 +26,47 @@ inline SolveResult solveOnScreen(Program& p, WriteSolution write, const SolveOpt
 }
 
 inline void newFigure(Program& p) {
-    LibraryParts library = p.library();
-    newFigure(library);
+    FigureScreen screen = p.screen();
+    newFigure(screen, p.library, p.figure);
 }
 inline void nextFigure(Program& p) {
-    LibraryParts library = p.library();
-    nextFigure(library);
+    FigureScreen screen = p.screen();
+    nextFigure(screen, p.library, p.figure);
 }
-inline FigureLookup findFigure(Program& p, std::string_view tag, DescriptionSink* descriptions = nullptr) {
-    LibraryParts library = p.library();
-    return findFigure(library, tag, descriptions);
+inline LibraryStanding findFigure(Program& p, std::string_view tag, DescriptionSink* descriptions = nullptr) {
+    return findFigure(p.text, p.keys, p.library, p.figure, tag, descriptions);
 }
 inline void showLoadedFigure(Program& p, Marker marker) {
-    LibraryParts library = p.library();
-    showLoadedFigure(library, marker);
+    FigureScreen screen = p.screen();
+    showLoadedFigure(screen, p.library.name(), p.figure, marker);
 }
 inline void figureIndexPage(Program& p) {
-    LibraryParts library = p.library();
-    figureIndexPage(library);
+    FigureScreen screen = p.screen();
+    figureIndexPage(screen, p.library, p.figure);
 }
 inline void previousFigure(Program& p) {
-    LibraryParts library = p.library();
-    previousFigure(library);
+    FigureScreen screen = p.screen();
+    previousFigure(screen, p.library, p.figure);
 }
 inline void saveImage(Program& p) {
-    LibraryParts library = p.library();
-    saveImage(library);
+    FigureScreen screen = p.screen();
+    saveImage(screen, p.files, p.library, p.figure);
 }
 inline void batchSolve(Program& p) {
-    LibraryParts library = p.library();
-    batchSolve(library, *p.solverTables);
+    FigureScreen screen = p.screen();
+    batchSolve(screen, p.files, p.library, p.figure, *p.solverTables);
 }
 inline BatchResult runBatch(Program& p, const BatchOptions& options = {}) {
-    LibraryParts library = p.library();
-    return runBatch(library, *p.solverTables, options);
+    FigureScreen screen = p.screen();
+    return runBatch(screen, p.files, p.library, p.figure, *p.solverTables, options);
 }
 inline void allSolutionsKey(Program& p) {
-    LibraryParts library = p.library();
-    allSolutionsKey(library, p.look(), p.outsideChange);
+    FigureScreen screen = p.screen();
+    allSolutionsKey(screen, p.files, p.library, p.figure, p.look(), p.outsideChange);
 }
 inline bool nearFiguresKey(Program& p) {
-    LibraryParts library = p.library();
-    return nearFiguresKey(library, p.outsideChange);
+    FigureScreen screen = p.screen();
+    return nearFiguresKey(screen, p.library.name(), p.figure, p.outsideChange);
 }
 inline void enlargeView(Program& p) { enlargeView(p.text, p.picture); }
 inline void lookKey(Program& p) { lookKey(p.look(), p.text, p.figure); }

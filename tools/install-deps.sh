@@ -8,7 +8,7 @@
 #   tools/install-deps.sh --web    also what the web page needs to build (emscripten, Node)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libzip-dev)
+packages=(cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libzip-dev zlib1g-dev)
 web=0
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev dpkg-dev appstream man-db lintian)

@@ -3,7 +3,9 @@
 // all-solutions screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "TestSupport.h"
 
@@ -63,6 +65,56 @@ TEST(NearScreen, ListsTheBestVariantsLoadsOneAndTheEditorTakesItBack) {
     EXPECT_EQ(inside.find("168 moves"), std::string::npos) << inside;
     EXPECT_NE(inside.find("One cube away from SOMA8"), std::string::npos) << inside;
     EXPECT_NE(folder.read("back.txt").find("All solutions of SOMA8"), std::string::npos);
+}
+
+// Esc while the figures are counted stops the count: the best of those counted so far.
+TEST(NearScreen, EscStopsTheCountAndListsWhatWasCounted) {
+    ScratchFolder folder;
+    folder.write("CUBES.HTM", "head\r\n/SOMA8 Small cube\r\n/11/11\r\n/11/11\r\n---\r\n/SOMAEND\r\n");
+    ASSERT_EQ(test::runKaldo(folder.path(), "CUBES{Enter}{F1}8{Enter}{Shift+F4}{Busy}{Esc}{Shot stopped}{Esc}{Esc}Y{Enter}"),
+              0);
+    EXPECT_EQ(firstLines(folder.read("stopped.txt"), 9),
+              "One cube away from SOMA8\n"
+              "\n"
+              "Stopped: 1 of 5 figures counted, 1 solvable\n"
+              "\n"
+              "[1] 3 distinct of 3\n"
+              "    cube 1,1,1 to 0,1,2\n"
+              "\n"
+              "\n"
+              "\n");
+}
+
+// A cube count the pieces cannot make up (here a full 16 x 16 x 16 figure, 4,096 cubes) is said
+// at once: no variant is made or counted.
+TEST(NearScreen, ACubeCountThatRulesOutEveryVariantIsSaidAtOnce) {
+    std::string full = "/SOMAFULL\r\n";
+    for (int r = 0; r < 16; ++r) {
+        for (int l = 0; l < 16; ++l) full += "/1111111111111111";
+        full += "\r\n";
+    }
+    ScratchFolder folder;
+    folder.write("CUBES.HTM", "head\r\n" + full + "---\r\n/SOMA25\r\n/11111\r\n/11111\r\n/11111\r\n/11111\r\n/11111\r\n"
+                              "---\r\n/SOMAEND\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(test::runKaldo(folder.path(), "CUBES{Enter}{F1}FULL{Enter}{Shift+F4}{Shot full}{Esc}"
+                                            "{F1}25{Enter}{Shift+F4}{Shot square}{Esc}{Esc}Y{Enter}"),
+              0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "not said at once";
+    for (const auto& [shot, cubes] : {std::pair{"full.txt", "4096"}, std::pair{"square.txt", "25"}}) {
+        EXPECT_EQ(firstLines(folder.read(shot), 8),
+                  std::string("One cube away from SOMA") + (cubes[0] == '4' ? "FULL" : "25") +
+                      "\n"
+                      "\n"
+                      "The figure has " + cubes + " cubes, a count the\n"
+                      "pieces cannot make up: no figure one cube away\n"
+                      "has a solution.\n"
+                      "\n"
+                      "\n"
+                      "\n")
+            << shot;
+        EXPECT_NE(folder.read(shot).find("[Esc] back"), std::string::npos) << shot;
+    }
 }
 
 TEST(NearScreen, WithoutAFigureSaysSo) {

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "allsolutions/SolutionBrowser.h"
 #include "bmp/BmpWriter.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "screen/Rotation.h"
 #include "shell/MainLoop.h"

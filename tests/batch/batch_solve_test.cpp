@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "library/OpenLibrary.h"
 #include "batch/BatchSolve.h"
 #include "library/FigureSelection.h"
 #include "shell/MainLoop.h"
@@ -172,11 +173,10 @@ TEST(BatchSolve, ReportReadsBackAsALibrary) {
     auto figures = [&](const std::string& name) {
         std::vector<std::pair<std::string, std::vector<bool>>> found;
         TestProgram reader("", folder.path());
-        reader.program.figure.libraryName = name;
-        reader.console.files.openForReading(kLibraryFile, name + ".HTM");
+        EXPECT_TRUE(reader.program.library.open(name));
         for (;;) {
             nextFigure(reader.program);
-            if (reader.program.figure.lookup == FigureLookup::RanPastLast) break;
+            if (reader.program.library.lastSearch() == LibraryStanding::BehindTheEnd) break;
             const LoadedFigure& s = reader.program.figure;
             std::vector<bool> cubes;
             for (int l = 0; l < kGridSize; ++l)

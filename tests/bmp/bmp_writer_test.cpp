@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "library/OpenLibrary.h"
 #include "bmp/BmpWriter.h"
 #include "library/FigureSelection.h"
 #include "screen/FigureView.h"
@@ -299,8 +300,7 @@ TEST(BmpWriter, BatchCountsInWhite) {
     ScratchFolder folder;
     folder.write("LIB.HTM", "/SOMA1\r\n/1/1\r\n---\r\n");
     Watched w("A\n", 0, folder);
-    w.program.figure.libraryName = "LIB";
-    ASSERT_TRUE(w.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(w.program.library.open("LIB"));
     nextFigure(w.program);
     saveImage(w.program);
     EXPECT_EQ(w.display.polls, 1 + 258);
@@ -354,8 +354,7 @@ TEST(BmpWriter, BatchSavesEveryFollowingFigure) {
     ScratchFolder folder;
     writeThreeFigures(folder);
     TestProgram t("A{Enter}", folder.path());
-    t.program.figure.libraryName = "LIB";
-    ASSERT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(t.program.library.open("LIB"));
     nextFigure(t.program);
     ASSERT_EQ(t.program.figure.figureNumber, "1");
     saveImage(t.program);
@@ -369,7 +368,7 @@ TEST(BmpWriter, BatchSavesEveryFollowingFigure) {
     EXPECT_EQ(work(t, 10), "End Of File.");
     EXPECT_EQ(work(t, 11), "NO Next figure is found.");
     EXPECT_TRUE(viewIsWhite(t.console));
-    EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
+    EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(t.program.figure.grid.at(1, 1, 3), 1);  // the last figure loaded stays
 }
 
@@ -377,14 +376,14 @@ TEST(BmpWriter, BatchAfterTheEndOfTheLibraryWritesNothing) {
     ScratchFolder folder;
     writeThreeFigures(folder);
     TestProgram t("a{Enter}", folder.path());
-    t.program.figure.libraryName = "LIB";
+    ASSERT_TRUE(t.program.library.open("LIB"));
     t.program.figure.figureNumber = "3";
-    t.program.figure.lookup = FigureLookup::RanPastLast;
+    t.program.library.ranPastTheEnd();  // as next figure leaves it past the last figure
     drawFigure(t.program);
     saveImage(t.program);
     EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"LIB.HTM"}));
     EXPECT_TRUE(viewIsWhite(t.console));
-    EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
+    EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);
 }
 
 TEST(BmpWriter, FilesThatCannotBeWrittenAreReported) {
@@ -447,8 +446,7 @@ TEST(BmpWriter, BatchStopsAtAFileThatCannotBeWritten) {
     writeThreeFigures(folder);
     std::filesystem::create_directory(folder / "2.BMP");
     TestProgram t("A{Enter}", folder.path());
-    t.program.figure.libraryName = "LIB";
-    ASSERT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(t.program.library.open("LIB"));
     nextFigure(t.program);
     saveImage(t.program);
     EXPECT_EQ(folder.read("1.BMP").size(), 59902u);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,7 +16,7 @@
 #include "library/FigureIndexFile.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryCursor.h"
+#include "library/OpenLibrary.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureShape.h"
 #include "screen/Frame.h"
@@ -48,8 +51,7 @@ std::string numberedLibrary(int count) {
 struct Session {
     explicit Session(const std::string& text, const std::string& keys = "")
         : t(keys, (folder.write("LIB.HTM", text), folder.path())) {
-        t.program.figure.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+        EXPECT_TRUE(t.program.library.open("LIB"));
         drawFrame(t.console.text);
         t.display.beforeEachKey = [this] {
             auto it = checks.find(t.display.keysTyped());
@@ -58,6 +60,8 @@ struct Session {
     }
     void at(std::size_t typed, std::function<void()> check) { checks[typed] = std::move(check); }
     LoadedFigure& state() { return t.program.figure; }
+    // How the last search ended, as the open library keeps it.
+    LibraryStanding lastSearch() const { return t.program.library.lastSearch(); }
     std::string work(int r) const { return t.work(r); }
     std::string status() const { return t.status(); }
     std::vector<int> markerColumns() const { return t.markerColumns(); }
@@ -88,6 +92,8 @@ struct Session {
 // where the library file stands.
 struct Outcome {
     LoadedFigure state;
+    std::string libraryName;
+    LibraryStanding lastSearch = LibraryStanding::Found;
     std::vector<std::string> rows;
     std::vector<int> colours;
     std::vector<std::uint8_t> pixels;
@@ -97,6 +103,8 @@ struct Outcome {
     static Outcome of(TestProgram& t) {
         Outcome o;
         o.state = t.program.figure;
+        o.libraryName = t.program.library.name();
+        o.lastSearch = t.program.library.lastSearch();
         for (int r = 1; r <= 30; ++r) {
             o.rows.push_back(t.row(r));
             for (int c = 1; c <= 80; ++c) o.colours.push_back(t.colourAt(r, c));
@@ -116,14 +124,14 @@ void expectSameState(const LoadedFigure& a, const LoadedFigure& b) {
     EXPECT_EQ(a.rowCount, b.rowCount);
     EXPECT_EQ(a.columnCount, b.columnCount);
     EXPECT_EQ(a.figureNumber, b.figureNumber);
-    EXPECT_EQ(a.libraryName, b.libraryName);
-    EXPECT_EQ(a.lookup, b.lookup);
     EXPECT_EQ(a.singleColour, b.singleColour);
     EXPECT_EQ(a.solved, b.solved);
 }
 
 void expectSame(const Outcome& a, const Outcome& b) {
     expectSameState(a.state, b.state);
+    EXPECT_EQ(a.libraryName, b.libraryName);
+    EXPECT_EQ(a.lastSearch, b.lastSearch);
     EXPECT_EQ(a.rows, b.rows);
     EXPECT_EQ(a.colours, b.colours);
     EXPECT_TRUE(a.pixels == b.pixels) << "the pictures differ";
@@ -178,15 +186,13 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
         // Next figure from the start, to the end of the library.
         TestProgram t("", folder.path());
         OpenFiles& files = t.console.files;
-        t.program.figure.libraryName = lib.name;
-        ASSERT_TRUE(files.openForReading(kLibraryFile, lib.name + ".HTM"));
+        ASSERT_TRUE(t.program.library.open(lib.name));
         std::size_t i = 0;
         // The shapes of the loaded grids: the figures with an earlier twin.
         ShapeGroups shapes;
         for (;; ++i) {
-            t.program.figure.lookup = FigureLookup::Found;
             findFigure(t.program, "");
-            if (t.program.figure.lookup != FigureLookup::Found) break;
+            if (t.program.library.lastSearch() != LibraryStanding::Found) break;
             ASSERT_LT(i, entries.size());
             const FigureIndexEntry& e = entries[i];
             EXPECT_EQ(e.figureNumber(), t.program.figure.figureNumber) << i;
@@ -582,16 +588,16 @@ TEST(FigureIndexPage, WorksOnAHundredThousandFigures) {
     figureIndexPage(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "99999");
     EXPECT_EQ(s.markerColumns(), kBox2);
-    EXPECT_EQ(s.t.program.figureIndex.reads(), 1u);
+    EXPECT_EQ(s.t.program.library.index().reads(), 1u);
     nextFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "100000");
     nextFigure(s.t.program);
-    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
     // Shown again, the index is not read again; the pointer is on figure 1 after the wrap. The
     // keys are used up, which ends the program at the page.
     s.t.display.beforeEachKey = nullptr;
     EXPECT_THROW(figureIndexPage(s.t.program), ProgramEnd);
-    EXPECT_EQ(s.t.program.figureIndex.reads(), 1u);
+    EXPECT_EQ(s.t.program.library.index().reads(), 1u);
     EXPECT_EQ(s.pointerRows(), std::vector<int>{3});
     EXPECT_EQ(s.indexNumber(1), "1");
 }
@@ -602,16 +608,15 @@ TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
         SCOPED_TRACE(lib.name);
         folder.write(lib.name + ".HTM", lib.bytes);
         TestProgram t("{End}{PgUp}{Down}{PgDn}1{Backspace}9{Up}{Enter}", folder.path());
-        t.program.figure.libraryName = lib.name;
-        ASSERT_TRUE(t.console.files.openForReading(kLibraryFile, lib.name + ".HTM"));
+        ASSERT_TRUE(t.program.library.open(lib.name));
         figureIndexPage(t.program);
-        const std::size_t figures = t.program.figureIndex.size();
+        const std::size_t figures = t.program.library.index().size();
         if (figures == 0) {
             EXPECT_EQ(t.row(10).substr(0, 21), "NO figure is found in");
             continue;
         }
         // Whatever the keys reach is loaded as by its number.
-        EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
+        EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);
         EXPECT_EQ(t.row(20).substr(52, 4), "SOMA");
     }
 }
@@ -634,7 +639,7 @@ TEST(FigureIndexPage, ListsAndLoadsAFigureBehindTheEndLine) {
     });
     figureIndexPage(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "77");
-    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(s.status(), "SOMA77 in LIB.HTM");
     EXPECT_EQ(cubesInGrid(s.state().grid), 4);
 }
@@ -642,12 +647,56 @@ TEST(FigureIndexPage, ListsAndLoadsAFigureBehindTheEndLine) {
 TEST(PreviousFigure, StepsBackFromTheEndIntoTheFiguresBehindTheEndLine) {
     Session s(libraryWithASaveBehindItsEnd());
     s.loadNext(4);  // the fourth runs into "/SOMAEND": "NO Next figure is found."
-    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
     previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "77");
     EXPECT_EQ(s.status(), "SOMA77 in LIB.HTM");
     previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "3");
+}
+
+// The library became a pipe or a device between two keys: the figure index and previous figure
+// read it as next figure does, never waiting in the open for a writer nor reading a device without
+// end. Each case runs in a child process that a timer ends should it hang.
+TEST(FigureIndexPage, ALibraryThatBecameAPipeOrADeviceIsNotFoundAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+    };
+    const std::vector<Case> changes = {
+        {"a pipe", [](const std::filesystem::path& p) { mkfifo(p.c_str(), 0600); }},
+        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    struct Key {
+        const char* what;
+        std::function<void(Session&)> press;
+        int row;
+        std::string said;
+    };
+    const std::vector<Key> keys = {
+        {"Shift+F1", [](Session& s) { figureIndexPage(s.t.program); }, 10, "File (LIB) NOT found."},
+        {"Shift+F7", [](Session& s) { previousFigure(s.t.program); }, 10, "Start Of File."},
+    };
+    for (const Case& c : changes) {
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::string(c.what) + ", " + k.what);
+            Session s(numberedLibrary(3));
+            s.loadNext(2);
+            std::filesystem::remove(s.folder / "LIB.HTM");
+            c.change(s.folder / "LIB.HTM");
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                alarm(10);
+                k.press(s);
+                _exit(s.work(k.row) == k.said ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the key did not say: " << k.said;
+        }
+    }
 }
 
 // The page reads descriptions at the offsets of its index: a library replaced while the page is
@@ -674,7 +723,7 @@ TEST(FigureIndexPage, ReadsTheLibraryAgainWhenAnotherFileTakesItsName) {
         EXPECT_EQ(s.work(1), "LIB.HTM, figure 2 of 3");
     });
     figureIndexPage(s.t.program);
-    EXPECT_EQ(s.t.program.figureIndex.reads(), 2u);
+    EXPECT_EQ(s.t.program.library.index().reads(), 2u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -686,7 +735,7 @@ TEST(PreviousFigure, LoadsTheFigureBeforeAndNextFigureGoesOnFromIt) {
     s.state().singleColour = false;
     previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "3");
-    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_TRUE(s.state().singleColour);
     EXPECT_EQ(s.status(), "SOMA3 in LIB.HTM");
     EXPECT_EQ(s.markerColumns(), kNext);
@@ -714,7 +763,7 @@ TEST(PreviousFigure, AtTheFirstFigureSaysSoAndChangesNothing) {
     EXPECT_EQ(s.t.colourAt(10, 1), 12);
     EXPECT_EQ(s.t.colourAt(11, 1), 12);
     // The figure, its number, the last search's outcome and where the library stands all stay.
-    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(s.state().figureNumber, "1");
     EXPECT_EQ(s.status(), "SOMA1 in LIB.HTM");
     EXPECT_TRUE(std::equal(&grid.cells[0][0][0], &grid.cells[0][0][0] + kGridSize * kGridSize * kGridSize,
@@ -740,17 +789,18 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
         {"after a number not found", [](Session& s) {
              s.loadNext(1);
              newFigure(s.t.program);  // types 99
-             EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
+             EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
          }, "3"},
         {"after the editor closed the library", [](Session& s) {
              s.loadNext(2);
              s.t.console.files.closeAll();
-             closeCursor(s.t.program.libraryCursor);
+             s.t.program.library.close();
          }, ""},
         {"from inside the tag line of figure 3", [](Session& s) {
              s.loadNext(2);
-             s.t.console.files.seek(kLibraryFile, s.position() + 3);
-             s.t.program.libraryCursor.readFrom += 3;
+             // A reading that stopped three bytes into the tag line.
+             const std::uint64_t at = s.position() + 3;
+             s.t.program.library.readHead([at](LineSplitter* lines) { lines->seek(at); });
          }, "3"},
     };
     for (const Case& c : cases) {
@@ -765,7 +815,7 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
             EXPECT_EQ(s.state().figureNumber, "1");
         } else {
             EXPECT_EQ(s.state().figureNumber, c.expected);
-            EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+            EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
         }
     }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,8 +38,7 @@ const std::string kHeadOfLib =
 struct SaveRun {
     explicit SaveRun(const std::string& keys, const std::string& library = kLibrary) : t(keys, dir.path()) {
         dir.write("LIB.HTM", library);
-        t.program.figure.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files.openForReading(FileHandle::Library, "LIB.HTM"));
+        EXPECT_TRUE(t.program.library.open("LIB"));
         t.program.figure.figureNumber = "7";
         // Level 1: ## / #. ; level 2: #. / ..
         test::setFigure(t.program.figure, {{"##", "#."}, {"#.", ".."}});
@@ -47,7 +50,7 @@ struct SaveRun {
     // Runs the save; true when it returned by itself.
     bool run() {
         try {
-            saveFigure(t.program.text, t.program.keys, t.program.files, t.program.libraryCursor, t.program.figure.libraryName, t.program.figure);
+            saveFigure(t.program.text, t.program.keys, t.program.files, t.program.library, t.program.figure);
         } catch (const ProgramEnd&) {
             return false;
         }
@@ -147,7 +150,7 @@ TEST(FigureSave, NewFileGetsTheHeadOnceThenOnlyBlocks) {
 
     TestProgram again("out{Enter}second{Enter}", s.dir.path());  // the existing name, typed in lower case
     again.program.figure = s.t.program.figure;
-    saveFigure(again.program.text, again.program.keys, again.program.files, again.program.libraryCursor, again.program.figure.libraryName, again.program.figure);
+    saveFigure(again.program.text, again.program.keys, again.program.files, again.program.library, again.program.figure);
     EXPECT_EQ(again.program.figure.figureNumber, "SECOND");
     EXPECT_EQ(s.dir.read("OUT.HTM"), kHeadOfLib + kBlock7 + "/SOMASECOND\r\n/1./11\r\n/../1.\r\n---\r\n");
     EXPECT_FALSE(std::filesystem::exists(s.dir / "out.HTM"));
@@ -184,7 +187,7 @@ TEST(FigureSave, TheNewHeadNeverReadsAsATag) {
     };
     for (const auto& c : cases) {
         SaveRun s("OUT{Enter}{Enter}");
-        s.t.program.figure.libraryName = c.library;
+        s.t.program.library.open(c.library);
         EXPECT_TRUE(s.run());
         const std::string written = s.dir.read("OUT.HTM");
         EXPECT_EQ(written.substr(0, written.find('\n') + 1), c.head);
@@ -220,7 +223,7 @@ TEST(FigureSave, SavedBlockReadsBackToTheSameFigure) {
     while (reader.console.files.readLine(FileHandle::Library, line) && line.find("/SOMA") == std::string::npos) {
     }
     ASSERT_EQ(line, "/SOMAAB12");
-    loadFigureBlock(reader.program.text, reader.program.keys, reader.program.files, reader.program.figure, line);
+    loadFigureBlock(reader.program.text, reader.program.keys, reader.program.files.lines(kLibraryFile), reader.program.figure, line);
     const LoadedFigure& back = reader.program.figure;
     EXPECT_EQ(back.figureNumber, "AB12");
     EXPECT_EQ(back.levelCount, 3);
@@ -260,10 +263,9 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
         if (c.library.find("/SOMAEND") != std::string::npos) continue;  // never found by number there
         // The saved figure is found by its number and reads back as it was saved.
         TestProgram reader("", s.dir.path());
-        reader.program.figure.libraryName = "LIB";
-        ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+        ASSERT_TRUE(reader.program.library.open("LIB"));
         findFigure(reader.program, "7");
-        EXPECT_EQ(reader.program.figure.lookup, FigureLookup::Found);
+        EXPECT_EQ(reader.program.library.lastSearch(), LibraryStanding::Found);
         EXPECT_EQ(reader.program.figure.rowCount, saved.rowCount);
         EXPECT_EQ(0, std::memcmp(&reader.program.figure.grid, &saved.grid, sizeof saved.grid));
     }
@@ -271,8 +273,7 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
     SaveRun s("{Enter}{Enter}", "head\r\n/SOMA1\r\n/11/11\r\n/11/11");
     EXPECT_TRUE(s.run());
     TestProgram reader("", s.dir.path());
-    reader.program.figure.libraryName = "LIB";
-    ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+    ASSERT_TRUE(reader.program.library.open("LIB"));
     findFigure(reader.program, "1");
     EXPECT_EQ(reader.program.figure.rowCount, 2);
     EXPECT_EQ(reader.program.figure.levelCount, 2);
@@ -492,6 +493,166 @@ TEST(FigureSave, NewFileWhoseHeadCannotBeWrittenIsRemovedAtOnce) {
         expectRefused(s, "File too large");
     }
     EXPECT_FALSE(std::filesystem::exists(s.dir / "TINY.HTM"));
+}
+
+// The target may change while the figure name is asked (an editor saving by rename, a sync tool,
+// mv). The block goes only into the file checked at the first prompt, still under its name, or a
+// new file made only when nothing has taken the name meanwhile; otherwise nothing is saved and
+// whatever now stands under either name stays as it is.
+TEST(FigureSave, ATargetChangedAtTheFigureNamePromptGetsNothing) {
+    struct Case {
+        const char* change;
+        const char* typed;   // the target typed at the first prompt ("" the open library)
+        const char* reason;  // on the screen; "" when the block is saved
+    };
+    const Case cases[] = {
+        {"unchanged", "", ""},
+        {"replaced by rename", "", "the file was moved or replaced"},
+        {"moved", "", "the file was moved or replaced"},
+        {"removed", "", "the file was moved or replaced"},
+        {"became a pipe", "", "the file was moved or replaced"},
+        {"became a folder", "", "the file was moved or replaced"},
+        {"made by another program", "NEWLIB", "File exists"},
+    };
+    const std::string other = "head\r\n/SOMA9 another program's\r\n/1\r\n---\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::string change = c.change, typed = c.typed;
+        SaveRun s(typed + "{Enter}{Enter}{Enter}");
+        const std::filesystem::path target = s.dir / (typed.empty() ? "LIB.HTM" : typed + ".HTM");
+        bool shown = false;
+        s.t.display.beforeEachKey = [&] {
+            if (s.t.display.keysTyped() == typed.size() + 1) {  // at the figure name
+                if (change == "replaced by rename") {
+                    s.dir.write("LIB.HTM.new", other);
+                    std::filesystem::rename(s.dir / "LIB.HTM.new", target);
+                } else if (change == "moved") {
+                    std::filesystem::rename(target, s.dir / "MOVED.HTM");
+                } else if (change == "removed") {
+                    std::filesystem::remove(target);
+                } else if (change == "became a pipe") {
+                    std::filesystem::remove(target);
+                    ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+                } else if (change == "became a folder") {
+                    std::filesystem::remove(target);
+                    std::filesystem::create_directory(target);
+                } else if (change == "made by another program") {
+                    s.dir.write(typed + ".HTM", other);
+                }
+            }
+            for (int row = 22; row <= 26; ++row)
+                if (s.t.trimmedRow(row).rfind("Cannot save to ", 0) == 0) {
+                    EXPECT_EQ(s.t.trimmedRow(row + 1), c.reason);
+                    EXPECT_EQ(s.t.trimmedRow(row + 2), "Nothing was saved.");
+                    shown = true;
+                }
+        };
+        EXPECT_TRUE(s.run());
+        EXPECT_EQ(shown, std::string(c.reason) != "");
+        EXPECT_FALSE(s.anyFileOpen());
+        if (change == "unchanged") {
+            EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary + kBlock7);
+        }
+        if (change == "replaced by rename" || change == "made by another program") {
+            EXPECT_EQ(test::readFile(target), other);
+        }
+        if (change == "moved") {
+            EXPECT_EQ(s.dir.read("MOVED.HTM"), kLibrary);
+        }
+        if (change == "moved" || change == "removed") {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+        if (change == "became a pipe") {
+            EXPECT_TRUE(std::filesystem::is_fifo(target));
+        }
+        if (change == "became a folder") {
+            EXPECT_TRUE(std::filesystem::is_empty(target));
+        }
+    }
+}
+
+// Two programs saving large figures (a block of several kilobytes) into one library at once:
+// every block arrives whole, none is lost, and no line of one runs into a line of the other.
+TEST(FigureSave, TwoProgramsSavingLargeFiguresToOneLibraryNeverMixTheirBlocks) {
+    ScratchFolder dir;
+    dir.write("LIB.HTM", kLibrary);
+    constexpr int kSaves = 40;
+    std::string keys;
+    for (int i = 0; i < kSaves; ++i) keys += "{Enter}{Enter}";
+    // Both start saving when the pipe closes, so that their saves overlap.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    // Two figures of a full 16 x 16 x 16 box, one written with 1s and one with 2s.
+    auto run = [&](int value) {
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(start[1]);
+            char none = 0;
+            if (::read(start[0], &none, 1) != 0) _exit(1);
+            TestProgram t(keys, dir.path());
+            LoadedFigure& figure = t.program.figure;
+            if (!t.program.library.open("LIB")) _exit(1);
+            figure.figureNumber = "BIG" + std::to_string(value);
+            test::setBox(figure, 16, 16, 16);
+            for (auto& plane : figure.grid.cells)
+                for (auto& row : plane)
+                    for (auto& cell : row)
+                        if (cell != 0) cell = static_cast<std::int16_t>(value);
+            for (int i = 0; i < kSaves; ++i)
+                saveFigure(t.program.text, t.program.keys, t.program.files, t.program.library, figure);
+            _exit(0);
+        }
+        return child;
+    };
+    const pid_t first = run(1), second = run(2);
+    ::close(start[0]);
+    ::close(start[1]);
+    int status = 0;
+    waitpid(first, &status, 0);
+    waitpid(second, &status, 0);
+    const std::string library = dir.read("LIB.HTM");
+    std::string row(16 * 17, '1');
+    for (int l = 0; l < 16; ++l) row[static_cast<std::size_t>(l) * 17] = '/';
+    std::string block1 = "/SOMABIG1\r\n", block2 = "/SOMABIG2\r\n";
+    for (int r = 0; r < 16; ++r) {
+        block1 += row + "\r\n";
+        std::string twos = row;
+        std::replace(twos.begin(), twos.end(), '1', '2');
+        block2 += twos + "\r\n";
+    }
+    block1 += "---\r\n";
+    block2 += "---\r\n";
+    ASSERT_GT(block1.size(), 4096u);
+    // The library as written is its start, then whole blocks, one program's or the other's.
+    ASSERT_EQ(library.substr(0, kLibrary.size()), kLibrary);
+    int ones = 0, twos = 0;
+    std::size_t at = kLibrary.size();
+    while (at < library.size()) {
+        if (library.compare(at, block1.size(), block1) == 0) {
+            ++ones;
+            at += block1.size();
+        } else if (library.compare(at, block2.size(), block2) == 0) {
+            ++twos;
+            at += block2.size();
+        } else {
+            ADD_FAILURE() << "a block is cut or mixed at byte " << at;
+            break;
+        }
+    }
+    EXPECT_EQ(ones, kSaves);
+    EXPECT_EQ(twos, kSaves);
+}
+
+// A library that another program keeps locked for longer than a save takes gets nothing, and
+// says why.
+TEST(FigureSave, ALibraryLockedByAnotherProgramIsLeftAlone) {
+    SaveRun s("{Enter}{Enter}{Enter}");
+    const int other = ::open((s.dir / "LIB.HTM").c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    expectRefused(s, "the file is locked by another program\nNothing was saved.");
+    ::close(other);
+    EXPECT_EQ(s.dir.read("LIB.HTM"), kLibrary);
 }
 
 // (As root the file stays readable, and the test only shows that appending works.)

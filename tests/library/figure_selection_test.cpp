@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryCursor.h"
+#include "library/OpenLibrary.h"
 #include "screen/Frame.h"
 #include "shell/MainLoop.h"
 
@@ -17,9 +17,8 @@ namespace {
 struct Session {
     explicit Session(const std::string& text, const std::string& keys = "", bool open = true)
         : t(keys, (writeLibrary(folder, text), folder.path())) {
-        t.program.figure.libraryName = "LIB";
         if (open) {
-            EXPECT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+            EXPECT_TRUE(t.program.library.open("LIB"));
         }
         drawFrame(t.console.text);
     }
@@ -28,6 +27,8 @@ struct Session {
         return 0;
     }
     LoadedFigure& state() { return t.program.figure; }
+    // How the last search ended, as the open library keeps it.
+    LibraryStanding lastSearch() const { return t.program.library.lastSearch(); }
     std::string work(int r) const { return t.work(r); }
     std::string status() const { return t.status(); }
     std::vector<int> markerColumns() const { return t.markerColumns(); }
@@ -74,7 +75,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
     EXPECT_EQ(s.promptColours[21], 3);
 
     const LoadedFigure& st = s.state();
-    EXPECT_EQ(st.lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(st.levelCount, 2);
     EXPECT_EQ(st.rowCount, 1);
@@ -101,7 +102,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
 TEST(NewFigure, FindsAFigureByAnyPartOfATagAndUpperCasesTheAnswer) {
     Session s("<P>see /SOMA3B here</P>\n/1/1\n---\n", "3b{Enter}");
     newFigure(s.t.program);
-    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(s.state().figureNumber, "3B");
     EXPECT_EQ(s.state().levelCount, 2);
 }
@@ -111,7 +112,7 @@ TEST(NewFigure, AMissingNumberKeepsTheFigureAndNamesTheTypedNumber) {
     test::setBox(s.state(), 2, 2, 2);
     newFigure(s.t.program);
     const LoadedFigure& st = s.state();
-    EXPECT_EQ(st.lookup, FigureLookup::NotFound);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
     EXPECT_EQ(st.figureNumber, "AB");
     EXPECT_EQ(s.work(10), "The figure number AB is NOT found.");
     EXPECT_EQ(s.t.colourAt(10, 1), 12);
@@ -120,9 +121,9 @@ TEST(NewFigure, AMissingNumberKeepsTheFigureAndNamesTheTypedNumber) {
     EXPECT_EQ(st.grid.at(2, 2, 2), 1);
     // Only next figure finds the lower-case tag: first the end of the library, then the figure.
     nextFigure(s.t.program);
-    EXPECT_EQ(st.lookup, FigureLookup::RanPastLast);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
     nextFigure(s.t.program);
-    EXPECT_EQ(st.lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "ab");
     EXPECT_EQ(s.status(), "SOMAab in LIB.HTM");
 }
@@ -144,16 +145,16 @@ TEST(NewFigure, AnEmptyAnswerLoadsNothingAndEmptiesTheNumber) {
 TEST(NewFigure, FiguresBehindTheEndMarkerAreNeverFoundByNumber) {
     Session s("/SOMA1\n/1/1\n---\n<P>/SOMAEND</P>\n/SOMA7 after the end\n/2/2\n---\n", "7{Enter}END{Enter}");
     newFigure(s.t.program);
-    EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
     EXPECT_EQ(s.work(10), "The figure number 7 is NOT found.");
     // Next figure reads on behind the end marker.
     nextFigure(s.t.program);
-    EXPECT_EQ(s.state().lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(s.state().figureNumber, "7");
     EXPECT_EQ(s.state().grid.at(1, 1, 1), 2);
     // The end marker is never taken for a figure "END".
     newFigure(s.t.program);
-    EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
     EXPECT_EQ(s.work(10), "The figure number END is NOT found.");
 }
 
@@ -162,7 +163,7 @@ TEST(NewFigure, AVanishedLibraryFindsNothing) {
     s.t.console.files.closeAll();
     std::filesystem::remove(s.folder / "LIB.HTM");
     newFigure(s.t.program);
-    EXPECT_EQ(s.state().lookup, FigureLookup::NotFound);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
     EXPECT_EQ(s.work(10), "The figure number 1 is NOT found.");
 }
 
@@ -171,7 +172,7 @@ TEST(NextFigure, RightAfterChoosingALibraryLoadsItsFirstFigure) {
     chooseLibrary(s.t.program);
     nextFigure(s.t.program);
     const LoadedFigure& st = s.state();
-    EXPECT_EQ(st.lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(st.singleColour, 1);
     EXPECT_EQ(s.work(1), " Ten: two cubes");
@@ -187,7 +188,7 @@ TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
     nextFigure(s.t.program);
     EXPECT_EQ(st.figureNumber, "1");
     nextFigure(s.t.program);
-    EXPECT_EQ(st.lookup, FigureLookup::RanPastLast);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
     EXPECT_EQ(st.figureNumber, "");
     EXPECT_EQ(s.work(10), "End Of File.");
     EXPECT_EQ(s.work(11), "NO Next figure is found.");
@@ -198,7 +199,7 @@ TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
     EXPECT_EQ(st.grid.at(1, 1, 1), 1);
     EXPECT_EQ(st.grid.at(2, 1, 1), 1);
     nextFigure(s.t.program);
-    EXPECT_EQ(st.lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(s.work(10), "");
 }
@@ -207,9 +208,9 @@ TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
     Session s(kTenBeforeOne);
     nextFigure(s.t.program);
     s.t.console.files.closeAll();  // as the figure save and the editor do
-    closeCursor(s.t.program.libraryCursor);
+    s.t.program.library.close();
     nextFigure(s.t.program);
-    EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
     EXPECT_EQ(s.work(10), "End Of File.");
     EXPECT_TRUE(s.t.console.files.isOpen(kLibraryFile));
     nextFigure(s.t.program);
@@ -217,11 +218,11 @@ TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
 
     // A library that has gone away keeps reporting its end.
     s.t.console.files.closeAll();
-    closeCursor(s.t.program.libraryCursor);
+    s.t.program.library.close();
     std::filesystem::remove(s.folder / "LIB.HTM");
     for (int k = 0; k < 2; ++k) {
         nextFigure(s.t.program);
-        EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast);
+        EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
         EXPECT_FALSE(s.t.console.files.isOpen(kLibraryFile));
     }
 }
@@ -234,7 +235,7 @@ TEST(NextFigure, AnOversizedFigureIsRefusedAndTheNextOneFollows) {
     test::setBox(s.state(), 2, 2, 2);
     nextFigure(s.t.program);
     const LoadedFigure& st = s.state();
-    EXPECT_EQ(st.lookup, FigureLookup::Found);
+    EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "20");
     EXPECT_FALSE(st.figureLoaded());
     EXPECT_EQ(s.work(10), "The figure 20 is too large to load:");
@@ -249,14 +250,12 @@ TEST(StatusLine, StaysInsideItsColumns) {
     Session s("");
     LoadedFigure& st = s.state();
     st.figureNumber = "1234567";
-    st.libraryName = "MYLIB";
-    writeStatusLine(s.t.program.text, s.t.program.figure);
+    writeStatusLine(s.t.program.text, s.t.program.figure, "MYLIB");
     EXPECT_EQ(s.status(), "SOMA1234567 in MYLIB.HTM");
     st.figureNumber = "1";
-    writeStatusLine(s.t.program.text, s.t.program.figure);
+    writeStatusLine(s.t.program.text, s.t.program.figure, "MYLIB");
     EXPECT_EQ(s.status(), "SOMA1 in MYLIB.HTM");  // the longer line before is blanked
-    st.libraryName = "AVERYLONGLIBRARYNAME";
-    writeStatusLine(s.t.program.text, s.t.program.figure);
+    writeStatusLine(s.t.program.text, s.t.program.figure, "AVERYLONGLIBRARYNAME");
     EXPECT_EQ(s.status(), std::string("SOMA1 in AVERYLONGLIBRARYNAME.HTM").substr(0, 27));
     EXPECT_EQ(s.t.row(21), std::string(80, ' '));
     EXPECT_EQ(s.t.colourAt(20, 79), 14);
@@ -288,8 +287,8 @@ TEST(NextFigure, StepsThroughRandomLibrariesWithoutLeavingTheGrid) {
                     ASSERT_EQ(st.grid.at(a, 0, b), 0);
                     ASSERT_EQ(st.grid.at(a, b, 0), 0);
                 }
-        } while (s.state().lookup != FigureLookup::RanPastLast && steps < 5000);
-        EXPECT_EQ(s.state().lookup, FigureLookup::RanPastLast) << "input " << k;
+        } while (s.lastSearch() != LibraryStanding::BehindTheEnd && steps < 5000);
+        EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd) << "input " << k;
     }
 }
 

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ProgramSupport.h"
 #include "TestSupport.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
-#include "library/LibraryParts.h"
+#include "library/OpenLibrary.h"
 #include "shell/MainLoop.h"
 
 namespace kaldo {
@@ -249,22 +250,20 @@ TEST(LibraryCursor, NextAndPreviousFigureStepFromTheFigureLoadedNotFromTheFile) 
         ScratchFolder folder;
         folder.write("LIB.HTM", kFigures);
         TestProgram t("", folder.path());
-        t.program.figure.libraryName = "LIB";
-        ASSERT_TRUE(t.program.files.openForReading(kLibraryFile, "LIB.HTM"));
-        LibraryParts library = t.program.library();
-        nextFigure(library);
-        nextFigure(library);
+        ASSERT_TRUE(t.program.library.open("LIB"));
+        nextFigure(t.program);
+        nextFigure(t.program);
         ASSERT_EQ(t.program.figure.figureNumber, "2");
         std::string line;
         for (int k = 0; k < 4; ++k) ASSERT_TRUE(t.program.files.readLine(kLibraryFile, line));  // past figure 3
         if (back) {
-            previousFigure(library);
+            previousFigure(t.program);
             EXPECT_EQ(t.program.figure.figureNumber, "1");
         } else {
-            nextFigure(library);
+            nextFigure(t.program);
             EXPECT_EQ(t.program.figure.figureNumber, "3");
         }
-        EXPECT_EQ(t.program.figure.lookup, FigureLookup::Found);
+        EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "TestSupport.h"
 #include "library/FigureSelection.h"
 #include "library/LibraryFormat.h"
+#include "library/OpenLibrary.h"
+#include "model/FigureTag.h"
 
 namespace kaldo {
 namespace {
@@ -15,15 +17,15 @@ namespace {
 struct Library {
     explicit Library(const std::string& text, const std::string& keys = "") : t(keys, folder.path()) {
         folder.write("LIB.HTM", text);
-        t.program.figure.libraryName = "LIB";
-        EXPECT_TRUE(t.console.files.openForReading(kLibraryFile, "LIB.HTM"));
+        EXPECT_TRUE(t.program.library.open("LIB"));
         drawFrame(t.console.text);
     }
     // Reads the first line as the tag line and loads the block behind it.
     LoadedFigure& load(DescriptionSink* descriptions = nullptr) {
         std::string tag;
         EXPECT_TRUE(t.console.files.readLine(kLibraryFile, tag));
-        loadFigureBlock(t.program.text, t.program.keys, t.program.files, t.program.figure, tag, descriptions);
+        loadFigureBlock(t.program.text, t.program.keys, t.program.files.lines(kLibraryFile), t.program.figure, tag,
+                        descriptions);
         return t.program.figure;
     }
     std::string work(int r) const { return t.work(r); }
@@ -75,6 +77,32 @@ TEST(FigureNumber, TakesUpToSevenCharactersCutBeforeTheFirstBlank) {
         {"/soma3", ""},
     };
     for (const auto& [line, number] : cases) EXPECT_EQ(figureNumberFromTag(line), number) << line;
+}
+
+// Every reader tells a tag line and the end line alike: the end line holds the tag mark too, and
+// wins wherever its mark stands on the line.
+TEST(TagLines, TheEndLineIsNoTagAndATagMarkAnywhereMakesOne) {
+    struct Case {
+        const char* line;
+        bool end, mark, tag;
+    };
+    const Case cases[] = {
+        {"/SOMA13", false, true, true},
+        {"<P>/SOMA13 cube", false, true, true},
+        {"/SOMAEND", true, true, false},
+        {"  text /SOMAEND text", true, true, false},
+        {"/SOMA/SOMAEND", true, true, false},
+        {"/SOMEND", false, false, false},
+        {"/soma13", false, false, false},
+        {"_SOMA13", false, false, false},
+        {"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isEndLine(c.line), c.end) << c.line;
+        EXPECT_EQ(hasTagMark(c.line), c.mark) << c.line;
+        EXPECT_EQ(isTagLine(c.line), c.tag) << c.line;
+        EXPECT_FALSE(hasTagMark(withoutTag(c.line))) << c.line;
+    }
 }
 
 TEST(FigureBlock, ReadsTheCubeWithItsDescription) {
@@ -288,11 +316,10 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
         ASSERT_TRUE(files.close(kSaveFile));
 
         test::TestProgram reader("", folder.path());
-        ASSERT_TRUE(reader.console.files.openForReading(kLibraryFile, "LIB.HTM"));
-        reader.program.figure.libraryName = "LIB";
+        ASSERT_TRUE(reader.program.library.open("LIB"));
         findFigure(reader.program, "");
         const LoadedFigure& back = reader.program.figure;
-        ASSERT_EQ(back.lookup, FigureLookup::Found);
+        ASSERT_EQ(reader.program.library.lastSearch(), LibraryStanding::Found);
         EXPECT_EQ(back.figureNumber, "12AB");
         EXPECT_EQ(back.levelCount, levels);
         EXPECT_EQ(back.rowCount, rows);
@@ -307,7 +334,8 @@ std::vector<std::string> listing(const std::string& text) {
     // Any earlier reading position is lost: the listing reads the library from its start.
     lib.nextLine();
     lib.t.console.text.locate(3, 1);
-    headListing(lib.t.program.text, lib.t.program.files, lib.t.program.figure.libraryName);
+    OpenLibrary& open = lib.t.program.library;
+    open.readHead([&](LineSplitter* lines) { headListing(lib.t.program.text, lines, open.fileName()); });
     std::vector<std::string> rows;
     for (int r = 3; r < lib.t.console.text.cursorRow(); ++r) rows.push_back(lib.work(r));
     return rows;
@@ -353,14 +381,26 @@ TEST(HeadListing, SkipsHtmlSectionsAndListsTheLineAfterThemUntested) {
     EXPECT_EQ(listing("a\n<HTML>\n</HTML>"), (std::vector<std::string>{kCredit, "a"}));
 }
 
+// The lines are read and chosen without a screen; the listing prints just those.
+TEST(HeadListing, TheLinesAreChosenWithoutAScreen) {
+    const std::string text = "one\r\n<!-- no -->\r\n" + std::string(60, 'z') + "\r\n/SOMA1\r\n/1/1\r\n";
+    LineSplitter lines{std::string_view(text)};
+    const std::vector<std::string> chosen = headLines(&lines, "LIB.HTM");
+    EXPECT_EQ(chosen, (std::vector<std::string>{kCredit, "one", std::string(50, 'z')}));
+    EXPECT_EQ(listing(text), chosen);
+    // A library that cannot be read has the credit line only.
+    EXPECT_EQ(headLines(nullptr, "LIB.HTM"), (std::vector<std::string>{kCredit}));
+}
+
 TEST(HeadListing, ListsTheShippedLibraryHead) {
     test::ScratchFolder folder;
     std::filesystem::copy_file(KALDO_SOURCE_DIR "/figures/SFIGBASE.HTM", folder / "SFIGBASE.HTM");
     test::TestProgram t("", folder.path());
-    t.program.figure.libraryName = "SFIGBASE";
+    ASSERT_TRUE(t.program.library.open("SFIGBASE"));
     drawFrame(t.console.text);
     t.console.text.locate(3, 1);
-    headListing(t.program.text, t.program.files, t.program.figure.libraryName);
+    OpenLibrary& open = t.program.library;
+    open.readHead([&](LineSplitter* lines) { headListing(t.program.text, lines, open.fileName()); });
     EXPECT_EQ(t.trimmedRow(3), "KALDO V1.00: the figures of SFIGBASE.HTM");
     EXPECT_EQ(t.trimmedRow(4), "KALDO figure library SFIGBASE");
     EXPECT_LE(t.console.text.cursorRow(), 23);
@@ -376,9 +416,8 @@ int loadEveryBlock(const std::string& text) {
     LoadedFigure& s = lib.t.program.figure;
     int loaded = 0;
     for (;;) {
-        s.lookup = FigureLookup::Found;
         findFigure(lib.t.program, "");
-        if (s.lookup != FigureLookup::Found) break;
+        if (lib.t.program.library.lastSearch() != LibraryStanding::Found) break;
         ++loaded;
         if (loaded < 1000 || loaded % 1000 == 0) {
             EXPECT_TRUE(bordersEmpty(s.grid));
@@ -400,7 +439,7 @@ TEST(HostileLibrary, AHundredThousandFiguresLoadOneAfterAnother) {
     // And the last one by number.
     Library lib(text);
     findFigure(lib.t.program, "100000");
-    EXPECT_EQ(lib.t.program.figure.lookup, FigureLookup::Found);
+    EXPECT_EQ(lib.t.program.library.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(lib.t.program.figure.figureNumber, "100000");
 }
 

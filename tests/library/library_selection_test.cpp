@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "library/LibrarySelection.h"
+#include "library/OpenLibrary.h"
 #include "platform/ScriptDisplay.h"
 
 namespace kaldo {
@@ -66,9 +67,9 @@ TEST(LibraryPrompt, ListsAFileThatArrivesWhileTheNameIsTypedAndKeepsWhatWasTyped
         folder.write("NOSOL.HTM", "no figures\r\n");
         ArrivingFileDisplay display(c.keys, folder, c.before);
         Console console(display, folder.path());
-        std::string name;
-        selectLibrary(console.text, console.keys, console.files, name);
-        EXPECT_EQ(name, c.opened);
+        OpenLibrary library(console.files);
+        selectLibrary(console.text, console.keys, console.files, library);
+        EXPECT_EQ(library.name(), c.opened);
         EXPECT_TRUE(console.files.isOpen(kLibraryFile));
         // Drawn again with the new file listed.
         EXPECT_NE(display.shown.find("ARRIVED.HTM"), std::string::npos) << display.shown;
@@ -84,9 +85,9 @@ TEST(LibraryPrompt, RedrawnScreenIsTheFreshOnesWithTheTypedKeys) {
     ArrivingFileDisplay late("ARR", arriving, 3);
     ArrivingFileDisplay never("ARR", fresh, 99);
     Console lateConsole(late, arriving.path()), freshConsole(never, fresh.path());
-    std::string name;
-    EXPECT_THROW(selectLibrary(lateConsole.text, lateConsole.keys, lateConsole.files, name), ProgramEnd);
-    EXPECT_THROW(selectLibrary(freshConsole.text, freshConsole.keys, freshConsole.files, name), ProgramEnd);
+    OpenLibrary lateLibrary(lateConsole.files), freshLibrary(freshConsole.files);
+    EXPECT_THROW(selectLibrary(lateConsole.text, lateConsole.keys, lateConsole.files, lateLibrary), ProgramEnd);
+    EXPECT_THROW(selectLibrary(freshConsole.text, freshConsole.keys, freshConsole.files, freshLibrary), ProgramEnd);
     const std::string shown = screenText(lateConsole);
     EXPECT_EQ(shown, screenText(freshConsole));
     EXPECT_NE(shown.find("Filename to use: SFIGBASE.HTM:  ARR"), std::string::npos) << shown;
@@ -125,8 +126,8 @@ TEST(LibraryPrompt, FreeBytesAreTheRoomWhereTheFolderIsKeptOrLeftOutWhenUnknown)
         folder.write("NOSOL.HTM", "no figures\r\n");
         KeptElsewhereDisplay display("", c.room);
         Console console(display, folder.path());
-        std::string name;
-        EXPECT_THROW(selectLibrary(console.text, console.keys, console.files, name), ProgramEnd);
+        OpenLibrary library(console.files);
+        EXPECT_THROW(selectLibrary(console.text, console.keys, console.files, library), ProgramEnd);
         auto row = [&](int r) {
             std::string text = toUtf8(console.textLayer().rowText(r));
             while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -1,6 +1,6 @@
 // The build order over every distinct solution of the cube and of the figures of COUNTS.HTM:
 // each order checked here against the cells (a permutation of the pieces; each step's two rules
-// worked out from the cubes placed before it), "no valid order" confirmed by a search of its own,
+// and what it rests on worked out from the cubes placed before it), "no valid order" confirmed by a search of its own,
 // and the least broken rules confirmed by trying every order where there are few solutions.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "mesh/BuildOrder.h"
 #include "model/Figure.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/SolutionsLibrary.h"
 #include "solver/AllSolutions.h"
 
@@ -112,6 +112,19 @@ bool checkOrder(const Grid& solved, bool tryEveryOrder) {
         EXPECT_EQ(step.fromAbove, rules.fromAbove) << "piece " << step.piece;
         EXPECT_EQ(step.rests, rules.rests) << "piece " << step.piece;
         EXPECT_EQ(step.needsHand(), !rules.rests);
+        // What it rests on: the table (the lowest level), and the earlier pieces right under it.
+        int lowest = kGridMax;
+        for (const auto& [p, cells] : pieces)
+            for (const Cell& c : cells) lowest = std::min(lowest, c[0]);
+        bool onTable = false;
+        unsigned restsOn = 0;
+        for (const Cell& c : pieces.at(step.piece)) {
+            onTable = onTable || c[0] == lowest;
+            if (placed.count({c[0] - 1, c[1], c[2]})) restsOn |= 1u << (solved.at(c[0] - 1, c[1], c[2]) - 1);
+        }
+        EXPECT_EQ(step.onTable, onTable) << "piece " << step.piece;
+        EXPECT_EQ(step.restsOn, restsOn) << "piece " << step.piece;
+        EXPECT_EQ(step.rests, onTable || restsOn != 0) << "piece " << step.piece;
         broken.first += rules.fromAbove ? 0 : 1;
         broken.second += rules.rests ? 0 : 1;
         for (const Cell& c : pieces.at(step.piece)) placed.insert(c);

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -206,6 +207,47 @@ TEST(PrintFormats, ObjReadsBackAsTheSameSolids) {
             EXPECT_EQ(read[i].vertices, solids[i].vertices) << "numbers that read back exactly";
             EXPECT_EQ(read[i].triangles, solids[i].triangles);
         }
+    }
+}
+
+// The facets of a binary STL whose corners, as written, enclose no area.
+std::size_t degenerateFacets(const std::string& stl) {
+    std::uint32_t count = 0;
+    std::memcpy(&count, stl.data() + 80, 4);
+    std::size_t flat = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        float f[12];
+        std::memcpy(f, stl.data() + 84 + 50 * i, sizeof f);
+        const double ux = f[6] - f[3], uy = f[7] - f[4], uz = f[8] - f[5];
+        const double wx = f[9] - f[3], wy = f[10] - f[4], wz = f[11] - f[5];
+        const double cx = uy * wz - uz * wy, cy = uz * wx - ux * wz, cz = ux * wy - uy * wx;
+        flat += cx == 0 && cy == 0 && cz == 0;
+    }
+    return flat;
+}
+
+// A gap at the step of the STL's floats at the solids' size (or more) leaves every facet an area;
+// a finer one (as 0.000001 mm at a 15 mm unit, 0.0001 mm at 1,000 mm) folds some flat, which is
+// why the export refuses a gap under that step.
+TEST(PrintFormats, AGapUnderTheFloatStepWouldFoldFacetsFlat) {
+    const PrintCase& cube = kPrintFigures.front();
+    for (const PrintLayout layout : {PrintLayout::WholeFigure, PrintLayout::PiecesApart})
+        for (const double unit : {1.0, 15.0, 100.0, 1000.0}) {
+            SCOPED_TRACE(std::to_string(unit) + (layout == PrintLayout::WholeFigure ? " whole" : " apart"));
+            const double step = stlCoordinateStep(solidsOf(cube, layout, {unit, 0}));
+            ASSERT_GT(step, 0);
+            EXPECT_LT(step, unit * 1e-5);
+            for (const double gap : {step, 2 * step, 3 * step}) {
+                const std::vector<PrintSolid> solids = solidsOf(cube, layout, {unit, gap});
+                EXPECT_EQ(stlCoordinateStep(solids), step);
+                EXPECT_EQ(degenerateFacets(stlFile(solids, "t")), 0u) << gap;
+            }
+        }
+    for (const auto& [unit, gap] : {std::pair{15.0, 0.000001}, std::pair{1000.0, 0.0001}}) {
+        SCOPED_TRACE(std::to_string(unit) + " " + std::to_string(gap));
+        const std::vector<PrintSolid> solids = solidsOf(cube, PrintLayout::PiecesApart, {unit, gap});
+        EXPECT_GT(degenerateFacets(stlFile(solids, "t")), 0u);
+        EXPECT_GT(stlCoordinateStep(solids), gap);
     }
 }
 

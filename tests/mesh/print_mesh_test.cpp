@@ -209,5 +209,31 @@ TEST(PrintMesh, SizesThatCannotBePrintedAreNamed) {
     }
 }
 
+// The edges where cubes of one solid meet only along that edge: counted for the figure as one
+// solid and for each piece apart (cubes of two pieces are two solids).
+TEST(PrintMesh, EdgesWhereCubesMeetOnlyAlongThemAreCounted) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::string>> levels;
+        std::size_t whole, apart;
+    } cases[] = {
+        {"two pieces along an edge", {{"1.", ".2"}}, 1, 0},
+        {"a ring joined along two edges", {{"11.", "1.2", ".22"}}, 2, 0},
+        {"one piece along an edge across two levels", {{"1.", ".."}, {".1", ".."}}, 1, 1},
+        {"an edge along the rows", {{"1.", ".."}, {"..", "1."}}, 1, 1},
+        {"a corner only", {{"1.", ".."}, {"..", ".2"}}, 0, 0},
+        {"three around the edge", {{"11", "1."}}, 0, 0},
+        {"the solved cube", kPrintFigures.front().levels, 0, 0},
+        {"a wall at the grid's far side", {{"...............1", "..............1."}}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Figure f;
+        setFigure(f, c.levels);
+        EXPECT_EQ(edgeOnlyContacts(f.grid, PrintLayout::WholeFigure), c.whole);
+        EXPECT_EQ(edgeOnlyContacts(f.grid, PrintLayout::PiecesApart), c.apart);
+    }
+}
+
 }  // namespace
 }  // namespace kaldo::test

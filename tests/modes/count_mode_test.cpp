@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 #include "modes/CountMode.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo {
@@ -250,7 +250,8 @@ std::string manyCubes(int figures) {
     return library;
 }
 
-// SIGINT or SIGTERM stops the count behind a whole row and says how many were written.
+// SIGINT, SIGTERM or any other signal that would end the program stops the count behind a whole
+// row and says how many were written.
 TEST(CountMode, ASignalStopsBehindAWholeRow) {
     ScratchFolder folder;
     folder.write("MANY.HTM", manyCubes(50000));
@@ -258,7 +259,9 @@ TEST(CountMode, ASignalStopsBehindAWholeRow) {
         const char* signal;
         int code;
     };
-    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}, Case{"HUP", 129}, Case{"USR1", 138}, Case{"USR2", 140},
+                         Case{"PIPE", 141}, Case{"ALRM", 142}}) {
+        SCOPED_TRACE(c.signal);
         const std::string command = "cd '" + folder.path().string() + "' && ('" KALDO_BINARY
                                     "' --count MANY --jobs 2 >table.tsv 2>stderr.txt & pid=$!; sleep 0.5; kill -" +
                                     c.signal + " $pid; wait $pid)";
@@ -294,6 +297,43 @@ TEST(CountMode, AFullOrClosedOutputGivesExitCode1) {
         EXPECT_EQ(WEXITSTATUS(status), 1) << redirect;
         EXPECT_EQ(folder.read("stderr.txt"), "kaldo: cannot write the table of MANY.HTM\n") << redirect;
     }
+}
+
+// A signal that ends the count at once (one that asks for a core image, or SIGKILL) leaves whole
+// rows only: the table goes out a few whole rows at a time.
+TEST(CountMode, ASignalThatEndsItAtOnceLeavesOnlyWholeRows) {
+    ScratchFolder folder;
+    folder.write("MANY.HTM", manyCubes(50000));
+    for (const char* signal : {"KILL", "ABRT", "SYS"}) {
+        SCOPED_TRACE(signal);
+        const std::string command = "cd '" + folder.path().string() + "' && (ulimit -c 0; '" KALDO_BINARY
+                                    "' --count MANY --jobs 2 >table.tsv 2>/dev/null & pid=$!; sleep 0.7; kill -" +
+                                    std::string(signal) + " $pid; wait $pid)";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_GT(WEXITSTATUS(status), 128) << "the count ended before the signal";
+        const std::string table = folder.read("table.tsv");
+        const std::vector<std::string> rows = lines(table);
+        ASSERT_GT(table.size(), 8192u) << "too few rows to show a cut";
+        EXPECT_EQ(table.back(), '\n');
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const std::vector<std::string> cells = fields(rows[i]);
+            ASSERT_EQ(cells.size(), 11u) << rows[i];
+            EXPECT_EQ(cells[0], std::to_string(i));
+        }
+    }
+}
+
+// A reader that goes away (`| head`) ends the count as a broken pipe always has: no word, the
+// signal's exit code.
+TEST(CountMode, AReaderThatGoesAwayEndsItWithoutAWord) {
+    ScratchFolder folder;
+    folder.write("MANY.HTM", manyCubes(3000));
+    const std::string command = "cd '" + folder.path().string() + "' && ('" KALDO_BINARY
+                                "' --count MANY 2>stderr.txt; echo $? >code.txt) | head -c 10 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(folder.read("code.txt"), "141\n");
+    EXPECT_EQ(folder.read("stderr.txt"), "");
 }
 
 // Threads the system refuses (a small address space here): the count goes on with those that

@@ -15,7 +15,7 @@
 #include "TestSupport.h"
 #include "modes/CountMode.h"
 #include "modes/CountRunner.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 
 namespace kaldo {
 namespace {

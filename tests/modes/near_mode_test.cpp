@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <set>
 #include <sstream>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "modes/NearMode.h"
 #include "solver/AllSolutions.h"
 
@@ -231,6 +232,50 @@ TEST(NearMode, ListsTheSolvableVariantsWithTheirOwnCounts) {
         EXPECT_EQ(err, "kaldo: " + std::to_string(moves) + " moves of one cube, " + std::to_string(all.size()) +
                            " different figures, " + std::to_string(solvable) + " solvable, " + std::to_string(unique) +
                            " with one distinct solution\n");
+    }
+}
+
+// A block of levels x rows x columns cubes, all filled.
+std::string solidBlock(const std::string& number, int levels, int rows, int columns) {
+    std::string text = "/SOMA" + number + "\r\n";
+    for (int r = 0; r < rows; ++r) {
+        for (int l = 0; l < levels; ++l) {
+            text += '/';
+            text.append(static_cast<std::size_t>(columns), '1');
+        }
+        text += "\r\n";
+    }
+    return text + "---\r\n";
+}
+
+// A cube count the pieces cannot make up rules out every figure one cube away: refused at once,
+// however large the figure (a full 16 x 16 x 16 figure loads, with 4,096 cubes), before any
+// variant is made.
+TEST(NearMode, ACubeCountThatRulesOutEveryVariantIsRefusedAtOnce) {
+    ScratchFolder folder;
+    folder.write("BIG.HTM", "head\r\n" + solidBlock("FULL", 16, 16, 16) + solidBlock("MANY", 15, 10, 10) +
+                                solidBlock("SQUARE", 1, 5, 5) + solidBlock("TWO", 1, 1, 2) + solidBlock("ONE", 1, 1, 1) +
+                                "/SOMAEMPTY\r\n/...\r\n---\r\n/SOMAEND\r\n");
+    struct Case {
+        const char* number;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"FULL", "has 4096 cubes, a count the pieces cannot make up: no figure one cube away has a solution"},
+        {"MANY", "has 1500 cubes, a count the pieces cannot make up: no figure one cube away has a solution"},
+        {"SQUARE", "has 25 cubes, a count the pieces cannot make up: no figure one cube away has a solution"},
+        {"TWO", "has 2 cubes, a count the pieces cannot make up: no figure one cube away has a solution"},
+        {"ONE", "has 1 cube, a count the pieces cannot make up: no figure one cube away has a solution"},
+        {"EMPTY", "has no cube that can move (no cubes, or too large to load)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        std::string out, err;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(run(folder, std::string("--near BIG ") + c.number, out, err), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "not refused at once";
+        EXPECT_EQ(err, std::string("kaldo: figure ") + c.number + " of BIG.HTM " + c.message + "\n");
+        EXPECT_EQ(out, "");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PngPixels.h"
 #include "TestSupport.h"
 #include "model/Figure.h"
 #include "modes/PrintModes.h"
@@ -103,6 +104,16 @@ TEST_F(PrintModes, CommandLinesTheirExitCodesMessagesAndFiles) {
         {"--script none.txt --size 20", 2, "--size needs WIDTHxHEIGHT, each 16 to 8192, not \"20\"", {}},
         {"--steps SFIGBASE 1 x", 2, "--steps needs a solution number from 1, not \"x\"", {}},
         {"--export NOSOL 1 --solution 1 --format stl", 1, "figure 1 of NOSOL.HTM has no solution", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --gap 0.000001", 1,
+         "cannot write SFIGBASE-1-1.stl: a gap of 0.000001 mm is finer than an STL's numbers can hold at this size "
+         "(0.0000153 mm); give 0 or at least that", {}},
+        {"--export SFIGBASE 1 --format stl --unit 1000 --gap 0.0001", 1,
+         "a gap of 0.0001 mm is finer than an STL's numbers can hold at this size (0.000244 mm)", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --gap 0.0000152", 1, "(0.0000153 mm)", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --gap 0.0000154", 0, "SFIGBASE-1-1.stl is ready",
+         {"SFIGBASE-1-1.stl"}},
+        {"--export SFIGBASE 1 --solution 1 --format obj --gap 0.000001", 0, "SFIGBASE-1-1.obj is ready",
+         {"SFIGBASE-1-1.obj"}},
         {"--export SFIGBASE 1 --format stl --out no/such/folder/x.stl", 1, "cannot write no/such/folder/x.stl", {}},
     };
     for (const Case& c : cases) {
@@ -171,6 +182,16 @@ TEST_F(PrintModes, TheFilesReadBackInOtherTools) {
     };
     EXPECT_EQ(big(16), 320u);
     EXPECT_EQ(big(20), 200u);
+
+    // A full-HD view is small enough to send: compressed, it reads back whole.
+    ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format png --size 1920x1080 --out hd.png").code, 0);
+    const std::string hd = readFile(folder.path() / "hd.png");
+    EXPECT_LT(hd.size(), 500u * 1000u);
+    const auto pixels = test::decodePng(hd);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 1920);
+    EXPECT_EQ(pixels->height, 1080);
+    EXPECT_NE(pixels->rgba.find_first_not_of(pixels->rgba[0]), std::string::npos) << "a picture, not one colour";
 }
 
 TEST_F(PrintModes, StepsGiveALinePerStepAndAPictureThatGrowsStepByStep) {
@@ -192,6 +213,75 @@ TEST_F(PrintModes, StepsGiveALinePerStepAndAPictureThatGrowsStepByStep) {
     EXPECT_NE(run.err.find("1 of them against the rules"), std::string::npos) << run.err;
 }
 
+// A picture larger than the memory left (a small address space here): one line and exit code 1,
+// no file, for each mode that draws one.
+TEST_F(PrintModes, APictureWithoutMemoryForItGivesOneLine) {
+#ifdef KALDO_SANITIZED
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+    for (const char* args : {"--steps SFIGBASE 1 --size 8192x8192", "--export SFIGBASE 1 --format png --size 8192x8192",
+                             "--export SFIGBASE 1 --solution 2 --format png --size 8192x8192"}) {
+        SCOPED_TRACE(args);
+        const std::string command = "cd '" + folder.path().string() + "' && (ulimit -v 400000; '" KALDO_BINARY "' " +
+                                    args + " >stdout.txt 2>stderr.txt)";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readFile(folder.path() / "stderr.txt"), "kaldo: not enough memory for an 8192 \xc3\x97 8192 picture\n");
+        EXPECT_EQ(readFile(folder.path() / "stdout.txt"), "");
+        fs::remove(folder.path() / "stdout.txt");
+        fs::remove(folder.path() / "stderr.txt");
+        EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{});
+    }
+}
+
+// Standard output that is full or closed: the steps stop at the first line that cannot be
+// written, with one line and exit code 1.
+TEST_F(PrintModes, StepsToAFullOrClosedOutputGiveExitCode1) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+        SCOPED_TRACE(redirect);
+        const std::string command = "cd '" + folder.path().string() + "' && '" KALDO_BINARY
+                                    "' --steps SFIGBASE 1 --size 32x32 " + redirect + " 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readFile(folder.path() / "stderr.txt"), "kaldo: cannot write the table of steps\n");
+        fs::remove(folder.path() / "stderr.txt");
+        EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{"SFIGBASE-1-1-step1.png"});
+        for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
+    }
+}
+
+// SIGINT or SIGTERM in the middle of the steps: the run stops before the next picture, with a
+// line for every picture written and one line saying how far it came.
+TEST_F(PrintModes, ASignalStopsTheStepsWithALineForEveryPicture) {
+    struct Case {
+        const char* signal;
+        int code;
+    };
+    for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+        SCOPED_TRACE(c.signal);
+        const std::string command = "cd '" + folder.path().string() + "' && ('" KALDO_BINARY
+                                    "' --steps SFIGBASE 1 --size 3000x3000 >steps.txt 2>stderr.txt & pid=$!; "
+                                    "while [ ! -e SFIGBASE-1-1-step1.png ]; do sleep 0.01; done; kill -" +
+                                    std::string(c.signal) + " $pid; wait $pid)";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+        const std::string steps = readFile(folder.path() / "steps.txt");
+        const std::string err = readFile(folder.path() / "stderr.txt");
+        fs::remove(folder.path() / "steps.txt");
+        fs::remove(folder.path() / "stderr.txt");
+        const std::vector<std::string> pictures = madeFiles(folder.path());
+        ASSERT_GE(pictures.size(), 1u);
+        ASSERT_LT(pictures.size(), 7u) << "the steps ended before the signal";
+        EXPECT_EQ(static_cast<std::size_t>(std::count(steps.begin(), steps.end(), '\n')), pictures.size()) << steps;
+        EXPECT_EQ(steps.rfind("Step " + std::to_string(pictures.size()) + " of 7: "), steps.rfind("Step ")) << steps;
+        EXPECT_EQ(err, "kaldo: stopped after " + std::to_string(pictures.size()) + " of 7 steps\n");
+        for (const std::string& f : pictures) fs::remove(folder.path() / f);
+    }
+}
+
 // A libzip that is there but cannot be loaded (here a file of that name that is no library,
 // found first) is named with the loader's reason, not called missing.
 TEST_F(PrintModes, ALibzipThatCannotBeLoadedIsSaidWithTheReason) {
@@ -208,6 +298,38 @@ TEST_F(PrintModes, ALibzipThatCannotBeLoadedIsSaidWithTheReason) {
                                                          "the Debian package libzip4\n$")))
         << broken.err;
     EXPECT_FALSE(fs::exists(folder / "SFIGBASE-1-2.3mf"));
+}
+
+// Solids without a gap where cubes meet only along an edge: the file is written, and a second
+// line warns of the edges four triangles share; with a gap, or for a picture, no warning.
+TEST_F(PrintModes, NoGapAndCubesMeetingAlongAnEdgeGiveAWarningLine) {
+    folder.write("EDGE.HTM", "head\r\n/SOMA1\r\n/11.\r\n/1.1\r\n/.11\r\n---\r\n/SOMA2\r\n/1./..\r\n/../1.\r\n---\r\n"
+                             "/SOMAEND\r\n");
+    const std::string warning = " by four triangles (not a manifold, which some slicers refuse); --gap parts them\n";
+    const struct {
+        const char* args;
+        const char* warning;  // the second line, or nothing
+    } cases[] = {
+        {"--export EDGE 1 --format stl --gap 0", "kaldo: warning: without a gap, cubes meet only along 2 edges, each shared"},
+        {"--export EDGE 1 --format obj --gap 0", "kaldo: warning: without a gap, cubes meet only along 2 edges, each shared"},
+        {"--export EDGE 1 --format 3mf --gap 0", "kaldo: warning: without a gap, cubes meet only along 2 edges, each shared"},
+        {"--export EDGE 2 --format stl --gap 0", "kaldo: warning: without a gap, cubes meet only along 1 edge, shared"},
+        {"--export EDGE 1 --format stl", nullptr},
+        {"--export EDGE 1 --format stl --gap 0.05", nullptr},
+        {"--export EDGE 1 --format png --gap 0 --size 64x64", nullptr},
+        {"--export SFIGBASE 1 --format stl --gap 0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = kaldoIn(folder.path(), c.args);
+        EXPECT_EQ(run.code, 0);
+        const std::size_t end = run.err.find('\n');
+        ASSERT_NE(end, std::string::npos) << run.err;
+        EXPECT_NE(run.err.substr(0, end).find(" is ready: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.substr(end + 1), c.warning ? std::string(c.warning) + warning : std::string()) << run.err;
+        for (const std::string& f : madeFiles(folder.path()))
+            if (f != "EDGE.HTM") fs::remove(folder.path() / f);
+    }
 }
 
 // A write that fails part way (a file-size limit, as a full disk) leaves the old file whole and
@@ -251,7 +373,38 @@ TEST_F(PrintModes, TheShownFigureGivesItsPictureAndSolids) {
     EXPECT_EQ(exportShownFigure(loose.grid, false, camera, "loose"), "Written: loose.png, loose.stl, loose.obj");
     EXPECT_EQ(madeFiles(folder.path()), (std::vector<std::string>{"loose.obj", "loose.png", "loose.stl"}));
     const std::string line = exportShownFigure(loose.grid, false, camera, "no/such/folder/x");
-    EXPECT_EQ(line.rfind("Nothing written: not no/such/folder/x.png (", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("Nothing written: not no/such/folder/x.png: ", 0), 0u) << line;
+    EXPECT_EQ(line.find('('), std::string::npos) << "the reason is not put in parentheses: " << line;
+    for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
+
+    // An earlier export stays: the next one takes the next free base, whichever of its names was taken.
+    EXPECT_EQ(exportShownFigure(loose.grid, false, camera, "loose"), "Written: loose.png, loose.stl, loose.obj");
+    EXPECT_EQ(exportShownFigure(loose.grid, false, camera, "loose"), "Written: loose-2.png, loose-2.stl, loose-2.obj");
+    fs::create_symlink("nowhere", folder.path() / "loose-3.obj");
+    EXPECT_EQ(exportShownFigure(loose.grid, true, camera, "loose").rfind("Written: loose-4.png, ", 0), 0u);
+    EXPECT_EQ(readFile(folder.path() / "loose.png").substr(1, 3), "PNG");
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "loose-3.obj"));
+}
+
+// The 3D screen's files are named as --export names its own: the library, the figure number as
+// loaded, the solution's number from the all-solutions screen, and "-3d".
+TEST(ShownFigureBase, NamesTheLibraryTheFigureAndTheSolution) {
+    struct Case {
+        const char* library;
+        const char* number;
+        int solution;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"SFIGBASE", "1", 0, "SFIGBASE-1-3d"},
+        {"SFIGBASE", "1", 240, "SFIGBASE-1-240-3d"},
+        {"NOSOL", "1", 0, "NOSOL-1-3d"},
+        {"sub/LIB", "1", 2, "sub/LIB-1-2-3d"},
+        {"SFIGBASE", "../../e", 0, "SFIGBASE-.._.._e-3d"},
+        {"SFIGBASE", "", 0, "SFIGBASE-FIGURE-3d"},
+        {"CAF\x82", "1", 0, "CAF\xc3\xa9-1-3d"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shownFigureBase(c.library, c.number, c.solution), c.base) << c.library;
 }
 
 }  // namespace

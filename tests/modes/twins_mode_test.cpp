@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -90,6 +91,60 @@ TEST(TwinsMode, FindsEveryPlantedTwinAndNoOther) {
               "FIRST\t2\tSECOND\tA\trotation\n"
               "FIRST\t4\tSECOND\tB\treflection\n");
     EXPECT_EQ(err, "kaldo: 6 figures have an earlier twin, among 10 figures of 2 libraries\n");
+}
+
+// One file named again in another way (another case, another path to it, a link) is read once:
+// the table and the summary are those of the file named once.
+TEST(TwinsMode, AFileNamedTwiceInAnotherWayIsReadOnce) {
+    ScratchFolder folder;
+    folder.write("ONE.HTM", "head\r\n" + block("1", kFlatL) + block("2", turned(kFlatL, {1, 0, 2}, {1, 1, 1})) +
+                                "/SOMAEND\r\n");
+    std::filesystem::create_directory(folder.path() / "sub");
+    std::filesystem::create_symlink("ONE.HTM", folder.path() / "LINK.HTM");
+    std::filesystem::create_hard_link(folder.path() / "ONE.HTM", folder.path() / "sub" / "HARD.HTM");
+    std::string once, err;
+    ASSERT_EQ(run(folder, "--twins ONE", once, err), 0) << err;
+    ASSERT_EQ(once, "library\tnumber\tlibrary\tnumber\ttransform\nONE\t1\tONE\t2\trotation\n");
+    const std::string summary = "kaldo: 1 figure has an earlier twin, among 2 figures of 1 library\n";
+    EXPECT_EQ(err, summary);
+    const std::string here = folder.path().string();
+    for (const std::string& args : std::vector<std::string>{"--twins ONE ./ONE", "--twins ONE one.htm", "--twins ONE LINK",
+                                    "--twins ONE sub/../ONE", "--twins ONE sub/HARD", "--twins ONE '" + here + "/ONE'"}) {
+        std::string out;
+        EXPECT_EQ(run(folder, args, out, err), 0) << args;
+        EXPECT_EQ(out, once) << args;
+        EXPECT_EQ(err, summary) << args;
+    }
+}
+
+// A signal that ends the program while the table goes out (here into a pipe read no further for
+// a while) leaves whole rows only.
+TEST(TwinsMode, ASignalLeavesNoRowCut) {
+    ScratchFolder folder;
+    std::string library = "head\r\n";
+    for (int i = 1; i <= 6000; ++i) library += block(std::to_string(i), kFlatL);
+    folder.write("MANY.HTM", library + "/SOMAEND\r\n");
+    for (const char* signal : {"INT", "TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        const std::string command = "cd '" + folder.path().string() + "' && rm -f pipe && mkfifo pipe && ('" KALDO_BINARY
+                                    "' --twins MANY >pipe 2>/dev/null & pid=$!; exec 3<pipe; head -c 8192 <&3 >table.tsv; kill -" +
+                                    std::string(signal) + " $pid; cat <&3 >>table.tsv; wait $pid)";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_GT(WEXITSTATUS(status), 128) << "the table ended before the signal";
+        const std::string table = folder.read("table.tsv");
+        ASSERT_GT(table.size(), 4096u);
+        EXPECT_EQ(table.back(), '\n');
+        std::istringstream rows(table);
+        std::string row;
+        std::getline(rows, row);
+        int n = 1;
+        while (std::getline(rows, row)) {
+            ++n;
+            EXPECT_EQ(row, "MANY\t1\tMANY\t" + std::to_string(n) + "\trotation");
+            if (::testing::Test::HasFailure()) break;
+        }
+    }
 }
 
 TEST(TwinsMode, BadUsageAndMissingLibraries) {

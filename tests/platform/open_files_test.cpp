@@ -114,6 +114,31 @@ TEST(OpenFiles, FailedWritesAreReported) {
     }
 }
 
+// A file made read-only is kept by every way of writing (F8's image, F6's report, F9's save), by
+// root too; reading it is as before.
+TEST(OpenFiles, AReadOnlyFileIsNeverOpenedForWriting) {
+    ScratchFolder dir;
+    dir.write("KEPT.HTM", "earlier");
+    ASSERT_EQ(chmod((dir / "KEPT.HTM").c_str(), 0444), 0);
+    OpenFiles files(dir.path());
+    const struct {
+        const char* how;
+        bool (OpenFiles::*open)(FileHandle, std::string_view);
+    } ways[] = {{"create", &OpenFiles::create}, {"append", &OpenFiles::append}, {"createNew", &OpenFiles::createNew}};
+    for (const auto& way : ways) {
+        EXPECT_FALSE((files.*way.open)(FileHandle::Save, "KEPT.HTM")) << way.how;
+        EXPECT_FALSE(files.isOpen(FileHandle::Save)) << way.how;
+        EXPECT_EQ(files.lastError(), std::strerror(EACCES)) << way.how;
+    }
+    EXPECT_EQ(dir.read("KEPT.HTM"), "earlier");
+    ASSERT_TRUE(files.create(FileHandle::Save, "other.HTM"));
+    EXPECT_TRUE(files.close(FileHandle::Save));
+    ASSERT_TRUE(files.openForReading(FileHandle::Library, "KEPT.HTM"));
+    std::string line;
+    EXPECT_TRUE(files.readLine(FileHandle::Library, line));
+    EXPECT_EQ(line, "earlier");
+}
+
 // Only a regular file is read, and no open waits: a pipe without a writer, a device that never
 // ends, a folder. (The alarm ends the test run if an open hangs.)
 TEST(OpenFiles, OnlyRegularFilesAreReadAndOpeningNeverWaits) {
@@ -135,6 +160,36 @@ TEST(OpenFiles, OnlyRegularFilesAreReadAndOpeningNeverWaits) {
     EXPECT_FALSE(files.create(FileHandle::Save, "ADIR.HTM"));
     EXPECT_EQ(files.lastError(), std::strerror(EISDIR));
     alarm(0);
+}
+
+// A library name matches regardless of the case of every letter code page 437 has in both cases,
+// not only of the ASCII ones; a letter it has in one case only, and a different letter, do not.
+TEST(OpenFiles, NamesMatchRegardlessOfTheCaseOfCodePage437Letters) {
+    ScratchFolder dir;
+    for (const char* name : {"café.HTM", "çà.HTM", "ÜBER.HTM", "æsop.htm", "niño.HTM", "σφ.HTM", "âme.HTM"})
+        dir.write(name, "x\r\n");
+    OpenFiles files(dir.path());
+    const struct {
+        std::string typed;
+        std::string found;  // the name on the screen of the file it opens
+    } cases[] = {
+        {"CAF\x90.HTM", "caf\x82.HTM"},    // CAFÉ: café
+        {"\x80\x85.htm", "\x87\x85.HTM"},  // Çà: çà
+        {"\x81" "ber.htm", "\x9A" "BER.HTM"},  // über: ÜBER
+        {"\x92SOP.HTM", "\x91sop.htm"},    // ÆSOP: æsop
+        {"NI\xA5O.htm", "ni\xA4o.HTM"},    // NIÑO: niño
+        {"\xE4\xE8.htm", "\xE5\xED.HTM"},  // ΣΦ: σφ
+        {"\x83ME.htm", "\x83me.HTM"},      // âME: âme (â has no capital in the code page)
+        {"CAFE.HTM", "CAFE.HTM"},          // no accent: another name
+        {"CAF\x8A.HTM", "CAF\x8A.HTM"},    // CAFè: another letter
+    };
+    for (const auto& c : cases) EXPECT_EQ(files.resolve(c.typed), c.found) << toUtf8(c.typed);
+    ASSERT_TRUE(files.openForReading(FileHandle::Library, "CAF\x90.HTM"));
+    std::string line;
+    files.readLine(FileHandle::Library, line);
+    EXPECT_EQ(line, "x");
+    EXPECT_TRUE(sameNameIgnoringCase("CAF\x90", "caf\x82"));
+    EXPECT_FALSE(sameNameIgnoringCase("CAF\x90", "CAFE"));
 }
 
 // A name may lead into another folder; there too a missing name matches regardless of case.

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "TestSupport.h"
+#include "shell/CommandLine.h"
 
 namespace kaldo::test {
 namespace {
@@ -89,6 +92,85 @@ TEST(CommandLine, RefusesWhatCannotRunWithOneLineAndExitCode2) {
         EXPECT_EQ(after, before);
         for (const std::string& name : after)
             if (!before.count(name)) fs::remove(folder / name);
+    }
+}
+
+// A name with a line break, a control character or bytes that are no UTF-8 is shown escaped, so
+// that each message stays one line of text. (The shell's printf makes the names.)
+TEST(CommandLine, MessagesShowNamesOnOneLine) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* message;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"\"$(printf -- '--bo\\ngus')\"", 2, "kaldo: unknown argument --bo\\ngus (kaldo --help lists the options)\n"},
+        {"--export SFIGBASE 1 --format \"$(printf 'st\\tl\\377')\"", 2,
+         "kaldo: --format is stl, 3mf, obj or png, not \"st\\tl\\xFF\"\n"},
+        {"--count \"$(printf 'A\\nB')\"", 2, "kaldo: cannot read the library A\\nB.HTM: No such file or directory\n"},
+        {"--batch \"$(printf 'A\\r\\033[2J')\"", 1, "kaldo: cannot read the library A\\r\\x1B[2J.HTM: No such file or directory\n"},
+        {"--script \"$(printf 'k\\n\\377')\"", 2, "kaldo: cannot read the key script k\\n\\xFF\n"},
+        {"--export SFIGBASE 1 --format stl --out \"$(printf 'x\\ny\\377.stl')\"", 0,
+         "kaldo: x\\ny\\xFF.stl is ready: figure 1 of SFIGBASE.HTM, one solid\n"},
+        {"--export SFIGBASE 1 --format stl --out \"$(printf 'no/such\\n.stl')\"", 1,
+         "kaldo: cannot write no/such\\n.stl: No such file or directory\n"},
+        {"--script keys.txt --screenshot \"$(printf 'no/such\\n.png')\"", 1, "kaldo: cannot write no/such\\n.png\n"},
+    };
+    ScratchFolder folder;
+    fs::copy_file(fs::path(KALDO_SOURCE_DIR) / "figures" / "SFIGBASE.HTM", folder / "SFIGBASE.HTM");
+    folder.write("keys.txt", "{Esc}\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        EXPECT_EQ(runCommandLine(folder, c.args + std::string(" </dev/null"), out, err), c.code);
+        EXPECT_EQ(err, c.message);
+    }
+    EXPECT_TRUE(fs::exists(folder / "x\ny\xFF.stl"));
+}
+
+// What the table reads from good command lines: the mode, its words, and each setting's value.
+TEST(CommandLine, ReadsTheModeItsWordsAndItsSettings) {
+    struct Case {
+        std::vector<const char*> args;
+        RunMode mode;
+        std::vector<std::string> operands;
+        std::vector<std::pair<OptionName, std::string>> values;  // the settings given
+    };
+    const Case cases[] = {
+        {{}, RunMode::Window, {}, {}},
+        {{"--user-folder"}, RunMode::Window, {}, {{OptionName::UserFolder, ""}}},
+        {{"--steps", "L", "1", "2", "--size", "20x20"}, RunMode::Steps, {"L", "1", "2"}, {{OptionName::Size, "20x20"}}},
+        {{"--steps", "L", "1"}, RunMode::Steps, {"L", "1"}, {}},
+        {{"--twins", "A", "B", "C"}, RunMode::Twins, {"A", "B", "C"}, {}},
+        {{"--jobs", "3", "--count", "L"}, RunMode::Count, {"L"}, {{OptionName::Jobs, "3"}}},
+        {{"--export", "L", "7", "--format", "3mf", "--solution", "2", "--unit", "20", "--gap", "0", "--out", "x"},
+         RunMode::Export,
+         {"L", "7"},
+         {{OptionName::Format, "3mf"}, {OptionName::Solution, "2"}, {OptionName::Unit, "20"}, {OptionName::Gap, "0"},
+          {OptionName::Out, "x"}}},
+        {{"--script", "k.txt", "--text", "t.txt", "--screenshot", "s.png"},
+         RunMode::Script,
+         {"k.txt"},
+         {{OptionName::Text, "t.txt"}, {OptionName::Screenshot, "s.png"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"kaldo"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLine line;
+        std::ostringstream out, err;
+        EXPECT_EQ(readCommandLine(static_cast<int>(argv.size()), argv.data(), line, out, err), std::nullopt)
+            << err.str();
+        EXPECT_EQ(line.mode, c.mode);
+        EXPECT_EQ(line.operands, c.operands);
+        // The mode's own option is given too, and nothing else.
+        std::size_t given = 0;
+        for (std::size_t n = 0; n < kOptionCount; ++n) given += line.given(static_cast<OptionName>(n));
+        EXPECT_EQ(given, c.values.size() + (c.mode == RunMode::Window ? 0 : 1));
+        for (const auto& [name, value] : c.values) {
+            EXPECT_TRUE(line.given(name));
+            EXPECT_EQ(line.value(name), value);
+        }
+        EXPECT_EQ(out.str() + err.str(), "");
     }
 }
 

@@ -46,12 +46,12 @@ struct Case {
 TEST(FilesWritten, EachWrittenFileIsReportedOnceCompleteAndReadsAreNot) {
     const Case cases[] = {
         {"reading only", "{Enter}{F1}3{Enter}{F7}{F7}{F2}{F10}{Enter}{F7}", 0, nullptr},
-        // A new library is made with its head and closed, then opened again to append to.
-        {"figure save to a new library", "{Enter}{F7}{F2}{F9}MINE{Enter}{Enter}{F7}", 2, "MINE.HTM"},
+        // A new library is made with its head and the block at once.
+        {"figure save to a new library", "{Enter}{F7}{F2}{F9}MINE{Enter}{Enter}{F7}", 1, "MINE.HTM"},
         {"figure save to the open library", "{Enter}{F7}{F2}{F9}{Enter}{Enter}{F7}", 1, "SFIGBASE.HTM"},
         {"image", "{Enter}{F7}{F8}{Enter}{F7}", 1, "1.BMP"},
         {"batch report", "{Enter}{F6}NOSOL{Enter}{F7}", 1, "NOSOL.HTB"},
-        {"two saves", "{Enter}{F7}{F9}MINE{Enter}{Enter}{F1}2{Enter}{F9}MINE{Enter}{Enter}", 3, "MINE.HTM"},
+        {"two saves", "{Enter}{F7}{F9}MINE{Enter}{Enter}{F1}2{Enter}{F9}MINE{Enter}{Enter}", 2, "MINE.HTM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

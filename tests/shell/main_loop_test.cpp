@@ -30,7 +30,7 @@ TEST(LibrarySelection, EnterOpensTheDefaultLibraryAndShowsTheStartHint) {
     dir.write("SFIGBASE.HTM", kLibrary);
     TestProgram t("{Enter}", dir.path());
     EXPECT_TRUE(run(t));
-    EXPECT_EQ(t.program.figure.libraryName, "SFIGBASE");
+    EXPECT_EQ(t.program.library.name(), "SFIGBASE");
     EXPECT_TRUE(t.console.files.isOpen(FileHandle::Library));
     EXPECT_EQ(t.trimmedRow(10), "NOW: select a NEW FIGURE number:");
     EXPECT_EQ(t.colourAt(10, 1), 10);
@@ -78,7 +78,7 @@ TEST(LibrarySelection, NameMatchesRegardlessOfCase) {
     dir.write("MyFigs.HTM", kLibrary);
     TestProgram t("myfigs{Enter}", dir.path());
     EXPECT_TRUE(run(t));
-    EXPECT_EQ(t.program.figure.libraryName, "myfigs");
+    EXPECT_EQ(t.program.library.name(), "myfigs");
     EXPECT_TRUE(t.console.files.isOpen(FileHandle::Library));
 }
 
@@ -149,7 +149,7 @@ TEST(MainLoop, LibrarySelectionAgainWithF10KeepsTheFigure) {
     TestProgram t("{Enter}{F10}OTHER{Enter}", dir.path());
     test::setBox(t.program.figure, 2, 2, 2);
     run(t);
-    EXPECT_EQ(t.program.figure.libraryName, "OTHER");
+    EXPECT_EQ(t.program.library.name(), "OTHER");
     EXPECT_EQ(t.program.figure.levelCount, 2);
     EXPECT_EQ(t.trimmedRow(10), "NOW: select a NEW FIGURE number:");
 }

@@ -10,6 +10,7 @@
 
 #include "HostileLibraries.h"
 #include "TestSupport.h"
+#include "library/OpenLibrary.h"
 #include "library/LibraryFormat.h"
 #include "shell/MainLoop.h"
 
@@ -57,7 +58,7 @@ std::string randomScript(std::mt19937& rng, int keys, const std::vector<std::str
     return out;
 }
 
-void checkInvariants(const LoadedFigure& s) {
+void checkInvariants(const LoadedFigure& s, const OpenLibrary& library) {
     const Grid& g = s.grid;
     for (int a = 0; a < kGridSize; ++a)
         for (int b = 0; b < kGridSize; ++b) {
@@ -72,7 +73,7 @@ void checkInvariants(const LoadedFigure& s) {
         ASSERT_GE(count, -15);
         ASSERT_LE(count, 16);
     }
-    ASSERT_LE(static_cast<int>(s.lookup), static_cast<int>(FigureLookup::RanPastLast));
+    ASSERT_LE(static_cast<int>(library.lastSearch()), static_cast<int>(LibraryStanding::BehindTheEnd));
 }
 
 // Every library or report reads back: each block loads into the grid within its bounds.
@@ -85,9 +86,9 @@ void checkReadsBack(const ScratchFolder& dir, const std::string& name) {
     while (!files.atEnd(kLibraryFile) && files.readLine(kLibraryFile, line) && blocks < 200000) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         if (line.find("/SOMA") == std::string::npos) continue;
-        loadFigureBlock(t.program.text, t.program.keys, t.program.files, t.program.figure, line);
+        loadFigureBlock(t.program.text, t.program.keys, t.program.files.lines(kLibraryFile), t.program.figure, line);
         ++blocks;
-        checkInvariants(t.program.figure);
+        checkInvariants(t.program.figure, t.program.library);
         ASSERT_GE(t.program.figure.levelCount, 0);
     }
 }
@@ -131,7 +132,7 @@ Outcome runMonkey(unsigned seed, int keys) {
     auto last = Clock::now();
     double longest = 0;
     t.display.beforeEachKey = [&] {
-        checkInvariants(t.program.figure);
+        checkInvariants(t.program.figure, t.program.library);
         const auto now = Clock::now();
         longest = std::max(longest, std::chrono::duration<double>(now - last).count());
         last = now;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "TestSupport.h"
 #include "shell/UserFolder.h"
 
@@ -49,6 +55,35 @@ TEST(UserFolder, FolderThatCannotBeMadeIsReported) {
     std::string error;
     EXPECT_FALSE(prepareUserFolder(dir / "plainfile" / "KALDO", dir.path(), error));
     EXPECT_NE(error.find("plainfile"), std::string::npos);
+}
+
+// Each folder that cannot be made is said with the reason, its name shown on one line.
+TEST(UserFolder, FolderThatCannotBeMadeSaysWhy) {
+    test::ScratchFolder dir;
+    dir.write("plainfile", "x");
+    dir.write("line\nbreak", "x");
+    std::filesystem::create_directory_symlink(dir / "nowhere", dir / "dangling");
+    const struct {
+        std::string folder;
+        std::string reason;  // what follows "cannot make the folder DIR/"
+    } cases[] = {
+        {"plainfile", "plainfile: a file that is not a folder has that name"},
+        {"line\nbreak", "line\\nbreak: a file that is not a folder has that name"},
+        {"dangling", "dangling: a file that is not a folder has that name"},
+        {"plainfile/KALDO", "plainfile/KALDO: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(prepareUserFolder(dir / c.folder, dir.path(), error)) << c.folder;
+        EXPECT_EQ(error, "cannot make the folder " + dir.path().string() + "/" + c.reason);
+    }
+    // The whole program: KALDO_HOME naming a file ends with that line.
+    const std::string command = "KALDO_HOME='" + (dir / "plainfile").string() + "' '" KALDO_BINARY
+                                "' --user-folder --count X 2>'" + (dir / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(dir.read("err.txt"), "kaldo: cannot make the folder " + (dir / "plainfile").string() +
+                                       ": a file that is not a folder has that name\n");
 }
 
 }  // namespace

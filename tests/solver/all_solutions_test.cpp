@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 #include "solver/Solve.h"
 #include "solver/SolverTables.h"
@@ -68,7 +68,7 @@ std::vector<TableFigure> tableFigures() {
 }
 
 // Collects the distinct solutions of a count.
-struct Collector final : SolutionObserver {
+struct Collector final : CountObserver {
     bool keepGoing(const SolutionCount&) override { return true; }
     void distinctSolution(const PieceLabels& s) override { found.push_back(s); }
     std::vector<PieceLabels> found;
@@ -200,7 +200,7 @@ TEST(AllSolutions, DistinctSolutionsAreOnePerClassAndTheirClassesHoldEverySoluti
         std::uint64_t rotationClasses = 0;
         for (const PieceLabels& s : collector.found) {
             Grid solved = f.grid;
-            writeSolution(s, solved);
+            writeSolution(solved, s);
             const Cubes cubes = cubesOf(solved);
             ASSERT_TRUE(holdsDistinctPieces(cubes, static_cast<int>(cubes.size()))) << "figure " << f.number;
             const std::set<Cubes> images = imagesUnderSymmetries(cubes);
@@ -240,7 +240,7 @@ TEST(AllSolutions, AMirrorPlaneAloneHalvesTheCountButForSolutionsThatAreTheirOwn
         std::uint64_t selfMirror = 0;
         for (const PieceLabels& s : collector.found) {
             Grid solved = figure;
-            writeSolution(s, solved);
+            writeSolution(solved, s);
             selfMirror += imagesUnderSymmetries(cubesOf(solved)).size() == 1;
         }
         EXPECT_EQ(count.rotationClasses, count.solutions) << number;
@@ -288,7 +288,7 @@ TEST(AllSolutions, FiguresFailingTheChecksHaveNoSolutions) {
 
 // An observer that stops the count after its first call: fewer solutions, marked incomplete.
 TEST(AllSolutions, TheObserverStopsTheCount) {
-    struct Stopper final : SolutionObserver {
+    struct Stopper final : CountObserver {
         bool keepGoing(const SolutionCount&) override {
             ++calls;
             return false;
@@ -315,7 +315,7 @@ TEST(AllSolutions, TheObserverStopsTheCount) {
 
 // The observer hears the counts so far as they grow, marked as not final, then the final counts.
 TEST(AllSolutions, TheObserverHearsTheCountsGrowAndThenTheFinalOnes) {
-    struct Recorder final : SolutionObserver {
+    struct Recorder final : CountObserver {
         bool keepGoing(const SolutionCount& soFar) override {
             heard.push_back(soFar);
             return true;
@@ -368,7 +368,7 @@ TEST(AllSolutions, TheSolverCoreAgreesWithTheCount) {
         int classes = 0;
         for (const PieceLabels& s : collector.found) {
             Grid solved = f.grid;
-            writeSolution(s, solved);
+            writeSolution(solved, s);
             classes += images.count(shifted(cubesOf(solved))) != 0;
         }
         EXPECT_EQ(classes, 1) << "figure " << f.number;

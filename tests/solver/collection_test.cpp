@@ -34,7 +34,7 @@ std::vector<Outcome> solveLibrary(const std::string& name) {
     while (!files.atEnd(kLibraryFile) && files.readLine(kLibraryFile, line)) {
         if (line.find("/SOMAEND") != std::string::npos) break;
         if (line.find("/SOMA") == std::string::npos) continue;
-        loadFigureBlock(t.program.text, t.program.keys, t.program.files, t.program.figure, line);
+        loadFigureBlock(t.program.text, t.program.keys, t.program.files.lines(kLibraryFile), t.program.figure, line);
         Outcome o;
         o.number = s.figureNumber;
         for (int l = 1; l <= 16; ++l)

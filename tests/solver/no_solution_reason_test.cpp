@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 #include "solver/AllSolutions.h"
 
 namespace kaldo::test {

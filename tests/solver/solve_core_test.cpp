@@ -168,9 +168,13 @@ TEST(SolveCore, ReusesItsWorkspaceAndAllocatesNothing) {
     const std::vector<std::vector<std::vector<std::string>>> figures = {
         {kFull3, kFull3, kFull3}, {{"####", "####", "####"}, {"####", "####", "####"}}, {kFull3, kFull3, kFull3}};
     {
-        test::AllocationCount probe;  // the count sees an allocation when there is one
-        const auto one = std::make_unique<int>(1);
+        // The count sees an allocation when there is one. The operator is called by name and its
+        // pointer kept in a volatile: an optimiser may leave out the allocation of a new
+        // expression whose pointer nobody reads (clang does), never this one.
+        test::AllocationCount probe;
+        void* volatile kept = ::operator new(sizeof(int));
         EXPECT_EQ(probe.stop(), 1);
+        ::operator delete(kept);
     }
     auto shared = std::make_unique<SolverTables>();
     SilentObserver quiet;

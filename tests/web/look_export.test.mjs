@@ -33,20 +33,20 @@ describe('exports from the 3D screen', () => {
     fs.writeFileSync(path.join(desktop, 'keys.txt'), keys + '{Shot after}');
     const run = spawnSync(desktopBinary, ['--script', 'keys.txt'], { cwd: desktop });
     assert.equal(run.status, 0, `kaldo --script failed: ${run.stderr}`);
-    assert.ok(fs.existsSync(path.join(desktop, '1-3d-pieces.3mf')), 'the desktop makes the 3MF');
+    assert.ok(fs.existsSync(path.join(desktop, 'SFIGBASE-1-3d-pieces.3mf')), 'the desktop makes the 3MF');
 
     const downloads = scratchFolder('kaldo-downloads-');
     const page = await openPage(browser, site, downloads);
     await typeKeys(page, keys);
     const files = await page.evaluate(() => window.kaldoStatus().files);
-    for (const name of ['1-3d.png', '1-3d.stl', '1-3d.obj', '1-3d-pieces.stl'])
+    for (const name of ['SFIGBASE-1-3d.png', 'SFIGBASE-1-3d.stl', 'SFIGBASE-1-3d.obj', 'SFIGBASE-1-3d-pieces.stl'])
       assert.ok(files.includes(name), `${name} is in the page's folder`);
-    assert.ok(!files.includes('1-3d-pieces.3mf'), 'no 3MF in the page');
-    for (const name of ['1-3d.stl', '1-3d.obj', '1-3d-pieces.stl']) {
+    assert.ok(!files.includes('SFIGBASE-1-3d-pieces.3mf'), 'no 3MF in the page');
+    for (const name of ['SFIGBASE-1-3d.stl', 'SFIGBASE-1-3d.obj', 'SFIGBASE-1-3d-pieces.stl']) {
       const bytes = await downloadFromBar(page, downloads, name);
       assert.ok(bytes.equals(fs.readFileSync(path.join(desktop, name))), `${name} differs from the desktop's`);
     }
-    const png = await downloadFromBar(page, downloads, '1-3d.png');
+    const png = await downloadFromBar(page, downloads, 'SFIGBASE-1-3d.png');
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
     await page.close();
   });

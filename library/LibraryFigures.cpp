@@ -1,38 +1,40 @@
-#include "modes/LibraryFigures.h"
+#include "library/LibraryFigures.h"
 
 #include <filesystem>
 #include <ostream>
 
 #include "base/AsciiCase.h"
 #include "base/Cp437.h"
+#include "base/ShownName.h"
 #include "library/LibraryName.h"
 
 namespace kaldo {
 
 LibraryFigures::LibraryFigures(const std::filesystem::path& folder)
-    : files_(folder), block_(std::make_unique<FigureBlock>()), figure_(std::make_unique<Figure>()) {}
+    : files_(folder), library_(files_), block_(std::make_unique<FigureBlock>()), figure_(std::make_unique<Figure>()) {}
 
-LibraryFigures::~LibraryFigures() { files_.closeAll(); }
+LibraryFigures::~LibraryFigures() {
+    reading_.reset();
+    files_.closeAll();
+}
 
 bool LibraryFigures::open(const std::string& libraryName) {
     // Messages and the files made from the name name the library actually read: "counts" may
     // open COUNTS.HTM.
-    const std::string typed = libraryBaseName(libraryName);
-    const std::string found = files_.resolve(typed + ".HTM");
-    name_ = found.size() > typed.size() ? found.substr(0, found.size() - 4) : typed;
-    if (!files_.openForReading(kLibraryFile, name_ + ".HTM")) {
+    reading_.reset();
+    if (!library_.openInItsOwnCase(libraryBaseName(libraryName))) {
         // A folder, a device or a pipe is refused there (it might never end): "not a regular file".
-        error_ = "cannot read the library " + diskName(name_) + ".HTM: " + files_.lastError();
+        error_ = "cannot read the library " + shownName(diskName(libraryFileName(library_.name()))) + ": " + library_.error();
         return false;
     }
-    file_ = files_.path(kLibraryFile);
-    figureCount_ = countLibraryFigures(file_);
+    file_ = library_.path();
+    figureCount_ = library_.figureCount();
+    reading_ = std::make_unique<LibraryReading>(library_);
     return true;
 }
 
 bool LibraryFigures::next(std::string& number, Grid& figure, FigureDetails* details) {
-    LineSplitter* lines = files_.lines(kLibraryFile);
-    if (lines == nullptr || !LibraryReader(*lines).next(*block_, *figure_)) return false;
+    if (!reading_ || !reading_->next(*block_, *figure_)) return false;
     number = block_->number;
     figure = figure_->grid;
     if (details != nullptr) {
@@ -47,10 +49,10 @@ bool LibraryFigures::next(std::string& number, Grid& figure, FigureDetails* deta
 }
 
 bool LibraryFigures::find(const std::string& number, Grid& figure) {
-    files_.close(kLibraryFile);
-    if (!files_.openForReading(kLibraryFile, name_ + ".HTM")) return false;
-    LineSplitter* lines = files_.lines(kLibraryFile);
-    if (lines == nullptr || !LibraryReader(*lines).next(*block_, *figure_, upperCase(number))) return false;
+    reading_.reset();
+    library_.startAgain();
+    reading_ = std::make_unique<LibraryReading>(library_);
+    if (!reading_->next(*block_, *figure_, upperCase(number))) return false;
     figure = figure_->grid;
     return true;
 }
@@ -63,14 +65,15 @@ bool findGivenFigure(LibraryFigures& library, const std::string& libraryName, co
         return false;
     }
     if (number.empty() || !library.find(number, figure)) {
-        messages << "kaldo: there is no figure " << toUtf8(number) << " in " << diskName(library.name()) << ".HTM\n";
+        messages << "kaldo: there is no figure " << shownName(toUtf8(number)) << " in " << shownName(diskName(libraryFileName(library.name())))
+                 << "\n";
         return false;
     }
     return true;
 }
 
 std::string figureOfLibrary(std::string_view number, const LibraryFigures& library) {
-    return "figure " + toUtf8(number) + " of " + diskName(library.name()) + ".HTM";
+    return "figure " + shownName(toUtf8(number)) + " of " + shownName(diskName(libraryFileName(library.name())));
 }
 
 }  // namespace kaldo

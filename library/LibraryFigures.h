@@ -1,6 +1,7 @@
 #pragma once
 // The figures of a library one after another, in the order the next-figure key meets them, read
-// by the library reader alone (for the command-line counts): no console, no display.
+// through the open library as the keys read it (for the command-line modes): no console, no
+// display.
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "library/LibraryReader.h"
+#include "library/OpenLibrary.h"
 #include "model/Figure.h"
 #include "platform/OpenFiles.h"
 
@@ -37,7 +39,7 @@ public:
     // the library. False when there is none.
     bool find(const std::string& number, Grid& figure);
     // The library's name without ".HTM", and the figures its tag lines promise (for a progress bar).
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return library_.name(); }
     // The file read, as found on the disk (empty before open()).
     const std::filesystem::path& file() const { return file_; }
     int figureCount() const { return figureCount_; }
@@ -45,9 +47,10 @@ public:
 
 private:
     OpenFiles files_;
+    OpenLibrary library_;
     std::unique_ptr<FigureBlock> block_;
     std::unique_ptr<Figure> figure_;  // large (a grid): kept off the stack
-    std::string name_;
+    std::unique_ptr<LibraryReading> reading_;  // on from the start, or from the figure found
     std::filesystem::path file_;
     std::string error_;
     int figureCount_ = 0;
