@@ -14,7 +14,6 @@ namespace {
 constexpr double kTurnStep = 15;     // degrees an arrow key turns
 constexpr double kDragDegrees = 0.4; // degrees a pixel of drag turns
 constexpr double kZoomStep = 1.15;   // distance factor of a wheel step or PgUp / PgDn
-constexpr double kExplodeReach = 1.2; // how far out a piece goes, in multiples of its centre's distance from the figure's
 constexpr double kLowerFrom = 4;      // how high above its place a step's piece starts, in cubes
 
 // Whether the grid holds whole pieces only: 3 cubes of piece 1, 4 of each other piece present.
@@ -75,7 +74,10 @@ LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title) {
         if (total) f.centre[k] = all[k] / total;
     f.whole = buildMesh(f.grid, MeshScope::WholeFigure);
     f.eachPiece = buildMesh(f.grid, MeshScope::EachPiece);
-    if (f.solved) f.order = findBuildOrder(f.grid);
+    if (f.solved) {
+        f.order = findBuildOrder(f.grid);
+        f.spread = explodedLayout(f.grid, LookView::startCamera());
+    }
     return f;
 }
 
@@ -91,13 +93,13 @@ FigureScene lookScene(const LookView& view, const LookFigure& figure) {
     scene.camera = view.camera;
     // Eased, so the pieces start and stop gently; the viewer steps back to keep them in sight.
     const double e = view.explode * view.explode * (3 - 2 * view.explode);
-    scene.camera.distance *= 1 + 0.45 * e;
+    scene.camera.distance *= 1 + (figure.spread.distanceFactor - 1) * e;
     for (std::size_t p = 0; p <= kPieceCount; ++p) {
         PieceLook& look = scene.pieces[p];
         look.shown = figure.cubes[p] > 0 && !view.hidden[p];
         if (p > 0)
             for (std::size_t k = 0; k < 3; ++k)
-                look.offset[k] = e * kExplodeReach * (figure.centres[p][k] - figure.centre[k]);
+                look.offset[k] = e * figure.spread.offsets[p][k];
         look.dimmed = view.highlighted != 0 && static_cast<int>(p) != view.highlighted;
     }
     if (view.building) {

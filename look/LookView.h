@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mesh/BuildOrder.h"
+#include "look/ExplodedLayout.h"
 #include "mesh/FigureMesh.h"
 #include "model/Figure.h"
 #include "model/PieceSet.h"
@@ -27,6 +28,7 @@ struct LookFigure {
     ByPiece<Point3> centres{};   // of each piece's cubes
     Point3 centre{};                   // of all cubes
     BuildOrder order;                  // of a solution
+    ExplodedLayout spread;             // where the exploded view moves a solution's pieces
 };
 
 // The figure as the 3D screen shows it. `solvedFlag`: the last solve found a solution; the grid

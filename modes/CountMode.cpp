@@ -194,10 +194,14 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
     return 0;
 }
 
-std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber) {
+std::string solutionsLibraryName(const std::string& libraryName, const std::string& figureNumber) {
     // The library's name (its folder included) is a file that exists; the figure number comes from
     // the file's content and must not lead anywhere else.
-    return libraryFileName(libraryBaseName(libraryName) + "-" + safeFileName(figureNumber));
+    return libraryBaseName(libraryName) + "-" + safeFileName(figureNumber);
+}
+
+std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber) {
+    return libraryFileName(solutionsLibraryName(libraryName, figureNumber));
 }
 
 int runSolutionsMode(const std::string& libraryName, const std::string& typedNumber, std::ostream& messages) {

@@ -39,8 +39,10 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
 // library or the figure cannot be found.
 int runSolutionsMode(const std::string& libraryName, const std::string& figureNumber, std::ostream& messages);
 
-// The file name of the solutions of a figure: NAME-NUMBER.HTM beside the library NAME, with "/",
-// "\" and control characters of NUMBER made "_".
+// The name of the solutions' library of a figure: NAME-NUMBER beside the library NAME, with "/",
+// "\" and control characters of NUMBER made "_"; its file is NAME-NUMBER.HTM (solutionsFileName).
+// The files made from one figure start with it.
+std::string solutionsLibraryName(const std::string& libraryName, const std::string& figureNumber);
 std::string solutionsFileName(const std::string& libraryName, const std::string& figureNumber);
 
 }  // namespace kaldo

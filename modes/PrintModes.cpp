@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -29,6 +30,7 @@
 #include "modes/SolutionsLibrary.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileIdentity.h"
+#include "platform/MathLibrary.h"
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
@@ -139,7 +141,7 @@ ByPiece<std::uint32_t> printColours() {
 // A length in millimetres as a person writes it: three significant digits, no exponent, no
 // trailing zeros ("0.0000153", "0.1", "15").
 std::string millimetres(double value) {
-    const int decimals = value > 0 ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(value)))) : 0;
+    const int decimals = value > 0 ? std::max(0, 2 - static_cast<int>(std::floor(math::log10(value)))) : 0;
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 30), value);
     std::string out = text;
@@ -150,13 +152,10 @@ std::string millimetres(double value) {
     return out;
 }
 
-// The bytes of the file in `format`; nothing with the reason when it cannot be made.
-std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool solved, const PrintSizes& sizes,
-                                     const Camera& camera, const PictureSize& picture, const std::string& title,
-                                     std::string& reason) {
-    if (format == PrintFormat::Png) return pngOf(renderFigure(meshFor(grid, solved), camera, picture.width, picture.height));
-    const std::vector<PrintSolid> solids =
-        buildPrintSolids(grid, solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure, sizes);
+// The bytes of a file of solids in `format` (not a picture); nothing with the reason when it
+// cannot be made.
+std::optional<std::string> solidsBytes(PrintFormat format, const std::vector<PrintSolid>& solids,
+                                       const PrintSizes& sizes, const std::string& title, std::string& reason) {
     if (format == PrintFormat::Stl) {
         // A binary STL holds 32-bit floats: a gap finer than their step at the plate's size would
         // fold faces onto their neighbours (triangles of no area).
@@ -174,10 +173,45 @@ std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool 
     return zipArchive(members, reason);
 }
 
+// The solids of one plate.
+std::vector<PrintSolid> onPlate(const std::vector<PrintSolid>& solids, int plate) {
+    std::vector<PrintSolid> out;
+    for (const PrintSolid& solid : solids)
+        if (solid.plate == plate) out.push_back(solid);
+    return out;
+}
+
+// The bytes of the file in `format`; nothing with the reason when it cannot be made. Pieces apart
+// that take more than one plate lie in one file plate beside plate along x, a unit apart.
+std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool solved, const PrintSizes& sizes,
+                                     const Camera& camera, const PictureSize& picture, const std::string& title,
+                                     std::string& reason) {
+    if (format == PrintFormat::Png) return pngOf(renderFigure(meshFor(grid, solved), camera, picture.width, picture.height));
+    std::vector<PrintSolid> solids =
+        buildPrintSolids(grid, solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure, sizes);
+    for (PrintSolid& solid : solids)
+        for (auto& p : solid.vertices) p[0] += solid.plate * (sizes.plateWidth + sizes.unit);
+    return solidsBytes(format, solids, sizes, title, reason);
+}
+
+// The width and depth of a plate, "180 × 180 mm".
+std::string plateText(const PrintSizes& sizes) {
+    return millimetres(sizes.plateWidth) + " \xc3\x97 " + millimetres(sizes.plateDepth) + " mm";
+}
+
+// The file of plate `plate` (from 0) of `count`: the path itself for the first, else the path with
+// "-plateN" before its extension.
+std::string plateFileName(const std::string& path, int plate) {
+    if (plate == 0) return path;
+    const std::filesystem::path p(path);
+    std::filesystem::path named = p;
+    named.replace_filename(p.stem().string() + "-plate" + std::to_string(plate + 1) + p.extension().string());
+    return named.string();
+}
+
 // NAME-NUMBER (and -K for a solution), as the solutions' library would be named.
 std::string fileBase(const Chosen& chosen, int solution) {
-    const std::string library = solutionsFileName(chosen.library, chosen.number);
-    std::string base = library.substr(0, library.size() - kLibraryExtension.size());
+    std::string base = solutionsLibraryName(chosen.library, chosen.number);
     if (solution > 0) {
         base += '-';
         base += std::to_string(solution);
@@ -224,6 +258,15 @@ std::optional<double> parseMillimetres(const std::string& text) {
     return value;
 }
 
+std::optional<std::array<double, 2>> parsePlateSize(const std::string& text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    const std::optional<double> width = parseMillimetres(text.substr(0, x));
+    const std::optional<double> depth = parseMillimetres(text.substr(x + 1));
+    if (!width || !depth) return std::nullopt;
+    return std::array<double, 2>{*width, *depth};
+}
+
 std::optional<PictureSize> parsePictureSize(const std::string& text) {
     PictureSize size;
     const char* end = text.data() + text.size();
@@ -263,10 +306,49 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     const std::string path =
         request.out.empty() ? diskName(fileBase(chosen, request.solution) + printExtension(request.format)) : request.out;
     std::string reason;
-    std::optional<std::string> bytes;
+    // The files to write, by name: one, or for pieces on more than one plate one a plate.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string plates;  // what the pieces lie on, said in the line
     try {
-        bytes = fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
+        if (request.format != PrintFormat::Png && chosen.solved) {
+            const std::vector<PrintSolid> solids = buildPrintSolids(chosen.grid, PrintLayout::PiecesApart, request.sizes);
+            for (const PrintSolid& solid : solids) {
+                if (solid.fitsPlate) continue;
+                PrintSizes footprint = request.sizes;
+                double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+                for (const auto& v : solid.vertices)
+                    for (int a = 0; a < 2; ++a) low[a] = std::min(low[a], v[a]), high[a] = std::max(high[a], v[a]);
+                footprint.plateWidth = high[0] - low[0];
+                footprint.plateDepth = high[1] - low[1];
+                messages << "kaldo: a plate of " << plateText(request.sizes) << " is too small for piece " << solid.piece
+                         << " lying flat (" << plateText(footprint) << "); give a larger --plate or a smaller --unit\n";
+                return 2;
+            }
+            const int count = plateCount(solids);
+            for (int plate = 0; plate < count; ++plate) {
+                const std::optional<std::string> bytes =
+                    solidsBytes(request.format, onPlate(solids, plate), request.sizes,
+                                titleOf(chosen, request.solution) + (count > 1 ? ", plate " + std::to_string(plate + 1) : ""),
+                                reason);
+                if (!bytes) {
+                    messages << "kaldo: cannot write " << shownName(plateFileName(path, plate)) << ": " << reason << "\n";
+                    return 1;
+                }
+                files.emplace_back(plateFileName(path, plate), *bytes);
+            }
+            plates = count == 1 ? ", lying flat on one plate of " + plateText(request.sizes)
+                                : ", lying flat on " + std::to_string(count) + " plates of " + plateText(request.sizes) +
+                                      " (they do not fit on one)";
+        } else {
+            const std::optional<std::string> bytes =
+                fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
                           request.picture, titleOf(chosen, request.solution), reason);
+            if (!bytes) {
+                messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
+                return 1;
+            }
+            files.emplace_back(path, *bytes);
+        }
     } catch (const std::bad_alloc&) {
         messages << "kaldo: "
                  << (request.format == PrintFormat::Png ? notEnoughMemoryFor(request.picture)
@@ -274,12 +356,18 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
                  << "\n";
         return 1;
     }
-    if (!bytes || !writeWhole(path, *bytes, reason, chosen.source)) {
-        messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
-        return 1;
+    // Each file whole; when one cannot be written, the plates written before it go too.
+    std::string names;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!writeWhole(files[i].first, files[i].second, reason, chosen.source)) {
+            for (std::size_t j = 0; j < i; ++j) std::remove(files[j].first.c_str());
+            messages << "kaldo: cannot write " << shownName(files[i].first) << ": " << reason << "\n";
+            return 1;
+        }
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + shownName(files[i].first);
     }
-    messages << "kaldo: " << shownName(path) << " is ready: " << titleOf(chosen, request.solution)
-             << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" : ", one solid") << "\n";
+    messages << "kaldo: " << names << (files.size() == 1 ? " is" : " are") << " ready: " << titleOf(chosen, request.solution)
+             << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" + plates : ", one solid") << "\n";
     if (request.format != PrintFormat::Png && request.sizes.gap == 0) {
         const std::size_t edges =
             edgeOnlyContacts(chosen.grid, chosen.solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure);
@@ -368,8 +456,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
 }
 
 std::string shownFigureBase(const std::string& library, const std::string& number, int solution) {
-    std::string base = solutionsFileName(library, number.empty() ? "FIGURE" : number);
-    base.resize(base.size() - 4);  // without ".HTM"
+    std::string base = solutionsLibraryName(library, number.empty() ? "FIGURE" : number);
     if (solution > 0) base.append("-").append(std::to_string(solution));
     base.append("-3d");
     return diskName(base);

@@ -63,6 +63,7 @@ bool jobCount(const std::string& text) {
 bool pictureSize(const std::string& text) { return parsePictureSize(text).has_value(); }
 bool solutionNumber(const std::string& text) { return parseSolutionNumber(text).has_value(); }
 bool millimetres(const std::string& text) { return parseMillimetres(text).has_value(); }
+bool plateSize(const std::string& text) { return parsePlateSize(text).has_value(); }
 bool printFormat(const std::string& text) { return parsePrintFormat(text).has_value(); }
 
 // One word typed after an option: how it is checked and what it is, for the line that refuses it.
@@ -130,7 +131,10 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
               "apart) for 3D printing, or as a picture; --unit is the\n"
               "cube's edge (15 mm), --gap is taken off every outer face\n"
               "(0.1 mm), --size the picture's (1200x900); the file is\n"
-              "NAME-NUMBER[-K].stl (or .3mf, .obj, .png) unless --out"},
+              "NAME-NUMBER[-K].stl (or .3mf, .obj, .png) unless --out.\n"
+              "The pieces lie flat, each on a side with nothing over\n"
+              "air, a unit apart on a plate of --plate (180x180 mm);\n"
+              "more plates go to FILE-plate2 and on"},
     {.name = OptionName::Solution, .text = "--solution", .kind = Kind::Setting, .goesWith = kExport, .least = 1,
      .most = 1, .operands = {Operand{solutionNumber, "a number from 1"}}, .synopsis = "K"},
     {.name = OptionName::Format, .text = "--format", .kind = Kind::Setting, .goesWith = kExport, .required = true,
@@ -140,6 +144,8 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
      .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
     {.name = OptionName::Gap, .text = "--gap", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
      .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
+    {.name = OptionName::Plate, .text = "--plate", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
+     .operands = {Operand{plateSize, "WIDTHxDEPTH in millimetres such as 180x180"}}, .synopsis = "WxD"},
     {.name = OptionName::Size, .text = "--size", .kind = Kind::Setting,
      .goesWith = kExport | modeBit(RunMode::Steps) | modeBit(RunMode::Script), .least = 1, .most = 1,
      .operands = {Operand{pictureSize, "WIDTHxHEIGHT, each 16 to 8192"}}, .synopsis = "WxH"},

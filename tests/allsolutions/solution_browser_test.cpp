@@ -119,7 +119,7 @@ TEST(SolutionBrowser, HomeAndEndTurnTheShownSolution) {
     test::TestProgram check;
     check.program.figure.grid = expected.solvedFigure(1);
     normalise(check.program.figure);
-    turnHome(check.program);
+    onProgram::turnHome(check.program);
     EXPECT_TRUE(sameCells(turned.state().grid, check.program.figure.grid));
     EXPECT_EQ(turned.state().rowCount, 4);  // the 3 x 4 levels turned to 4 x 3
     EXPECT_NE(turned.folder.read("plain.png"), turned.folder.read("home.png"));

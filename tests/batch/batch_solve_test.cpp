@@ -72,7 +72,7 @@ TEST(BatchSolve, SolvesEveryFigureIntoTheReport) {
     folder.write("LIB.HTM", crlf(kLibrary));
     TestProgram t("LIB{Enter}", folder.path());
     t.program.figure.singleColour = 1;
-    batchSolve(t.program);
+    onProgram::batchSolve(t.program);
     const std::vector<std::string> report = linesOf(folder.read("LIB.HTB"));
     expectHead(report, "LIB");
     EXPECT_EQ(body(report), kReportBody);
@@ -94,7 +94,7 @@ TEST(BatchSolve, UnsolvedRowsShowCellNumbersCappedToNine) {
     ScratchFolder folder;
     folder.write("LIB.HTM", crlf({"/SOMA7", "/111111./1111111", "---"}));
     TestProgram t("LIB{Enter}", folder.path());
-    batchSolve(t.program);
+    onProgram::batchSolve(t.program);
     EXPECT_EQ(body(linesOf(folder.read("LIB.HTB"))),
               (std::vector<std::string>{"/SOMA7", "; No Solution !!", "/899999./1234567", ""}));
     EXPECT_EQ(t.program.figure.grid.at(2, 1, 6), 9);  // capped in the grid as well
@@ -104,7 +104,7 @@ TEST(BatchSolve, FigureThatPassesTheChecksButHasNoSolution) {
     ScratchFolder folder;
     folder.write("LIB.HTM", crlf({"/SOMA2 Slab", "; A wall", "/111111111/111111111/111111111", "---"}));
     TestProgram t("LIB{Enter}", folder.path());
-    batchSolve(t.program);
+    onProgram::batchSolve(t.program);
     const std::vector<std::string> report = body(linesOf(folder.read("LIB.HTB")));
     ASSERT_EQ(report.size(), 5u);
     EXPECT_EQ(report[0], "/SOMA2 Slab");
@@ -119,7 +119,7 @@ TEST(BatchSolve, LibraryWithoutATagIsCopiedWhole) {
     const std::vector<std::string> library = {"<HTML>", "just text; with a semicolon", "/ a slash", ""};
     folder.write("LIB.HTM", crlf(library));
     TestProgram t("LIB{Enter}", folder.path());
-    batchSolve(t.program);
+    onProgram::batchSolve(t.program);
     const std::vector<std::string> report = linesOf(folder.read("LIB.HTB"));
     expectHead(report, "LIB");
     EXPECT_EQ(body(report), library);
@@ -134,7 +134,7 @@ TEST(BatchSolve, KeyBetweenFiguresAsksWhetherToStop) {
     t.display.beforeEachKey = [&] {
         if (t.console.text.cursorRow() == 5 && t.console.text.cursorColumn() == 21) prompts.push_back(work(t, 5));
     };
-    batchSolve(t.program);
+    onProgram::batchSolve(t.program);
     EXPECT_EQ(prompts, (std::vector<std::string>{"Quit Batch (Y/N) ?", "Quit Batch (Y/N) ?"}));
     // "N" before the first figure goes on; "Y" after it stops before the lines that follow it.
     const std::vector<std::string> report = body(linesOf(folder.read("LIB.HTB")));
@@ -148,12 +148,12 @@ TEST(BatchSolve, RunningTwiceReplacesTheReport) {
     folder.write("LIB.HTB", std::string(100000, 'x'));
     {
         TestProgram t("LIB{Enter}", folder.path());
-        batchSolve(t.program);
+        onProgram::batchSolve(t.program);
     }
     const std::string first = folder.read("LIB.HTB");
     TestProgram t("LIB{Enter}LIB{Enter}", folder.path());
-    batchSolve(t.program);
-    batchSolve(t.program);  // the same program once more: the same report again
+    onProgram::batchSolve(t.program);
+    onProgram::batchSolve(t.program);  // the same program once more: the same report again
     EXPECT_EQ(folder.read("LIB.HTB"), first);
     EXPECT_EQ(body(linesOf(first)), kReportBody);
 }
@@ -167,7 +167,7 @@ TEST(BatchSolve, ReportReadsBackAsALibrary) {
     folder.write("LIB.HTM", library);
     folder.write("COPY.HTM", library);
     TestProgram t("LIB{Enter}", folder.path());
-    batchSolve(t.program);
+    onProgram::batchSolve(t.program);
     std::filesystem::rename(folder / "LIB.HTB", folder / "REPORT.HTM");
 
     auto figures = [&](const std::string& name) {
@@ -175,7 +175,7 @@ TEST(BatchSolve, ReportReadsBackAsALibrary) {
         TestProgram reader("", folder.path());
         EXPECT_TRUE(reader.program.library.open(name));
         for (;;) {
-            nextFigure(reader.program);
+            onProgram::nextFigure(reader.program);
             if (reader.program.library.lastSearch() == LibraryStanding::BehindTheEnd) break;
             const LoadedFigure& s = reader.program.figure;
             std::vector<bool> cubes;
@@ -220,7 +220,7 @@ TEST(BatchSolve, ReportThatCannotBeWrittenStopsTheBatch) {
         EXPECT_TRUE(stillRunning) << c.setup;
         // Check the screen right after the batch in a program of its own.
         TestProgram u("LIB{Enter}", folder.path());
-        batchSolve(u.program);
+        onProgram::batchSolve(u.program);
         EXPECT_EQ(work(u, 10), c.message) << c.setup;
         EXPECT_EQ(work(u, 11), c.reason) << c.setup;
         EXPECT_EQ(u.colourAt(10, 1), 12);
@@ -235,7 +235,7 @@ TEST(BatchSolve, ReadOnlyFolderIsReported) {
     const test::ReadOnlyFolder readOnly(folder.path());
     if (readOnly.reason().empty()) GTEST_SKIP() << "nothing here stops writing into a read-only folder";
     TestProgram t("LIB{Enter}", folder.path());
-    batchSolve(t.program);
+    onProgram::batchSolve(t.program);
     EXPECT_EQ(work(t, 10), "Cannot create the report LIB.HTB:");
     EXPECT_EQ(work(t, 11), readOnly.reason() + ".");
 }

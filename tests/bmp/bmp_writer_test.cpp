@@ -59,7 +59,7 @@ struct Drawn {
         test::setFigure(t.program.figure, levels);
         t.program.figure.figureNumber = number;
         t.program.figure.singleColour = 1;
-        drawFigure(t.program);
+        onProgram::drawFigure(t.program);
     }
     TestProgram t;
 };
@@ -101,7 +101,7 @@ TEST(BmpHeader, ScreenColoursMapToThePalette) {
 TEST(BmpWriter, OneCubeFigureByteForByte) {
     ScratchFolder folder;
     Drawn d("pic{Enter}", folder, {{"#"}});
-    saveImage(d.t.program);
+    onProgram::saveImage(d.t.program);
     const std::string file = folder.read("pic.BMP");
     ASSERT_EQ(file.size(), 59902u);
     EXPECT_EQ(headerOf(file), std::string(bmpHeader().begin(), bmpHeader().end()));
@@ -132,7 +132,7 @@ TEST(BmpWriter, TextOverTheViewIsSavedAsShown) {
     t.console.text.locate(10, 60);  // pixel columns 472-479, rows 144-159
     t.console.text.setColour(14);
     t.console.text.print("\xDB");   // a full block, not rendered yet
-    saveImage(t.program);
+    onProgram::saveImage(t.program);
     const std::string file = folder.read("pic.BMP");
     ASSERT_EQ(file.size(), 59902u);
     EXPECT_EQ(imageByte(file, 472 - 519, 180 - 150), 251);
@@ -142,9 +142,9 @@ TEST(BmpWriter, TextOverTheViewIsSavedAsShown) {
 TEST(BmpWriter, HeaderIsTheSameForEveryFigure) {
     ScratchFolder folder;
     Drawn a("one{Enter}", folder, {{"#"}});
-    saveImage(a.t.program);
+    onProgram::saveImage(a.t.program);
     Drawn b("two{Enter}", folder, {{"###", "###"}, {"#..", "#.."}});
-    saveImage(b.t.program);
+    onProgram::saveImage(b.t.program);
     const std::string fa = folder.read("one.BMP"), fb = folder.read("two.BMP");
     ASSERT_EQ(fa.size(), 59902u);
     ASSERT_EQ(fb.size(), 59902u);
@@ -167,7 +167,7 @@ TEST(BmpWriter, DialogLinesAndTheDefaultName) {
         EXPECT_EQ(work(d.t, 7), "Enter Filename to use (No extension):");
         EXPECT_EQ(d.t.colourAt(7, 1), 11);
     };
-    saveImage(d.t.program);
+    onProgram::saveImage(d.t.program);
     EXPECT_EQ(folder.read("42.BMP").size(), 59902u);
 }
 
@@ -178,7 +178,7 @@ TEST(BmpWriter, NameWithADotIsAskedForAgain) {
     d.t.display.beforeEachKey = [&] {
         if (d.t.console.text.cursorColumn() == 39) ++asked;  // right behind the prompt
     };
-    saveImage(d.t.program);
+    onProgram::saveImage(d.t.program);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"pic.BMP"}));
     EXPECT_EQ(folder.read("pic.BMP").size(), 59902u);
@@ -196,7 +196,7 @@ TEST(BmpWriter, InstructionsAreWrittenAgainBelowARefusedName) {
             checked = true;
         }
     };
-    saveImage(d.t.program);
+    onProgram::saveImage(d.t.program);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(filesIn(folder).empty());
     EXPECT_EQ(work(d.t, 1), "");  // "Q" leaves with the frame drawn
@@ -205,7 +205,7 @@ TEST(BmpWriter, InstructionsAreWrittenAgainBelowARefusedName) {
 TEST(BmpWriter, NoNameAndNoFigureNumberWritesNothing) {
     ScratchFolder folder;
     TestProgram t("{Enter}", folder.path());
-    saveImage(t.program);
+    onProgram::saveImage(t.program);
     EXPECT_EQ(work(t, 10), "No Filename.");
     EXPECT_EQ(t.colourAt(10, 1), 12);
     EXPECT_TRUE(filesIn(folder).empty());
@@ -214,7 +214,7 @@ TEST(BmpWriter, NoNameAndNoFigureNumberWritesNothing) {
 TEST(BmpWriter, BeforeAnyFigureStillWritesAFullFile) {
     ScratchFolder folder;
     TestProgram t("pic{Enter}", folder.path());
-    saveImage(t.program);
+    onProgram::saveImage(t.program);
     const std::string file = folder.read("pic.BMP");
     ASSERT_EQ(file.size(), 59902u);
     EXPECT_EQ(imageByte(file, 0, 0), 0);  // the screen was black there
@@ -233,12 +233,12 @@ TEST(BmpWriter, FigureNumbersMakeSafeFileNames) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "sub");
     Drawn d("{Enter}", folder, {{"#"}}, "../x");
-    saveImage(d.t.program);
+    onProgram::saveImage(d.t.program);
     EXPECT_EQ(folder.read(".._x.BMP").size(), 59902u);
     EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "x.BMP"));
 
     Drawn typed("sub/pic{Enter}", folder, {{"#"}});
-    saveImage(typed.t.program);
+    onProgram::saveImage(typed.t.program);
     EXPECT_EQ(folder.read("sub/pic.BMP").size(), 59902u);
 }
 
@@ -287,7 +287,7 @@ std::string trimmed(std::string s) {
 TEST(BmpWriter, CountsTheRowsDownAtRowFifteen) {
     ScratchFolder folder;
     Watched w("pic\n", 0, folder);
-    saveImage(w.program);
+    onProgram::saveImage(w.program);
     // One poll for the keys waiting before the dialog, then one before each row.
     ASSERT_EQ(w.display.polls, 1 + 258);
     EXPECT_EQ(trimmed(w.display.row15[2]), "Writing:  257");
@@ -301,8 +301,8 @@ TEST(BmpWriter, BatchCountsInWhite) {
     folder.write("LIB.HTM", "/SOMA1\r\n/1/1\r\n---\r\n");
     Watched w("A\n", 0, folder);
     ASSERT_TRUE(w.program.library.open("LIB"));
-    nextFigure(w.program);
-    saveImage(w.program);
+    onProgram::nextFigure(w.program);
+    onProgram::saveImage(w.program);
     EXPECT_EQ(w.display.polls, 1 + 258);
     EXPECT_EQ(trimmed(w.display.row15[258]), "Writing:  1");
     EXPECT_EQ(w.display.colour15, 15);
@@ -320,7 +320,7 @@ TEST(BmpWriter, EscBetweenRowsLeavesAPartialFileOpen) {
         Watched w("pic\n", c.escAtPoll, folder);
         w.console.text.locate(20, 1);
         w.console.text.print("before");
-        saveImage(w.program);
+        onProgram::saveImage(w.program);
         EXPECT_EQ(w.display.polls, c.escAtPoll);
         EXPECT_TRUE(w.console.files.isOpen(kSaveFile));
         EXPECT_EQ(trimmed(w.console.textLayer().rowText(20)).substr(0, 50), "");  // the frame
@@ -332,7 +332,7 @@ TEST(BmpWriter, EscBetweenRowsLeavesAPartialFileOpen) {
 TEST(BmpWriter, EscFromTheKeyScriptStopsTheSave) {
     ScratchFolder folder;
     Drawn d("pic{Enter}{Busy}x{Busy}{Esc}", folder, {{"#"}});
-    saveImage(d.t.program);
+    onProgram::saveImage(d.t.program);
     d.t.console.files.closeAll();
     EXPECT_EQ(folder.read("pic.BMP").size(), 1078u + 228u);  // "x" was dropped before row 1
 }
@@ -355,9 +355,9 @@ TEST(BmpWriter, BatchSavesEveryFollowingFigure) {
     writeThreeFigures(folder);
     TestProgram t("A{Enter}", folder.path());
     ASSERT_TRUE(t.program.library.open("LIB"));
-    nextFigure(t.program);
+    onProgram::nextFigure(t.program);
     ASSERT_EQ(t.program.figure.figureNumber, "1");
-    saveImage(t.program);
+    onProgram::saveImage(t.program);
     EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"1.BMP", "2.BMP", "3.BMP", "LIB.HTM"}));
     const std::string one = folder.read("1.BMP"), two = folder.read("2.BMP"), three = folder.read("3.BMP");
     EXPECT_EQ(one.size(), 59902u);
@@ -379,8 +379,8 @@ TEST(BmpWriter, BatchAfterTheEndOfTheLibraryWritesNothing) {
     ASSERT_TRUE(t.program.library.open("LIB"));
     t.program.figure.figureNumber = "3";
     t.program.library.ranPastTheEnd();  // as next figure leaves it past the last figure
-    drawFigure(t.program);
-    saveImage(t.program);
+    onProgram::drawFigure(t.program);
+    onProgram::saveImage(t.program);
     EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"LIB.HTM"}));
     EXPECT_TRUE(viewIsWhite(t.console));
     EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);
@@ -401,7 +401,7 @@ TEST(BmpWriter, FilesThatCannotBeWrittenAreReported) {
         std::filesystem::create_directory(folder / "dir.BMP");
         std::filesystem::create_symlink("/dev/full", folder / "full.BMP");
         Drawn d(std::string(c.name) + "{Enter}", folder, {{"#"}});
-        saveImage(d.t.program);  // returns to the menu
+        onProgram::saveImage(d.t.program);  // returns to the menu
         EXPECT_EQ(work(d.t, 10), "Cannot write the image " + std::string(c.name) + ".BMP:") << c.name;
         EXPECT_EQ(work(d.t, 11), c.reason) << c.name;
         EXPECT_EQ(d.t.colourAt(10, 1), 12);
@@ -436,7 +436,7 @@ TEST(BmpWriter, ReadOnlyFolderIsReported) {
     Drawn d("pic{Enter}", folder, {{"#"}});
     const test::ReadOnlyFolder readOnly(folder.path());
     if (readOnly.reason().empty()) GTEST_SKIP() << "nothing here stops writing into a read-only folder";
-    saveImage(d.t.program);
+    onProgram::saveImage(d.t.program);
     EXPECT_EQ(work(d.t, 10), "Cannot write the image pic.BMP:");
     EXPECT_EQ(work(d.t, 11), readOnly.reason() + ".");
 }
@@ -447,8 +447,8 @@ TEST(BmpWriter, BatchStopsAtAFileThatCannotBeWritten) {
     std::filesystem::create_directory(folder / "2.BMP");
     TestProgram t("A{Enter}", folder.path());
     ASSERT_TRUE(t.program.library.open("LIB"));
-    nextFigure(t.program);
-    saveImage(t.program);
+    onProgram::nextFigure(t.program);
+    onProgram::saveImage(t.program);
     EXPECT_EQ(folder.read("1.BMP").size(), 59902u);
     EXPECT_FALSE(std::filesystem::exists(folder / "3.BMP"));
     EXPECT_EQ(work(t, 10), "Cannot write the image 2.BMP:");

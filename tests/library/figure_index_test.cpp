@@ -80,7 +80,7 @@ struct Session {
     }
     std::uint64_t position() { return t.console.files.position(kLibraryFile); }
     void loadNext(int times) {
-        for (int i = 0; i < times; ++i) nextFigure(t.program);
+        for (int i = 0; i < times; ++i) onProgram::nextFigure(t.program);
     }
 
     ScratchFolder folder;
@@ -191,7 +191,7 @@ TEST(FigureIndexReader, FindsTheFiguresNextFigureLoadsWithTheirNumbersCubesAndEn
         // The shapes of the loaded grids: the figures with an earlier twin.
         ShapeGroups shapes;
         for (;; ++i) {
-            findFigure(t.program, "");
+            onProgram::findFigure(t.program, "");
             if (t.program.library.lastSearch() != LibraryStanding::Found) break;
             ASSERT_LT(i, entries.size());
             const FigureIndexEntry& e = entries[i];
@@ -380,7 +380,7 @@ TEST(FigureIndexPage, ListsNumberCubesAndDescriptionWithTheLoadedFigureHighlight
         EXPECT_EQ(s.work(26), "[Enter]=Load  [Esc]=Back");
         EXPECT_EQ(s.t.colourAt(26, 1), 3);
     });
-    figureIndexPage(s.t.program);
+    onProgram::figureIndexPage(s.t.program);
 }
 
 // A figure whose shape an earlier one has (moved, turned or mirrored) has its cube count in
@@ -408,7 +408,7 @@ TEST(FigureIndexPage, MarksAFigureWithAnEarlierTwin) {
             EXPECT_EQ(s.t.colourAt(r.row, 18), r.cubesColour == 14 ? 14 : 15) << r.text;  // the description
         }
     });
-    figureIndexPage(s.t.program);
+    onProgram::figureIndexPage(s.t.program);
 }
 
 // The rows run to the screen's edge over the view box and the status line, with all the
@@ -441,7 +441,7 @@ TEST(FigureIndexPage, DescriptionsRunToTheScreensEdge) {
                         ASSERT_EQ(frame.get(x, y), 0) << "row " << r << ", column " << c;
             }
     });
-    figureIndexPage(s.t.program);
+    onProgram::figureIndexPage(s.t.program);
     EXPECT_EQ(s.status(), "SOMA30 in LIB.HTM");
 }
 
@@ -476,7 +476,7 @@ TEST(FigureIndexPage, MovesPagesJumpsByDigitsAndMarksTheLoadedFigure) {
     s.at(1, [&] { EXPECT_EQ(s.t.colourAt(9, 2), 10); });
     s.at(10, [&] { EXPECT_EQ(s.t.colourAt(26, 36), 12); });  // no number starts with 259
     s.at(11, [&] { EXPECT_EQ(s.t.colourAt(26, 36), 15); });
-    figureIndexPage(s.t.program);
+    onProgram::figureIndexPage(s.t.program);
 }
 
 TEST(FigureIndexPage, EnterLoadsExactlyAsNewFigureWithTheNumberDoes) {
@@ -495,8 +495,8 @@ TEST(FigureIndexPage, EnterLoadsExactlyAsNewFigureWithTheNumberDoes) {
         byIndex.loadNext(2);
         byNumber.state().singleColour = false;
         byIndex.state().singleColour = false;
-        newFigure(byNumber.t.program);
-        figureIndexPage(byIndex.t.program);
+        onProgram::newFigure(byNumber.t.program);
+        onProgram::figureIndexPage(byIndex.t.program);
         Outcome a = Outcome::of(byNumber.t);
         Outcome b = Outcome::of(byIndex.t);
         EXPECT_EQ(b.state.figureNumber, c.number);
@@ -504,8 +504,8 @@ TEST(FigureIndexPage, EnterLoadsExactlyAsNewFigureWithTheNumberDoes) {
         EXPECT_EQ(byIndex.markerColumns(), kBox2);
         expectSame(a, b);
         // Next figure goes on from there in both.
-        nextFigure(byNumber.t.program);
-        nextFigure(byIndex.t.program);
+        onProgram::nextFigure(byNumber.t.program);
+        onProgram::nextFigure(byIndex.t.program);
         expectSame(Outcome::of(byNumber.t), Outcome::of(byIndex.t));
     }
 }
@@ -513,7 +513,7 @@ TEST(FigureIndexPage, EnterLoadsExactlyAsNewFigureWithTheNumberDoes) {
 TEST(FigureIndexPage, EnterLoadsTheHighlightedFigureWhereANumberWouldFindAnother) {
     // Typing 1 at F1 loads figure 10, the first tag that starts so; the index loads figure 1.
     Session s("/SOMA10 ten\r\n/11/..\r\n---\r\n/SOMA1 one\r\n/1/1\r\n---\r\n", "{Down}{Enter}");
-    figureIndexPage(s.t.program);
+    onProgram::figureIndexPage(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "1");
     EXPECT_EQ(s.state().rowCount, 1);
     EXPECT_EQ(s.state().columnCount, 1);
@@ -527,11 +527,11 @@ TEST(FigureIndexPage, EscChangesNothingButTheWorkArea) {
         Session without(numberedLibrary(30));
         with.loadNext(loaded);
         without.loadNext(loaded);
-        figureIndexPage(with.t.program);
+        onProgram::figureIndexPage(with.t.program);
         drawFrame(without.t.console.text);
         expectSame(Outcome::of(without.t), Outcome::of(with.t));
-        nextFigure(with.t.program);
-        nextFigure(without.t.program);
+        onProgram::nextFigure(with.t.program);
+        onProgram::nextFigure(without.t.program);
         expectSame(Outcome::of(without.t), Outcome::of(with.t));
     }
 }
@@ -539,7 +539,7 @@ TEST(FigureIndexPage, EscChangesNothingButTheWorkArea) {
 TEST(FigureIndexPage, AnEmptyOrMissingLibraryIsSaid) {
     {
         Session s("only a head\r\n<P>/SOMAEND</P>\r\n</HTML>\r\n");
-        figureIndexPage(s.t.program);
+        onProgram::figureIndexPage(s.t.program);
         EXPECT_EQ(s.work(10), "NO figure is found in LIB.HTM.");
         EXPECT_EQ(s.t.colourAt(10, 1), 12);
     }
@@ -547,7 +547,7 @@ TEST(FigureIndexPage, AnEmptyOrMissingLibraryIsSaid) {
         Session s(numberedLibrary(2));
         s.t.console.files.closeAll();
         std::filesystem::remove(s.folder / "LIB.HTM");
-        figureIndexPage(s.t.program);
+        onProgram::figureIndexPage(s.t.program);
         EXPECT_EQ(s.work(10), "File (LIB) NOT found.");
     }
 }
@@ -585,18 +585,18 @@ TEST(FigureIndexPage, WorksOnAHundredThousandFigures) {
         EXPECT_EQ(s.indexNumber(1), "99979");
         EXPECT_EQ(s.pointerRows(), std::vector<int>{23});
     });
-    figureIndexPage(s.t.program);
+    onProgram::figureIndexPage(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "99999");
     EXPECT_EQ(s.markerColumns(), kBox2);
     EXPECT_EQ(s.t.program.library.index().reads(), 1u);
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "100000");
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
     // Shown again, the index is not read again; the pointer is on figure 1 after the wrap. The
     // keys are used up, which ends the program at the page.
     s.t.display.beforeEachKey = nullptr;
-    EXPECT_THROW(figureIndexPage(s.t.program), ProgramEnd);
+    EXPECT_THROW(onProgram::figureIndexPage(s.t.program), ProgramEnd);
     EXPECT_EQ(s.t.program.library.index().reads(), 1u);
     EXPECT_EQ(s.pointerRows(), std::vector<int>{3});
     EXPECT_EQ(s.indexNumber(1), "1");
@@ -609,7 +609,7 @@ TEST(FigureIndexPage, HostileLibrariesListAndLoadWithoutAFault) {
         folder.write(lib.name + ".HTM", lib.bytes);
         TestProgram t("{End}{PgUp}{Down}{PgDn}1{Backspace}9{Up}{Enter}", folder.path());
         ASSERT_TRUE(t.program.library.open(lib.name));
-        figureIndexPage(t.program);
+        onProgram::figureIndexPage(t.program);
         const std::size_t figures = t.program.library.index().size();
         if (figures == 0) {
             EXPECT_EQ(t.row(10).substr(0, 21), "NO figure is found in");
@@ -637,7 +637,7 @@ TEST(FigureIndexPage, ListsAndLoadsAFigureBehindTheEndLine) {
         EXPECT_EQ(s.work(6), "►77          4  (behind end)  saved behind");
         EXPECT_EQ(s.work(5).substr(1), "3           2   Figure 3 of the numbered library,");  // unmarked
     });
-    figureIndexPage(s.t.program);
+    onProgram::figureIndexPage(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "77");
     EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(s.status(), "SOMA77 in LIB.HTM");
@@ -648,10 +648,10 @@ TEST(PreviousFigure, StepsBackFromTheEndIntoTheFiguresBehindTheEndLine) {
     Session s(libraryWithASaveBehindItsEnd());
     s.loadNext(4);  // the fourth runs into "/SOMAEND": "NO Next figure is found."
     EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
-    previousFigure(s.t.program);
+    onProgram::previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "77");
     EXPECT_EQ(s.status(), "SOMA77 in LIB.HTM");
-    previousFigure(s.t.program);
+    onProgram::previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "3");
 }
 
@@ -674,8 +674,8 @@ TEST(FigureIndexPage, ALibraryThatBecameAPipeOrADeviceIsNotFoundAtOnce) {
         std::string said;
     };
     const std::vector<Key> keys = {
-        {"Shift+F1", [](Session& s) { figureIndexPage(s.t.program); }, 10, "File (LIB) NOT found."},
-        {"Shift+F7", [](Session& s) { previousFigure(s.t.program); }, 10, "Start Of File."},
+        {"Shift+F1", [](Session& s) { onProgram::figureIndexPage(s.t.program); }, 10, "File (LIB) NOT found."},
+        {"Shift+F7", [](Session& s) { onProgram::previousFigure(s.t.program); }, 10, "Start Of File."},
     };
     for (const Case& c : changes) {
         for (const Key& k : keys) {
@@ -722,7 +722,7 @@ TEST(FigureIndexPage, ReadsTheLibraryAgainWhenAnotherFileTakesItsName) {
         EXPECT_EQ(s.indexNumber(3), "9");
         EXPECT_EQ(s.work(1), "LIB.HTM, figure 2 of 3");
     });
-    figureIndexPage(s.t.program);
+    onProgram::figureIndexPage(s.t.program);
     EXPECT_EQ(s.t.program.library.index().reads(), 2u);
 }
 
@@ -733,7 +733,7 @@ TEST(PreviousFigure, LoadsTheFigureBeforeAndNextFigureGoesOnFromIt) {
     Session s(numberedLibrary(5));
     s.loadNext(4);
     s.state().singleColour = false;
-    previousFigure(s.t.program);
+    onProgram::previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "3");
     EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_TRUE(s.state().singleColour);
@@ -746,9 +746,9 @@ TEST(PreviousFigure, LoadsTheFigureBeforeAndNextFigureGoesOnFromIt) {
     forward.loadNext(3);
     expectSame(Outcome::of(forward.t), Outcome::of(s.t));
 
-    previousFigure(s.t.program);
+    onProgram::previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "2");
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "3");
 }
 
@@ -757,7 +757,7 @@ TEST(PreviousFigure, AtTheFirstFigureSaysSoAndChangesNothing) {
     s.loadNext(1);
     const Grid grid = s.state().grid;
     const std::uint64_t behindFigure1 = s.position();
-    previousFigure(s.t.program);
+    onProgram::previousFigure(s.t.program);
     EXPECT_EQ(s.work(10), "Start Of File.");
     EXPECT_EQ(s.work(11), "NO Previous figure is found.");
     EXPECT_EQ(s.t.colourAt(10, 1), 12);
@@ -770,10 +770,10 @@ TEST(PreviousFigure, AtTheFirstFigureSaysSoAndChangesNothing) {
                            &s.state().grid.cells[0][0][0]));
     EXPECT_EQ(s.position(), behindFigure1);
     // Previous figure says the same again; next figure goes on with figure 2.
-    previousFigure(s.t.program);
+    onProgram::previousFigure(s.t.program);
     EXPECT_EQ(s.work(11), "NO Previous figure is found.");
     EXPECT_EQ(s.state().figureNumber, "1");
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "2");
 }
 
@@ -788,7 +788,7 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
         {"after next figure ran past the end", [](Session& s) { s.loadNext(4); }, "3"},
         {"after a number not found", [](Session& s) {
              s.loadNext(1);
-             newFigure(s.t.program);  // types 99
+             onProgram::newFigure(s.t.program);  // types 99
              EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
          }, "3"},
         {"after the editor closed the library", [](Session& s) {
@@ -807,11 +807,11 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
         SCOPED_TRACE(c.name);
         Session s(numberedLibrary(3), "99{Enter}");
         c.before(s);
-        previousFigure(s.t.program);
+        onProgram::previousFigure(s.t.program);
         if (c.expected.empty()) {
             EXPECT_EQ(s.work(11), "NO Previous figure is found.");
             // The library is open at its start again: next figure loads the first figure.
-            nextFigure(s.t.program);
+            onProgram::nextFigure(s.t.program);
             EXPECT_EQ(s.state().figureNumber, "1");
         } else {
             EXPECT_EQ(s.state().figureNumber, c.expected);
@@ -822,12 +822,12 @@ TEST(PreviousFigure, WhereNothingIsLoadedFromTheLibrary) {
 
 TEST(PreviousFigure, AfterNewFigureInTheMiddle) {
     Session s(numberedLibrary(20), "17{Enter}");
-    newFigure(s.t.program);
-    previousFigure(s.t.program);
+    onProgram::newFigure(s.t.program);
+    onProgram::previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "16");
-    previousFigure(s.t.program);
+    onProgram::previousFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "15");
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "16");
 }
 

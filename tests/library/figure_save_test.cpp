@@ -264,7 +264,7 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
         // The saved figure is found by its number and reads back as it was saved.
         TestProgram reader("", s.dir.path());
         ASSERT_TRUE(reader.program.library.open("LIB"));
-        findFigure(reader.program, "7");
+        onProgram::findFigure(reader.program, "7");
         EXPECT_EQ(reader.program.library.lastSearch(), LibraryStanding::Found);
         EXPECT_EQ(reader.program.figure.rowCount, saved.rowCount);
         EXPECT_EQ(0, std::memcmp(&reader.program.figure.grid, &saved.grid, sizeof saved.grid));
@@ -274,7 +274,7 @@ TEST(FigureSave, AnOpenLastFigureIsEndedBeforeTheBlock) {
     EXPECT_TRUE(s.run());
     TestProgram reader("", s.dir.path());
     ASSERT_TRUE(reader.program.library.open("LIB"));
-    findFigure(reader.program, "1");
+    onProgram::findFigure(reader.program, "1");
     EXPECT_EQ(reader.program.figure.rowCount, 2);
     EXPECT_EQ(reader.program.figure.levelCount, 2);
     EXPECT_EQ(reader.program.figure.columnCount, 2);

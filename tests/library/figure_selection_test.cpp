@@ -62,7 +62,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
     s.promptRow = 6;  // credit line, one head line, an empty line
     s.captureAtFirstKey();
     s.state().singleColour = 0;
-    newFigure(s.t.program);
+    onProgram::newFigure(s.t.program);
 
     ASSERT_EQ(s.atPrompt.size(), 30u);
     EXPECT_EQ(s.atPrompt[2].substr(0, 40), "KALDO V1.00: the figures of LIB.HTM     ");
@@ -93,7 +93,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
     EXPECT_EQ(s.t.colourAt(1, 2), 15);
     EXPECT_EQ(s.work(3), "");
     // The library file stands behind the figure: next figure goes on with figure 1.
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(st.figureNumber, "1");
     EXPECT_EQ(s.status(), "SOMA1 in LIB.HTM");
     EXPECT_EQ(s.markerColumns(), kNext);
@@ -101,7 +101,7 @@ TEST(NewFigure, ListsTheHeadAsksAndLoadsTheFirstTagStartingWithTheNumber) {
 
 TEST(NewFigure, FindsAFigureByAnyPartOfATagAndUpperCasesTheAnswer) {
     Session s("<P>see /SOMA3B here</P>\n/1/1\n---\n", "3b{Enter}");
-    newFigure(s.t.program);
+    onProgram::newFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(s.state().figureNumber, "3B");
     EXPECT_EQ(s.state().levelCount, 2);
@@ -110,7 +110,7 @@ TEST(NewFigure, FindsAFigureByAnyPartOfATagAndUpperCasesTheAnswer) {
 TEST(NewFigure, AMissingNumberKeepsTheFigureAndNamesTheTypedNumber) {
     Session s("/SOMAab lower case\n/1/1\n---\n", "ab{Enter}");
     test::setBox(s.state(), 2, 2, 2);
-    newFigure(s.t.program);
+    onProgram::newFigure(s.t.program);
     const LoadedFigure& st = s.state();
     EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
     EXPECT_EQ(st.figureNumber, "AB");
@@ -120,9 +120,9 @@ TEST(NewFigure, AMissingNumberKeepsTheFigureAndNamesTheTypedNumber) {
     EXPECT_EQ(st.rowCount, 2);
     EXPECT_EQ(st.grid.at(2, 2, 2), 1);
     // Only next figure finds the lower-case tag: first the end of the library, then the figure.
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "ab");
     EXPECT_EQ(s.status(), "SOMAab in LIB.HTM");
@@ -132,7 +132,7 @@ TEST(NewFigure, AnEmptyAnswerLoadsNothingAndEmptiesTheNumber) {
     Session s(kTenBeforeOne, "  {Enter}");
     test::setBox(s.state(), 2, 3, 2);
     s.state().figureNumber = "5";
-    newFigure(s.t.program);
+    onProgram::newFigure(s.t.program);
     const LoadedFigure& st = s.state();
     EXPECT_EQ(st.figureNumber, "");
     EXPECT_EQ(st.levelCount, 2);
@@ -144,16 +144,16 @@ TEST(NewFigure, AnEmptyAnswerLoadsNothingAndEmptiesTheNumber) {
 
 TEST(NewFigure, FiguresBehindTheEndMarkerAreNeverFoundByNumber) {
     Session s("/SOMA1\n/1/1\n---\n<P>/SOMAEND</P>\n/SOMA7 after the end\n/2/2\n---\n", "7{Enter}END{Enter}");
-    newFigure(s.t.program);
+    onProgram::newFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
     EXPECT_EQ(s.work(10), "The figure number 7 is NOT found.");
     // Next figure reads on behind the end marker.
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(s.state().figureNumber, "7");
     EXPECT_EQ(s.state().grid.at(1, 1, 1), 2);
     // The end marker is never taken for a figure "END".
-    newFigure(s.t.program);
+    onProgram::newFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
     EXPECT_EQ(s.work(10), "The figure number END is NOT found.");
 }
@@ -162,7 +162,7 @@ TEST(NewFigure, AVanishedLibraryFindsNothing) {
     Session s(kTenBeforeOne, "1{Enter}");
     s.t.console.files.closeAll();
     std::filesystem::remove(s.folder / "LIB.HTM");
-    newFigure(s.t.program);
+    onProgram::newFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::NotFound);
     EXPECT_EQ(s.work(10), "The figure number 1 is NOT found.");
 }
@@ -170,7 +170,7 @@ TEST(NewFigure, AVanishedLibraryFindsNothing) {
 TEST(NextFigure, RightAfterChoosingALibraryLoadsItsFirstFigure) {
     Session s(kTenBeforeOne, "LIB{Enter}", false);
     chooseLibrary(s.t.program);
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     const LoadedFigure& st = s.state();
     EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "10");
@@ -184,10 +184,10 @@ TEST(NextFigure, RightAfterChoosingALibraryLoadsItsFirstFigure) {
 TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
     Session s(kTenBeforeOne);
     LoadedFigure& st = s.state();
-    nextFigure(s.t.program);
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(st.figureNumber, "1");
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
     EXPECT_EQ(st.figureNumber, "");
     EXPECT_EQ(s.work(10), "End Of File.");
@@ -198,7 +198,7 @@ TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
     EXPECT_EQ(st.levelCount, 2);
     EXPECT_EQ(st.grid.at(1, 1, 1), 1);
     EXPECT_EQ(st.grid.at(2, 1, 1), 1);
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "10");
     EXPECT_EQ(s.work(10), "");
@@ -206,14 +206,14 @@ TEST(NextFigure, PastTheLastFigureReportsTheEndAndStartsAgain) {
 
 TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
     Session s(kTenBeforeOne);
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     s.t.console.files.closeAll();  // as the figure save and the editor do
     s.t.program.library.close();
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
     EXPECT_EQ(s.work(10), "End Of File.");
     EXPECT_TRUE(s.t.console.files.isOpen(kLibraryFile));
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(s.state().figureNumber, "10");
 
     // A library that has gone away keeps reporting its end.
@@ -221,7 +221,7 @@ TEST(NextFigure, AClosedLibraryIsTreatedAsItsEnd) {
     s.t.program.library.close();
     std::filesystem::remove(s.folder / "LIB.HTM");
     for (int k = 0; k < 2; ++k) {
-        nextFigure(s.t.program);
+        onProgram::nextFigure(s.t.program);
         EXPECT_EQ(s.lastSearch(), LibraryStanding::BehindTheEnd);
         EXPECT_FALSE(s.t.console.files.isOpen(kLibraryFile));
     }
@@ -233,7 +233,7 @@ TEST(NextFigure, AnOversizedFigureIsRefusedAndTheNextOneFollows) {
     text += "---\n/SOMA21\n/1/1\n---\n";
     Session s(text);
     test::setBox(s.state(), 2, 2, 2);
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     const LoadedFigure& st = s.state();
     EXPECT_EQ(s.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(st.figureNumber, "20");
@@ -241,7 +241,7 @@ TEST(NextFigure, AnOversizedFigureIsRefusedAndTheNextOneFollows) {
     EXPECT_EQ(s.work(10), "The figure 20 is too large to load:");
     EXPECT_EQ(s.t.colourAt(10, 1), 12);
     EXPECT_EQ(s.status(), "SOMA20 in LIB.HTM");
-    nextFigure(s.t.program);
+    onProgram::nextFigure(s.t.program);
     EXPECT_EQ(st.figureNumber, "21");
     EXPECT_TRUE(st.figureLoaded());
 }
@@ -272,7 +272,7 @@ TEST(NextFigure, StepsThroughRandomLibrariesWithoutLeavingTheGrid) {
         Session s(text);
         int steps = 0;
         do {
-            nextFigure(s.t.program);
+            onProgram::nextFigure(s.t.program);
             ++steps;
             const LoadedFigure& st = s.state();
             ASSERT_LE(st.levelCount, 16);

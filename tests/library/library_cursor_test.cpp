@@ -182,9 +182,9 @@ TEST(LibraryCursor, NextAndPreviousFigureGoOnWhereTheLastKeyLeftTheLibrary) {
     }
 }
 
-// The library file changed on disk between two keys: the cursor's offsets no longer hold. Next
-// and previous figure go on from the figure last read where the file now holds it, else from the
-// library's start; nothing is read from the file as it was, nor out of its range.
+// The library file changed on disk between two keys: the offsets of the open library no longer
+// hold. Next and previous figure go on from the figure last read where the file now holds it, else
+// from the library's start; nothing is read from the file as it was, nor out of its range.
 TEST(LibraryCursor, FollowsTheFigureLastReadWhenTheLibraryChangesOnDisk) {
     const std::string four = "/SOMA4 four\r\n; Figure four\r\n/1111\r\n---\r\n";
     const std::string zero = "/SOMA0 zero\r\n; Figure zero\r\n/1\r\n---\r\n";
@@ -251,16 +251,16 @@ TEST(LibraryCursor, NextAndPreviousFigureStepFromTheFigureLoadedNotFromTheFile) 
         folder.write("LIB.HTM", kFigures);
         TestProgram t("", folder.path());
         ASSERT_TRUE(t.program.library.open("LIB"));
-        nextFigure(t.program);
-        nextFigure(t.program);
+        onProgram::nextFigure(t.program);
+        onProgram::nextFigure(t.program);
         ASSERT_EQ(t.program.figure.figureNumber, "2");
         std::string line;
         for (int k = 0; k < 4; ++k) ASSERT_TRUE(t.program.files.readLine(kLibraryFile, line));  // past figure 3
         if (back) {
-            previousFigure(t.program);
+            onProgram::previousFigure(t.program);
             EXPECT_EQ(t.program.figure.figureNumber, "1");
         } else {
-            nextFigure(t.program);
+            onProgram::nextFigure(t.program);
             EXPECT_EQ(t.program.figure.figureNumber, "3");
         }
         EXPECT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);

@@ -317,7 +317,7 @@ TEST(WriteRows, ABlockWrittenByWriteRowsReadsBackTheSame) {
 
         test::TestProgram reader("", folder.path());
         ASSERT_TRUE(reader.program.library.open("LIB"));
-        findFigure(reader.program, "");
+        onProgram::findFigure(reader.program, "");
         const LoadedFigure& back = reader.program.figure;
         ASSERT_EQ(reader.program.library.lastSearch(), LibraryStanding::Found);
         EXPECT_EQ(back.figureNumber, "12AB");
@@ -416,7 +416,7 @@ int loadEveryBlock(const std::string& text) {
     LoadedFigure& s = lib.t.program.figure;
     int loaded = 0;
     for (;;) {
-        findFigure(lib.t.program, "");
+        onProgram::findFigure(lib.t.program, "");
         if (lib.t.program.library.lastSearch() != LibraryStanding::Found) break;
         ++loaded;
         if (loaded < 1000 || loaded % 1000 == 0) {
@@ -438,7 +438,7 @@ TEST(HostileLibrary, AHundredThousandFiguresLoadOneAfterAnother) {
     EXPECT_EQ(loadEveryBlock(text), 100000);
     // And the last one by number.
     Library lib(text);
-    findFigure(lib.t.program, "100000");
+    onProgram::findFigure(lib.t.program, "100000");
     EXPECT_EQ(lib.t.program.library.lastSearch(), LibraryStanding::Found);
     EXPECT_EQ(lib.t.program.figure.figureNumber, "100000");
 }

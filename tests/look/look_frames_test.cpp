@@ -33,7 +33,7 @@ TEST(LookFrames, OnlyAChangeDrawsAFrame) {
         };
         try {
             t.console.keys.waitKey();  // the Shift+F3 that opens it
-            lookKey(t.program);
+            onProgram::lookKey(t.program);
         } catch (const ProgramEnd&) {
         }
         EXPECT_EQ(static_cast<int>(last - first), c.frames) << c.keys;

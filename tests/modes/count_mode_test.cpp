@@ -307,7 +307,8 @@ TEST(CountMode, ASignalThatEndsItAtOnceLeavesOnlyWholeRows) {
     for (const char* signal : {"KILL", "ABRT", "SYS"}) {
         SCOPED_TRACE(signal);
         const std::string command = "cd '" + folder.path().string() + "' && (ulimit -c 0; '" KALDO_BINARY
-                                    "' --count MANY --jobs 2 >table.tsv 2>/dev/null & pid=$!; sleep 0.7; kill -" +
+                                    "' --count MANY --jobs 2 >table.tsv 2>/dev/null & pid=$!; "
+                                    "while [ \"$(cat table.tsv 2>/dev/null | wc -c)\" -lt 9000 ]; do sleep 0.05; done; kill -" +
                                     std::string(signal) + " $pid; wait $pid)";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
@@ -642,6 +643,7 @@ TEST(SolutionsMode, TheLibraryGoesBesideItsSourceAndReadsBackWhole) {
 TEST(SolutionsMode, UnsafeCharactersOfTheFileNameBecomeUnderscores) {
     EXPECT_EQ(solutionsFileName("SFIGBASE", "12"), "SFIGBASE-12.HTM");
     EXPECT_EQ(solutionsFileName("lib.htm", "a/b\\c\x01"), "lib-a_b_c_.HTM");
+    EXPECT_EQ(solutionsLibraryName("lib.htm", "a/b\\c\x01"), "lib-a_b_c_");
     ScratchFolder folder;
     folder.write("ODD.HTM", "/SOMAX/Y cube\r\n/111/111/111\r\n/111/111/111\r\n/111/111/111\r\n---\r\n");
     std::string out, err;

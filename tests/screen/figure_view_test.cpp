@@ -74,7 +74,7 @@ std::vector<std::uint8_t> screen(test::TestProgram& t) {
 TEST(FigureView, EmptyGridIsAWhiteRectangleWithABorderOnThreeSides) {
     test::TestProgram t;
     t.console.picture.frame().clear(5);  // anything the view must not touch
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     for (int row = 0; row < kScreenHeight; ++row) {
         for (int column = 0; column < kScreenWidth; ++column) {
             int expected = 5;
@@ -115,7 +115,7 @@ TEST(FigureView, OneCubeInEachColour) {
         test::TestProgram t;
         t.program.figure.grid.at(1, 1, 1) = static_cast<std::int16_t>(c.value);
         t.program.figure.singleColour = static_cast<std::int16_t>(c.singleColour);
-        drawFigure(t.program);
+        onProgram::drawFigure(t.program);
         expectSprite(t, 0, 0, c.faces);
         expectWhiteOutside(t, 0, 14, 0, 16);
         EXPECT_EQ(t.program.faceColours.top, c.faces.top);
@@ -127,7 +127,7 @@ TEST(FigureView, OneCubeInEachColour) {
 TEST(FigureView, OneCubeAtTheOriginHasItsTipsAtColumn526) {
     test::TestProgram t;
     t.program.figure.grid.at(1, 1, 1) = 9;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     const Framebuffer& f = t.console.picture.frame();
     EXPECT_EQ(f.get(526, 163), 15);
     EXPECT_EQ(f.get(526, 164), 0);  // top tip
@@ -151,7 +151,7 @@ TEST(FigureView, CornerCellsReachTheEdgesOfTheRectangle) {
         SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.r) + "," + std::to_string(k.c));
         test::TestProgram t;
         t.program.figure.grid.at(k.l, k.r, k.c) = 9;
-        drawFigure(t.program);
+        onProgram::drawFigure(t.program);
         expectSprite(t, k.x, k.y, kFigureCube);
         expectWhiteOutside(t, k.x, k.x + 14, k.y, k.y + 16);
     }
@@ -163,7 +163,7 @@ TEST(FigureView, WholeSpaceFitsAndLeavesTheSpareColumnAndRowWhite) {
     for (int l = 1; l <= 16; ++l)
         for (int r = 1; r <= 16; ++r)
             for (int c = 1; c <= 16; ++c) t.program.figure.grid.at(l, r, c) = 9;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     for (int y = kViewBottom; y <= kViewTop; ++y) EXPECT_EQ(pixel(t, 120, y), 15) << y;
     for (int x = kViewLeft; x <= kViewRight; ++x) EXPECT_EQ(pixel(t, x, 137), 15) << x;
     EXPECT_EQ(pixel(t, 7, 136), 0);     // top tip of (16, 1, 1)
@@ -175,7 +175,7 @@ TEST(FigureView, WholeSpaceFitsAndLeavesTheSpareColumnAndRowWhite) {
 
 TEST(FigureView, BorderCellsAreNeverDrawn) {
     test::TestProgram empty;
-    drawFigure(empty.program);
+    onProgram::drawFigure(empty.program);
     test::TestProgram t;
     Grid& g = t.program.figure.grid;
     g.at(0, 1, 1) = 9;
@@ -185,7 +185,7 @@ TEST(FigureView, BorderCellsAreNeverDrawn) {
     g.at(1, 1, 0) = 9;
     g.at(1, 1, 17) = 9;
     g.at(17, 17, 17) = 9;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     EXPECT_EQ(screen(t), screen(empty));
 }
 
@@ -195,7 +195,7 @@ TEST(FigureView, BlockShowsOnlyItsOuterFaces) {
     for (int l = 1; l <= 3; ++l)
         for (int r = 1; r <= 3; ++r)
             for (int c = 1; c <= 3; ++c) t.program.figure.grid.at(l, r, c) = 9;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     // A sprite has 43 top, 42 left and 42 right pixels; nine of each face are visible.
     EXPECT_EQ(countInView(t, 14), 9 * 43);
     EXPECT_EQ(countInView(t, 12), 9 * 42);
@@ -220,14 +220,14 @@ TEST(FigureView, SingleColourMakesASolvedFigureLookUnsolved) {
     test::TestProgram a;
     test::setFigure(a.program.figure, solved);
     a.program.figure.singleColour = 1;
-    drawFigure(a.program);
+    onProgram::drawFigure(a.program);
     test::TestProgram b;
     test::setFigure(b.program.figure, unsolved);
-    drawFigure(b.program);
+    onProgram::drawFigure(b.program);
     EXPECT_EQ(screen(a), screen(b));
 
     a.program.figure.singleColour = 0;
-    drawFigure(a.program);
+    onProgram::drawFigure(a.program);
     EXPECT_NE(screen(a), screen(b));
     EXPECT_GT(countInView(a, 10), 0);   // piece 5 shows on top
     EXPECT_GT(countInView(a, 11), 0);   // and piece 7
@@ -239,24 +239,24 @@ TEST(FigureView, OtherValuesKeepTheColoursOfTheCubeBefore) {
     // Nothing drawn since start-up: a cube of value 8 is black on all three faces.
     test::TestProgram t;
     t.program.figure.grid.at(1, 1, 1) = 8;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     expectSprite(t, 0, 0, {0, 0, 0});
 
     // Within one drawing: the cube before it was piece 4.
     t.program.figure.grid.at(1, 1, 1) = 4;
     t.program.figure.grid.at(1, 1, 2) = 8;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     expectSprite(t, 7, -4, {9, 9, 1}, -1);
 
     // From one drawing to the next: the last cube drawn was piece 5.
     t.program.figure.grid.clear();
     t.program.figure.grid.at(2, 2, 2) = 5;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     t.program.figure.grid.clear();
     t.program.figure.grid.at(1, 1, 1) = 8;
     t.program.figure.grid.at(1, 2, 1) = -3;
     t.program.figure.grid.at(1, 3, 1) = 12;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     expectSprite(t, -14, -8, {10, 10, 2}, -1);  // drawn last, whole
     EXPECT_EQ(pixel(t, 7, 12), 10);             // the first cube's top face
     EXPECT_EQ(pixel(t, 11, 6), 2);              // and its right face
@@ -272,7 +272,7 @@ TEST(FigureView, PendingTextIsDrawnOverAndTextElsewhereIsKept) {
     t.console.text.print("\xDB\xDB");
     t.console.text.locate(1, 53);
     t.console.text.print("\xDB");
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     EXPECT_EQ(t.console.picture.frame().get(475, 150), 15);
     t.console.text.layer().render();
     EXPECT_EQ(t.console.picture.frame().get(475, 150), 15);  // rendered before the rectangle, not after

@@ -23,7 +23,7 @@ std::string drawnColour(int piece) {
     test::TestProgram t;
     t.program.figure.grid.at(1, 1, 1) = static_cast<std::int16_t>(piece);
     t.program.figure.singleColour = 0;
-    drawFigure(t.program);
+    onProgram::drawFigure(t.program);
     return kColourNames[t.program.faceColours.top];
 }
 

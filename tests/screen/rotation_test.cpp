@@ -68,9 +68,9 @@ TEST(Rotation, TurnsMoveCellsAndNormalise) {
         test::TestProgram t;
         test::setFigure(t.program.figure, k.before);
         if (k.home) {
-            turnHome(t.program);
+            onProgram::turnHome(t.program);
         } else {
-            turnEnd(t.program);
+            onProgram::turnEnd(t.program);
         }
         const LoadedFigure& s = t.program.figure;
         EXPECT_EQ(s.levelCount, static_cast<int>(k.after.size()));
@@ -95,9 +95,9 @@ TEST(Rotation, SingleCubeEndsInTheCorner) {
             test::TestProgram t;
             t.program.figure.grid.at(p[0], p[1], p[2]) = 7;
             if (home) {
-                turnHome(t.program);
+                onProgram::turnHome(t.program);
             } else {
-                turnEnd(t.program);
+                onProgram::turnEnd(t.program);
             }
             const LoadedFigure& s = t.program.figure;
             EXPECT_EQ(s.grid.at(1, 1, 1), 7);
@@ -133,9 +133,9 @@ TEST(Rotation, TurnsUndoEachOther) {
         test::setFigure(t.program.figure, figure);
         for (std::size_t i = 0; i < k.turns.size(); ++i) {
             if (k.turns[i]) {
-                turnHome(t.program);
+                onProgram::turnHome(t.program);
             } else {
-                turnEnd(t.program);
+                onProgram::turnEnd(t.program);
             }
             if (i + 1 < k.turns.size()) {
                 EXPECT_NE(drawing(t.program.figure), original) << "after turn " << i + 1;
@@ -148,10 +148,10 @@ TEST(Rotation, TurnsUndoEachOther) {
     test::TestProgram a, b;
     test::setFigure(a.program.figure, figure);
     test::setFigure(b.program.figure, figure);
-    turnHome(a.program);
-    turnHome(a.program);
-    turnEnd(b.program);
-    turnEnd(b.program);
+    onProgram::turnHome(a.program);
+    onProgram::turnHome(a.program);
+    onProgram::turnEnd(b.program);
+    onProgram::turnEnd(b.program);
     EXPECT_EQ(drawing(a.program.figure), drawing(b.program.figure));
 }
 
@@ -172,13 +172,13 @@ TEST(Rotation, NormaliseMovesTheFigureDownAndIntoTheCorner) {
 
 TEST(Rotation, EmptyGridStaysEmptyWithCountsOfMinus15) {
     test::TestProgram empty;
-    drawFigure(empty.program);
+    onProgram::drawFigure(empty.program);
     for (bool home : {true, false}) {
         test::TestProgram t;
         if (home) {
-            turnHome(t.program);
+            onProgram::turnHome(t.program);
         } else {
-            turnEnd(t.program);
+            onProgram::turnEnd(t.program);
         }
         const LoadedFigure& s = t.program.figure;
         EXPECT_EQ(cubes(s.grid), 0);
@@ -202,7 +202,7 @@ TEST(Rotation, KeepsBordersAndLeavesTheCellNumberGridAlone) {
     numbers.at(17, 5, 5) = 66;
     numbers.at(2, 2, 2) = 55;
     const Grid before = numbers;
-    turnEnd(t.program);
+    onProgram::turnEnd(t.program);
     EXPECT_EQ(g.at(0, 4, 4), 5);
     EXPECT_EQ(g.at(3, 17, 2), 6);
     EXPECT_EQ(std::memcmp(&before, &numbers, sizeof before), 0);
@@ -214,18 +214,18 @@ TEST(Rotation, TurnDrawsTheTurnedFigure) {
     test::TestProgram t;
     test::setFigure(t.program.figure, figure);
     t.program.figure.singleColour = 0;
-    turnHome(t.program);
+    onProgram::turnHome(t.program);
 
     // The same grid drawn afresh gives the same picture.
     test::TestProgram expected;
     expected.program.figure = t.program.figure;
-    drawFigure(expected.program);
+    onProgram::drawFigure(expected.program);
     EXPECT_EQ(screen(t), screen(expected));
 
     // normaliseAndDraw draws too, and a normalised figure stays as it is.
     const Levels turned = drawing(t.program.figure);
     t.console.picture.frame().clear(0);
-    normaliseAndDraw(t.program);
+    onProgram::normaliseAndDraw(t.program);
     EXPECT_EQ(drawing(t.program.figure), turned);
     EXPECT_EQ(screen(t), screen(expected));
 }

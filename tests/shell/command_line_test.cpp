@@ -1,13 +1,15 @@
-// The command line as a whole process: every command line that cannot run is refused with one
-// line on standard error and exit code 2, before anything is read or written.
+// The command line: its table read in-process on good command lines, and as a whole process:
+// every command line that cannot run is refused with one line on standard error and exit code 2
+// before anything is read or written, and every message shows a name on one line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "shell/CommandLine.h"

@@ -50,7 +50,7 @@ inline void search(Program& program, const SolveOptions& options = {}) {
     SolverScreen screen(program.text, program.keys);
     program.figure.solved = search(program.figure, *program.solverTables, screen, options) ? 1 : 0;
 }
-inline void solve(Program& program, const SolveOptions& options = {}) { solveOnScreen(program, WriteSolution::Never, options); }
+inline void solve(Program& program, const SolveOptions& options = {}) { onProgram::solveOnScreen(program, WriteSolution::Never, options); }
 inline void writeSolution(Program& program) { writeSolution(program.figure, *program.solverTables); }
 
 }  // namespace kaldo

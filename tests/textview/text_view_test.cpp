@@ -82,7 +82,7 @@ TEST(TextView, NoFigureShowsOnlyTheTitle) {
 
     // A grid turned while empty has counts of -15 and shows the same.
     test::TestProgram turned;
-    turnHome(turned.program);
+    onProgram::turnHome(turned.program);
     ASSERT_EQ(turned.program.figure.levelCount, -15);
     EXPECT_NO_THROW(textView(turned.program.text, turned.program.keys, turned.program.figure));
     EXPECT_EQ(workRow(turned, 1), "This is the Figure in text.");
