@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <vector>
@@ -34,10 +35,15 @@
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
+#include "render/BuildStepWords.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
+#include "render/OutlinedScene.h"
 #include "render/PieceLegend.h"
 #include "solver/AllSolutions.h"
+#include "solver/SolutionNumber.h"
+#include "solver/Solve.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -379,12 +385,34 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     return 0;
 }
 
+// Where the solve key's solution of the figure is the distinct solution asked for, the chosen
+// solution as the solve key leaves it (the same pieces, perhaps turned or mirrored), so that the
+// steps are those the 3D screen shows after F2.
+namespace {
+
+void useTheSolveKeysPose(Chosen& chosen, int solution) {
+    if (!chosen.solved) return;
+    Figure figure;
+    forEachCube(chosen.grid, [&](int l, int r, int c, int) { figure.grid.at(l, r, c) = 1; });
+    auto tables = std::make_unique<SolverTables>();
+    SilentObserver quiet;
+    if (!solve(figure, *tables, quiet).solved()) return;
+    writeSolution(figure, *tables);
+    AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
+    if (distinctSolutionNumber(figure.grid, *workspace).number == static_cast<std::uint64_t>(solution))
+        chosen.grid = figure.grid;
+}
+
+}  // namespace
+
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
                  std::ostream& steps, std::ostream& messages, bool showProgress, const std::function<int()>& stopSignal) {
     Chosen chosen;
     if (const int code = choose(library, number, solution, chosen, messages)) return code;
+    useTheSolveKeysPose(chosen, solution);
     const BuildOrder order = findBuildOrder(chosen.grid);
     const FigureMesh mesh = meshFor(chosen.grid, true);
+    const FigureMesh whole = buildMesh(shownGrid(chosen.grid, chosen.solved), MeshScope::WholeFigure);
     const std::string base = diskName(fileBase(chosen, solution));
     const int n = static_cast<int>(order.steps.size());
     FigureScene scene;
@@ -409,7 +437,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         std::string png;
         try {
             if (picture.pixels.empty()) picture.resize(size.width, size.height);
-            renderFigure(mesh, scene, picture, workspace);
+            renderWithOutline(whole, mesh, scene, picture, workspace);
             png = pngOf(picture);
         } catch (const std::bad_alloc&) {
             if (showProgress) messages << "\n";
@@ -421,24 +449,12 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
             messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
             return 1;
         }
-        // Where it rests: the table, or the pieces placed before it that lie under it.
-        const bool table = step.onTable;
-        std::string pieces;
-        std::size_t count = 0;
-        for (int j = 0; j < k; ++j) {
-            const int p = order.steps[static_cast<std::size_t>(j)].piece;
-            if ((step.restsOn & (1u << (p - 1))) == 0) continue;
-            pieces += (count == 0 ? "" : ", ") + std::to_string(p);
-            ++count;
-        }
-        if (const auto last = pieces.rfind(", "); last != std::string::npos) pieces.replace(last, 2, " and ");
-        std::string on = table ? "on the table" : "";
-        if (count > 0) on += std::string(table ? " and " : "") + (count > 1 ? "on pieces " : "on piece ") + pieces;
         // Each step's line goes out as soon as its picture is in place, so that a run ended by a
-        // signal leaves a line for every picture it wrote.
+        // signal leaves a line for every picture it wrote. The words are the 3D screen's.
+        const auto at = static_cast<std::size_t>(k);
         steps << "Step " << (k + 1) << " of " << n << ": piece " << step.piece << " (" << pieceName(step.piece) << "), "
-              << (step.fromAbove ? "straight down from above" : "in from the side (a piece above is in the way)")
-              << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n"
+              << stepWay(step) << ", "
+              << (step.rests ? stepRest(order, at) : "held by hand " + stepHold(order, at)) << "\n"
               << std::flush;
         if (!steps) {
             if (showProgress) messages << "\n";

@@ -154,7 +154,8 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::Steps, .text = "--steps", .kind = Kind::Mode, .mode = RunMode::Steps, .least = 2, .most = 3,
      .operands = {kLibraryName, kFigureNumber, Operand{solutionNumber, "a solution number from 1"}},
      .missing = "a library name and a figure number", .synopsis = "NAME NUMBER [SOLUTION]",
-     .about = "the building steps of that solution (1 unless given) as\n"
+     .about = "the building steps of that solution (1 unless given;\n"
+              "numbered as Shift+F2 and the 3D screen number them) as\n"
               "pictures NAME-NUMBER-K-step1.png, ... and a line per step"},
     {.name = OptionName::Twins, .text = "--twins", .kind = Kind::Mode, .mode = RunMode::Twins, .least = 1,
      .most = kMany, .operands = {kLibraryName}, .missing = "one or more library names",
