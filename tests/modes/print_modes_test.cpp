@@ -232,6 +232,19 @@ TEST_F(PrintModes, TheFilesReadBackInOtherTools) {
     for (int piece = 1; piece <= 7; ++piece)
         EXPECT_NE(read.find("Piece " + std::to_string(piece) + "\t"), std::string::npos) << read;
 
+    // The box goes with the pieces, and the fit test's rings and cubes are named by their clearance.
+    ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format 3mf --box --out boxed.3mf").code, 0);
+    const std::string boxed = shell("/usr/bin/python3 '" KALDO_SOURCE_DIR "/tests/mesh/check_3mf.py' '" +
+                                    (folder.path() / "boxed.3mf").string() + "'");
+    EXPECT_NE(boxed.find("Piece 7\t"), std::string::npos) << boxed;
+    EXPECT_NE(boxed.find("Box\t"), std::string::npos) << boxed;
+    ASSERT_EQ(kaldoIn(folder.path(), "--fit-test --format 3mf").code, 0);
+    const std::string fit = shell("/usr/bin/python3 '" KALDO_SOURCE_DIR "/tests/mesh/check_3mf.py' '" +
+                                  (folder.path() / "fit-test.3mf").string() + "'");
+    for (const char* name : {"Ring 0.05 mm\t", "Cube 0.05 mm\t", "Ring 0.1 mm\t", "Cube 0.1 mm\t", "Ring 0.15 mm\t",
+                             "Cube 0.15 mm\t"})
+        EXPECT_NE(fit.find(name), std::string::npos) << name << "\n" << fit;
+
     ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --format png --size 320x200").code, 0);
     const std::string png = readFile(folder.path() / "SFIGBASE-1.png");
     ASSERT_GE(png.size(), 24u);
@@ -426,6 +439,8 @@ TEST_F(PrintModes, TheShownFigureGivesItsPictureAndSolids) {
               (std::vector<std::string>{"cube-pieces.3mf", "cube-pieces.stl", "cube.obj", "cube.png", "cube.stl"}));
     const std::string admesh = shell("admesh --exact --normal-directions cube-pieces.stl");
     EXPECT_NE(admesh.find("Number of parts       :     7"), std::string::npos) << admesh;
+    // The pieces lie flat for printing, at most two cubes high, not standing as in the cube.
+    EXPECT_NE(admesh.find("Max Z =  29.799999"), std::string::npos) << admesh;
     for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
 
     Figure loose;
