@@ -99,6 +99,7 @@ ShownScreen dispatchKey(Program& program, const Key& key, ShownScreen shown) {
         case keys::kF5:
             program.library.close();  // the editor closes every file
             clearMainScreenKeys(program.text);   // the editor has keys of its own
+            program.keys.nameKeys({});
             editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
                        program.outsideChange.get());
             break;
@@ -146,6 +147,8 @@ void mainLoop(Program& program) {
     for (;;) {
         // The keys beyond the menu boxes, in the empty place under the status line.
         writeMainScreenKeys(program.text);
+        // The why-none screen named its own keys with those of the menu.
+        if (shown == ShownScreen::Menu) program.keys.nameKeys(mainScreenKeyNames());
         shown = dispatchKey(program, program.keys.waitKey(), shown);
     }
 }
