@@ -311,7 +311,9 @@ void OpenFiles::closeAll() {
     for (const FileHandle n : {FileHandle::Library, FileHandle::Save, FileHandle::Report}) close(n);
 }
 
-std::filesystem::path OpenFiles::diskPath(std::string_view name) const { return folder_ / diskName(resolve(name)); }
+std::filesystem::path OpenFiles::diskPath(std::string_view name) const { return resolvedPath(resolve(name)); }
+
+std::filesystem::path OpenFiles::resolvedPath(std::string_view resolved) const { return folder_ / diskName(resolved); }
 
 std::vector<std::string> OpenFiles::list(std::string_view extension) const {
     std::vector<std::string> names;

@@ -171,7 +171,7 @@ TEST(AtomicFile, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
         ScratchFolder dir;
         const pid_t child = fork();
         if (child == 0) {
-            removeTemporaryFilesOnSignals(true);
+            answerSignals(StopAnswer::EndAtOnce);
             AtomicFile report(dir / "LIB-1.HTM");
             write(report.file(), "half");
             std::raise(signal);
