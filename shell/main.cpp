@@ -236,6 +236,7 @@ kaldo::StopAnswer stopAnswerFor(kaldo::RunMode mode) {
         return StopAnswer::EndingSignalsNotedAsStops;
     case RunMode::Solutions:
     case RunMode::Export:
+    case RunMode::FitTest:
     case RunMode::Twins:
     case RunMode::Near:
         break;
