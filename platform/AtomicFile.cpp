@@ -87,7 +87,7 @@ bool AtomicFile::writeOnly(std::string_view bytes, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, 0);  // the writes wait again
     int failure = 0;
     for (std::size_t done = 0; done < bytes.size() && failure == 0;) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);

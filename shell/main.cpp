@@ -258,7 +258,7 @@ int runMode(const kaldo::CommandLine& line) {
     const auto name = [&line](std::size_t i) { return kaldo::screenName(line.operands[i]); };
     switch (mode) {
     case RunMode::Batch:
-        return kaldo::runHeadlessBatch(name(0), std::cerr);
+        return kaldo::runHeadlessBatch(name(0), std::cerr, progress);
     case RunMode::Count:
         return kaldo::runCountMode(name(0), jobsOf(line), std::cout, std::cerr, progress,
                                    [] { return kaldo::pendingStopSignal(); });
