@@ -171,7 +171,7 @@ void lookKey(const LookParts& parts, TextOutput& text, const LoadedFigure& f) {
         frameWithMessage(text, {"Load a 'New figure' before looking at it."});
         return;
     }
-    const std::string title = "Figure " + f.figureNumber;
+    const std::string title = f.notSaved ? std::string(kNewFigureName) : "Figure " + f.figureNumber;
     lookScreen(parts, f.grid, f.solved, title);
 }
 
