@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "library/LibraryName.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
+#include "mesh/PrintAccessories.h"
 #include "mesh/PrintFormats.h"
 #include "model/Figure.h"
 #include "model/PieceSet.h"
@@ -34,10 +36,15 @@
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
+#include "render/BuildStepWords.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
+#include "render/OutlinedScene.h"
 #include "render/PieceLegend.h"
 #include "solver/AllSolutions.h"
+#include "solver/SolutionNumber.h"
+#include "solver/Solve.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -234,6 +241,54 @@ std::string titleOf(const Chosen& chosen, int solution) {
     return title;
 }
 
+// The files of solids laid on plates, one a plate, named after `path`; returns 0, or the exit code
+// after one line on `messages` (a solid larger than the plate, a file that cannot be made).
+int writePlates(const std::vector<PrintSolid>& solids, PrintFormat format, const PrintSizes& sizes,
+                const std::string& path, const std::string& title, std::vector<std::pair<std::string, std::string>>& files,
+                std::ostream& messages) {
+    for (const PrintSolid& solid : solids) {
+        if (solid.fitsPlate) continue;
+        PrintSizes footprint = sizes;
+        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+        for (const auto& v : solid.vertices)
+            for (int a = 0; a < 2; ++a) low[a] = std::min(low[a], v[a]), high[a] = std::max(high[a], v[a]);
+        footprint.plateWidth = high[0] - low[0];
+        footprint.plateDepth = high[1] - low[1];
+        messages << "kaldo: a plate of " << plateText(sizes) << " is too small for "
+                 << (solid.label.empty() ? "piece " + std::to_string(solid.piece) : solid.label == "Box" ? std::string("the box") : solid.label)
+                 << " lying flat (" << plateText(footprint) << "); give a larger --plate or a smaller --unit\n";
+        return 2;
+    }
+    const int count = plateCount(solids);
+    for (int plate = 0; plate < count; ++plate) {
+        std::string reason;
+        const std::optional<std::string> bytes = solidsBytes(
+            format, onPlate(solids, plate), sizes, title + (count > 1 ? ", plate " + std::to_string(plate + 1) : ""), reason);
+        if (!bytes) {
+            messages << "kaldo: cannot write " << shownName(plateFileName(path, plate)) << ": " << reason << "\n";
+            return 1;
+        }
+        files.emplace_back(plateFileName(path, plate), *bytes);
+    }
+    return 0;
+}
+
+// Writes each file whole; when one cannot be written, those written before it go too. Returns 0
+// with the names written ("a, b and c"), or 1 after one line on `messages`.
+int writeFiles(const std::vector<std::pair<std::string, std::string>>& files, const std::filesystem::path& source,
+               std::string& names, std::ostream& messages) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string reason;
+        if (!writeWhole(files[i].first, files[i].second, reason, source)) {
+            for (std::size_t j = 0; j < i; ++j) std::remove(files[j].first.c_str());
+            messages << "kaldo: cannot write " << shownName(files[i].first) << ": " << reason << "\n";
+            return 1;
+        }
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + shownName(files[i].first);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::optional<PrintFormat> parsePrintFormat(const std::string& text) {
@@ -301,6 +356,18 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
         messages << "kaldo: " << problem << "\n";
         return 2;
     }
+    if (request.wall && !request.box) {
+        messages << "kaldo: --wall goes with --box\n";
+        return 2;
+    }
+    if (request.box && (request.solution == 0 || request.format == PrintFormat::Png)) {
+        messages << "kaldo: --box goes with --solution and a format for printing (the box holds the pieces' cube)\n";
+        return 2;
+    }
+    if (const std::string problem = boxWallProblem(request.wall.value_or(kDefaultBoxWall)); request.box && !problem.empty()) {
+        messages << "kaldo: " << problem << "\n";
+        return 2;
+    }
     Chosen chosen;
     if (const int code = choose(request.library, request.number, request.solution, chosen, messages)) return code;
     const std::string path =
@@ -311,34 +378,19 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     std::string plates;  // what the pieces lie on, said in the line
     try {
         if (request.format != PrintFormat::Png && chosen.solved) {
-            const std::vector<PrintSolid> solids = buildPrintSolids(chosen.grid, PrintLayout::PiecesApart, request.sizes);
-            for (const PrintSolid& solid : solids) {
-                if (solid.fitsPlate) continue;
-                PrintSizes footprint = request.sizes;
-                double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
-                for (const auto& v : solid.vertices)
-                    for (int a = 0; a < 2; ++a) low[a] = std::min(low[a], v[a]), high[a] = std::max(high[a], v[a]);
-                footprint.plateWidth = high[0] - low[0];
-                footprint.plateDepth = high[1] - low[1];
-                messages << "kaldo: a plate of " << plateText(request.sizes) << " is too small for piece " << solid.piece
-                         << " lying flat (" << plateText(footprint) << "); give a larger --plate or a smaller --unit\n";
-                return 2;
+            std::vector<PrintSolid> solids = buildPrintSolids(chosen.grid, PrintLayout::PiecesApart, request.sizes);
+            if (request.box) {
+                solids.push_back(cubeBox(request.sizes, request.wall.value_or(kDefaultBoxWall)));
+                layOnPlates(solids, request.sizes);
             }
+            if (const int code = writePlates(solids, request.format, request.sizes, path, titleOf(chosen, request.solution),
+                                             files, messages))
+                return code;
             const int count = plateCount(solids);
-            for (int plate = 0; plate < count; ++plate) {
-                const std::optional<std::string> bytes =
-                    solidsBytes(request.format, onPlate(solids, plate), request.sizes,
-                                titleOf(chosen, request.solution) + (count > 1 ? ", plate " + std::to_string(plate + 1) : ""),
-                                reason);
-                if (!bytes) {
-                    messages << "kaldo: cannot write " << shownName(plateFileName(path, plate)) << ": " << reason << "\n";
-                    return 1;
-                }
-                files.emplace_back(plateFileName(path, plate), *bytes);
-            }
-            plates = count == 1 ? ", lying flat on one plate of " + plateText(request.sizes)
-                                : ", lying flat on " + std::to_string(count) + " plates of " + plateText(request.sizes) +
-                                      " (they do not fit on one)";
+            plates = std::string(request.box ? " and the box" : "") +
+                     (count == 1 ? ", lying flat on one plate of " + plateText(request.sizes)
+                                 : ", lying flat on " + std::to_string(count) + " plates of " + plateText(request.sizes) +
+                                       " (they do not fit on one)");
         } else {
             const std::optional<std::string> bytes =
                 fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
@@ -356,16 +408,8 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
                  << "\n";
         return 1;
     }
-    // Each file whole; when one cannot be written, the plates written before it go too.
     std::string names;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!writeWhole(files[i].first, files[i].second, reason, chosen.source)) {
-            for (std::size_t j = 0; j < i; ++j) std::remove(files[j].first.c_str());
-            messages << "kaldo: cannot write " << shownName(files[i].first) << ": " << reason << "\n";
-            return 1;
-        }
-        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + shownName(files[i].first);
-    }
+    if (const int code = writeFiles(files, chosen.source, names, messages)) return code;
     messages << "kaldo: " << names << (files.size() == 1 ? " is" : " are") << " ready: " << titleOf(chosen, request.solution)
              << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" + plates : ", one solid") << "\n";
     if (request.format != PrintFormat::Png && request.sizes.gap == 0) {
@@ -379,12 +423,63 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     return 0;
 }
 
+int runFitTestMode(const FitTestRequest& request, std::ostream& messages) {
+    if (request.format == PrintFormat::Png) {
+        messages << "kaldo: --fit-test writes stl, 3mf or obj, not png\n";
+        return 2;
+    }
+    if (const std::string problem = fitTestProblem(request.sizes); !problem.empty()) {
+        messages << "kaldo: " << problem << "\n";
+        return 2;
+    }
+    const std::string path = request.out.empty() ? std::string("fit-test") + printExtension(request.format) : request.out;
+    const std::array<double, 3> clearances = fitTestClearances(request.sizes.gap);
+    const std::string what = "a ring and a cube at each of " + clearanceText(clearances[0]) + ", " +
+                             clearanceText(clearances[1]) + " and " + clearanceText(clearances[2]) + " mm";
+    std::vector<std::pair<std::string, std::string>> files;
+    try {
+        if (const int code = writePlates(fitTestSolids(request.sizes), request.format, request.sizes, path,
+                                         "clearance test: " + what, files, messages))
+            return code;
+    } catch (const std::bad_alloc&) {
+        messages << "kaldo: not enough memory for " << shownName(path) << "\n";
+        return 1;
+    }
+    std::string names;
+    if (const int code = writeFiles(files, {}, names, messages)) return code;
+    messages << "kaldo: " << names << (files.size() == 1 ? " is" : " are") << " ready: " << what
+             << " (the colours of pieces 1, 2 and 3), for the gap that fits\n";
+    return 0;
+}
+
+// Where the solve key's solution of the figure is the distinct solution asked for, the chosen
+// solution as the solve key leaves it (the same pieces, perhaps turned or mirrored), so that the
+// steps are those the 3D screen shows after F2.
+namespace {
+
+void useTheSolveKeysPose(Chosen& chosen, int solution) {
+    if (!chosen.solved) return;
+    Figure figure;
+    forEachCube(chosen.grid, [&](int l, int r, int c, int) { figure.grid.at(l, r, c) = 1; });
+    auto tables = std::make_unique<SolverTables>();
+    SilentObserver quiet;
+    if (!solve(figure, *tables, quiet).solved()) return;
+    writeSolution(figure, *tables);
+    AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
+    if (distinctSolutionNumber(figure.grid, *workspace).number == static_cast<std::uint64_t>(solution))
+        chosen.grid = figure.grid;
+}
+
+}  // namespace
+
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
                  std::ostream& steps, std::ostream& messages, bool showProgress, const std::function<int()>& stopSignal) {
     Chosen chosen;
     if (const int code = choose(library, number, solution, chosen, messages)) return code;
+    useTheSolveKeysPose(chosen, solution);
     const BuildOrder order = findBuildOrder(chosen.grid);
     const FigureMesh mesh = meshFor(chosen.grid, true);
+    const FigureMesh whole = buildMesh(shownGrid(chosen.grid, chosen.solved), MeshScope::WholeFigure);
     const std::string base = diskName(fileBase(chosen, solution));
     const int n = static_cast<int>(order.steps.size());
     FigureScene scene;
@@ -409,7 +504,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         std::string png;
         try {
             if (picture.pixels.empty()) picture.resize(size.width, size.height);
-            renderFigure(mesh, scene, picture, workspace);
+            renderWithOutline(whole, mesh, scene, picture, workspace);
             png = pngOf(picture);
         } catch (const std::bad_alloc&) {
             if (showProgress) messages << "\n";
@@ -421,24 +516,12 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
             messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
             return 1;
         }
-        // Where it rests: the table, or the pieces placed before it that lie under it.
-        const bool table = step.onTable;
-        std::string pieces;
-        std::size_t count = 0;
-        for (int j = 0; j < k; ++j) {
-            const int p = order.steps[static_cast<std::size_t>(j)].piece;
-            if ((step.restsOn & (1u << (p - 1))) == 0) continue;
-            pieces += (count == 0 ? "" : ", ") + std::to_string(p);
-            ++count;
-        }
-        if (const auto last = pieces.rfind(", "); last != std::string::npos) pieces.replace(last, 2, " and ");
-        std::string on = table ? "on the table" : "";
-        if (count > 0) on += std::string(table ? " and " : "") + (count > 1 ? "on pieces " : "on piece ") + pieces;
         // Each step's line goes out as soon as its picture is in place, so that a run ended by a
-        // signal leaves a line for every picture it wrote.
+        // signal leaves a line for every picture it wrote. The words are the 3D screen's.
+        const auto at = static_cast<std::size_t>(k);
         steps << "Step " << (k + 1) << " of " << n << ": piece " << step.piece << " (" << pieceName(step.piece) << "), "
-              << (step.fromAbove ? "straight down from above" : "in from the side (a piece above is in the way)")
-              << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n"
+              << stepWay(step) << ", "
+              << (step.rests ? stepRest(order, at) : "held by hand " + stepHold(order, at)) << "\n"
               << std::flush;
         if (!steps) {
             if (showProgress) messages << "\n";
