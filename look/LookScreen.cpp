@@ -198,7 +198,7 @@ void lookKey(const LookParts& parts, TextOutput& text, const LoadedFigure& f) {
         frameWithMessage(text, {"Load a 'New figure' before looking at it."});
         return;
     }
-    const std::string title = "Figure " + f.figureNumber;
+    const std::string title = f.notSaved ? std::string(kNewFigureName) : "Figure " + f.figureNumber;
     std::string subtitle;
     if (f.solved) {
         AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();

@@ -273,14 +273,31 @@ int writePlates(const std::vector<PrintSolid>& solids, PrintFormat format, const
     return 0;
 }
 
-// Writes each file whole; when one cannot be written, those written before it go too. Returns 0
-// with the names written ("a, b and c"), or 1 after one line on `messages`.
+// Writes the files, each whole: every one is complete beside its target before any takes its
+// target's place, so that when one cannot be written every earlier file stays as it was. Returns
+// 0 with the names written ("a, b and c"), or 1 after one line on `messages`.
 int writeFiles(const std::vector<std::pair<std::string, std::string>>& files, const std::filesystem::path& source,
                std::string& names, std::ostream& messages) {
+    std::vector<std::unique_ptr<AtomicFile>> parts;
+    for (const auto& [path, bytes] : files) {
+        std::string reason;
+        if (!source.empty() && sameFile(path, source)) {
+            reason = "it is the library being read";
+        } else {
+            parts.push_back(std::make_unique<AtomicFile>(path));
+            if (!parts.back()->temporary())
+                reason = parts.back()->error().empty() ? std::string("not a regular file") : parts.back()->error();
+            else
+                parts.back()->writeOnly(bytes, reason);
+        }
+        if (!reason.empty()) {
+            messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
+            return 1;
+        }
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string reason;
-        if (!writeWhole(files[i].first, files[i].second, reason, source)) {
-            for (std::size_t j = 0; j < i; ++j) std::remove(files[j].first.c_str());
+        if (!parts[i]->putInPlace(reason)) {
             messages << "kaldo: cannot write " << shownName(files[i].first) << ": " << reason << "\n";
             return 1;
         }

@@ -405,6 +405,23 @@ TEST_F(PrintModes, NoGapAndCubesMeetingAlongAnEdgeGiveAWarningLine) {
     }
 }
 
+// Pieces on two plates are two files: when the second cannot be written (a file-size limit that
+// the first plate's file is under), neither takes its old file's place.
+TEST_F(PrintModes, PlatesThatCannotAllBeWrittenLeaveEveryOldFileWhole) {
+    const std::string command =
+        "'" KALDO_BINARY "' --export SFIGBASE 1 --solution 1 --format stl --plate 100x100 --out x.stl 2>err.txt";
+    ASSERT_EQ(runLimited(folder.path(), command, 1 << 20), 0);
+    const std::size_t first = readFile(folder.path() / "x.stl").size(), second = readFile(folder.path() / "x-plate2.stl").size();
+    ASSERT_LT(first, second) << "the second plate's file is the larger";
+    for (const char* name : {"x.stl", "x-plate2.stl"}) std::ofstream(folder.path() / name) << "the old file";
+    EXPECT_EQ(runLimited(folder.path(), command, static_cast<rlim_t>((first + second) / 2)), 1);
+    const std::string err = readFile(folder.path() / "err.txt");
+    EXPECT_NE(err.find("cannot write x-plate2.stl: File too large"), std::string::npos) << err;
+    EXPECT_EQ(readFile(folder.path() / "x.stl"), "the old file");
+    EXPECT_EQ(readFile(folder.path() / "x-plate2.stl"), "the old file");
+    EXPECT_EQ(madeFiles(folder.path()), (std::vector<std::string>{"err.txt", "x-plate2.stl", "x.stl"}));
+}
+
 // A write that fails part way (a file-size limit, as a full disk) leaves the old file whole and
 // no temporary file behind.
 TEST_F(PrintModes, AFileThatCannotBeWrittenToItsEndLeavesTheOldOneWhole) {
