@@ -26,9 +26,9 @@
 #include "model/PieceSet.h"
 #include "modes/CountMode.h"
 #include "library/LibraryFigures.h"
+#include "modes/ShownMesh.h"
 #include "modes/SolutionsLibrary.h"
-#include "platform/AtomicFile.h"
-#include "platform/FileIdentity.h"
+#include "modes/WholeFile.h"
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
@@ -40,23 +40,6 @@
 namespace kaldo {
 
 namespace {
-
-// Writes `bytes` to a hidden file beside `path` and puts it in place when it is complete, so the
-// file is whole or absent; a name that is a folder, a device or a pipe is not written, nor one
-// that is the library `source` being read (under any name, a link or a hard link).
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& reason,
-                const std::filesystem::path& source = {}) {
-    if (!source.empty() && sameFile(path, source)) {
-        reason = "it is the library being read";
-        return false;
-    }
-    AtomicFile part(path);
-    if (!part.temporary()) {
-        reason = part.error().empty() ? std::string("not a regular file") : part.error();
-        return false;
-    }
-    return part.writeWhole(bytes, reason);
-}
 
 // The figure (and solution) a mode works on.
 struct Chosen {
@@ -108,21 +91,6 @@ int choose(const std::string& libraryName, const std::string& typedNumber, int s
     chosen.grid = found.solvedFigure(static_cast<std::size_t>(solution) - 1);
     chosen.solved = true;
     return 0;
-}
-
-// The grid as the pictures show it: a figure not solved in one colour (its cubes of no piece).
-Grid shownGrid(const Grid& grid, bool solved) {
-    if (solved) return grid;
-    Grid shown = grid;
-    for (auto& plane : shown.cells)
-        for (auto& row : plane)
-            for (auto& cell : row)
-                if (cell != 0) cell = 9;
-    return shown;
-}
-
-FigureMesh meshFor(const Grid& grid, bool solved) {
-    return buildMesh(shownGrid(grid, solved), solved ? MeshScope::EachPiece : MeshScope::WholeFigure);
 }
 
 std::string pngOf(const RgbaPicture& picture) {

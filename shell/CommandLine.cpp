@@ -93,6 +93,7 @@ struct OptionSpec {
 constexpr std::uint8_t kMany = 255;
 
 constexpr Modes kExport = modeBit(RunMode::Export);
+constexpr Modes kDocuments = modeBit(RunMode::Sheet);
 
 // The table. The usage lists the modes in this order, each with its settings in this order.
 constexpr std::array<OptionSpec, kOptionCount> kOptions{{
@@ -143,7 +144,7 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::Size, .text = "--size", .kind = Kind::Setting,
      .goesWith = kExport | modeBit(RunMode::Steps) | modeBit(RunMode::Script), .least = 1, .most = 1,
      .operands = {Operand{pictureSize, "WIDTHxHEIGHT, each 16 to 8192"}}, .synopsis = "WxH"},
-    {.name = OptionName::Out, .text = "--out", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
+    {.name = OptionName::Out, .text = "--out", .kind = Kind::Setting, .goesWith = kExport | kDocuments, .least = 1, .most = 1,
      .operands = {kFileName}, .synopsis = "FILE"},
     {.name = OptionName::Steps, .text = "--steps", .kind = Kind::Mode, .mode = RunMode::Steps, .least = 2, .most = 3,
      .operands = {kLibraryName, kFigureNumber, Operand{solutionNumber, "a solution number from 1"}},
@@ -160,6 +161,11 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
      .synopsis = "NAME NUMBER",
      .about = "count every figure one cube away from figure NUMBER and\n"
               "list the solvable ones, fewest distinct solutions first"},
+    {.name = OptionName::Sheet, .text = "--sheet", .kind = Kind::Mode, .mode = RunMode::Sheet, .least = 1, .most = 1,
+     .operands = {kLibraryName}, .synopsis = "NAME",
+     .about = "a contact sheet of the figures of NAME.HTM, each drawn\n"
+              "small with its number: NAME-sheet.pdf (A4 pages), or\n"
+              "with --out a .pdf, .svg or .png (one sheet of them all)"},
     {.name = OptionName::UserFolder, .text = "--user-folder", .kind = Kind::Place,
      .about = "open the window in ~/KALDO (or $KALDO_HOME), made on\n"
               "first start with copies of the bundled libraries"},

@@ -13,7 +13,7 @@
 namespace kaldo {
 
 // What a run does: open the window, or one of the modes without a window.
-enum class RunMode : std::uint8_t { Window, Script, Batch, Count, Solutions, Export, Steps, Twins, Near };
+enum class RunMode : std::uint8_t { Window, Script, Batch, Count, Solutions, Export, Steps, Twins, Near, Sheet };
 
 // Every option, in the order of the table (and of the usage).
 enum class OptionName : std::uint8_t {
@@ -25,6 +25,7 @@ enum class OptionName : std::uint8_t {
     Steps,
     Twins,
     Near,
+    Sheet,
     UserFolder,
     Help, Version,
 };

@@ -21,6 +21,7 @@
 #include "modes/CountMode.h"
 #include "modes/NearMode.h"
 #include "modes/PrintModes.h"
+#include "modes/SheetMode.h"
 #include "modes/TwinsMode.h"
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
@@ -230,6 +231,8 @@ int runMode(const kaldo::CommandLine& line) {
         for (std::size_t i = 0; i < line.operands.size(); ++i) libraries.push_back(name(i));
         return kaldo::runTwinsMode(libraries, std::cout, std::cerr, progress);
     }
+    case RunMode::Sheet:
+        return kaldo::runSheetMode(name(0), line.value(kaldo::OptionName::Out), std::cerr, progress);
     case RunMode::Script:
         return runScript(line.operands[0], line.value(kaldo::OptionName::Screenshot),
                          line.value(kaldo::OptionName::Text),
