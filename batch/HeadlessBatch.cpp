@@ -90,7 +90,9 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     FaceColours faces;
     OpenLibrary open(console.files);
     FigureScreen screen{console.text, console.picture, console.keys, faces};
-    const auto tables = std::make_unique<SolverTables>();  // large: kept off the stack
+    // Large: kept off the stack, and made without filling the tables every search writes before
+    // it reads them (a one-figure batch then touches only the pages its search needs).
+    const std::unique_ptr<SolverTables> tables(new SolverTables);
     setUpScreen(console.picture);
     OpenFiles& files = console.files;
     // Every message names the file actually read or written, and the report takes the library's

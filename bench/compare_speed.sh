@@ -17,9 +17,12 @@ source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/kaldo-speed.XXXXXX)
 revs=("$@" HEAD)
 sides=()
+# The libraries and the reports live in memory where the system offers it (/dev/shm): the disk's
+# own work when a report replaces another is no part of the program's time.
+shm=$(mktemp -d /dev/shm/kaldo-speed.XXXXXX 2>/dev/null || mktemp -d "$work/lib.XXXXXX")
 cleanup() {
   for side in "${sides[@]}"; do git -C "$source" worktree remove --force "$work/$side" >/dev/null 2>&1 || true; done
-  rm -rf "$work"
+  rm -rf "$work" "$shm"
 }
 trap cleanup EXIT
 
@@ -72,7 +75,8 @@ builds=()
 for side in "${sides[@]}"; do
   for kind in shipped plain; do
     builds+=("$work/$side/$kind")
-    cp -r "$lib" "$work/$side/$kind/lib"
+    cp -r "$lib" "$shm/$side-$kind"
+    ln -s "$shm/$side-$kind" "$work/$side/$kind/lib"
   done
 done
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "base/LineSplitter.h"
 #include "model/FigureTag.h"
+#include "platform/OpenFiles.h"
 
 namespace kaldo {
 
@@ -47,9 +47,10 @@ private:
 
 std::string beforeAppending(const std::filesystem::path& path, bool* behindEnd) {
     if (behindEnd != nullptr) *behindEnd = false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};  // a device may never end
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Opened as every library is read: a pipe or a device (which may never end) is not read, and
+    // nothing can take the file's place between a check and the opening.
+    std::string error;
+    std::FILE* file = openRegularFile(path, error);
     if (!file) return {};
     BlockTracker tracker;
     LineSplitter lines(file);

@@ -24,7 +24,8 @@ class OpenFiles;
 enum class LibraryStanding : std::uint8_t {
     Found,         // just behind the figure the last search loaded
     NotFound,      // where the last search stopped without a figure (the end, an end line)
-    BehindTheEnd,  // next or previous figure ran past an end; the library is open at its start
+    BehindTheEnd,  // next or previous figure ran past an end: it starts again at the library's start,
+                   // and previous figure goes to the last figure
     Closed,        // a save or the editor closed it, or it could not be opened: read to its end
 };
 
@@ -93,7 +94,8 @@ public:
     void startAgain();
     // A save or the editor closed every file: the library counts as read to its end.
     void close();
-    // Next or previous figure found nothing more: the library starts again, standing behind the end.
+    // Next or previous figure found nothing more: the library starts again at its start, standing
+    // behind the end.
     void ranPastTheEnd();
     // The image batch stops where next figure ran past the end, and leaves that end: true when it
     // stood there, the standing then Found.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/MathLibrary.h"
+
 namespace kaldo {
 
 namespace {
@@ -176,7 +178,7 @@ double stlCoordinateStep(const std::vector<PrintSolid>& solids) {
         for (const Point& v : solid.vertices)
             for (const double x : v) largest = std::max(largest, std::abs(static_cast<float>(x)));
     if (largest == 0) return 0;
-    return static_cast<double>(std::nextafter(largest, std::numeric_limits<float>::infinity()) - largest);
+    return static_cast<double>(math::nextafter(largest, std::numeric_limits<float>::infinity()) - largest);
 }
 
 }  // namespace kaldo

@@ -29,6 +29,7 @@
 #include "modes/ShownMesh.h"
 #include "modes/SolutionsLibrary.h"
 #include "modes/WholeFile.h"
+#include "platform/MathLibrary.h"
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
@@ -107,7 +108,7 @@ ByPiece<std::uint32_t> printColours() {
 // A length in millimetres as a person writes it: three significant digits, no exponent, no
 // trailing zeros ("0.0000153", "0.1", "15").
 std::string millimetres(double value) {
-    const int decimals = value > 0 ? std::max(0, 2 - static_cast<int>(std::floor(std::log10(value)))) : 0;
+    const int decimals = value > 0 ? std::max(0, 2 - static_cast<int>(std::floor(math::log10(value)))) : 0;
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 30), value);
     std::string out = text;

@@ -21,6 +21,8 @@ struct Functions {
     double (*pow)(double, double) = nullptr;
     double (*fmod)(double, double) = nullptr;
     double (*round)(double) = nullptr;
+    double (*log10)(double) = nullptr;
+    float (*nextafterf)(float, float) = nullptr;
 };
 
 template <typename F>
@@ -46,6 +48,8 @@ const Functions& functions() {
         find(library, "pow", f.pow);
         find(library, "fmod", f.fmod);
         find(library, "round", f.round);
+        find(library, "log10", f.log10);
+        find(library, "nextafterf", f.nextafterf);
         return f;
     }();
     return loaded;
@@ -58,6 +62,8 @@ double cos(double x) { return functions().cos(x); }
 double pow(double x, double y) { return functions().pow(x, y); }
 double fmod(double x, double y) { return functions().fmod(x, y); }
 double round(double x) { return functions().round(x); }
+double log10(double x) { return functions().log10(x); }
+float nextafter(float x, float towards) { return functions().nextafterf(x, towards); }
 
 #else
 
@@ -66,6 +72,8 @@ double cos(double x) { return std::cos(x); }
 double pow(double x, double y) { return std::pow(x, y); }
 double fmod(double x, double y) { return std::fmod(x, y); }
 double round(double x) { return std::round(x); }
+double log10(double x) { return std::log10(x); }
+float nextafter(float x, float towards) { return std::nextafter(x, towards); }
 
 #endif
 

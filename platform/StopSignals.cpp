@@ -16,17 +16,16 @@ namespace {
 // only while its slot is marked in use.
 volatile std::sig_atomic_t stopSignal = 0;
 
+// The marks of the slots in use lie together, apart from the names: looking for a slot reads one
+// page, not one page a slot.
 constexpr int kTemporarySlots = 4;
 constexpr std::size_t kLongestName = 4096;
-struct TemporarySlot {
-    volatile std::sig_atomic_t inUse = 0;
-    char name[kLongestName] = {};
-};
-TemporarySlot temporaryFiles[kTemporarySlots];
+volatile std::sig_atomic_t temporaryInUse[kTemporarySlots] = {};
+char temporaryNames[kTemporarySlots][kLongestName] = {};
 
 void removeTemporaryFiles() {
-    for (TemporarySlot& slot : temporaryFiles)
-        if (slot.inUse) ::unlink(slot.name);  // unlink is safe in a handler
+    for (int i = 0; i < kTemporarySlots; ++i)
+        if (temporaryInUse[i]) ::unlink(temporaryNames[i]);  // unlink is safe in a handler
 }
 
 // Removes the temporary files, then lets the signal end the program as it would have: it is
@@ -100,10 +99,10 @@ bool noteTemporaryFile(const std::filesystem::path& file) {
     const std::string name = std::filesystem::absolute(file, ec).native();
     if (ec) return false;
     if (name.size() >= kLongestName) return false;
-    for (TemporarySlot& slot : temporaryFiles)
-        if (!slot.inUse) {
-            std::memcpy(slot.name, name.c_str(), name.size() + 1);
-            slot.inUse = 1;  // only now may the handler read the name
+    for (int i = 0; i < kTemporarySlots; ++i)
+        if (!temporaryInUse[i]) {
+            std::memcpy(temporaryNames[i], name.c_str(), name.size() + 1);
+            temporaryInUse[i] = 1;  // only now may the handler read the name
             return true;
         }
     return false;
@@ -112,8 +111,8 @@ bool noteTemporaryFile(const std::filesystem::path& file) {
 void forgetTemporaryFile(const std::filesystem::path& file) {
     std::error_code ec;
     const std::string name = std::filesystem::absolute(file, ec).native();
-    for (TemporarySlot& slot : temporaryFiles)
-        if (slot.inUse && name == slot.name) slot.inUse = 0;
+    for (int i = 0; i < kTemporarySlots; ++i)
+        if (temporaryInUse[i] && name == temporaryNames[i]) temporaryInUse[i] = 0;
 }
 
 }  // namespace kaldo

@@ -80,14 +80,17 @@ struct SolverTables {
     std::uint64_t centreMask = 0;        // the middle cubes of the box (one or two along each axis)
     std::uint64_t neighbourMasks[64]{};  // by bit, for Cells
     // Placements by search level: levelMasks[level][j] is entry j of the level's piece, as a set.
-    std::uint64_t levelMasks[kPieceCount + 1][kPlacementSlots + 2]{};
+    // It, entriesWithCell and levelEntries are written for each figure before its search reads
+    // them (as far as the figure's lists go), so a holder that makes the tables with `new
+    // SolverTables` (not value-initialised) leaves their 55 KB untouched until a search needs them.
+    std::uint64_t levelMasks[kPieceCount + 1][kPlacementSlots + 2];
     std::int16_t levelLength[kPieceCount + 1]{};
     int levelWords[kPieceCount + 1]{};  // words of the entry sets in use
     // Sets of entries, bit j for entry j: entriesWithCell[level][w][e] is word w of the set of the
     // level's entries that hold cell e (e = 0 stays empty); levelEntries holds every entry of a
     // level that may be tried (level 1 without the placements the colour check rejects).
-    std::uint64_t entriesWithCell[kPieceCount + 1][kEntryWords][kCellCount + 1]{};
-    std::uint64_t levelEntries[kPieceCount + 1][kEntryWords]{};
+    std::uint64_t entriesWithCell[kPieceCount + 1][kEntryWords][kCellCount + 1];
+    std::uint64_t levelEntries[kPieceCount + 1][kEntryWords];
 
     // Accepted placements (progress lines) of the last search.
     long acceptedPlacements = 0;

@@ -182,9 +182,9 @@ TEST(LibraryCursor, NextAndPreviousFigureGoOnWhereTheLastKeyLeftTheLibrary) {
     }
 }
 
-// The library file changed on disk between two keys: the cursor's offsets no longer hold. Next
-// and previous figure go on from the figure last read where the file now holds it, else from the
-// library's start; nothing is read from the file as it was, nor out of its range.
+// The library file changed on disk between two keys: the offsets of the open library no longer
+// hold. Next and previous figure go on from the figure last read where the file now holds it, else
+// from the library's start; nothing is read from the file as it was, nor out of its range.
 TEST(LibraryCursor, FollowsTheFigureLastReadWhenTheLibraryChangesOnDisk) {
     const std::string four = "/SOMA4 four\r\n; Figure four\r\n/1111\r\n---\r\n";
     const std::string zero = "/SOMA0 zero\r\n; Figure zero\r\n/1\r\n---\r\n";

@@ -307,7 +307,8 @@ TEST(CountMode, ASignalThatEndsItAtOnceLeavesOnlyWholeRows) {
     for (const char* signal : {"KILL", "ABRT", "SYS"}) {
         SCOPED_TRACE(signal);
         const std::string command = "cd '" + folder.path().string() + "' && (ulimit -c 0; '" KALDO_BINARY
-                                    "' --count MANY --jobs 2 >table.tsv 2>/dev/null & pid=$!; sleep 0.7; kill -" +
+                                    "' --count MANY --jobs 2 >table.tsv 2>/dev/null & pid=$!; "
+                                    "while [ \"$(cat table.tsv 2>/dev/null | wc -c)\" -lt 9000 ]; do sleep 0.05; done; kill -" +
                                     std::string(signal) + " $pid; wait $pid)";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
