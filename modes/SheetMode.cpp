@@ -87,8 +87,8 @@ int runSheetMode(const std::string& libraryName, const std::string& out, std::os
     }
     // Each figure's picture: sharp at twice the cell's points (1.5 times for a PNG, its own scale).
     const double scale = *kind == DocumentKind::Png ? pixelsPerPoint : 2;
-    const int pictureWidth = static_cast<int>(std::lround((kCellWidth - 2 * kPad) * scale));
-    const int pictureHeight = static_cast<int>(std::lround((kCellHeight - kLabel - 2 * kPad) * scale));
+    const int pictureWidth = static_cast<int>((kCellWidth - 2 * kPad) * scale + 0.5);
+    const int pictureHeight = static_cast<int>((kCellHeight - kLabel - 2 * kPad) * scale + 0.5);
     const Camera camera = standardCamera(StandardView::Old);
     const int perPage = columns * rows;
     const int pages = paged ? (promised + perPage - 1) / perPage : 1;

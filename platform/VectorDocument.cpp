@@ -21,6 +21,13 @@ std::unique_ptr<VectorDocument> openVectorDocument(DocumentKind, double, double,
 #include <algorithm>
 #include <cmath>
 
+#ifdef KALDO_SANITIZED
+// fontconfig, which cairo asks for the fonts of the text, keeps what it has read until the
+// process ends; the leak checker is told not to count it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace kaldo {
 
 namespace {
@@ -121,8 +128,8 @@ public:
         if (kind == DocumentKind::Pdf) surface_ = c.pdfSurface(appendBytes, &bytes_, width, height);
         if (kind == DocumentKind::Svg) surface_ = c.svgSurface(appendBytes, &bytes_, width, height);
         if (kind == DocumentKind::Png)
-            surface_ = c.imageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width * pixelsPerPoint)),
-                                      static_cast<int>(std::lround(height * pixelsPerPoint)));
+            surface_ = c.imageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(width * pixelsPerPoint + 0.5),
+                                      static_cast<int>(height * pixelsPerPoint + 0.5));
         cr_ = c.create(surface_);
         // A PDF is printed on white paper; an SVG or a PNG is white where nothing is drawn.
         if (kind == DocumentKind::Png) c.scale(cr_, pixelsPerPoint, pixelsPerPoint);
