@@ -40,23 +40,8 @@
 
 namespace kaldo {
 
-namespace {
-
-// The figure (and solution) a mode works on.
-struct Chosen {
-    std::string library;  // the library's name as read, without ".HTM"
-    std::string number;   // the figure number as found (upper case)
-    std::filesystem::path source;  // the library's file
-    Grid grid;            // the figure's cubes, or the solution's pieces
-    bool solved = false;
-    std::size_t solutions = 0;  // the figure's distinct solutions, when a solution was asked for
-};
-
-// Finds figure NUMBER of NAME.HTM as the new-figure key does and, for solution > 0, that
-// distinct solution in the order the all-solutions screen shows them. Returns 0, or the exit
-// code after one line on `messages`.
-int choose(const std::string& libraryName, const std::string& typedNumber, int solution, Chosen& chosen,
-           std::ostream& messages) {
+int chooseFigure(const std::string& libraryName, const std::string& typedNumber, int solution, ChosenFigure& chosen,
+                 std::ostream& messages) {
     std::string number;
     LibraryFigures library;
     Grid figure;
@@ -93,6 +78,17 @@ int choose(const std::string& libraryName, const std::string& typedNumber, int s
     chosen.solved = true;
     return 0;
 }
+
+std::string fileBase(const ChosenFigure& chosen, int solution) {
+    std::string base = solutionsLibraryName(chosen.library, chosen.number);
+    if (solution > 0) {
+        base += '-';
+        base += std::to_string(solution);
+    }
+    return base;
+}
+
+namespace {
 
 std::string pngOf(const RgbaPicture& picture) {
     return encodeRgbaPng(picture.width, picture.height,
@@ -143,15 +139,6 @@ std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool 
     return zipArchive(members, reason);
 }
 
-// NAME-NUMBER (and -K for a solution), as the solutions' library would be named.
-std::string fileBase(const Chosen& chosen, int solution) {
-    std::string base = solutionsLibraryName(chosen.library, chosen.number);
-    if (solution > 0) {
-        base += '-';
-        base += std::to_string(solution);
-    }
-    return base;
-}
 
 // "not enough memory for an 8192 × 8192 picture", said when a picture cannot be made.
 std::string notEnoughMemoryFor(const PictureSize& size) {
@@ -162,7 +149,7 @@ std::string notEnoughMemoryFor(const PictureSize& size) {
            std::to_string(size.height) + " picture";
 }
 
-std::string titleOf(const Chosen& chosen, int solution) {
+std::string titleOf(const ChosenFigure& chosen, int solution) {
     std::string title = "figure " + toUtf8(chosen.number) + " of " + toUtf8(libraryFileName(chosen.library));
     if (solution > 0) title = "solution " + std::to_string(solution) + " of " + title;
     return title;
@@ -226,8 +213,8 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
         messages << "kaldo: " << problem << "\n";
         return 2;
     }
-    Chosen chosen;
-    if (const int code = choose(request.library, request.number, request.solution, chosen, messages)) return code;
+    ChosenFigure chosen;
+    if (const int code = chooseFigure(request.library, request.number, request.solution, chosen, messages)) return code;
     const std::string path =
         request.out.empty() ? diskName(fileBase(chosen, request.solution) + printExtension(request.format)) : request.out;
     std::string reason;
@@ -261,8 +248,8 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
 
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
                  std::ostream& steps, std::ostream& messages, bool showProgress, const std::function<int()>& stopSignal) {
-    Chosen chosen;
-    if (const int code = choose(library, number, solution, chosen, messages)) return code;
+    ChosenFigure chosen;
+    if (const int code = chooseFigure(library, number, solution, chosen, messages)) return code;
     const BuildOrder order = findBuildOrder(chosen.grid);
     const FigureMesh mesh = meshFor(chosen.grid, true);
     const std::string base = diskName(fileBase(chosen, solution));

@@ -6,6 +6,7 @@
 
 #include "base/ShownName.h"
 #include "base/Version.h"
+#include "modes/AnimateMode.h"
 #include "modes/CountMode.h"
 #include "modes/PrintModes.h"
 
@@ -64,6 +65,7 @@ bool pictureSize(const std::string& text) { return parsePictureSize(text).has_va
 bool solutionNumber(const std::string& text) { return parseSolutionNumber(text).has_value(); }
 bool millimetres(const std::string& text) { return parseMillimetres(text).has_value(); }
 bool printFormat(const std::string& text) { return parsePrintFormat(text).has_value(); }
+bool animationKind(const std::string& text) { return parseAnimationKind(text).has_value(); }
 
 // One word typed after an option: how it is checked and what it is, for the line that refuses it.
 struct Operand {
@@ -93,7 +95,7 @@ struct OptionSpec {
 constexpr std::uint8_t kMany = 255;
 
 constexpr Modes kExport = modeBit(RunMode::Export);
-constexpr Modes kDocuments = modeBit(RunMode::Sheet);
+constexpr Modes kDocuments = modeBit(RunMode::Sheet) | modeBit(RunMode::Animate);
 
 // The table. The usage lists the modes in this order, each with its settings in this order.
 constexpr std::array<OptionSpec, kOptionCount> kOptions{{
@@ -166,6 +168,16 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
      .about = "a contact sheet of the figures of NAME.HTM, each drawn\n"
               "small with its number: NAME-sheet.pdf (A4 pages), or\n"
               "with --out a .pdf, .svg or .png (one sheet of them all)"},
+    {.name = OptionName::Animate, .text = "--animate", .kind = Kind::Mode, .mode = RunMode::Animate, .least = 2,
+     .most = 3, .operands = {kLibraryName, kFigureNumber, Operand{solutionNumber, "a solution number from 1"}},
+     .missing = "a library name and a figure number", .synopsis = "NAME NUMBER [SOLUTION]",
+     .about = "an animated WebP of 480 x 360 to post: the figure (or\n"
+              "that solution) turning in 4 s, or the building steps of\n"
+              "the solution (1 unless given) piece by piece: the file\n"
+              "NAME-NUMBER[-K]-turn.webp or -build.webp unless --out"},
+    {.name = OptionName::What, .text = "--what", .kind = Kind::Setting, .goesWith = modeBit(RunMode::Animate),
+     .required = true, .least = 1, .most = 1, .operands = {Operand{animationKind, "turn or build"}},
+     .synopsis = "turn|build", .listed = true},
     {.name = OptionName::UserFolder, .text = "--user-folder", .kind = Kind::Place,
      .about = "open the window in ~/KALDO (or $KALDO_HOME), made on\n"
               "first start with copies of the bundled libraries"},

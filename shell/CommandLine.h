@@ -13,7 +13,7 @@
 namespace kaldo {
 
 // What a run does: open the window, or one of the modes without a window.
-enum class RunMode : std::uint8_t { Window, Script, Batch, Count, Solutions, Export, Steps, Twins, Near, Sheet };
+enum class RunMode : std::uint8_t { Window, Script, Batch, Count, Solutions, Export, Steps, Twins, Near, Sheet, Animate };
 
 // Every option, in the order of the table (and of the usage).
 enum class OptionName : std::uint8_t {
@@ -26,6 +26,7 @@ enum class OptionName : std::uint8_t {
     Twins,
     Near,
     Sheet,
+    Animate, What,
     UserFolder,
     Help, Version,
 };

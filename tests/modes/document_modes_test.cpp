@@ -3,6 +3,8 @@
 // librsvg for an SVG, the PNG's pixels), nothing half-written when one cannot be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -157,6 +159,103 @@ TEST_F(DocumentModes, ACairoThatCannotBeLoadedIsSaidWithTheReason) {
     EXPECT_TRUE(std::regex_search(broken, std::regex("^kaldo: cannot write NOSOL-sheet\\.pdf: cairo cannot be loaded "
                                                      "\\(.*lib/libcairo\\.so\\.2: .+\\); documents need the "
                                                      "Debian package libcairo2\n1\n$")))
+        << broken;
+    EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{"lib"});
+}
+
+// The frames of an animated picture as ImageMagick reads them: one line each, "WxH" of the canvas.
+std::vector<std::string> framesOf(const fs::path& file) {
+    const std::string text = shell("identify -format '%Wx%H %T\\n' '" + file.string() + "'");
+    std::vector<std::string> frames;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        frames.push_back(text.substr(start, end - start));
+    return frames;
+}
+
+TEST_F(DocumentModes, AnimateCommandLinesTheirExitCodesMessagesAndFiles) {
+    const struct {
+        const char* args;
+        int code;
+        const char* message;  // the start of the one line on standard error
+        std::vector<std::string> files;
+    } cases[] = {
+        {"--animate SFIGBASE 1 --what turn", 0,
+         "kaldo: SFIGBASE-1-turn.webp is ready: figure 1 of SFIGBASE.HTM turning, 80 frames, 4.0 s at 480 \xc3\x97 360, ",
+         {"SFIGBASE-1-turn.webp"}},
+        {"--animate SFIGBASE 1 2 --what turn --out t.WEBP", 0,
+         "kaldo: t.WEBP is ready: solution 2 of figure 1 of SFIGBASE.HTM turning, 80 frames, 4.0 s at 480 \xc3\x97 360, ",
+         {"t.WEBP"}},
+        {"--animate SFIGBASE 1 --what build", 0,
+         "kaldo: SFIGBASE-1-1-build.webp is ready: solution 1 of figure 1 of SFIGBASE.HTM built piece by piece, 78 "
+         "frames, 8.5 s at 480 \xc3\x97 360, ",
+         {"SFIGBASE-1-1-build.webp"}},
+        {"--animate SFIGBASE 1 --what turn --out t.gif", 2,
+         "kaldo: --animate writes an animated WebP (a .webp file), not t.gif\n", {}},
+        {"--animate SFIGBASE 1", 2, "kaldo: --animate needs --what turn or build\n", {}},
+        {"--animate SFIGBASE 1 --what spin", 2, "kaldo: --what is turn or build, not \"spin\"\n", {}},
+        {"--animate SFIGBASE 1 --what turn --jobs 2", 2, "kaldo: --jobs goes with --count or --near, not --animate\n", {}},
+        {"--animate SFIGBASE 1 --what turn --size 20x20", 2,
+         "kaldo: --size goes with --script, --export or --steps, not --animate\n", {}},
+        {"--animate SFIGBASE 999 --what turn", 2, "kaldo: ", {}},
+        {"--animate NOSOL 1 --what build", 1, "kaldo: figure 1 of NOSOL.HTM ", {}},
+        {"--animate SFIGBASE 1 99999 --what build", 2, "kaldo: figure 1 of SFIGBASE.HTM has ", {}},
+        {"--animate SFIGBASE 1 --what turn --out SFIGBASE.HTM.webp", 0, "kaldo: SFIGBASE.HTM.webp is ready",
+         {"SFIGBASE.HTM.webp"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args), c.code);
+        EXPECT_EQ(err.substr(0, std::string(c.message).size()), c.message);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(madeFiles(folder.path()), c.files);
+        for (const std::string& f : madeFiles(folder.path())) fs::remove(folder / f);
+    }
+}
+
+// The animations read back by ImageMagick: every frame of the canvas's size, the turn small
+// enough to post (under 2 MB for 4 seconds at 480 x 360), the building's last frame the whole
+// solution and its first the empty table.
+TEST_F(DocumentModes, AnimationsReadBackFrameByFrame) {
+    ASSERT_EQ(run("--animate SFIGBASE 1 3 --what turn"), 0) << err;
+    const std::vector<std::string> turn = framesOf(folder / "SFIGBASE-1-3-turn.webp");
+    ASSERT_EQ(turn.size(), 80u);
+    for (const std::string& frame : turn) EXPECT_EQ(frame, "480x360 5") << "a frame of 5 hundredths of a second";
+    EXPECT_LT(fs::file_size(folder / "SFIGBASE-1-3-turn.webp"), 2'000'000u);
+
+    ASSERT_EQ(run("--animate SFIGBASE 1 --what build"), 0) << err;
+    const fs::path build = folder / "SFIGBASE-1-1-build.webp";
+    EXPECT_EQ(framesOf(build).size(), 78u);  // the table, then 11 frames a piece
+    // The last frame against the picture --export draws of the solution; the first frame has no piece.
+    ASSERT_EQ(shell("cd '" + folder.path().string() + "' && convert '" + build.string() +
+                    "' -coalesce frame-%02d.png && echo made"),
+              "made\n");
+    ASSERT_EQ(run("--export SFIGBASE 1 --solution 1 --format png --size 480x360 --out whole.png"), 0) << err;
+    const auto last = decodePng(folder.read("frame-77.png"));
+    const auto first = decodePng(folder.read("frame-00.png"));
+    const auto whole = decodePng(folder.read("whole.png"));
+    ASSERT_TRUE(last && first && whole);
+    ASSERT_EQ(last->rgba.size(), whole->rgba.size());
+    // Lossy: the colours near, not equal; the empty table far from the built figure.
+    auto difference = [](const std::string& a, const std::string& b) {
+        double sum = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            sum += std::abs(int{static_cast<unsigned char>(a[i])} - int{static_cast<unsigned char>(b[i])});
+        return sum / static_cast<double>(a.size());
+    };
+    EXPECT_LT(difference(last->rgba, whole->rgba), 3.0);
+    EXPECT_GT(difference(first->rgba, whole->rgba), 10.0);
+}
+
+// A libwebp that is there but cannot be loaded is named with the loader's reason; nothing is written.
+TEST_F(DocumentModes, ALibwebpThatCannotBeLoadedIsSaidWithTheReason) {
+    fs::create_directory(folder / "lib");
+    folder.write("lib/libwebpmux.so.3", "not a shared library\n");
+    const std::string broken = shell("cd '" + folder.path().string() + "' && LD_LIBRARY_PATH=lib '" KALDO_BINARY
+                                     "' --animate SFIGBASE 1 --what turn 2>&1; echo $?");
+    EXPECT_TRUE(std::regex_search(broken, std::regex("^kaldo: cannot write SFIGBASE-1-turn\\.webp: libwebpmux cannot be "
+                                                     "loaded \\(.*lib/libwebpmux\\.so\\.3: .+\\); animations need "
+                                                     "the Debian package libwebpmux3\n1\n$")))
         << broken;
     EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{"lib"});
 }
