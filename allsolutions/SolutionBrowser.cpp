@@ -7,6 +7,7 @@
 
 #include "allsolutions/NearScreen.h"
 #include "base/NumberForms.h"
+#include "base/WordWrap.h"
 #include "bmp/BmpWriter.h"
 #include "library/FigureSave.h"
 #include "library/OpenLibrary.h"
@@ -100,25 +101,6 @@ std::string counted(std::uint64_t value, bool complete) {
     return (complete ? "" : "at least ") + std::to_string(value);
 }
 
-// Text broken at blanks into lines of at most `width` characters (a longer word on its own line).
-std::vector<std::string> brokenIntoLines(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t blank = text.find(' ', at);
-        const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-        at = blank == std::string::npos ? text.size() : blank + 1;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // Under the solve key's "no solution" line: why there is none.
 void showWhyNone(TextOutput& text, const NoSolutionReason& why) {
     text.setColour(11);
@@ -127,11 +109,12 @@ void showWhyNone(TextOutput& text, const NoSolutionReason& why) {
     text.setColour(15);
     for (const std::string& line : brokenIntoLines(describeNoSolution(why), 50)) text.printLine(line);
     // What can be done next with the figure.
-    if (text.cursorRow() + 2 > 26) return;
+    if (text.cursorRow() + 3 > 26) return;
     text.setColour(3);
     text.locate(text.cursorRow() + 1, 1);
     text.printLine("[Shift+F4] the figures one cube away");
     text.printLine("[Shift+F3] this figure on the 3D screen");
+    text.printLine("[Esc] back to the menu");
     text.setColour(15);
 }
 
@@ -340,19 +323,20 @@ void enlargeView(TextOutput& text, Picture& picture) {
         }
 }
 
-void allSolutionsKey(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+CountEnd allSolutionsKey(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
                      const LookParts& look, std::unique_ptr<FigureChange>& outsideChange) {
     TextOutput& text = screen.text;
     Keyboard& keys = screen.keys;
-    if (!figureToSolve(text, figure)) return;
+    if (!figureToSolve(text, figure)) return CountEnd::Menu;
     drawFrame(text);
     // A figure the solve key refuses is refused with its lines.
     if (const std::optional<CheckFailure> failure = checkFigureForCount(figure.grid)) {
         SolverScreen lines(text, keys);
         lines.started();
         lines.checkFailed(*failure);
+        checkFailureNumbersReport(text, *failure, figure.grid);
         figure.solved = false;
-        return;
+        return CountEnd::Menu;
     }
     CountWatch watch(text, keys, look.clock);
     SolutionsLibrary found(figure.grid, [&](const SolutionCount& soFar) { return watch.keepGoing(soFar); });
@@ -365,17 +349,18 @@ void allSolutionsKey(FigureScreen& screen, OpenFiles& files, OpenLibrary& librar
         text.locate(3, 1);
         text.printLine("Solutions:  " + counted(count.solutions, count.complete));
         text.printLine(numberInPicture(seconds, "Count time: ####.## Sec."));
-        if (count.complete) {
-            failureReport(text);
-            showWhyNone(text, count.why);
-        } else {
+        if (!count.complete) {
             showMessage(text, 11, {"No solution found before the stop."});
+            return CountEnd::Menu;
         }
-        if (count.complete) figure.solved = false;
-        return;
+        failureReport(text);
+        showWhyNone(text, count.why);
+        figure.solved = false;
+        return CountEnd::WhyNone;
     }
     Browser(screen, files, library, figure, look, outsideChange, found, count, seconds, figureSymmetryCount(figure.grid))
         .run();
+    return CountEnd::Menu;
 }
 
 }  // namespace kaldo

@@ -17,10 +17,14 @@ struct FigureScreen;
 struct LoadedFigure;
 struct LookParts;
 
+// Where the count leaves the work area: the menu (a figure refused, a count stopped, the browsing
+// screen left), or the screen that says why the figure has no solution, which Esc leaves.
+enum class CountEnd { Menu, WhyNone };
+
 // The solutions of the loaded `figure` of `library`; F9 saves one through `files`, the 3D screen
 // shows one with `look`; one cube moved by Shift+F4 is kept in `outsideChange` for the editor's
 // undo.
-void allSolutionsKey(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
+CountEnd allSolutionsKey(FigureScreen& screen, OpenFiles& files, OpenLibrary& library, LoadedFigure& figure,
                      const LookParts& look, std::unique_ptr<FigureChange>& outsideChange);
 
 // The whole-number scale at which a picture of `width` x `height` pixels fits the view box (at

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/PieceSet.h"
+#include "render/BuildStepWords.h"
 
 namespace kaldo {
 
@@ -98,6 +99,7 @@ std::vector<std::vector<std::string>> lookHelp(const LookView& view) {
 Legend lookLegend(const LookView& view, const LookFigure& figure) {
     Legend legend;
     legend.head.push_back(figure.title);
+    if (!figure.subtitle.empty()) legend.head.push_back(figure.subtitle);
     if (!figure.solved) {
         int cubes = 0;
         for (int n : figure.cubes) cubes += n;
@@ -115,10 +117,13 @@ Legend lookLegend(const LookView& view, const LookFigure& figure) {
         }
         const std::string name = "piece " + std::to_string(now.piece) + " " + std::string(pieceName(now.piece)) + " (" +
                                  pieceColourName(now.piece) + ")";
-        legend.foot.push_back("Put " + name + (now.fromAbove ? " in from above." : " in from the side: it cannot come from above."));
+        // The words of the table of steps that `--steps` writes.
+        const auto k = static_cast<std::size_t>(view.step - 1);
+        const std::string rest = stepRest(figure.order, k);
+        legend.foot.push_back("Put " + name + " " + stepWay(now) + (rest.empty() ? "" : ", " + rest) + ".");
         if (now.needsHand())
-            legend.foot.push_back("Step " + std::to_string(view.step) + " needs a hand: hold " + name +
-                                  " until a later piece holds it up.");
+            legend.foot.push_back("Step " + std::to_string(view.step) + " needs a hand: hold " + name + " " +
+                                  stepHold(figure.order, k) + ".");
         legend.foot.push_back(figure.order.valid ? "Every piece goes in from above and rests."
                                                  : "No order puts every piece in from above at rest.");
         // What F8 wrote, or why a key did nothing, while the steps are on too.

@@ -11,9 +11,12 @@
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Picture.h"
+#include "render/OutlinedScene.h"
 #include "render/PictureText.h"
 #include "render/PieceLegend.h"
 #include "screen/Frame.h"
+#include "solver/AllSolutions.h"
+#include "solver/SolutionNumber.h"
 
 namespace kaldo {
 
@@ -33,7 +36,11 @@ void drawLook(TrueColourScreen& screen, PixelSize room, const LookView& view, co
     const LookLayout layout = layOutLook(room, view, figure);
     FigureScene scene = lookScene(view, figure);
     scene.area = layout.figure;
-    renderFigure(meshFor(view, figure), scene, picture, workspace);
+    // The building steps show the finished figure faintly behind the pieces placed so far.
+    if (view.building)
+        renderWithOutline(figure.whole, figure.eachPiece, scene, picture, workspace);
+    else
+        renderFigure(meshFor(view, figure), scene, picture, workspace);
     fillRect(picture, layout.help.left, layout.help.top, layout.help.width, layout.help.height, 0x12151B);
     for (const PlacedText& text : layout.helpTexts) drawText(picture, text.left, text.top, text.text, kHelpText, text.scale);
     drawLegend(picture, layout.legendLayout, layout.legend, figure.eachPiece, workspace);
@@ -141,9 +148,11 @@ struct ShownWhileAlive {
 
 }  // namespace
 
-void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution) {
+void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution,
+                const std::string& subtitle) {
     Keyboard& keys = parts.keys;
     LookSession session{parts, lookFigure(grid, solved, title), solution, {}, {}};
+    session.figure.subtitle = subtitle;
     const ShownWhileAlive shown(parts.picture.trueColour());
     session.draw();
     std::optional<Key> pending;
@@ -172,7 +181,13 @@ void lookKey(const LookParts& parts, TextOutput& text, const LoadedFigure& f) {
         return;
     }
     const std::string title = "Figure " + f.figureNumber;
-    lookScreen(parts, f.grid, f.solved, title);
+    std::string subtitle;
+    if (f.solved) {
+        AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
+        if (const SolutionNumber n = distinctSolutionNumber(f.grid, *workspace); n.number > 0)
+            subtitle = "Solution " + std::to_string(n.number) + " of " + std::to_string(n.of);
+    }
+    lookScreen(parts, f.grid, f.solved, title, 0, subtitle);
 }
 
 }  // namespace kaldo

@@ -31,10 +31,13 @@ struct LookParts {
 };
 
 // Shows `grid` (a solution when `solved` and it holds whole pieces) under `title` until Esc;
-// `solution` as for LookExport. Nothing of the 16-colour picture changes.
-void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution = 0);
+// `solution` as for LookExport; `subtitle`, when given, a line under the title. Nothing of the
+// 16-colour picture changes.
+void lookScreen(const LookParts& parts, const Grid& grid, bool solved, const std::string& title, int solution = 0,
+                const std::string& subtitle = {});
 
-// Shift+F3 of the main loop: the loaded figure (or its solution after F2).
+// Shift+F3 of the main loop: the loaded figure (or its solution after F2, with its number among
+// the figure's distinct solutions as the all-solutions screen numbers them).
 void lookKey(const LookParts& parts, TextOutput& text, const LoadedFigure& figure);
 
 }  // namespace kaldo

@@ -21,7 +21,8 @@ using Point3 = std::array<double, 3>;
 struct LookFigure {
     Grid grid;            // the cubes as shown: pieces 1 to 7, or 9 for a figure not solved
     bool solved = false;  // the cubes hold a solution's pieces
-    std::string title;    // "Figure 109", "Solution 3 of 240 of figure 1"
+    std::string title;    // "Figure 109", "Solution 3 of 240, figure 1"
+    std::string subtitle; // a line under it, or empty: "Solution 17 of 240" for the solve key's solution
     FigureMesh whole;     // faces between any two cubes left out
     FigureMesh eachPiece; // each piece closed on its own (for pieces moved, hidden or lowered)
     ByPiece<int> cubes{};        // by piece (0: a figure not solved)

@@ -29,7 +29,7 @@ constexpr Cost kUnknown{std::numeric_limits<int>::max(), 0};
 
 BuildStep stepFor(int piece, const PieceRelations& p, Mask placed) {
     return {piece, (p.blockedBy & placed) == 0, p.onLowestLevel || (p.restsOn & placed) != 0, p.onLowestLevel,
-            p.restsOn & placed};
+            p.restsOn & placed, 0};
 }
 Cost costOf(const BuildStep& s) { return {s.fromAbove ? 0 : 1, s.rests ? 0 : 1}; }
 
@@ -93,6 +93,13 @@ BuildOrder findBuildOrder(const Grid& solved) {
             placed |= bit;
             break;
         }
+    }
+    // Who holds up each piece that does not rest: the first piece after it that lies under it.
+    for (std::size_t k = 0; k < order.steps.size(); ++k) {
+        BuildStep& step = order.steps[k];
+        if (step.rests) continue;
+        for (std::size_t j = k + 1; j < order.steps.size() && step.heldUpAt == 0; ++j)
+            if ((pieces[step.piece].restsOn & (1u << (order.steps[j].piece - 1))) != 0) step.heldUpAt = static_cast<int>(j) + 1;
     }
     order.broken = best[0].first + best[0].second;
     order.valid = order.broken == 0;

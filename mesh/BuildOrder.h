@@ -14,6 +14,9 @@ struct BuildStep {
     bool rests;      // one of its cubes is on the figure's lowest level or directly on an earlier piece
     bool onTable;    // one of its cubes is on the figure's lowest level
     unsigned restsOn;  // the earlier pieces with a cube directly below one of its cubes: bit p - 1 for piece p
+    // For a piece that does not rest: the first later step (1-based) whose piece comes directly
+    // under one of its cubes and so holds it up; 0 when none does.
+    int heldUpAt;
     // A piece that does not rest needs a hand to hold it until later pieces hold it up.
     bool needsHand() const { return !rests; }
 };

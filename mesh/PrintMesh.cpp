@@ -219,14 +219,135 @@ std::array<Point, 2> boxOf(const PrintSolid& solid) {
     return box;
 }
 
-constexpr int kPiecesInARow = 3;
+// The 24 quarter-turn rotations: each row one axis with a sign, the determinant +1.
+std::vector<PrintTurn> allTurns() {
+    std::vector<PrintTurn> turns;
+    const int axes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const auto& order : axes)
+        for (int signs = 0; signs < 8; ++signs) {
+            PrintTurn t{};
+            for (int a = 0; a < 3; ++a) t[a][order[a]] = (signs >> a) & 1 ? -1 : 1;
+            const int det = t[0][0] * (t[1][1] * t[2][2] - t[1][2] * t[2][1]) -
+                            t[0][1] * (t[1][0] * t[2][2] - t[1][2] * t[2][0]) +
+                            t[0][2] * (t[1][0] * t[2][1] - t[1][1] * t[2][0]);
+            if (det == 1) turns.push_back(t);
+        }
+    return turns;
+}
+
+// A cube's lowest corner after the turn: its centre turned, less half a unit.
+Index turnedCell(const PrintTurn& turn, const Index& cell) {
+    Index out{};
+    for (int a = 0; a < 3; ++a) {
+        int twice = 0;
+        for (int b = 0; b < 3; ++b) twice += turn[a][b] * (2 * cell[b] + 1);
+        out[a] = (twice - 1) / 2;
+    }
+    return out;
+}
+
+std::vector<Index> turnedCells(const PrintTurn& turn, const std::vector<Index>& cells) {
+    std::vector<Index> out;
+    out.reserve(cells.size());
+    for (const Index& c : cells) out.push_back(turnedCell(turn, c));
+    return out;
+}
+
+PrintTurn times(const PrintTurn& a, const PrintTurn& b) {
+    PrintTurn t{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) t[i][j] += a[i][k] * b[k][j];
+    return t;
+}
+
+// The cells' box sizes, in cells.
+Index extent(const std::vector<Index>& cells) {
+    Index low = cells.front(), high = cells.front();
+    for (const Index& c : cells)
+        for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], c[a]), high[a] = std::max(high[a], c[a]);
+    return {high[0] - low[0] + 1, high[1] - low[1] + 1, high[2] - low[2] + 1};
+}
+
+// Whether a footprint of `along` x `across` cells fits the plate.
+bool fitsPlate(int along, int across, const PrintSizes& sizes) {
+    return along * sizes.unit - 2 * sizes.gap <= sizes.plateWidth && across * sizes.unit - 2 * sizes.gap <= sizes.plateDepth;
+}
+
+// Lays the pieces, turned, on plates: rows along x, one unit apart, a new row when the next piece
+// would pass the width, a new plate when the next row would pass the depth.
+void layOnPlates(std::vector<PrintSolid>& solids, const PrintSizes& sizes) {
+    int plate = 0;
+    bool used = false;  // the plate has a piece
+    double x = 0, y = 0, rowDepth = 0;
+    for (PrintSolid& solid : solids) {
+        const auto box = boxOf(solid);
+        const double w = box[1][0] - box[0][0], d = box[1][1] - box[0][1];
+        solid.fitsPlate = w <= sizes.plateWidth && d <= sizes.plateDepth;
+        if (used && x > 0 && x + w > sizes.plateWidth) {
+            y += rowDepth + sizes.unit;
+            x = rowDepth = 0;
+        }
+        if (used && (!solid.fitsPlate || y + d > sizes.plateDepth)) {
+            ++plate;
+            x = y = rowDepth = 0;
+        }
+        solid.plate = plate;
+        moveSolid(solid, {x - box[0][0], y - box[0][1], -box[0][2]});
+        used = true;
+        x += w + sizes.unit;
+        rowDepth = std::max(rowDepth, d);
+        if (!solid.fitsPlate) {
+            ++plate;
+            used = false;
+            x = y = rowDepth = 0;
+        }
+    }
+}
 
 }  // namespace
 
 std::string printSizesProblem(const PrintSizes& sizes) {
     if (!(sizes.unit > 0 && sizes.unit <= 1000)) return "the unit must be more than 0 and at most 1000 mm";
     if (!(sizes.gap >= 0 && sizes.gap < sizes.unit / 4)) return "the gap must be at least 0 and under a quarter of the unit";
+    if (!(sizes.plateWidth > 0 && sizes.plateWidth <= 10000 && sizes.plateDepth > 0 && sizes.plateDepth <= 10000))
+        return "the plate must be more than 0 and at most 10000 mm each way";
     return {};
+}
+
+std::size_t overhangingCubes(const std::vector<Index>& cells) {
+    if (cells.empty()) return 0;
+    const CellSet set = cellSet(cells);
+    std::size_t count = 0;
+    for (const Index& c : cells)
+        if (c[2] > set.low[2] && !set.has({c[0], c[1], c[2] - 1})) ++count;
+    return count;
+}
+
+PrintTurn restingTurn(const std::vector<Index>& cells, const PrintSizes& sizes) {
+    if (cells.empty()) return kNoTurn;
+    // The order of preference, smallest first: overhangs, height, cubes off the plate, footprint, depth.
+    using Rank = std::array<long long, 5>;
+    PrintTurn best = kNoTurn;
+    Rank bestRank{};
+    bool any = false;
+    for (const PrintTurn& turn : allTurns()) {
+        const std::vector<Index> turned = turnedCells(turn, cells);
+        const Index size = extent(turned);
+        int lowest = turned.front()[2];
+        for (const Index& c : turned) lowest = std::min(lowest, c[2]);
+        long long offPlate = 0;
+        for (const Index& c : turned) offPlate += c[2] != lowest;
+        const Rank rank{static_cast<long long>(overhangingCubes(turned)), size[2], offPlate,
+                        static_cast<long long>(size[0]) * size[1], size[1]};
+        if (!any || rank < bestRank) best = turn, bestRank = rank, any = true;
+    }
+    const Index size = extent(turnedCells(best, cells));
+    if (!fitsPlate(size[0], size[1], sizes) && fitsPlate(size[1], size[0], sizes)) {
+        constexpr PrintTurn kQuarterAboutZ{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+        best = times(kQuarterAboutZ, best);
+    }
+    return best;
 }
 
 std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, const PrintSizes& sizes) {
@@ -237,21 +358,31 @@ std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, c
         solids[key].push_back(cubeCorner(l, r, c));
     });
     std::vector<PrintSolid> out;
-    for (const auto& [piece, cells] : solids) out.push_back(SolidBuilder(cellSet(cells), sizes).build(piece));
-
-    // Each solid to the plate: its lowest corner to the place it takes there.
-    double rowStart = 0, rowDepth = 0, across = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (i > 0 && i % kPiecesInARow == 0) {
-            rowStart += rowDepth + sizes.unit;
-            rowDepth = across = 0;
+    for (const auto& [piece, cells] : solids) {
+        if (layout == PrintLayout::WholeFigure) {
+            out.push_back(SolidBuilder(cellSet(cells), sizes).build(piece));
+            continue;
         }
-        const auto box = boxOf(out[i]);
-        moveSolid(out[i], {across - box[0][0], rowStart - box[0][1], -box[0][2]});
-        across += box[1][0] - box[0][0] + sizes.unit;
-        rowDepth = std::max(rowDepth, box[1][1] - box[0][1]);
+        const PrintTurn turn = restingTurn(cells, sizes);
+        out.push_back(SolidBuilder(cellSet(turnedCells(turn, cells)), sizes).build(piece));
+        out.back().turn = turn;
     }
+    if (layout == PrintLayout::WholeFigure) {
+        // The figure as it stands, its lowest corner at 0, 0, 0.
+        for (PrintSolid& solid : out) {
+            const auto box = boxOf(solid);
+            moveSolid(solid, {-box[0][0], -box[0][1], -box[0][2]});
+        }
+        return out;
+    }
+    layOnPlates(out, sizes);
     return out;
+}
+
+int plateCount(const std::vector<PrintSolid>& solids) {
+    int plates = 0;
+    for (const PrintSolid& solid : solids) plates = std::max(plates, solid.plate + 1);
+    return plates;
 }
 
 std::size_t edgeOnlyContacts(const Grid& grid, PrintLayout layout) {

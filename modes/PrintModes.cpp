@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <vector>
@@ -33,10 +35,15 @@
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
 #include "platform/ZipArchive.h"
+#include "render/BuildStepWords.h"
 #include "render/Camera.h"
 #include "render/FigureRenderer.h"
+#include "render/OutlinedScene.h"
 #include "render/PieceLegend.h"
 #include "solver/AllSolutions.h"
+#include "solver/SolutionNumber.h"
+#include "solver/Solve.h"
+#include "solver/SolverTables.h"
 
 namespace kaldo {
 
@@ -115,13 +122,10 @@ std::string millimetres(double value) {
     return out;
 }
 
-// The bytes of the file in `format`; nothing with the reason when it cannot be made.
-std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool solved, const PrintSizes& sizes,
-                                     const Camera& camera, const PictureSize& picture, const std::string& title,
-                                     std::string& reason) {
-    if (format == PrintFormat::Png) return pngOf(renderFigure(meshFor(grid, solved), camera, picture.width, picture.height));
-    const std::vector<PrintSolid> solids =
-        buildPrintSolids(grid, solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure, sizes);
+// The bytes of a file of solids in `format` (not a picture); nothing with the reason when it
+// cannot be made.
+std::optional<std::string> solidsBytes(PrintFormat format, const std::vector<PrintSolid>& solids,
+                                       const PrintSizes& sizes, const std::string& title, std::string& reason) {
     if (format == PrintFormat::Stl) {
         // A binary STL holds 32-bit floats: a gap finer than their step at the plate's size would
         // fold faces onto their neighbours (triangles of no area).
@@ -139,6 +143,41 @@ std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool 
     return zipArchive(members, reason);
 }
 
+// The solids of one plate.
+std::vector<PrintSolid> onPlate(const std::vector<PrintSolid>& solids, int plate) {
+    std::vector<PrintSolid> out;
+    for (const PrintSolid& solid : solids)
+        if (solid.plate == plate) out.push_back(solid);
+    return out;
+}
+
+// The bytes of the file in `format`; nothing with the reason when it cannot be made. Pieces apart
+// that take more than one plate lie in one file plate beside plate along x, a unit apart.
+std::optional<std::string> fileBytes(PrintFormat format, const Grid& grid, bool solved, const PrintSizes& sizes,
+                                     const Camera& camera, const PictureSize& picture, const std::string& title,
+                                     std::string& reason) {
+    if (format == PrintFormat::Png) return pngOf(renderFigure(meshFor(grid, solved), camera, picture.width, picture.height));
+    std::vector<PrintSolid> solids =
+        buildPrintSolids(grid, solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure, sizes);
+    for (PrintSolid& solid : solids)
+        for (auto& p : solid.vertices) p[0] += solid.plate * (sizes.plateWidth + sizes.unit);
+    return solidsBytes(format, solids, sizes, title, reason);
+}
+
+// The width and depth of a plate, "180 × 180 mm".
+std::string plateText(const PrintSizes& sizes) {
+    return millimetres(sizes.plateWidth) + " \xc3\x97 " + millimetres(sizes.plateDepth) + " mm";
+}
+
+// The file of plate `plate` (from 0) of `count`: the path itself for the first, else the path with
+// "-plateN" before its extension.
+std::string plateFileName(const std::string& path, int plate) {
+    if (plate == 0) return path;
+    const std::filesystem::path p(path);
+    std::filesystem::path named = p;
+    named.replace_filename(p.stem().string() + "-plate" + std::to_string(plate + 1) + p.extension().string());
+    return named.string();
+}
 
 // "not enough memory for an 8192 × 8192 picture", said when a picture cannot be made.
 std::string notEnoughMemoryFor(const PictureSize& size) {
@@ -177,6 +216,15 @@ std::optional<double> parseMillimetres(const std::string& text) {
     const double value = std::strtod(text.c_str(), nullptr);
     if (!(value <= 1e6)) return std::nullopt;
     return value;
+}
+
+std::optional<std::array<double, 2>> parsePlateSize(const std::string& text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    const std::optional<double> width = parseMillimetres(text.substr(0, x));
+    const std::optional<double> depth = parseMillimetres(text.substr(x + 1));
+    if (!width || !depth) return std::nullopt;
+    return std::array<double, 2>{*width, *depth};
 }
 
 std::optional<PictureSize> parsePictureSize(const std::string& text) {
@@ -218,10 +266,49 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     const std::string path =
         request.out.empty() ? diskName(fileBase(chosen, request.solution) + printExtension(request.format)) : request.out;
     std::string reason;
-    std::optional<std::string> bytes;
+    // The files to write, by name: one, or for pieces on more than one plate one a plate.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string plates;  // what the pieces lie on, said in the line
     try {
-        bytes = fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
+        if (request.format != PrintFormat::Png && chosen.solved) {
+            const std::vector<PrintSolid> solids = buildPrintSolids(chosen.grid, PrintLayout::PiecesApart, request.sizes);
+            for (const PrintSolid& solid : solids) {
+                if (solid.fitsPlate) continue;
+                PrintSizes footprint = request.sizes;
+                double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+                for (const auto& v : solid.vertices)
+                    for (int a = 0; a < 2; ++a) low[a] = std::min(low[a], v[a]), high[a] = std::max(high[a], v[a]);
+                footprint.plateWidth = high[0] - low[0];
+                footprint.plateDepth = high[1] - low[1];
+                messages << "kaldo: a plate of " << plateText(request.sizes) << " is too small for piece " << solid.piece
+                         << " lying flat (" << plateText(footprint) << "); give a larger --plate or a smaller --unit\n";
+                return 2;
+            }
+            const int count = plateCount(solids);
+            for (int plate = 0; plate < count; ++plate) {
+                const std::optional<std::string> bytes =
+                    solidsBytes(request.format, onPlate(solids, plate), request.sizes,
+                                titleOf(chosen, request.solution) + (count > 1 ? ", plate " + std::to_string(plate + 1) : ""),
+                                reason);
+                if (!bytes) {
+                    messages << "kaldo: cannot write " << shownName(plateFileName(path, plate)) << ": " << reason << "\n";
+                    return 1;
+                }
+                files.emplace_back(plateFileName(path, plate), *bytes);
+            }
+            plates = count == 1 ? ", lying flat on one plate of " + plateText(request.sizes)
+                                : ", lying flat on " + std::to_string(count) + " plates of " + plateText(request.sizes) +
+                                      " (they do not fit on one)";
+        } else {
+            const std::optional<std::string> bytes =
+                fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
                           request.picture, titleOf(chosen, request.solution), reason);
+            if (!bytes) {
+                messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
+                return 1;
+            }
+            files.emplace_back(path, *bytes);
+        }
     } catch (const std::bad_alloc&) {
         messages << "kaldo: "
                  << (request.format == PrintFormat::Png ? notEnoughMemoryFor(request.picture)
@@ -229,12 +316,18 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
                  << "\n";
         return 1;
     }
-    if (!bytes || !writeWhole(path, *bytes, reason, chosen.source)) {
-        messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
-        return 1;
+    // Each file whole; when one cannot be written, the plates written before it go too.
+    std::string names;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!writeWhole(files[i].first, files[i].second, reason, chosen.source)) {
+            for (std::size_t j = 0; j < i; ++j) std::remove(files[j].first.c_str());
+            messages << "kaldo: cannot write " << shownName(files[i].first) << ": " << reason << "\n";
+            return 1;
+        }
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + shownName(files[i].first);
     }
-    messages << "kaldo: " << shownName(path) << " is ready: " << titleOf(chosen, request.solution)
-             << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" : ", one solid") << "\n";
+    messages << "kaldo: " << names << (files.size() == 1 ? " is" : " are") << " ready: " << titleOf(chosen, request.solution)
+             << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" + plates : ", one solid") << "\n";
     if (request.format != PrintFormat::Png && request.sizes.gap == 0) {
         const std::size_t edges =
             edgeOnlyContacts(chosen.grid, chosen.solved ? PrintLayout::PiecesApart : PrintLayout::WholeFigure);
@@ -246,12 +339,34 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     return 0;
 }
 
+// Where the solve key's solution of the figure is the distinct solution asked for, the chosen
+// solution as the solve key leaves it (the same pieces, perhaps turned or mirrored), so that the
+// steps are those the 3D screen shows after F2.
+namespace {
+
+void useTheSolveKeysPose(ChosenFigure& chosen, int solution) {
+    if (!chosen.solved) return;
+    Figure figure;
+    forEachCube(chosen.grid, [&](int l, int r, int c, int) { figure.grid.at(l, r, c) = 1; });
+    auto tables = std::make_unique<SolverTables>();
+    SilentObserver quiet;
+    if (!solve(figure, *tables, quiet).solved()) return;
+    writeSolution(figure, *tables);
+    AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
+    if (distinctSolutionNumber(figure.grid, *workspace).number == static_cast<std::uint64_t>(solution))
+        chosen.grid = figure.grid;
+}
+
+}  // namespace
+
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
                  std::ostream& steps, std::ostream& messages, bool showProgress, const std::function<int()>& stopSignal) {
     ChosenFigure chosen;
     if (const int code = chooseFigure(library, number, solution, chosen, messages)) return code;
+    useTheSolveKeysPose(chosen, solution);
     const BuildOrder order = findBuildOrder(chosen.grid);
     const FigureMesh mesh = meshFor(chosen.grid, true);
+    const FigureMesh whole = buildMesh(shownGrid(chosen.grid, chosen.solved), MeshScope::WholeFigure);
     const std::string base = diskName(fileBase(chosen, solution));
     const int n = static_cast<int>(order.steps.size());
     FigureScene scene;
@@ -276,7 +391,7 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
         std::string png;
         try {
             if (picture.pixels.empty()) picture.resize(size.width, size.height);
-            renderFigure(mesh, scene, picture, workspace);
+            renderWithOutline(whole, mesh, scene, picture, workspace);
             png = pngOf(picture);
         } catch (const std::bad_alloc&) {
             if (showProgress) messages << "\n";
@@ -288,24 +403,12 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
             messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
             return 1;
         }
-        // Where it rests: the table, or the pieces placed before it that lie under it.
-        const bool table = step.onTable;
-        std::string pieces;
-        std::size_t count = 0;
-        for (int j = 0; j < k; ++j) {
-            const int p = order.steps[static_cast<std::size_t>(j)].piece;
-            if ((step.restsOn & (1u << (p - 1))) == 0) continue;
-            pieces += (count == 0 ? "" : ", ") + std::to_string(p);
-            ++count;
-        }
-        if (const auto last = pieces.rfind(", "); last != std::string::npos) pieces.replace(last, 2, " and ");
-        std::string on = table ? "on the table" : "";
-        if (count > 0) on += std::string(table ? " and " : "") + (count > 1 ? "on pieces " : "on piece ") + pieces;
         // Each step's line goes out as soon as its picture is in place, so that a run ended by a
-        // signal leaves a line for every picture it wrote.
+        // signal leaves a line for every picture it wrote. The words are the 3D screen's.
+        const auto at = static_cast<std::size_t>(k);
         steps << "Step " << (k + 1) << " of " << n << ": piece " << step.piece << " (" << pieceName(step.piece) << "), "
-              << (step.fromAbove ? "straight down from above" : "in from the side (a piece above is in the way)")
-              << ", " << (step.rests ? "resting " + on : "held by hand until a later piece holds it up") << "\n"
+              << stepWay(step) << ", "
+              << (step.rests ? stepRest(order, at) : "held by hand " + stepHold(order, at)) << "\n"
               << std::flush;
         if (!steps) {
             if (showProgress) messages << "\n";

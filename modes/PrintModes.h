@@ -1,9 +1,10 @@
 #pragma once
 // The command-line modes for 3D printing and pictures: `kaldo --export NAME NUMBER [--solution K]
-// --format stl|3mf|obj|png [--unit MM] [--gap MM] [--size WxH] [--out FILE]` and `kaldo --steps
+// --format stl|3mf|obj|png [--unit MM] [--gap MM] [--plate WxD] [--size WxH] [--out FILE]` and `kaldo --steps
 // NAME NUMBER [SOLUTION] [--size WxH]`. Both find the figure as the new-figure key does and the
 // K-th distinct solution as the all-solutions screen shows it; they work in the current folder,
 // without a window. Each file is written whole or not at all.
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -58,6 +59,7 @@ std::string fileBase(const ChosenFigure& chosen, int solution);
 std::optional<PrintFormat> parsePrintFormat(const std::string& text);  // stl, 3mf, obj, png
 std::optional<double> parseMillimetres(const std::string& text);       // a decimal number, as "0.15"
 std::optional<PictureSize> parsePictureSize(const std::string& text);  // "WxH", each 16 to 8192
+std::optional<std::array<double, 2>> parsePlateSize(const std::string& text);  // "WxD" in millimetres, as "180x180"
 std::optional<int> parseSolutionNumber(const std::string& text);       // 1 to 10,000,000
 
 // The extension a format's files take: ".stl", ".3mf", ".obj", ".png".

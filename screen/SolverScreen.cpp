@@ -1,11 +1,13 @@
 #include "screen/SolverScreen.h"
 
+#include <string>
 #include <string_view>
 
 #include "base/NumberForms.h"
 #include "model/LoadedFigure.h"
 #include "platform/Keyboard.h"
 #include "platform/TextOutput.h"
+#include "solver/FigureCheck.h"
 #include "solver/Solve.h"
 #include "solver/SolverTables.h"
 
@@ -66,6 +68,16 @@ void failureReport(TextOutput& text) {
     text.locate(11, 1);
     text.setColour(12);
     text.printLine("SORRY, NO SOLUTION EXISTS");
+}
+
+void checkFailureNumbersReport(TextOutput& text, CheckFailure failure, const Grid& figure) {
+    // The cursor and the colour are left where the message left them.
+    const int row = text.cursorRow(), column = text.cursorColumn(), colour = text.colour();
+    text.setColour(15);
+    text.locate(kCheckNumbersRow, 1);
+    for (const std::string& line : checkFailureNumbers(failure, tallyCubes(figure))) text.printLine(line);
+    text.setColour(colour);
+    text.locate(row, column);
 }
 
 void SolverScreen::started() {

@@ -8,6 +8,7 @@ namespace kaldo {
 
 class Keyboard;
 class TextOutput;
+struct Grid;
 struct LoadedFigure;
 struct SolverTables;
 
@@ -35,6 +36,11 @@ void writeProgressLine(TextOutput& text, int piece, int index);
 void successReport(TextOutput& text, const SolutionRecord& record);
 // "SORRY, NO SOLUTION EXISTS" on row 11 in colour 12.
 void failureReport(TextOutput& text);
+
+// Under a failed check's message, on rows 4 and 5 (row 3 left empty): the numbers behind it. The
+// solve key and the count show them; the batch does not.
+inline constexpr int kCheckNumbersRow = 4;
+void checkFailureNumbersReport(TextOutput& text, CheckFailure failure, const Grid& figure);
 
 // When the solve writes the piece numbers into the figure grid: F2 when it found a solution; the
 // batch always (an unsolved figure's rows then show what the search left); never for a caller

@@ -64,6 +64,7 @@ bool jobCount(const std::string& text) {
 bool pictureSize(const std::string& text) { return parsePictureSize(text).has_value(); }
 bool solutionNumber(const std::string& text) { return parseSolutionNumber(text).has_value(); }
 bool millimetres(const std::string& text) { return parseMillimetres(text).has_value(); }
+bool plateSize(const std::string& text) { return parsePlateSize(text).has_value(); }
 bool printFormat(const std::string& text) { return parsePrintFormat(text).has_value(); }
 bool animationKind(const std::string& text) { return parseAnimationKind(text).has_value(); }
 
@@ -133,7 +134,10 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
               "apart) for 3D printing, or as a picture; --unit is the\n"
               "cube's edge (15 mm), --gap is taken off every outer face\n"
               "(0.1 mm), --size the picture's (1200x900); the file is\n"
-              "NAME-NUMBER[-K].stl (or .3mf, .obj, .png) unless --out"},
+              "NAME-NUMBER[-K].stl (or .3mf, .obj, .png) unless --out.\n"
+              "The pieces lie flat, each on a side with nothing over\n"
+              "air, a unit apart on a plate of --plate (180x180 mm);\n"
+              "more plates go to FILE-plate2 and on"},
     {.name = OptionName::Solution, .text = "--solution", .kind = Kind::Setting, .goesWith = kExport, .least = 1,
      .most = 1, .operands = {Operand{solutionNumber, "a number from 1"}}, .synopsis = "K"},
     {.name = OptionName::Format, .text = "--format", .kind = Kind::Setting, .goesWith = kExport, .required = true,
@@ -143,6 +147,8 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
      .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
     {.name = OptionName::Gap, .text = "--gap", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
      .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
+    {.name = OptionName::Plate, .text = "--plate", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
+     .operands = {Operand{plateSize, "WIDTHxDEPTH in millimetres such as 180x180"}}, .synopsis = "WxD"},
     {.name = OptionName::Size, .text = "--size", .kind = Kind::Setting,
      .goesWith = kExport | modeBit(RunMode::Steps) | modeBit(RunMode::Script), .least = 1, .most = 1,
      .operands = {Operand{pictureSize, "WIDTHxHEIGHT, each 16 to 8192"}}, .synopsis = "WxH"},
@@ -151,7 +157,8 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::Steps, .text = "--steps", .kind = Kind::Mode, .mode = RunMode::Steps, .least = 2, .most = 3,
      .operands = {kLibraryName, kFigureNumber, Operand{solutionNumber, "a solution number from 1"}},
      .missing = "a library name and a figure number", .synopsis = "NAME NUMBER [SOLUTION]",
-     .about = "the building steps of that solution (1 unless given) as\n"
+     .about = "the building steps of that solution (1 unless given;\n"
+              "numbered as Shift+F2 and the 3D screen number them) as\n"
               "pictures NAME-NUMBER-K-step1.png, ... and a line per step"},
     {.name = OptionName::Twins, .text = "--twins", .kind = Kind::Mode, .mode = RunMode::Twins, .least = 1,
      .most = kMany, .operands = {kLibraryName}, .missing = "one or more library names",

@@ -21,7 +21,7 @@ enum class OptionName : std::uint8_t {
     Batch,
     Count, Jobs,
     Solutions,
-    Export, Solution, Format, Unit, Gap, Size, Out,
+    Export, Solution, Format, Unit, Gap, Plate, Size, Out,
     Steps,
     Twins,
     Near,

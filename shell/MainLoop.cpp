@@ -67,7 +67,8 @@ void solveKey(Program& program) {
     if (!figureToSolve(text, figure)) return;
     drawFrame(text);
     figure.singleColour = true;
-    solveOnScreen(text, program.keys, figure, *program.solverTables, WriteSolution::WhenSolved);
+    const SolveResult result = solveOnScreen(text, program.keys, figure, *program.solverTables, WriteSolution::WhenSolved);
+    if (result.outcome == SolveOutcome::CheckFailed) checkFailureNumbersReport(text, result.failure, figure.grid);
     writeMarker(text, Marker::SolvedColour);
 }
 
@@ -77,15 +78,19 @@ void solvedColourKey(Program& program) {
     writeMarker(program.text, Marker::SolvedText);
 }
 
-void dispatchKey(Program& program, const Key& key) {
+ShownScreen dispatchKey(Program& program, const Key& key, ShownScreen shown) {
     FigureScreen screen = program.screen();
     OpenLibrary& library = program.library;
     LoadedFigure& figure = program.figure;
     if (key.isChar(keys::kEsc)) {
-        quitPrompt(program);
-        return;
+        // Esc leaves the count's reason for no solution, as it leaves its browsing screen.
+        if (shown == ShownScreen::WhyNone)
+            drawFrame(program.text);
+        else
+            quitPrompt(program);
+        return ShownScreen::Menu;
     }
-    if (key.kind != Key::Kind::Extended) return;
+    if (key.kind != Key::Kind::Extended) return shown;
     switch (key.code) {
         case keys::kF1: newFigure(screen, library, figure); break;
         case keys::kF2: solveKey(program); break;
@@ -121,19 +126,27 @@ void dispatchKey(Program& program, const Key& key) {
         case keys::kHome: turnHome(program.text, program.picture, program.figure, program.faceColours); break;
         case keys::kEnd: turnEnd(program.text, program.picture, program.figure, program.faceColours); break;
         case keys::kShiftF1: figureIndexPage(screen, library, figure); break;
-        case keys::kShiftF2: allSolutionsKey(screen, program.files, library, figure, program.look(), program.outsideChange); break;
-        case keys::kShiftF3: lookKey(program.look(), program.text, program.figure); break;
+        case keys::kShiftF2:
+            if (allSolutionsKey(screen, program.files, library, figure, program.look(), program.outsideChange) ==
+                CountEnd::WhyNone)
+                return ShownScreen::WhyNone;
+            break;
+        case keys::kShiftF3:
+            lookKey(program.look(), program.text, program.figure);
+            return shown;  // the 3D screen leaves the work area as it was
         case keys::kShiftF4: nearFiguresKey(screen, library.name(), figure, program.outsideChange); break;
         case keys::kShiftF7: previousFigure(screen, library, figure); break;
-        default: break;
+        default: return shown;  // a key the menu ignores leaves the screen as it is
     }
+    return ShownScreen::Menu;
 }
 
 void mainLoop(Program& program) {
+    ShownScreen shown = ShownScreen::Menu;
     for (;;) {
         // The keys beyond the menu boxes, in the empty place under the status line.
         writeMainScreenKeys(program.text);
-        dispatchKey(program, program.keys.waitKey());
+        shown = dispatchKey(program, program.keys.waitKey(), shown);
     }
 }
 

@@ -12,8 +12,12 @@ void runProgram(Program& program);
 void chooseLibrary(Program& program);
 // The main loop alone: one action per key.
 void mainLoop(Program& program);
-// Runs the action of one key of the main loop (exposed for tests).
-void dispatchKey(Program& program, const struct Key& key);
+// What the work area shows between two keys of the main loop: the menu's, or the count's reason
+// why the figure has no solution (which Esc leaves instead of asking to quit).
+enum class ShownScreen { Menu, WhyNone };
+// Runs the action of one key of the main loop on the work area that shows `shown`, and says what
+// it shows after (exposed for tests).
+ShownScreen dispatchKey(Program& program, const struct Key& key, ShownScreen shown = ShownScreen::Menu);
 // F2 and F3.
 void solveKey(Program& program);
 void solvedColourKey(Program& program);

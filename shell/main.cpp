@@ -167,6 +167,11 @@ int runExport(const kaldo::CommandLine& line) {
         request.sizes.unit = kaldo::parseMillimetres(line.value(OptionName::Unit)).value_or(request.sizes.unit);
     if (line.given(OptionName::Gap))
         request.sizes.gap = kaldo::parseMillimetres(line.value(OptionName::Gap)).value_or(request.sizes.gap);
+    if (line.given(OptionName::Plate))
+        if (const auto plate = kaldo::parsePlateSize(line.value(OptionName::Plate))) {
+            request.sizes.plateWidth = (*plate)[0];
+            request.sizes.plateDepth = (*plate)[1];
+        }
     request.out = line.value(OptionName::Out);
     return kaldo::runExportMode(request, std::cerr);
 }

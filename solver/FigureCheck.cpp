@@ -1,18 +1,48 @@
 #include "solver/FigureCheck.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "solver/SolveObserver.h"
 #include "solver/SolverTables.h"
 
 namespace kaldo {
 
+namespace {
+
+// The most cubes of one colour over the other the seven pieces can cover: 1 for the three-cube
+// piece, 2 for each of the two pieces that cover 3 and 1, none for the others.
+constexpr int kMostColourDifference = 5;
+
+bool countThePiecesMake(int cubes) { return cubes > 0 && cubes <= kCellCount && cubes % 4 != 1 && cubes % 4 != 2; }
+
+}  // namespace
+
 std::optional<CheckFailure> cubeCountFailure(const CubeTally& tally) {
     const int cubes = tally.cubes;
-    const int remainder = cubes % 4;
-    if (remainder == 1 || remainder == 2 || cubes == 0 || cubes > kCellCount) return CheckFailure::CubeCount;
-    if (std::abs(2 * tally.odd - cubes) > 5) return CheckFailure::Parity;
+    if (!countThePiecesMake(cubes)) return CheckFailure::CubeCount;
+    if (std::abs(2 * tally.odd - cubes) > kMostColourDifference) return CheckFailure::Parity;
     return std::nullopt;
+}
+
+std::vector<std::string> checkFailureNumbers(CheckFailure failure, const CubeTally& tally) {
+    if (failure == CheckFailure::CubeCount) {
+        const std::string cubes = tally.cubes == 0   ? std::string("no cubes")
+                                  : tally.cubes == 1 ? std::string("1 cube")
+                                                     : std::to_string(tally.cubes) + " cubes";
+        std::string counts;
+        for (int n = 1; n < kCellCount; ++n)
+            if (countThePiecesMake(n)) counts += std::to_string(n) + ", ";
+        counts.resize(counts.size() - 2);
+        return {cubes + ", but the pieces only make figures of", counts + " or " + std::to_string(kCellCount)};
+    }
+    const int even = tally.cubes - tally.odd;
+    const int more = std::max(even, tally.odd), fewer = std::min(even, tally.odd);
+    return {"checkerboard colouring: " + std::to_string(more) + " cubes and " + std::to_string(fewer) + " cubes;",
+            "the pieces cover a difference of at most " + std::to_string(kMostColourDifference) + ", not " +
+                std::to_string(more - fewer)};
 }
 
 std::optional<CheckFailure> checkFigure(Figure& figure, SolverTables& t, SolveObserver& observer) {

@@ -6,7 +6,7 @@
 set -euo pipefail
 program=${1:?usage: tests/start_libraries_test.sh PROGRAM}
 needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-extra=$(grep -vE '^(libc\.so\.6|ld-linux-x86-64\.so\.2|ld-linux-aarch64\.so\.1)$' <<<"$needed" || true)
+extra=$(grep -vE '^(libc\.so\.6|ld-linux[-a-z0-9_]*\.so\.[0-9]+)$' <<<"$needed" || true)
 if [[ -n "$extra" ]]; then
   echo "$program needs at start: $(tr '\n' ' ' <<<"$extra")(only libc.so.6 is expected)"
   exit 1

@@ -238,6 +238,25 @@ TEST(SolutionBrowser, AFigureWithoutSolutionSaysWhy) {
     }
 }
 
+// The reason for no solution says what to try next, and Esc goes back to the menu from it as it
+// does from the browsing screen; the next Esc asks to quit. The 3D screen leaves the reason shown.
+TEST(SolutionBrowser, EscLeavesTheReasonForNoSolution) {
+    const KeyedRun run("6", "{Shift+F2}{Shot none}{Shift+F3}{Esc}{Shot still}{Esc}{Shot back}{Esc}{Shot quit}n{Enter}",
+                       "NONE");
+    EXPECT_EQ(run.shotRow("none", 18), "[Shift+F4] the figures one cube away");
+    EXPECT_EQ(run.shotRow("none", 19), "[Shift+F3] this figure on the 3D screen");
+    EXPECT_EQ(run.shotRow("none", 20), "[Esc] back to the menu");
+    for (int row = 1; row <= 26; ++row) EXPECT_EQ(run.shotRow("still", row), run.shotRow("none", row)) << row;
+    for (int row = 1; row <= 26; ++row) EXPECT_EQ(run.shotRow("back", row), "") << row;
+    EXPECT_EQ(run.shotRow("quit", 5), "Quit KALDO (Y/N) ?");
+    EXPECT_FALSE(run.state().solved);
+    // After the browsing screen and after the solve key's "no solution", Esc asks to quit.
+    const KeyedRun browsed("16", "{Shift+F2}{Esc}{Esc}{Shot quit}n{Enter}");
+    EXPECT_EQ(browsed.shotRow("quit", 5), "Quit KALDO (Y/N) ?");
+    const KeyedRun solveKey("7", "{F2}{Esc}{Shot quit}n{Enter}", "COUNTS");
+    EXPECT_EQ(solveKey.shotRow("quit", 5), "Quit KALDO (Y/N) ?");
+}
+
 // The three counts and the two group orders, on the rows where the panel has them.
 TEST(SolutionBrowser, ThePanelShowsTheThreeCountsAndBothGroupOrders) {
     struct Case {
@@ -265,8 +284,14 @@ TEST(SolutionBrowser, FiguresTheSolveKeyRefusesAreRefusedWithItsWords) {
     EXPECT_EQ(bar.shotRow("refused", 2), "ERROR ON CUBE COUNT");
     const KeyedRun solveKey("20", "{F2}{Shot refused}");
     for (int row = 1; row <= 26; ++row) EXPECT_EQ(bar.shotRow("refused", row), solveKey.shotRow("refused", row));
+    // The numbers behind the message, on the rows under it that the solve key leaves empty.
+    EXPECT_EQ(bar.shotRow("refused", 3), "");
+    EXPECT_EQ(bar.shotRow("refused", 4), "5 cubes, but the pieces only make figures of");
+    EXPECT_EQ(bar.shotRow("refused", 5), "3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24 or 27");
     const KeyedRun checker("21", "{Shift+F2}{Shot refused}");
     EXPECT_EQ(checker.shotRow("refused", 2), "PARITY ERROR; NO SOL'N EXISTS");
+    EXPECT_EQ(checker.shotRow("refused", 4), "checkerboard colouring: 7 cubes and 0 cubes;");
+    EXPECT_EQ(checker.shotRow("refused", 5), "the pieces cover a difference of at most 5, not 7");
     const KeyedRun none("7", "{Shift+F2}{Shot none}");  // the 2 x 2 x 2 cube
     EXPECT_EQ(none.shotRow("none", 3), "Solutions:  0");
     EXPECT_EQ(none.shotRow("none", 11), "SORRY, NO SOLUTION EXISTS");

@@ -88,7 +88,8 @@ std::vector<State> states(const LookFigure& cube, const LookFigure& hand, const 
 
 TEST(LookLayout, EveryLineIsWholeAndClearOfTheOthersAtEverySize) {
     const LookFigure cube = lookFigure(solvedFigure("1"), true, "Solution 240 of 240, figure 1");
-    const LookFigure hand = lookFigure(solvedFigure("130"), true, "Figure 130");
+    LookFigure hand = lookFigure(solvedFigure("130"), true, "Figure 130");
+    hand.subtitle = "Solution 10000 of 10000";  // the solve key's solution's number, under the title
     const LookFigure plain = lookFigure(solvedFigure("1"), false, "Figure SOMETHINGWITHAVERYLONGNUMBER1234567");
     bool handStep = false;
     for (const BuildStep& step : hand.order.steps) handStep = handStep || step.needsHand();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "TestSupport.h"
@@ -110,6 +112,46 @@ TEST_F(LookScreen, TheStepThatNeedsAHandSaysSo) {
         if (text.find(std::string("Step ").append(k).append(" needs a hand: hold piece ")) != std::string::npos) ++needing;
     }
     EXPECT_EQ(needing, 1);
+}
+
+// After F2 the 3D screen names the solve key's solution by its number among the distinct
+// solutions, and `--steps NAME NUMBER K` with that number gives the steps the screen shows, in
+// the same words: the cube, and the mushroom (whose solve key's solution is the mirror image of
+// the one the count of every solution meets first) with its step that needs a hand.
+TEST_F(LookScreen, TheStepsScreenAndTheTableOfStepsFollowTheSolveKeysSolutionInTheSameWords) {
+    for (const std::string figure : {"1", "130"}) {
+        SCOPED_TRACE("figure " + figure);
+        std::string keys = "{F1}" + figure + "{Enter}{F2}{Shift+F3}b{Shot s1}";
+        for (int k = 2; k <= 7; ++k) keys.append("{PgDn}{Shot s").append(std::to_string(k)).append("}");
+        ASSERT_EQ(run(keys), 0);
+        std::smatch number;
+        const std::string first = words("s1");
+        ASSERT_TRUE(std::regex_search(first, number, std::regex("\nSolution ([0-9]+) of ([0-9]+)\n"))) << first;
+        std::string out, err;
+        ASSERT_EQ(runCommandLine(dir, "--steps SFIGBASE " + figure + " " + number[1].str() + " --size 32x24", out, err), 0)
+            << err;
+        std::istringstream table(out);
+        std::string line;
+        for (int k = 1; k <= 7; ++k) {
+            ASSERT_TRUE(std::getline(table, line));
+            // "Step 3 of 7: piece 1 (V), straight down from above, resting on the table and on piece 4"
+            std::smatch said;
+            ASSERT_TRUE(std::regex_match(line, said, std::regex("Step [0-9] of 7: piece ([1-7]) \\(([A-Z])\\), (.*)"))) << line;
+            const std::string text = words(std::string("s").append(std::to_string(k)));
+            const std::string piece = std::string("piece ").append(said[1].str()).append(" ").append(said[2].str());
+            auto ending = [](const std::string& words) { return std::string(") ").append(words).append(".\n"); };
+            const std::string rest = said[3].str();
+            if (const auto hand = rest.find(", held by hand "); hand != std::string::npos) {
+                EXPECT_NE(text.find(std::string("Put ").append(piece)), std::string::npos) << text;
+                EXPECT_NE(text.find(ending(rest.substr(0, hand))), std::string::npos) << text;
+                EXPECT_NE(text.find(ending(rest.substr(hand + 15))), std::string::npos) << text;
+                EXPECT_NE(text.find(std::string("Step ").append(std::to_string(k)).append(" needs a hand: hold ").append(piece)), std::string::npos) << text;
+            } else {
+                EXPECT_NE(text.find(std::string("Put ").append(piece)), std::string::npos) << text;
+                EXPECT_NE(text.find(ending(rest)), std::string::npos) << text;
+            }
+        }
+    }
 }
 
 TEST_F(LookScreen, BadPointerNamesAreRefusedBeforeAnythingRuns) {

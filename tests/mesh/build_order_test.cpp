@@ -125,6 +125,13 @@ bool checkOrder(const Grid& solved, bool tryEveryOrder) {
         EXPECT_EQ(step.onTable, onTable) << "piece " << step.piece;
         EXPECT_EQ(step.restsOn, restsOn) << "piece " << step.piece;
         EXPECT_EQ(step.rests, onTable || restsOn != 0) << "piece " << step.piece;
+        // Who holds up a piece that does not rest: the first later piece right under one of its cubes.
+        int heldUpAt = 0;
+        if (!step.rests)
+            for (std::size_t j = seen.size(); j < order.steps.size() && heldUpAt == 0; ++j)
+                for (const Cell& c : pieces.at(step.piece))
+                    if (c[0] > 1 && solved.at(c[0] - 1, c[1], c[2]) == order.steps[j].piece) heldUpAt = static_cast<int>(j) + 1;
+        EXPECT_EQ(step.heldUpAt, heldUpAt) << "piece " << step.piece;
         broken.first += rules.fromAbove ? 0 : 1;
         broken.second += rules.rests ? 0 : 1;
         for (const Cell& c : pieces.at(step.piece)) placed.insert(c);

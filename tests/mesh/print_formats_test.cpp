@@ -245,7 +245,8 @@ TEST(PrintFormats, AGapUnderTheFloatStepWouldFoldFacetsFlat) {
         }
     for (const auto& [unit, gap] : {std::pair{15.0, 0.000001}, std::pair{1000.0, 0.0001}}) {
         SCOPED_TRACE(std::to_string(unit) + " " + std::to_string(gap));
-        const std::vector<PrintSolid> solids = solidsOf(cube, PrintLayout::PiecesApart, {unit, gap});
+        // Pieces of a metre's cubes laid out over a plate of ten metres.
+        const std::vector<PrintSolid> solids = solidsOf(cube, PrintLayout::PiecesApart, {unit, gap, 10000, 10000});
         EXPECT_GT(degenerateFacets(stlFile(solids, "t")), 0u);
         EXPECT_GT(stlCoordinateStep(solids), gap);
     }

@@ -88,6 +88,21 @@ Box boxOf(const PrintSolid& solid) {
     return box;
 }
 
+// The cubes turned as a solid says it turned them: each centre by the matrix.
+std::vector<Cell> turned(const PrintTurn& turn, const std::vector<Cell>& cells) {
+    std::vector<Cell> out;
+    for (const Cell& c : cells) {
+        Cell t{};
+        for (int a = 0; a < 3; ++a) {
+            int twice = 0;
+            for (int b = 0; b < 3; ++b) twice += turn[a][b] * (2 * c[b] + 1);
+            t[a] = (twice - 1) / 2;
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
 void checkSolid(const PrintSolid& solid, const std::vector<Cell>& cells, const PrintSizes& s) {
     const std::set<Cell> cubes(cells.begin(), cells.end());
     ASSERT_FALSE(solid.vertices.empty());
@@ -154,22 +169,163 @@ TEST(PrintMesh, EverySolidIsClosedFacesOutAndHasTheVolumeAndBoxOfItsCubes) {
                 std::size_t i = 0;
                 for (const auto& [piece, cubes] : cells) {
                     EXPECT_EQ(solids[i].piece, piece);
-                    checkSolid(solids[i], cubes, sizes);
+                    // Pieces apart lie turned for printing; the figure as one solid stands as it is.
+                    if (layout == PrintLayout::WholeFigure) {
+                        EXPECT_EQ(solids[i].turn, kNoTurn);
+                    }
+                    checkSolid(solids[i], turned(solids[i].turn, cubes), sizes);
                     ++i;
                 }
                 if (layout == PrintLayout::WholeFigure) {
                     const Box box = boxOf(solids[0]);
                     for (int a = 0; a < 3; ++a) EXPECT_NEAR(box.low[a], 0, 1e-9);
                 }
-                // Apart on the plate: no two boxes overlap, seen from above, by less than a unit.
+                // Apart on the plate: no two boxes on one plate overlap, seen from above, by less than a unit.
                 for (std::size_t p = 0; p < solids.size(); ++p)
                     for (std::size_t q = p + 1; q < solids.size(); ++q) {
+                        if (solids[p].plate != solids[q].plate) continue;
                         const Box a = boxOf(solids[p]), b = boxOf(solids[q]);
                         const bool apartX = a.high[0] + sizes.unit <= b.low[0] + 1e-9 || b.high[0] + sizes.unit <= a.low[0] + 1e-9;
                         const bool apartY = a.high[1] + sizes.unit <= b.low[1] + 1e-9 || b.high[1] + sizes.unit <= a.low[1] + 1e-9;
                         EXPECT_TRUE(apartX || apartY) << "solids " << p << " and " << q;
                     }
             }
+}
+
+// The solved cube's pieces (cells as the solids' cells: x, y, z of their lowest corners).
+std::map<int, std::vector<Cell>> somaPieces() { return solidsOf([] {
+    Figure f;
+    setFigure(f, kPrintFigures.front().levels);
+    return f.grid;
+}(), PrintLayout::PiecesApart); }
+
+// The 24 turns, made here from two quarter turns: about x and about z.
+std::vector<PrintTurn> everyTurn() {
+    const PrintTurn aboutX{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}}, aboutZ{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+    auto times = [](const PrintTurn& a, const PrintTurn& b) {
+        PrintTurn t{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 3; ++k) t[i][j] += a[i][k] * b[k][j];
+        return t;
+    };
+    std::set<PrintTurn> seen{kNoTurn};
+    std::vector<PrintTurn> all{kNoTurn};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (const PrintTurn& q : {aboutX, aboutZ})
+            if (seen.insert(times(q, all[i])).second) all.push_back(times(q, all[i]));
+    return all;
+}
+
+// A grid holding `cells` as piece `piece`, moved to start at cell 2 on each axis.
+Grid gridOf(const std::vector<Cell>& cells, int piece) {
+    Cell low = cells[0];
+    for (const Cell& c : cells)
+        for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], c[a]);
+    Grid g;
+    // The inverse of the cells' coordinates: x = column - 1, y = -row, z = level - 1.
+    for (const Cell& c : cells) g.at(c[2] - low[2] + 2, -(c[1] - low[1]) + 8, c[0] - low[0] + 2) = static_cast<std::int16_t>(piece);
+    return g;
+}
+
+// The lowest height, in cubes, at which the cubes lie with each cube above the plate on one of its own.
+int lowestFlatHeight(const std::vector<Cell>& cells) {
+    int best = 1 << 20;
+    for (const PrintTurn& t : everyTurn()) {
+        const std::vector<Cell> c = turned(t, cells);
+        const std::set<Cell> in(c.begin(), c.end());
+        int low = c[0][2], high = c[0][2];
+        for (const Cell& x : c) low = std::min(low, x[2]), high = std::max(high, x[2]);
+        bool flat = true;
+        for (const Cell& x : c) flat = flat && (x[2] == low || in.count({x[0], x[1], x[2] - 1}));
+        if (flat) best = std::min(best, high - low + 1);
+    }
+    return best;
+}
+
+// Every piece of the puzzle, in each of its 24 poses in a figure, prints lying with no face
+// turned down above the plate (told from the triangles), as low as it can lie so, as a proper
+// turn of its cubes; the solved cube's own poses need supports for some pieces.
+TEST(PrintMesh, EveryPieceLiesFlatInItsLowestPoseWithNothingOverhanging) {
+    const std::map<int, std::vector<Cell>> pieces = somaPieces();
+    ASSERT_EQ(pieces.size(), 7u);
+    std::size_t standingOverhangs = 0;
+    for (const auto& [piece, cubes] : pieces) standingOverhangs += overhangingCubes(cubes) > 0;
+    EXPECT_GE(standingOverhangs, 2u) << "the solved cube's poses are not all flat, so the turn matters";
+    for (const PrintSizes sizes : {PrintSizes{15, 0.1}, PrintSizes{10, 0}, PrintSizes{20, 1.5}})
+        for (const auto& [piece, cubes] : pieces)
+            for (const PrintTurn& pose : everyTurn()) {
+                SCOPED_TRACE("piece " + std::to_string(piece) + " gap " + std::to_string(sizes.gap));
+                const std::vector<PrintSolid> solids =
+                    buildPrintSolids(gridOf(turned(pose, cubes), piece), PrintLayout::PiecesApart, sizes);
+                ASSERT_EQ(solids.size(), 1u);
+                const PrintSolid& s = solids[0];
+                const PrintTurn& t = s.turn;
+                const int det = t[0][0] * (t[1][1] * t[2][2] - t[1][2] * t[2][1]) -
+                                t[0][1] * (t[1][0] * t[2][2] - t[1][2] * t[2][0]) +
+                                t[0][2] * (t[1][0] * t[2][1] - t[1][1] * t[2][0]);
+                EXPECT_EQ(det, 1) << "a mirror image would turn piece 5 into piece 6";
+                const Box box = boxOf(s);
+                EXPECT_NEAR(box.low[2], 0, 1e-9);
+                EXPECT_NEAR(box.high[2], lowestFlatHeight(cubes) * sizes.unit - 2 * sizes.gap, 1e-9);
+                for (const auto& tri : s.triangles) {
+                    const Point& p0 = s.vertices[tri[0]];
+                    const Point n = cross(sub(s.vertices[tri[1]], p0), sub(s.vertices[tri[2]], p0));
+                    if (n[2] >= 0) continue;
+                    for (const std::uint32_t v : tri) EXPECT_NEAR(s.vertices[v][2], 0, 1e-9) << "a face down above the plate";
+                }
+            }
+}
+
+// The pieces lie on plates of the size given: within each plate, one unit apart; a plate too
+// small for all takes more plates, and one too small for a piece says so.
+TEST(PrintMesh, PiecesAreLaidOutOnPlatesOfTheGivenSize) {
+    Figure cube;
+    setFigure(cube, kPrintFigures.front().levels);
+    struct Case {
+        double unit, width, depth;
+        int plates;
+        bool allFit;
+    };
+    for (const Case& c : std::vector<Case>{{15, 180, 180, 1, true},
+                                           {15, 100, 100, 2, true},
+                                           {15, 45, 45, 7, true},
+                                           {20, 45, 80, 7, true},  // each piece turned to lie along y
+                                           {20, 50, 50, 7, false},
+                                           {30, 250, 150, 2, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.depth));
+        const PrintSizes sizes{c.unit, 0.1, c.width, c.depth};
+        const std::vector<PrintSolid> solids = buildPrintSolids(cube.grid, PrintLayout::PiecesApart, sizes);
+        ASSERT_EQ(solids.size(), 7u);
+        EXPECT_EQ(plateCount(solids), c.plates);
+        bool allFit = true;
+        for (std::size_t p = 0; p < solids.size(); ++p) {
+            allFit = allFit && solids[p].fitsPlate;
+            if (p > 0) {
+                EXPECT_LE(solids[p - 1].plate, solids[p].plate) << "plates in order of the pieces";
+            }
+            const Box a = boxOf(solids[p]);
+            if (solids[p].fitsPlate) {
+                EXPECT_GE(a.low[0], -1e-9);
+                EXPECT_GE(a.low[1], -1e-9);
+                EXPECT_LE(a.high[0], c.width + 1e-9);
+                EXPECT_LE(a.high[1], c.depth + 1e-9);
+            } else {
+                for (std::size_t q = 0; q < solids.size(); ++q)
+                    if (q != p) {
+                        EXPECT_NE(solids[q].plate, solids[p].plate) << "a piece larger than a plate lies alone";
+                    }
+            }
+            for (std::size_t q = p + 1; q < solids.size(); ++q) {
+                if (solids[p].plate != solids[q].plate) continue;
+                const Box b = boxOf(solids[q]);
+                const bool apartX = a.high[0] + c.unit <= b.low[0] + 1e-9 || b.high[0] + c.unit <= a.low[0] + 1e-9;
+                const bool apartY = a.high[1] + c.unit <= b.low[1] + 1e-9 || b.high[1] + c.unit <= a.low[1] + 1e-9;
+                EXPECT_TRUE(apartX || apartY) << "solids " << p << " and " << q;
+            }
+        }
+        EXPECT_EQ(allFit, c.allFit);
+    }
 }
 
 // Coplanar faces are joined where that takes fewer triangles: the cube as one solid has six
@@ -203,6 +359,9 @@ TEST(PrintMesh, SizesThatCannotBePrintedAreNamed) {
                                            {{15, 3.75}, false},
                                            {{15, 3.7}, true},
                                            {{std::nan(""), 0}, false},
+                                           {{15, 0.1, 0, 180}, false},
+                                           {{15, 0.1, 180, 10001}, false},
+                                           {{15, 0.1, 10000, 0.5}, true},
                                            {{15, std::nan("")}, false}}) {
         SCOPED_TRACE(std::to_string(c.sizes.unit) + " " + std::to_string(c.sizes.gap));
         EXPECT_EQ(printSizesProblem(c.sizes).empty(), c.fine);

@@ -115,6 +115,25 @@ TEST_F(PrintModes, CommandLinesTheirExitCodesMessagesAndFiles) {
         {"--export SFIGBASE 1 --solution 1 --format obj --gap 0.000001", 0, "SFIGBASE-1-1.obj is ready",
          {"SFIGBASE-1-1.obj"}},
         {"--export SFIGBASE 1 --format stl --out no/such/folder/x.stl", 1, "cannot write no/such/folder/x.stl", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl", 0,
+         "SFIGBASE-1-1.stl is ready: solution 1 of figure 1 of SFIGBASE.HTM, its pieces apart, lying flat on one "
+         "plate of 180 \xc3\x97 180 mm", {"SFIGBASE-1-1.stl"}},
+        {"--export SFIGBASE 1 --solution 1 --format 3mf --plate 100x100 --out p.3mf", 0,
+         "p.3mf and p-plate2.3mf are ready: solution 1 of figure 1 of SFIGBASE.HTM, its pieces apart, lying flat on 2 "
+         "plates of 100 \xc3\x97 100 mm (they do not fit on one)", {"p-plate2.3mf", "p.3mf"}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --plate 40x40", 2,
+         "a plate of 40 \xc3\x97 40 mm is too small for piece 2 lying flat (44.8 \xc3\x97 29.8 mm); give a larger "
+         "--plate or a smaller --unit", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --plate 80x50 --unit 10", 0, "lying flat on 2 plates of 80",
+         {"SFIGBASE-1-1-plate2.stl", "SFIGBASE-1-1.stl"}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --plate 180", 2,
+         "--plate needs WIDTHxDEPTH in millimetres such as 180x180, not \"180\"", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --plate 0x180", 2,
+         "the plate must be more than 0 and at most 10000 mm each way", {}},
+        {"--steps SFIGBASE 1 --plate 100x100", 2, "--plate goes with --export, not --steps", {}},
+        // A figure without --solution is one solid as it stands, whatever the plate.
+        {"--export SFIGBASE 1 --format stl --plate 10x10", 0, "SFIGBASE-1.stl is ready: figure 1 of SFIGBASE.HTM, one solid",
+         {"SFIGBASE-1.stl"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -165,6 +184,23 @@ TEST_F(PrintModes, TheFilesReadBackInOtherTools) {
     EXPECT_NE(admesh.find("Volume   :  216000.000000"), std::string::npos) << admesh;  // 27 cubes of 20 mm
     EXPECT_NE(admesh.find("Max X =  60.000000"), std::string::npos) << admesh;
     EXPECT_NE(admesh.find("Backwards edges       :     0"), std::string::npos) << admesh;
+
+    // The pieces of a solution lie flat within the plate: at most two cubes high (less the gap).
+    ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format stl --unit 20 --plate 200x150").code, 0);
+    const std::string flat = shell("admesh --exact --normal-directions '" + (folder.path() / "SFIGBASE-1-1.stl").string() + "'");
+    EXPECT_NE(flat.find("Max Z =  39.799999"), std::string::npos) << flat;
+    EXPECT_NE(flat.find("Min Z =  0.000000"), std::string::npos) << flat;
+    EXPECT_NE(flat.find("Backwards edges       :     0"), std::string::npos) << flat;
+    const auto reported = [&flat](const std::string& label) {
+        const std::size_t at = flat.find(label);
+        return at == std::string::npos ? -1.0 : std::stod(flat.substr(at + label.size()));
+    };
+    EXPECT_GE(reported("Min X = "), 0);
+    EXPECT_LE(reported("Max X = "), 200);
+    EXPECT_GE(reported("Min Y = "), 0);
+    EXPECT_LE(reported("Max Y = "), 150);
+    EXPECT_GT(reported("Max X = "), 100) << "laid out over the plate";
+    fs::remove(folder.path() / "SFIGBASE-1-1.stl");
 
     ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format 3mf").code, 0);
     const std::string read = shell("/usr/bin/python3 '" KALDO_SOURCE_DIR "/tests/mesh/check_3mf.py' '" +

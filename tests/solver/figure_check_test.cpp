@@ -21,6 +21,7 @@ struct CheckCase {
     const char* name;
     test::Figure figure;
     const char* message;  // on row 2; "" when the check passes
+    const char* numbers[2];  // on rows 4 and 5 when the check fails: the numbers behind it
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -41,27 +42,43 @@ TEST_P(FigureCheck, RejectsWithItsMessageOnRowTwo) {
     if (!passed) {
         EXPECT_EQ(t.colourAt(2, 1), 15);
         EXPECT_EQ(t.program.figure.solved, 0);
-        // Nothing else of the solve runs: no symmetry lines, no report, no times.
-        for (int r = 3; r <= 21; ++r) EXPECT_EQ(t.trimmedRow(r).substr(0, 1), "") << r;
+        // The numbers behind the message on rows 4 and 5 (row 3 left empty), in white; nothing
+        // else of the solve runs: no symmetry lines, no report, no times.
+        EXPECT_EQ(t.trimmedRow(4).substr(0, 50), c.numbers[0]);
+        EXPECT_EQ(t.trimmedRow(5).substr(0, 50), c.numbers[1]);
+        EXPECT_EQ(t.colourAt(4, 1), 15);
+        for (int r = 3; r <= 21; ++r) {
+            if (r == 4 || r == 5) continue;
+            EXPECT_EQ(t.trimmedRow(r).substr(0, 1), "") << r;
+        }
     } else {
         EXPECT_EQ(row2.find_first_not_of(' '), std::string::npos);
         EXPECT_EQ(t.trimmedRow(20).substr(0, 11), "Solve time:");
     }
 }
 
+// The counts the pieces make, as the cube count's second line lists them.
+constexpr const char* kPieceCounts = "3, 4, 7, 8, 11, 12, 15, 16, 19, 20, 23, 24 or 27";
+
 const CheckCase kChecks[] = {
-    {"cube_27", firstCubes(27), ""},
-    {"cubes_28", firstCubes(28, 4), "ERROR ON CUBE COUNT"},
-    {"cubes_26", firstCubes(26), "ERROR ON CUBE COUNT"},
-    {"cubes_25", firstCubes(25), "ERROR ON CUBE COUNT"},
-    {"cubes_24", firstCubes(24), ""},
-    {"cubes_3", firstCubes(3), ""},
-    {"cubes_2", firstCubes(2), "ERROR ON CUBE COUNT"},
-    {"imbalance_7", test::withColours(17, 10), "PARITY ERROR; NO SOL'N EXISTS"},
-    {"imbalance_5", test::withColours(16, 11), ""},
-    {"imbalance_6_of_24", test::withColours(15, 9), "PARITY ERROR; NO SOL'N EXISTS"},
+    {"cube_27", firstCubes(27), "", {}},
+    {"cubes_28", firstCubes(28, 4), "ERROR ON CUBE COUNT", {"28 cubes, but the pieces only make figures of", kPieceCounts}},
+    {"cubes_26", firstCubes(26), "ERROR ON CUBE COUNT", {"26 cubes, but the pieces only make figures of", kPieceCounts}},
+    {"cubes_25", firstCubes(25), "ERROR ON CUBE COUNT", {"25 cubes, but the pieces only make figures of", kPieceCounts}},
+    {"cubes_24", firstCubes(24), "", {}},
+    {"cubes_3", firstCubes(3), "", {}},
+    {"cubes_2", firstCubes(2), "ERROR ON CUBE COUNT", {"2 cubes, but the pieces only make figures of", kPieceCounts}},
+    {"cube_1", firstCubes(1), "ERROR ON CUBE COUNT", {"1 cube, but the pieces only make figures of", kPieceCounts}},
+    {"imbalance_7", test::withColours(17, 10), "PARITY ERROR; NO SOL'N EXISTS",
+     {"checkerboard colouring: 17 cubes and 10 cubes;", "the pieces cover a difference of at most 5, not 7"}},
+    {"imbalance_5", test::withColours(16, 11), "", {}},
+    {"imbalance_6_of_24", test::withColours(15, 9), "PARITY ERROR; NO SOL'N EXISTS",
+     {"checkerboard colouring: 15 cubes and 9 cubes;", "the pieces cover a difference of at most 5, not 6"}},
+    {"all_of_one_colour", test::withColours(0, 19), "PARITY ERROR; NO SOL'N EXISTS",
+     {"checkerboard colouring: 19 cubes and 0 cubes;", "the pieces cover a difference of at most 5, not 19"}},
     // 13 cubes, all odd: the count is tested before the colours.
-    {"count_before_parity", test::withColours(13, 0), "ERROR ON CUBE COUNT"},
+    {"count_before_parity", test::withColours(13, 0), "ERROR ON CUBE COUNT",
+     {"13 cubes, but the pieces only make figures of", kPieceCounts}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Solver, FigureCheck, ::testing::ValuesIn(kChecks),
@@ -94,6 +111,7 @@ TEST(FigureCheck, EmptyFigureHasExtentsOfMinusFifteen) {
     EXPECT_EQ(t.program.figure.columnCount, -15);
     EXPECT_EQ(t.program.solverTables->cubeCount, 0);
     EXPECT_EQ(t.trimmedRow(2).substr(0, 19), "ERROR ON CUBE COUNT");
+    EXPECT_EQ(t.trimmedRow(4).substr(0, 50), "no cubes, but the pieces only make figures of");
 }
 
 TEST(FigureCheck, ExtentsAreMeasuredFromTheCubes) {
