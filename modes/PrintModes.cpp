@@ -339,11 +339,6 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     return 0;
 }
 
-// Where the solve key's solution of the figure is the distinct solution asked for, the chosen
-// solution as the solve key leaves it (the same pieces, perhaps turned or mirrored), so that the
-// steps are those the 3D screen shows after F2.
-namespace {
-
 void useTheSolveKeysPose(ChosenFigure& chosen, int solution) {
     if (!chosen.solved) return;
     Figure figure;
@@ -356,8 +351,6 @@ void useTheSolveKeysPose(ChosenFigure& chosen, int solution) {
     if (distinctSolutionNumber(figure.grid, *workspace).number == static_cast<std::uint64_t>(solution))
         chosen.grid = figure.grid;
 }
-
-}  // namespace
 
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
                  std::ostream& steps, std::ostream& messages, bool showProgress, const std::function<int()>& stopSignal) {

@@ -52,6 +52,11 @@ struct ChosenFigure {
 int chooseFigure(const std::string& libraryName, const std::string& typedNumber, int solution, ChosenFigure& chosen,
                  std::ostream& messages);
 
+// Where the solve key's solution of the figure is the distinct solution asked for, the chosen
+// solution as the solve key leaves it (the same pieces, perhaps turned or mirrored), so that the
+// steps are those the 3D screen shows after F2.
+void useTheSolveKeysPose(ChosenFigure& chosen, int solution);
+
 // NAME-NUMBER (and -K for a solution > 0), as the solutions' library would be named.
 std::string fileBase(const ChosenFigure& chosen, int solution);
 

@@ -96,7 +96,7 @@ struct OptionSpec {
 constexpr std::uint8_t kMany = 255;
 
 constexpr Modes kExport = modeBit(RunMode::Export);
-constexpr Modes kDocuments = modeBit(RunMode::Sheet) | modeBit(RunMode::Animate);
+constexpr Modes kDocuments = modeBit(RunMode::Sheet) | modeBit(RunMode::Animate) | modeBit(RunMode::Booklet);
 
 // The table. The usage lists the modes in this order, each with its settings in this order.
 constexpr std::array<OptionSpec, kOptionCount> kOptions{{
@@ -185,6 +185,13 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::What, .text = "--what", .kind = Kind::Setting, .goesWith = modeBit(RunMode::Animate),
      .required = true, .least = 1, .most = 1, .operands = {Operand{animationKind, "turn or build"}},
      .synopsis = "turn|build", .listed = true},
+    {.name = OptionName::Booklet, .text = "--booklet", .kind = Kind::Mode, .mode = RunMode::Booklet, .least = 2,
+     .most = 3, .operands = {kLibraryName, kFigureNumber, Operand{solutionNumber, "a solution number from 1"}},
+     .missing = "a library name and a figure number", .synopsis = "NAME NUMBER [SOLUTION]",
+     .about = "a building booklet to print (PDF): the figure, its pieces\n"
+              "and each step of that solution (1 unless given) with its\n"
+              "picture and the words of --steps: the file\n"
+              "NAME-NUMBER-K-booklet.pdf unless --out"},
     {.name = OptionName::UserFolder, .text = "--user-folder", .kind = Kind::Place,
      .about = "open the window in ~/KALDO (or $KALDO_HOME), made on\n"
               "first start with copies of the bundled libraries"},

@@ -13,7 +13,7 @@
 namespace kaldo {
 
 // What a run does: open the window, or one of the modes without a window.
-enum class RunMode : std::uint8_t { Window, Script, Batch, Count, Solutions, Export, Steps, Twins, Near, Sheet, Animate };
+enum class RunMode : std::uint8_t { Window, Script, Batch, Count, Solutions, Export, Steps, Twins, Near, Sheet, Animate, Booklet };
 
 // Every option, in the order of the table (and of the usage).
 enum class OptionName : std::uint8_t {
@@ -27,6 +27,7 @@ enum class OptionName : std::uint8_t {
     Near,
     Sheet,
     Animate, What,
+    Booklet,
     UserFolder,
     Help, Version,
 };

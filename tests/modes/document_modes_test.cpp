@@ -260,5 +260,69 @@ TEST_F(DocumentModes, ALibwebpThatCannotBeLoadedIsSaidWithTheReason) {
     EXPECT_EQ(madeFiles(folder.path()), std::vector<std::string>{"lib"});
 }
 
+TEST_F(DocumentModes, BookletCommandLinesTheirExitCodesMessagesAndFiles) {
+    const struct {
+        const char* args;
+        int code;
+        const char* message;  // the start of the one line on standard error
+        std::vector<std::string> files;
+    } cases[] = {
+        {"--booklet SFIGBASE 1", 0,
+         "kaldo: SFIGBASE-1-1-booklet.pdf is ready: solution 1 of figure 1 of SFIGBASE.HTM, 7 steps on 3 pages\n",
+         {"SFIGBASE-1-1-booklet.pdf"}},
+        {"--booklet SFIGBASE 200 2 --out b.PDF", 0,
+         "kaldo: b.PDF is ready: solution 2 of figure 200 of SFIGBASE.HTM, 4 steps on 2 pages\n", {"b.PDF"}},
+        {"--booklet SFIGBASE 1 --out b.svg", 2, "kaldo: --booklet writes a PDF (a .pdf file), not b.svg\n", {}},
+        {"--booklet SFIGBASE", 2, "kaldo: --booklet needs a library name and a figure number\n", {}},
+        {"--booklet SFIGBASE 1 0", 2, "kaldo: --booklet needs a solution number from 1, not \"0\"\n", {}},
+        {"--booklet NOSOL 1", 1, "kaldo: figure 1 of NOSOL.HTM ", {}},
+        {"--booklet SFIGBASE 1 --what turn", 2, "kaldo: --what goes with --animate, not --booklet\n", {}},
+        {"--booklet SFIGBASE 1 --out SFIGBASE.HTM", 2, "kaldo: --booklet writes a PDF (a .pdf file), not SFIGBASE.HTM\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args), c.code);
+        EXPECT_EQ(err.substr(0, std::string(c.message).size()), c.message);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(madeFiles(folder.path()), c.files);
+        for (const std::string& f : madeFiles(folder.path())) fs::remove(folder / f);
+    }
+}
+
+// The booklet read back by poppler: its pages, and every step's caption the very line --steps
+// prints for the same solution (wrapped in the PDF, joined again here), in the same order.
+TEST_F(DocumentModes, TheBookletsCaptionsAreTheLinesOfSteps) {
+    for (const char* figure : {"1", "26 2", "200 2"}) {
+        SCOPED_TRACE(figure);
+        ASSERT_EQ(run(std::string("--booklet SFIGBASE ") + figure + " --out b.pdf"), 0) << err;
+        ASSERT_EQ(run(std::string("--steps SFIGBASE ") + figure), 0) << err;
+        const std::string steps = out;
+        const int count = static_cast<int>(std::count(steps.begin(), steps.end(), '\n'));
+        EXPECT_EQ(pdfInfo(folder / "b.pdf").pages, 1 + (count + 5) / 6);
+        std::string captions;
+        const std::string text = shell("pdftotext -raw '" + (folder / "b.pdf").string() + "' -");
+        bool inCaption = false;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.front() == '\f') line.erase(0, 1);  // a new page
+            if (line.rfind("Step ", 0) == 0) {
+                if (inCaption) captions += "\n";
+                captions += line;
+                inCaption = true;
+            } else if (inCaption && line.rfind("page ", 0) != 0 && line.rfind("Building ", 0) != 0) {
+                captions += " " + line;
+            } else if (inCaption) {
+                captions += "\n";
+                inCaption = false;
+            }
+        }
+        if (inCaption) captions += "\n";
+        EXPECT_EQ(captions, steps);
+        for (const std::string& f : madeFiles(folder.path())) fs::remove(folder / f);
+    }
+}
+
 }  // namespace
 }  // namespace kaldo::test
