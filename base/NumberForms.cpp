@@ -5,12 +5,15 @@
 
 namespace kaldo {
 
-std::string signedDigits(long value) {
-    std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
-    return (value < 0 ? "-" : " ") + digits;
+std::string signedDigits(long long value) {
+    // The magnitude as unsigned, so that the most negative value has one too.
+    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += std::to_string(magnitude);
+    return text;
 }
 
-std::string printedNumber(long value) { return signedDigits(value) + " "; }
+std::string printedNumber(long long value) { return signedDigits(value) + " "; }
 
 std::string numberInPicture(double value, std::string_view picture) {
     // The number field is the first run of "#" with at most one "." inside or right after it.

@@ -52,7 +52,7 @@ void listLibraries(TextOutput& text, OpenFiles& files) {
     if (shown < names.size())
         text.printLine("... and" + printedNumber(static_cast<long>(names.size() - shown)) + "more");
     // Where the room is not known (the web page without the browser's estimate) the line is left out.
-    if (const auto room = files.room()) text.printLine(signedDigits(static_cast<long>(*room)) + " Bytes free");
+    if (const auto room = files.room()) text.printLine(signedDigits(static_cast<long long>(*room)) + " Bytes free");
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ std::string xmlEscaped(const std::string& text) {
 }
 
 std::string solidName(const PrintSolid& solid, const char* piece, const char* figure) {
+    if (!solid.label.empty()) return solid.label;
     return solid.piece == 0 ? figure : piece + std::to_string(solid.piece);
 }
 
@@ -95,7 +96,9 @@ std::string objFile(const std::vector<PrintSolid>& solids, const std::string& ti
     std::string out = "# " + title + "\n# made by KALDO; millimetres, z up\n";
     std::size_t first = 1;
     for (const PrintSolid& s : solids) {
-        out += "o " + solidName(s, "piece_", "figure") + "\n";
+        std::string name = solidName(s, "piece_", "figure");
+        std::replace(name.begin(), name.end(), ' ', '_');
+        out += "o " + name + "\n";
         for (const Point& p : s.vertices) {
             out += "v";
             for (double x : p) {

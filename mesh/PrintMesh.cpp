@@ -75,13 +75,20 @@ Axis axisOf(int low, int high, const PrintSizes& sizes) {
 
 class SolidBuilder {
 public:
-    SolidBuilder(const CellSet& cells, const PrintSizes& sizes) : cells_(cells) {
+    SolidBuilder(const CellSet& cells, const PrintSizes& sizes) {
         for (int a = 0; a < 3; ++a) axes_[a] = axisOf(cells.low[a], cells.high[a], sizes);
         for (int a = 0; a < 3; ++a) count_[a] = static_cast<int>(axes_[a].bands.size());
         inside_.resize(static_cast<std::size_t>(count_[0]) * count_[1] * count_[2]);
         for (int k = 0; k < count_[2]; ++k)
             for (int j = 0; j < count_[1]; ++j)
-                for (int i = 0; i < count_[0]; ++i) inside_[boxOffset({i, j, k})] = boxInside({i, j, k});
+                for (int i = 0; i < count_[0]; ++i) inside_[boxOffset({i, j, k})] = boxInside(cells, {i, j, k});
+    }
+    // Boxes between given cuts, each inside or not (x fastest, then y, then z).
+    SolidBuilder(const std::array<std::vector<double>, 3>& cuts, std::vector<char> inside) : inside_(std::move(inside)) {
+        for (int a = 0; a < 3; ++a) {
+            axes_[a].cuts = cuts[a];
+            count_[a] = static_cast<int>(cuts[a].size()) - 1;
+        }
     }
 
     PrintSolid build(int piece) {
@@ -101,14 +108,14 @@ private:
     std::size_t boxOffset(const Index& box) const {
         return static_cast<std::size_t>((box[2] * count_[1] + box[1]) * count_[0] + box[0]);
     }
-    char boxInside(const Index& box) const {
+    char boxInside(const CellSet& cells, const Index& box) const {
         const Band& x = axes_[0].bands[box[0]];
         const Band& y = axes_[1].bands[box[1]];
         const Band& z = axes_[2].bands[box[2]];
         for (int cz = z.firstCell; cz <= z.lastCell; ++cz)
             for (int cy = y.firstCell; cy <= y.lastCell; ++cy)
                 for (int cx = x.firstCell; cx <= x.lastCell; ++cx)
-                    if (!cells_.has({cx, cy, cz})) return 0;
+                    if (!cells.has({cx, cy, cz})) return 0;
         return 1;
     }
 
@@ -195,7 +202,6 @@ private:
             solid_.triangles.push_back({middle, rim[k], rim[(k + 1) % rim.size()]});
     }
 
-    const CellSet& cells_;
     std::array<Axis, 3> axes_;
     std::array<int, 3> count_{};
     std::vector<char> inside_;
@@ -276,6 +282,8 @@ bool fitsPlate(int along, int across, const PrintSizes& sizes) {
 
 // Lays the pieces, turned, on plates: rows along x, one unit apart, a new row when the next piece
 // would pass the width, a new plate when the next row would pass the depth.
+}  // namespace
+
 void layOnPlates(std::vector<PrintSolid>& solids, const PrintSizes& sizes) {
     int plate = 0;
     bool used = false;  // the plate has a piece
@@ -305,6 +313,8 @@ void layOnPlates(std::vector<PrintSolid>& solids, const PrintSizes& sizes) {
     }
 }
 
+namespace {
+
 }  // namespace
 
 std::string printSizesProblem(const PrintSizes& sizes) {
@@ -313,6 +323,10 @@ std::string printSizesProblem(const PrintSizes& sizes) {
     if (!(sizes.plateWidth > 0 && sizes.plateWidth <= 10000 && sizes.plateDepth > 0 && sizes.plateDepth <= 10000))
         return "the plate must be more than 0 and at most 10000 mm each way";
     return {};
+}
+
+PrintSolid solidOfBoxes(const std::array<std::vector<double>, 3>& cuts, const std::vector<char>& inside) {
+    return SolidBuilder(cuts, inside).build(0);
 }
 
 std::size_t overhangingCubes(const std::vector<Index>& cells) {

@@ -44,6 +44,7 @@ struct PrintSolid {
     PrintTurn turn = kNoTurn;                          // how its cubes were turned from the figure's pose
     int plate = 0;                                     // the plate it lies on, from 0
     bool fitsPlate = true;                             // false: larger than a plate, alone on its own
+    std::string label;                                 // the name in the files when not a piece's ("Box")
     std::vector<std::array<double, 3>> vertices;       // millimetres, x, y, z (z up)
     std::vector<std::array<std::uint32_t, 3>> triangles;  // vertex indices, counter-clockwise seen from outside
 };
@@ -56,6 +57,14 @@ struct PrintSolid {
 // that does not fit the next row starts a new plate, one larger than a plate lies alone on its
 // own (fitsPlate false). No cubes: no solids. The sizes must pass printSizesProblem.
 std::vector<PrintSolid> buildPrintSolids(const Grid& grid, PrintLayout layout, const PrintSizes& sizes);
+
+// Lays solids on plates as buildPrintSolids lays pieces apart, in their order (their z lowered to 0).
+void layOnPlates(std::vector<PrintSolid>& solids, const PrintSizes& sizes);
+
+// The closed solid of the boxes between cuts along x, y and z (millimetres, increasing): `inside`
+// says for each box whether it is solid, x fastest, then y, then z. As the pieces' solids: faces
+// counter-clockwise from outside, coplanar ones joined.
+PrintSolid solidOfBoxes(const std::array<std::vector<double>, 3>& cuts, const std::vector<char>& inside);
 
 // How many plates the solids lie on.
 int plateCount(const std::vector<PrintSolid>& solids);

@@ -23,6 +23,7 @@
 #include "library/LibraryName.h"
 #include "mesh/BuildOrder.h"
 #include "mesh/FigureMesh.h"
+#include "mesh/PrintAccessories.h"
 #include "mesh/PrintFormats.h"
 #include "model/Figure.h"
 #include "model/PieceSet.h"
@@ -31,6 +32,8 @@
 #include "modes/ShownMesh.h"
 #include "modes/SolutionsLibrary.h"
 #include "modes/WholeFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/MathLibrary.h"
 #include "platform/ScreenDump.h"
 #include "platform/StopSignals.h"
@@ -194,6 +197,71 @@ std::string titleOf(const ChosenFigure& chosen, int solution) {
     return title;
 }
 
+// The files of solids laid on plates, one a plate, named after `path`; returns 0, or the exit code
+// after one line on `messages` (a solid larger than the plate, a file that cannot be made).
+int writePlates(const std::vector<PrintSolid>& solids, PrintFormat format, const PrintSizes& sizes,
+                const std::string& path, const std::string& title, std::vector<std::pair<std::string, std::string>>& files,
+                std::ostream& messages) {
+    for (const PrintSolid& solid : solids) {
+        if (solid.fitsPlate) continue;
+        PrintSizes footprint = sizes;
+        double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+        for (const auto& v : solid.vertices)
+            for (int a = 0; a < 2; ++a) low[a] = std::min(low[a], v[a]), high[a] = std::max(high[a], v[a]);
+        footprint.plateWidth = high[0] - low[0];
+        footprint.plateDepth = high[1] - low[1];
+        messages << "kaldo: a plate of " << plateText(sizes) << " is too small for "
+                 << (solid.label.empty() ? "piece " + std::to_string(solid.piece) : solid.label == "Box" ? std::string("the box") : solid.label)
+                 << " lying flat (" << plateText(footprint) << "); give a larger --plate or a smaller --unit\n";
+        return 2;
+    }
+    const int count = plateCount(solids);
+    for (int plate = 0; plate < count; ++plate) {
+        std::string reason;
+        const std::optional<std::string> bytes = solidsBytes(
+            format, onPlate(solids, plate), sizes, title + (count > 1 ? ", plate " + std::to_string(plate + 1) : ""), reason);
+        if (!bytes) {
+            messages << "kaldo: cannot write " << shownName(plateFileName(path, plate)) << ": " << reason << "\n";
+            return 1;
+        }
+        files.emplace_back(plateFileName(path, plate), *bytes);
+    }
+    return 0;
+}
+
+// Writes the files, each whole: every one is complete beside its target before any takes its
+// target's place, so that when one cannot be written every earlier file stays as it was. Returns
+// 0 with the names written ("a, b and c"), or 1 after one line on `messages`.
+int writeFiles(const std::vector<std::pair<std::string, std::string>>& files, const std::filesystem::path& source,
+               std::string& names, std::ostream& messages) {
+    std::vector<std::unique_ptr<AtomicFile>> parts;
+    for (const auto& [path, bytes] : files) {
+        std::string reason;
+        if (!source.empty() && sameFile(path, source)) {
+            reason = "it is the library being read";
+        } else {
+            parts.push_back(std::make_unique<AtomicFile>(path));
+            if (!parts.back()->temporary())
+                reason = parts.back()->error().empty() ? std::string("not a regular file") : parts.back()->error();
+            else
+                parts.back()->writeOnly(bytes, reason);
+        }
+        if (!reason.empty()) {
+            messages << "kaldo: cannot write " << shownName(path) << ": " << reason << "\n";
+            return 1;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string reason;
+        if (!parts[i]->putInPlace(reason)) {
+            messages << "kaldo: cannot write " << shownName(files[i].first) << ": " << reason << "\n";
+            return 1;
+        }
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + shownName(files[i].first);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::optional<PrintFormat> parsePrintFormat(const std::string& text) {
@@ -261,6 +329,18 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
         messages << "kaldo: " << problem << "\n";
         return 2;
     }
+    if (request.wall && !request.box) {
+        messages << "kaldo: --wall goes with --box\n";
+        return 2;
+    }
+    if (request.box && (request.solution == 0 || request.format == PrintFormat::Png)) {
+        messages << "kaldo: --box goes with --solution and a format for printing (the box holds the pieces' cube)\n";
+        return 2;
+    }
+    if (const std::string problem = boxWallProblem(request.wall.value_or(kDefaultBoxWall)); request.box && !problem.empty()) {
+        messages << "kaldo: " << problem << "\n";
+        return 2;
+    }
     ChosenFigure chosen;
     if (const int code = chooseFigure(request.library, request.number, request.solution, chosen, messages)) return code;
     const std::string path =
@@ -271,34 +351,19 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
     std::string plates;  // what the pieces lie on, said in the line
     try {
         if (request.format != PrintFormat::Png && chosen.solved) {
-            const std::vector<PrintSolid> solids = buildPrintSolids(chosen.grid, PrintLayout::PiecesApart, request.sizes);
-            for (const PrintSolid& solid : solids) {
-                if (solid.fitsPlate) continue;
-                PrintSizes footprint = request.sizes;
-                double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
-                for (const auto& v : solid.vertices)
-                    for (int a = 0; a < 2; ++a) low[a] = std::min(low[a], v[a]), high[a] = std::max(high[a], v[a]);
-                footprint.plateWidth = high[0] - low[0];
-                footprint.plateDepth = high[1] - low[1];
-                messages << "kaldo: a plate of " << plateText(request.sizes) << " is too small for piece " << solid.piece
-                         << " lying flat (" << plateText(footprint) << "); give a larger --plate or a smaller --unit\n";
-                return 2;
+            std::vector<PrintSolid> solids = buildPrintSolids(chosen.grid, PrintLayout::PiecesApart, request.sizes);
+            if (request.box) {
+                solids.push_back(cubeBox(request.sizes, request.wall.value_or(kDefaultBoxWall)));
+                layOnPlates(solids, request.sizes);
             }
+            if (const int code = writePlates(solids, request.format, request.sizes, path, titleOf(chosen, request.solution),
+                                             files, messages))
+                return code;
             const int count = plateCount(solids);
-            for (int plate = 0; plate < count; ++plate) {
-                const std::optional<std::string> bytes =
-                    solidsBytes(request.format, onPlate(solids, plate), request.sizes,
-                                titleOf(chosen, request.solution) + (count > 1 ? ", plate " + std::to_string(plate + 1) : ""),
-                                reason);
-                if (!bytes) {
-                    messages << "kaldo: cannot write " << shownName(plateFileName(path, plate)) << ": " << reason << "\n";
-                    return 1;
-                }
-                files.emplace_back(plateFileName(path, plate), *bytes);
-            }
-            plates = count == 1 ? ", lying flat on one plate of " + plateText(request.sizes)
-                                : ", lying flat on " + std::to_string(count) + " plates of " + plateText(request.sizes) +
-                                      " (they do not fit on one)";
+            plates = std::string(request.box ? " and the box" : "") +
+                     (count == 1 ? ", lying flat on one plate of " + plateText(request.sizes)
+                                 : ", lying flat on " + std::to_string(count) + " plates of " + plateText(request.sizes) +
+                                       " (they do not fit on one)");
         } else {
             const std::optional<std::string> bytes =
                 fileBytes(request.format, chosen.grid, chosen.solved, request.sizes, standardCamera(StandardView::Old),
@@ -316,16 +381,8 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
                  << "\n";
         return 1;
     }
-    // Each file whole; when one cannot be written, the plates written before it go too.
     std::string names;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!writeWhole(files[i].first, files[i].second, reason, chosen.source)) {
-            for (std::size_t j = 0; j < i; ++j) std::remove(files[j].first.c_str());
-            messages << "kaldo: cannot write " << shownName(files[i].first) << ": " << reason << "\n";
-            return 1;
-        }
-        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + shownName(files[i].first);
-    }
+    if (const int code = writeFiles(files, chosen.source, names, messages)) return code;
     messages << "kaldo: " << names << (files.size() == 1 ? " is" : " are") << " ready: " << titleOf(chosen, request.solution)
              << (request.format == PrintFormat::Png ? "" : chosen.solved ? ", its pieces apart" + plates : ", one solid") << "\n";
     if (request.format != PrintFormat::Png && request.sizes.gap == 0) {
@@ -336,6 +393,35 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
                      << (edges == 1 ? " edge, shared" : " edges, each shared")
                      << " by four triangles (not a manifold, which some slicers refuse); --gap parts them\n";
     }
+    return 0;
+}
+
+int runFitTestMode(const FitTestRequest& request, std::ostream& messages) {
+    if (request.format == PrintFormat::Png) {
+        messages << "kaldo: --fit-test writes stl, 3mf or obj, not png\n";
+        return 2;
+    }
+    if (const std::string problem = fitTestProblem(request.sizes); !problem.empty()) {
+        messages << "kaldo: " << problem << "\n";
+        return 2;
+    }
+    const std::string path = request.out.empty() ? std::string("fit-test") + printExtension(request.format) : request.out;
+    const std::array<double, 3> clearances = fitTestClearances(request.sizes.gap);
+    const std::string what = "a ring and a cube at each of " + clearanceText(clearances[0]) + ", " +
+                             clearanceText(clearances[1]) + " and " + clearanceText(clearances[2]) + " mm";
+    std::vector<std::pair<std::string, std::string>> files;
+    try {
+        if (const int code = writePlates(fitTestSolids(request.sizes), request.format, request.sizes, path,
+                                         "clearance test: " + what, files, messages))
+            return code;
+    } catch (const std::bad_alloc&) {
+        messages << "kaldo: not enough memory for " << shownName(path) << "\n";
+        return 1;
+    }
+    std::string names;
+    if (const int code = writeFiles(files, {}, names, messages)) return code;
+    messages << "kaldo: " << names << (files.size() == 1 ? " is" : " are") << " ready: " << what
+             << " (the colours of pieces 1, 2 and 3), for the gap that fits\n";
     return 0;
 }
 

@@ -33,6 +33,16 @@ struct ExportRequest {
     PrintSizes sizes;
     PictureSize picture;
     std::string out;  // the file to write; empty: NAME-NUMBER[-K] and the format's extension
+    bool box = false;                  // the pieces with the open box their cube stands in
+    std::optional<double> wall;        // the box's walls and floor, in millimetres (2 unless given)
+};
+
+// The clearance test print: its format (not a picture), sizes and file ("fit-test" and the
+// format's extension unless given).
+struct FitTestRequest {
+    PrintFormat format = PrintFormat::Stl;
+    PrintSizes sizes;
+    std::string out;
 };
 
 // The figure (and solution) a mode works on.
@@ -71,10 +81,14 @@ std::optional<int> parseSolutionNumber(const std::string& text);       // 1 to 1
 const char* printExtension(PrintFormat format);
 
 // Writes the file; one line on `messages` says what was written or why not. Returns 0 when it is
-// written, 2 when the library, the figure or the solution cannot be found or a size is out of
-// range, 1 when the figure fails the checks, there is no memory for it or the file cannot be
+// written, 2 when the library, the figure or the solution cannot be found, a size is out of
+// range or a piece (or the box) is larger than the plate, 1 when the figure fails the checks, there is no memory for it or the file cannot be
 // written.
 int runExportMode(const ExportRequest& request, std::ostream& messages);
+
+// Writes the clearance test print (a ring and a cube at each of three clearances, laid out on the
+// plate); one line on `messages`. Exit codes as for runExportMode.
+int runFitTestMode(const FitTestRequest& request, std::ostream& messages);
 
 // Writes the building steps of solution `solution` (1-based) of the figure as pictures
 // NAME-NUMBER-K-step1.png, ... and one line per step on `steps` (standard output), each line sent

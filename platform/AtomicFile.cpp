@@ -71,6 +71,10 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::writeWhole(std::string_view bytes, std::string& error) {
+    return writeOnly(bytes, error) && putInPlace(error);
+}
+
+bool AtomicFile::writeOnly(std::string_view bytes, std::string& error) {
     if (!error_.empty()) {
         error = error_;  // no temporary file: the target is never written in its place
         return false;
@@ -100,7 +104,7 @@ bool AtomicFile::writeWhole(std::string_view bytes, std::string& error) {
         error = std::strerror(failure);
         return false;
     }
-    return putInPlace(error);
+    return true;
 }
 
 bool AtomicFile::putInPlace(std::string& error) {

@@ -35,6 +35,9 @@ public:
     // pipe or a device. False, with `error` set to the system's reason, when any step fails (the
     // temporary file then goes with this object).
     bool writeWhole(std::string_view bytes, std::string& error);
+    // As writeWhole, but leaves the complete file to putInPlace, so that several files can all be
+    // written before any of them takes its target's place.
+    bool writeOnly(std::string_view bytes, std::string& error);
 
 private:
     std::filesystem::path report_;  // the file the report replaces

@@ -96,6 +96,7 @@ struct OptionSpec {
 constexpr std::uint8_t kMany = 255;
 
 constexpr Modes kExport = modeBit(RunMode::Export);
+constexpr Modes kPrinting = kExport | modeBit(RunMode::FitTest);
 constexpr Modes kDocuments = modeBit(RunMode::Sheet) | modeBit(RunMode::Animate) | modeBit(RunMode::Booklet);
 
 // The table. The usage lists the modes in this order, each with its settings in this order.
@@ -137,23 +138,35 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
               "NAME-NUMBER[-K].stl (or .3mf, .obj, .png) unless --out.\n"
               "The pieces lie flat, each on a side with nothing over\n"
               "air, a unit apart on a plate of --plate (180x180 mm);\n"
-              "more plates go to FILE-plate2 and on"},
+              "more plates go to FILE-plate2 and on. --box adds an open\n"
+              "box the finished cube stands in, its walls and floor\n"
+              "--wall thick (2 mm)"},
     {.name = OptionName::Solution, .text = "--solution", .kind = Kind::Setting, .goesWith = kExport, .least = 1,
      .most = 1, .operands = {Operand{solutionNumber, "a number from 1"}}, .synopsis = "K"},
-    {.name = OptionName::Format, .text = "--format", .kind = Kind::Setting, .goesWith = kExport, .required = true,
+    {.name = OptionName::Format, .text = "--format", .kind = Kind::Setting, .goesWith = kPrinting, .required = true,
      .least = 1, .most = 1, .operands = {Operand{printFormat, "stl, 3mf, obj or png"}},
      .synopsis = "stl|3mf|obj|png", .listed = true},
-    {.name = OptionName::Unit, .text = "--unit", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
+    {.name = OptionName::Unit, .text = "--unit", .kind = Kind::Setting, .goesWith = kPrinting, .least = 1, .most = 1,
      .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
-    {.name = OptionName::Gap, .text = "--gap", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
+    {.name = OptionName::Gap, .text = "--gap", .kind = Kind::Setting, .goesWith = kPrinting, .least = 1, .most = 1,
      .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
-    {.name = OptionName::Plate, .text = "--plate", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
+    {.name = OptionName::Plate, .text = "--plate", .kind = Kind::Setting, .goesWith = kPrinting, .least = 1, .most = 1,
      .operands = {Operand{plateSize, "WIDTHxDEPTH in millimetres such as 180x180"}}, .synopsis = "WxD"},
+    {.name = OptionName::Box, .text = "--box", .kind = Kind::Setting, .goesWith = kExport},
+    {.name = OptionName::Wall, .text = "--wall", .kind = Kind::Setting, .goesWith = kExport, .least = 1, .most = 1,
+     .operands = {Operand{millimetres, "millimetres such as 0.15"}}, .synopsis = "MM"},
     {.name = OptionName::Size, .text = "--size", .kind = Kind::Setting,
      .goesWith = kExport | modeBit(RunMode::Steps) | modeBit(RunMode::Script), .least = 1, .most = 1,
      .operands = {Operand{pictureSize, "WIDTHxHEIGHT, each 16 to 8192"}}, .synopsis = "WxH"},
-    {.name = OptionName::Out, .text = "--out", .kind = Kind::Setting, .goesWith = kExport | kDocuments, .least = 1, .most = 1,
+    {.name = OptionName::Out, .text = "--out", .kind = Kind::Setting, .goesWith = kPrinting | kDocuments, .least = 1,
+     .most = 1,
      .operands = {kFileName}, .synopsis = "FILE"},
+    {.name = OptionName::FitTest, .text = "--fit-test", .kind = Kind::Mode, .mode = RunMode::FitTest,
+     .about = "write a small print that tries the clearance: a ring and\n"
+              "a cube of --unit that goes through it, at half the gap,\n"
+              "the gap and one and a half times the gap, in the colours\n"
+              "of pieces 1, 2, 3; the file is fit-test.stl (or .3mf,\n"
+              ".obj) unless --out"},
     {.name = OptionName::Steps, .text = "--steps", .kind = Kind::Mode, .mode = RunMode::Steps, .least = 2, .most = 3,
      .operands = {kLibraryName, kFigureNumber, Operand{solutionNumber, "a solution number from 1"}},
      .missing = "a library name and a figure number", .synopsis = "NAME NUMBER [SOLUTION]",
@@ -255,7 +268,7 @@ std::optional<std::string> wholeLineFault(const CommandLine& line, const std::ve
     }
     for (const OptionName name : order) {
         const OptionSpec& option = spec(name);
-        if (option.kind == Kind::Place) continue;
+        if (option.kind == Kind::Place || (option.kind == Kind::Setting && option.most == 0)) continue;
         const std::vector<std::string> setting{line.value(name)};
         const std::vector<std::string>& words = option.kind == Kind::Mode ? line.operands : setting;
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -279,7 +292,8 @@ void appendModeUsage(std::string& text, const OptionSpec& mode) {
     if (mode.kind == Kind::Mode) {
         for (const OptionSpec& setting : kOptions) {
             if (setting.kind != Kind::Setting || (setting.goesWith & modeBit(mode.mode)) == 0) continue;
-            const std::string word = std::string(setting.text) + " " + setting.synopsis;
+            const std::string word =
+                std::string(setting.text) + (*setting.synopsis != '\0' ? " " : "") + setting.synopsis;
             const std::string piece = setting.required ? word : "[" + word + "]";
             if (row.size() + 1 + piece.size() > kWidth) {
                 text += row + "\n";

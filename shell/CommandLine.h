@@ -13,7 +13,9 @@
 namespace kaldo {
 
 // What a run does: open the window, or one of the modes without a window.
-enum class RunMode : std::uint8_t { Window, Script, Batch, Count, Solutions, Export, Steps, Twins, Near, Sheet, Animate, Booklet };
+enum class RunMode : std::uint8_t {
+    Window, Script, Batch, Count, Solutions, Export, FitTest, Steps, Twins, Near, Sheet, Animate, Booklet
+};
 
 // Every option, in the order of the table (and of the usage).
 enum class OptionName : std::uint8_t {
@@ -21,7 +23,8 @@ enum class OptionName : std::uint8_t {
     Batch,
     Count, Jobs,
     Solutions,
-    Export, Solution, Format, Unit, Gap, Plate, Size, Out,
+    Export, Solution, Format, Unit, Gap, Plate, Box, Wall, Size, Out,
+    FitTest,
     Steps,
     Twins,
     Near,

@@ -174,7 +174,27 @@ int runExport(const kaldo::CommandLine& line) {
             request.sizes.plateDepth = (*plate)[1];
         }
     request.out = line.value(OptionName::Out);
+    request.box = line.given(OptionName::Box);
+    if (line.given(OptionName::Wall)) request.wall = kaldo::parseMillimetres(line.value(OptionName::Wall));
     return kaldo::runExportMode(request, std::cerr);
+}
+
+// --fit-test --format stl|3mf|obj with its sizes, as checked by the command line.
+int runFitTest(const kaldo::CommandLine& line) {
+    using kaldo::OptionName;
+    kaldo::FitTestRequest request;
+    request.format = kaldo::parsePrintFormat(line.value(OptionName::Format)).value_or(kaldo::PrintFormat::Stl);
+    if (line.given(OptionName::Unit))
+        request.sizes.unit = kaldo::parseMillimetres(line.value(OptionName::Unit)).value_or(request.sizes.unit);
+    if (line.given(OptionName::Gap))
+        request.sizes.gap = kaldo::parseMillimetres(line.value(OptionName::Gap)).value_or(request.sizes.gap);
+    if (line.given(OptionName::Plate))
+        if (const auto plate = kaldo::parsePlateSize(line.value(OptionName::Plate))) {
+            request.sizes.plateWidth = (*plate)[0];
+            request.sizes.plateDepth = (*plate)[1];
+        }
+    request.out = line.value(OptionName::Out);
+    return kaldo::runFitTestMode(request, std::cerr);
 }
 
 // --steps NAME NUMBER [SOLUTION] [--size WxH].
@@ -241,6 +261,8 @@ int runMode(const kaldo::CommandLine& line) {
         return kaldo::runSolutionsMode(name(0), name(1), std::cerr);
     case RunMode::Export:
         return runExport(line);
+    case RunMode::FitTest:
+        return runFitTest(line);
     case RunMode::Steps:
         return runSteps(line);
     case RunMode::Near:

@@ -120,9 +120,7 @@
   function storageNote() {
     let where = '';
     if (page.ended) where = 'KALDO has ended: reload the page to start it again.';
-    else if (page.storage === 'browser') where = page.lastSyncError
-      ? 'Could not keep the files in this browser: ' + page.lastSyncError
-      : 'Files are kept in this browser.';
+    else if (page.storage === 'browser') where = page.lastSyncError || 'Files are kept in this browser.';
     else if (page.storage === 'page') where = 'Browser storage is blocked: files last until the page closes.';
     say([page.batchLine || page.message, where].filter(Boolean).join(' '));
   }
@@ -134,6 +132,11 @@
 
   function layout() {
     if (!canvas) return;
+    // The 3D screen's picture is sized to the room by its own side (true_colour.js).
+    if (Module.kaldoTrueColour && Module.kaldoTrueColour.shown()) {
+      Module.kaldoTrueColour.roomChanged();
+      return;
+    }
     // Full screen shows the picture alone; otherwise the title and the bar take their height
     // off the top.
     const room = element('room');
@@ -309,79 +312,147 @@
     return !s || s.time !== remote.timestamp.getTime() || s.size !== (remote.contents ? remote.contents.length : 0);
   }
 
+  // The names the program writes a file under until it is complete ("." + its name + "." and six
+  // letters or digits, platform/AtomicFile.h): never kept, never offered for download.
+  function isTemporaryName(name) { return /^\..+\.[A-Za-z0-9]{6}$/.test(name); }
+
+  function baseName(path) { return path.slice(path.lastIndexOf('/') + 1); }
+
+  // A save the storage refused: why (the storage's error) and the files it did not keep.
+  function refusal(error, names) {
+    return { name: (error && error.name) || 'Error', message: String((error && error.message) || error || ''), names };
+  }
+
+  function isStorageFull(error) { return !!error && error.name === 'QuotaExceededError'; }
+
+  // Puts `paths` into the storage and takes `gone` out of it, in one transaction: the storage's
+  // copies are read and the new ones written with no other tab's save in between. Calls back once,
+  // with null or what the storage refused (a full storage refuses the whole transaction when it
+  // ends: abort, no error of a request).
+  function storeFiles(db, paths, gone, callback) {
+    let answered = false;
+    const answer = function (e) {
+      if (answered) return;
+      answered = true;
+      callback(e);
+    };
+    let failed = null;
+    const stored = {};  // path -> { entry, merged, readStamp, read }: what the storage now holds
+    const dropped = [];
+    const fail = function (e) { failed = failed || e; };
+    try {
+      const transaction = db.transaction([STORE], 'readwrite');
+      const store = transaction.objectStore(STORE);
+      transaction.oncomplete = function () {
+        // A file that could not be read or stored is not taken as saved: the next save tries
+        // it again. A merged file becomes this page's copy too; where the program appended
+        // to it meanwhile (it writes a new file's head and then its figure), what it appended
+        // goes behind the merged copy, for the next save.
+        for (const path of dropped) delete seen[path];
+        for (const path of Object.keys(stored)) {
+          const s = stored[path];
+          noteSeen(path, s.entry);
+          if (!s.merged) continue;
+          if (sameStamp(localStamp(path), s.readStamp)) {
+            IDBFS.storeLocalEntry(path, s.entry, function (e) { if (e) fail(e); });
+            continue;
+          }
+          const now = FS.readFile(path);
+          if (startsWith(now, s.read, s.read.length)) {
+            FS.writeFile(path, joined(s.entry.contents, now.subarray(s.read.length)));
+            // Another time than the stored copy's, so that the next save stores it.
+            const later = new Date(Math.max(Date.now(), s.entry.timestamp.getTime() + 1));
+            FS.utime(path, later.getTime(), later.getTime());
+          }  // else written anew meanwhile: the next save keeps the program's copy
+        }
+        announce(Object.keys(stored));
+        if (Object.values(stored).some(function (s) { return s.merged; })) folderChanged();
+        answer(failed && refusal(failed, paths.filter(function (path) { return !stored[path]; }).map(baseName)));
+      };
+      // A request refused leaves the others going (each request's error says which file); the
+      // transaction refused as a whole keeps nothing.
+      transaction.onerror = function (e) { e.preventDefault(); };
+      transaction.onabort = function () {
+        answer(refusal(transaction.error || failed || new Error('the storage refused the files'), paths.map(baseName)));
+      };
+      // Names this page saw in the storage and no longer has (a temporary file renamed to its
+      // file's name, a file removed) go, unless another tab saved the name since.
+      for (const path of gone) {
+        IDBFS.loadRemoteEntry(store, path, function (err, remote) {
+          if (err) return fail(err);
+          if (remote && changedElsewhere(path, remote)) {
+            delete seen[path];  // another tab's file now: this page neither keeps nor drops it
+            return;
+          }
+          if (!remote) {
+            dropped.push(path);
+            return;
+          }
+          IDBFS.removeRemoteEntry(store, path, function (err2) {
+            if (err2) return fail(err2);
+            dropped.push(path);
+          });
+        });
+      }
+      for (const path of paths) {
+        IDBFS.loadLocalEntry(path, function (err3, entry) {
+          if (err3) return fail(err3);
+          IDBFS.loadRemoteEntry(store, path, function (err5, remote) {
+            if (err5) return fail(err5);
+            let keep = entry, merged = false;
+            if (remote && entry.contents && remote.contents && changedElsewhere(path, remote)) {
+              const base = seen[path] ? seen[path].size : null;
+              const contents = mergeAppends(base, remote.contents, entry.contents, isLibraryName(path));
+              if (contents && contents !== entry.contents) {  // null or local: this page's copy
+                keep = { timestamp: new Date(Math.max(Date.now(), entry.timestamp.getTime() + 1)), mode: entry.mode, contents };
+                merged = true;
+              }
+            }
+            const read = merged ? entry.contents.slice() : null;  // this page's copy, as merged
+            IDBFS.storeRemoteEntry(store, path, keep, function (err4) {
+              if (err4) return fail(err4);
+              const readStamp = { time: entry.timestamp.getTime(), size: entry.contents ? entry.contents.length : 0 };
+              stored[path] = { entry: keep, merged, readStamp, read };
+            });
+          });
+        });
+      }
+    } catch (e) {
+      answer(refusal(e, paths.map(baseName)));
+    }
+  }
+
   function saveChanged(callback) {
     const mount = FS.lookupPath(FOLDER).node.mount;
     IDBFS.getLocalSet(mount, function (err, local) {
       if (err) return callback(err);
+      // A file is kept under its own name once complete: one still under its temporary name is
+      // left for the save after it is renamed.
       const changed = Object.keys(local.entries).filter(function (path) {
-        return !sameStamp(seen[path], localStamp(path));
+        return !isTemporaryName(baseName(path)) && !sameStamp(seen[path], localStamp(path));
       }).sort();
-      if (!changed.length) return callback(null);
+      const gone = Object.keys(seen).filter(function (path) { return !(path in local.entries); }).sort();
+      if (!changed.length && !gone.length) return callback(null);
       IDBFS.getDB(mount.mountpoint, function (err2, db) {
         if (err2) return callback(err2);
-        let failed = null;
-        const stored = {};  // path -> { entry, merged, readStamp, read }: what the storage now holds
-        const fail = function (e) { failed = failed || e; };
-        try {
-          // One transaction reads the storage's copies and writes the new ones: no other tab
-          // can save in between.
-          const transaction = db.transaction([STORE], 'readwrite');
-          const store = transaction.objectStore(STORE);
-          transaction.oncomplete = function () {
-            // A file that could not be read or stored is not taken as saved: the next save tries
-            // it again. A merged file becomes this page's copy too; where the program appended
-            // to it meanwhile (it writes a new file's head and then its figure), what it appended
-            // goes behind the merged copy, for the next save.
-            for (const path of Object.keys(stored)) {
-              const s = stored[path];
-              noteSeen(path, s.entry);
-              if (!s.merged) continue;
-              if (sameStamp(localStamp(path), s.readStamp)) {
-                IDBFS.storeLocalEntry(path, s.entry, function (e) { if (e) fail(e); });
-                continue;
+        storeFiles(db, changed, gone, function (error) {
+          if (!isStorageFull(error) || changed.length < 2) return callback(error);
+          // The storage is full: the names that are gone go first, then each file on its own,
+          // so that those that fit are kept.
+          const notKept = [];
+          let last = error;
+          const next = function (i) {
+            if (i === changed.length) return callback(notKept.length ? refusal(last, notKept) : null);
+            storeFiles(db, [changed[i]], [], function (e) {
+              if (e) {
+                last = e;
+                notKept.push(baseName(changed[i]));
               }
-              const now = FS.readFile(path);
-              if (startsWith(now, s.read, s.read.length)) {
-                FS.writeFile(path, joined(s.entry.contents, now.subarray(s.read.length)));
-                // Another time than the stored copy's, so that the next save stores it.
-                const later = new Date(Math.max(Date.now(), s.entry.timestamp.getTime() + 1));
-                FS.utime(path, later.getTime(), later.getTime());
-              }  // else written anew meanwhile: the next save keeps the program's copy
-            }
-            announce(Object.keys(stored));
-            if (Object.values(stored).some(function (s) { return s.merged; })) folderChanged();
-            callback(failed);
-          };
-          transaction.onerror = function (e) {
-            e.preventDefault();
-            callback(transaction.error || failed || new Error('the storage refused the files'));
-          };
-          for (const path of changed) {
-            IDBFS.loadLocalEntry(path, function (err3, entry) {
-              if (err3) return fail(err3);
-              IDBFS.loadRemoteEntry(store, path, function (err5, remote) {
-                if (err5) return fail(err5);
-                let keep = entry, merged = false;
-                if (remote && entry.contents && remote.contents && changedElsewhere(path, remote)) {
-                  const base = seen[path] ? seen[path].size : null;
-                  const contents = mergeAppends(base, remote.contents, entry.contents, isLibraryName(path));
-                  if (contents && contents !== entry.contents) {  // null or local: this page's copy
-                    keep = { timestamp: new Date(Math.max(Date.now(), entry.timestamp.getTime() + 1)), mode: entry.mode, contents };
-                    merged = true;
-                  }
-                }
-                const read = merged ? entry.contents.slice() : null;  // this page's copy, as merged
-                IDBFS.storeRemoteEntry(store, path, keep, function (err4) {
-                  if (err4) return fail(err4);
-                  const readStamp = { time: entry.timestamp.getTime(), size: entry.contents ? entry.contents.length : 0 };
-                  stored[path] = { entry: keep, merged, readStamp, read };
-                });
-              });
+              next(i + 1);
             });
-          }
-        } catch (e) {
-          callback(e);
-        }
+          };
+          storeFiles(db, [], gone, function () { next(0); });
+        });
       });
     });
   }
@@ -426,13 +497,27 @@
   }
   if (folderNews) folderNews.onmessage = function (e) { if (Array.isArray(e.data)) takeUp(e.data.map(String)); };
 
+  // The bar's line for a save the storage refused: the files it did not keep, and why. They are
+  // still in the page's folder (the Download list has them) until the page closes.
+  function notKeptLine(err) {
+    const names = err.names && err.names.length ? err.names : null;
+    const what = names ? names.slice(0, 3).join(', ') + (names.length > 3 ? ' and ' + (names.length - 3) + ' more' : '') : 'the files';
+    const why = isStorageFull(err) ? 'its storage is full'
+      : String(err.message || err.name || err).replace(/[.\s]+$/, '') || 'the storage refused them';
+    return 'Could not keep ' + what + ' in this browser: ' + why + '. Until the page closes, Download… saves '
+      + (names && names.length === 1 ? 'it' : 'them') + '.';
+  }
+
+  // A save soon, once the program next hands the browser its turn.
+  function saveSoon() { setTimeout(sync, 0); }
+
   function sync() {
     if (page.storage !== 'browser') return;
     if (page.syncing) { page.syncAgain = true; return; }
     page.syncing = true;
     saveChanged(function (err) {
       page.syncing = false;
-      page.lastSyncError = err ? String(err.message || err) : null;
+      page.lastSyncError = err ? notKeptLine(err) : null;
       storageNote();
       estimateRoom();
       if (page.syncAgain) { page.syncAgain = false; sync(); }
@@ -455,7 +540,8 @@
     const list = element('download');
     if (!list) return;
     while (list.options.length > 1) list.remove(1);
-    folderFiles().forEach(function (name) { list.add(new Option(name, name)); });
+    folderFiles().filter(function (name) { return !isTemporaryName(name); })
+      .forEach(function (name) { list.add(new Option(name, name)); });
   }
 
   // A name for a file that arrives beside `name` without replacing it: NAME-2.EXT, NAME-3.EXT, ...
@@ -613,6 +699,18 @@
       persistent = false;
     }
     if (!persistent) return;
+    // The program flushes each file it writes whole (fsync) before it renames it to its name.
+    // Emscripten would then copy the whole folder into the storage and wait for it: the file under
+    // its temporary name, the other tabs' new files deleted, and a storage too full to take it
+    // (which ends the transaction without a word to emscripten) would never wake the program.
+    // The page saves its folder itself (saveChanged): a flush asks for a save once the program
+    // hands the browser its turn, by when the file has its name, and the program goes on at once.
+    const reconcile = IDBFS.syncfs;
+    IDBFS.syncfs = function (mount, populate, callback) {
+      if (populate) return reconcile.call(IDBFS, mount, populate, callback);
+      saveSoon();
+      callback(null);
+    };
     addRunDependency('kaldo-room');
     estimateRoom(function () { removeRunDependency('kaldo-room'); });
     addRunDependency('kaldo-folder');
@@ -639,6 +737,14 @@
   // ... and the bundled libraries that are not there yet (a library the user changed is never
   // overwritten); they are in place once every file of the page has arrived.
   function fillFolder() {
+    // Files an earlier page kept under their temporary names go (the save drops them from the
+    // storage too).
+    for (const name of FS.readdir(FOLDER)) {
+      if (!isTemporaryName(name)) continue;
+      try {
+        if (FS.isFile(FS.lstat(FOLDER + '/' + name).mode)) FS.unlink(FOLDER + '/' + name);
+      } catch (e) { /* left as it is */ }
+    }
     for (const name of FS.readdir(BUNDLE)) {
       if (name === '.' || name === '..') continue;
       const target = FOLDER + '/' + name;

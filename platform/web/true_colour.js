@@ -17,12 +17,13 @@
     Module.kaldoHost.queueCodes([POINTER + action, Math.round(dx) + 32768, Math.round(dy) + 32768]);
   }
 
-  // The room for the picture in device pixels: the window below the bar (all of it full screen).
+  // The room for the picture in device pixels: the page's room under the title and the bar (the
+  // whole screen when it is full screen, as the room is then).
   function room() {
-    const bar = document.fullscreenElement ? null : document.getElementById('bar');
+    const space = document.getElementById('room');
     const r = ratio();
-    const width = Math.max(64, Math.floor(window.innerWidth * r));
-    const height = Math.max(64, Math.floor((window.innerHeight - (bar ? bar.offsetHeight : 0)) * r));
+    const width = Math.max(64, Math.floor(space.clientWidth * r));
+    const height = Math.max(64, Math.floor(space.clientHeight * r));
     return { width, height };
   }
 
@@ -30,6 +31,30 @@
     const c = canvas();
     c.style.width = (state.width / ratio()) + 'px';
     c.style.height = (state.height / ratio()) + 'px';
+  }
+
+  // The room changed (the window, full screen, the bar taking another line): the picture as it
+  // is until the program draws it at the new size.
+  let askedFor = null;
+  function roomChanged() {
+    if (!state.shown) return;
+    fit();
+    const now = room();
+    if (askedFor && askedFor.width === now.width && askedFor.height === now.height) return;
+    askedFor = now;
+    send(RESIZED, 0, 0);
+  }
+
+  // The keys of the 3D screen in the bar while it is up, in the words of its own help lines.
+  const LOOK_KEYS = 'Drag, arrows: turn · Wheel, PgUp PgDn: zoom · Home End: quarter turn · T F S U O: views · '
+    + 'R: start · 1-7: show or hide a piece · E: pieces apart · H: highlight · B: build step by step · F8: export · '
+    + 'Esc: back';
+  let pageKeys = null;
+  function showKeys(look) {
+    const hint = document.getElementById('hint');
+    if (!hint) return;
+    if (pageKeys === null) pageKeys = hint.textContent;
+    hint.textContent = look ? LOOK_KEYS : pageKeys;
   }
 
   function distance() {
@@ -71,20 +96,14 @@
       e.preventDefault();
       if (e.deltaY) send(WHEEL, 0, Math.sign(e.deltaY));
     }, { passive: false });
-    window.addEventListener('resize', function () {
-      if (!state.shown) return;
-      fit();  // after host.js laid out the 16-colour picture
-      send(RESIZED, 0, 0);
-    });
-    document.addEventListener('fullscreenchange', function () {
-      if (!state.shown) return;
-      fit();
-      send(RESIZED, 0, 0);
-    });
+    // The window's size, full screen and the bar's height reach roomChanged through host.js's
+    // layout.
   }
 
   // Called by the program (platform/web/kaldo_library.js).
   Module.kaldoTrueColour = {
+    shown: function () { return state.shown; },
+    roomChanged: roomChanged,
     room: function () {
       const r = room();
       return r.width * 65536 + r.height;
@@ -96,9 +115,11 @@
         c.height = height;
         c.style.touchAction = 'none';
       }
+      if (!state.shown) showKeys(true);
       state.shown = true;
       state.width = width;
       state.height = height;
+      askedFor = { width, height };
       fit();
       c.getContext('2d', { alpha: false }).putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
       state.presents += 1;
@@ -107,6 +128,8 @@
     hide: function () {
       if (!state.shown) return;
       state.shown = false;
+      askedFor = null;
+      showKeys(false);
       pointers.clear();
       canvas().style.touchAction = '';
       Module.kaldoHost.restorePicture();

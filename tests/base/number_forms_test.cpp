@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "base/NumberForms.h"
 
 namespace kaldo {
@@ -12,6 +14,10 @@ TEST(NumberForms, IntegerAndTextForms) {
     EXPECT_EQ(printedNumber(144), " 144 ");
     EXPECT_EQ(signedDigits(7), " 7");
     EXPECT_EQ(signedDigits(-3), "-3");
+    // Beyond 32 bits (the web page's room in the browser's storage), in every build.
+    EXPECT_EQ(signedDigits(10737418240LL), " 10737418240");
+    EXPECT_EQ(printedNumber(-4294967296LL), "-4294967296 ");
+    EXPECT_EQ(signedDigits(INT64_MIN), "-9223372036854775808");
 }
 
 TEST(NumberForms, Pictures) {

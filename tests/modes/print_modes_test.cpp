@@ -130,7 +130,31 @@ TEST_F(PrintModes, CommandLinesTheirExitCodesMessagesAndFiles) {
          "--plate needs WIDTHxDEPTH in millimetres such as 180x180, not \"180\"", {}},
         {"--export SFIGBASE 1 --solution 1 --format stl --plate 0x180", 2,
          "the plate must be more than 0 and at most 10000 mm each way", {}},
-        {"--steps SFIGBASE 1 --plate 100x100", 2, "--plate goes with --export, not --steps", {}},
+        {"--steps SFIGBASE 1 --plate 100x100", 2, "--plate goes with --export or --fit-test, not --steps", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --box", 0,
+         "SFIGBASE-1-1.stl is ready: solution 1 of figure 1 of SFIGBASE.HTM, its pieces apart and the box, lying flat "
+         "on one plate of 180 \xc3\x97 180 mm", {"SFIGBASE-1-1.stl"}},
+        {"--export SFIGBASE 1 --format stl --box", 2, "--box goes with --solution and a format for printing", {}},
+        {"--export SFIGBASE 1 --solution 1 --format png --box", 2, "--box goes with --solution and a format", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --wall 3", 2, "kaldo: --wall goes with --box", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --box --wall 0", 2,
+         "the box's wall must be more than 0 and at most 100 mm", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --box --wall x", 2, "--wall needs millimetres such as 0.15", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --box --plate 48x48", 2,
+         "a plate of 48 \xc3\x97 48 mm is too small for the box lying flat (49.2 \xc3\x97 49.2 mm)", {}},
+        {"--export SFIGBASE 1 --solution 1 --format stl --box x", 2, "unknown argument x", {}},
+        {"--fit-test --format stl", 0,
+         "fit-test.stl is ready: a ring and a cube at each of 0.05, 0.1 and 0.15 mm (the colours of pieces 1, 2 and "
+         "3), for the gap that fits", {"fit-test.stl"}},
+        {"--fit-test --format 3mf --out t.3mf --unit 10 --gap 0.2", 0,
+         "t.3mf is ready: a ring and a cube at each of 0.1, 0.2 and 0.3 mm", {"t.3mf"}},
+        {"--fit-test --format png", 2, "--fit-test writes stl, 3mf or obj, not png", {}},
+        {"--fit-test --format obj --gap 0", 2, "the fit test needs a gap of more than 0", {}},
+        {"--fit-test --format obj --gap 3", 2, "(the fit test tries up to one and a half times the gap)", {}},
+        {"--fit-test --format stl --plate 20x20", 2, "a plate of 20 \xc3\x97 20 mm is too small for Ring 0.05 mm", {}},
+        {"--fit-test", 2, "--fit-test needs --format stl, 3mf, obj or png", {}},
+        {"--fit-test --format stl --box", 2, "--box goes with --export, not --fit-test", {}},
+        {"--fit-test SFIGBASE --format stl", 2, "unknown argument SFIGBASE", {}},
         // A figure without --solution is one solid as it stands, whatever the plate.
         {"--export SFIGBASE 1 --format stl --plate 10x10", 0, "SFIGBASE-1.stl is ready: figure 1 of SFIGBASE.HTM, one solid",
          {"SFIGBASE-1.stl"}},
@@ -207,6 +231,19 @@ TEST_F(PrintModes, TheFilesReadBackInOtherTools) {
                                    (folder.path() / "SFIGBASE-1-1.3mf").string() + "'");
     for (int piece = 1; piece <= 7; ++piece)
         EXPECT_NE(read.find("Piece " + std::to_string(piece) + "\t"), std::string::npos) << read;
+
+    // The box goes with the pieces, and the fit test's rings and cubes are named by their clearance.
+    ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --solution 1 --format 3mf --box --out boxed.3mf").code, 0);
+    const std::string boxed = shell("/usr/bin/python3 '" KALDO_SOURCE_DIR "/tests/mesh/check_3mf.py' '" +
+                                    (folder.path() / "boxed.3mf").string() + "'");
+    EXPECT_NE(boxed.find("Piece 7\t"), std::string::npos) << boxed;
+    EXPECT_NE(boxed.find("Box\t"), std::string::npos) << boxed;
+    ASSERT_EQ(kaldoIn(folder.path(), "--fit-test --format 3mf").code, 0);
+    const std::string fit = shell("/usr/bin/python3 '" KALDO_SOURCE_DIR "/tests/mesh/check_3mf.py' '" +
+                                  (folder.path() / "fit-test.3mf").string() + "'");
+    for (const char* name : {"Ring 0.05 mm\t", "Cube 0.05 mm\t", "Ring 0.1 mm\t", "Cube 0.1 mm\t", "Ring 0.15 mm\t",
+                             "Cube 0.15 mm\t"})
+        EXPECT_NE(fit.find(name), std::string::npos) << name << "\n" << fit;
 
     ASSERT_EQ(kaldoIn(folder.path(), "--export SFIGBASE 1 --format png --size 320x200").code, 0);
     const std::string png = readFile(folder.path() / "SFIGBASE-1.png");
@@ -368,6 +405,23 @@ TEST_F(PrintModes, NoGapAndCubesMeetingAlongAnEdgeGiveAWarningLine) {
     }
 }
 
+// Pieces on two plates are two files: when the second cannot be written (a file-size limit that
+// the first plate's file is under), neither takes its old file's place.
+TEST_F(PrintModes, PlatesThatCannotAllBeWrittenLeaveEveryOldFileWhole) {
+    const std::string command =
+        "'" KALDO_BINARY "' --export SFIGBASE 1 --solution 1 --format stl --plate 100x100 --out x.stl 2>err.txt";
+    ASSERT_EQ(runLimited(folder.path(), command, 1 << 20), 0);
+    const std::size_t first = readFile(folder.path() / "x.stl").size(), second = readFile(folder.path() / "x-plate2.stl").size();
+    ASSERT_LT(first, second) << "the second plate's file is the larger";
+    for (const char* name : {"x.stl", "x-plate2.stl"}) std::ofstream(folder.path() / name) << "the old file";
+    EXPECT_EQ(runLimited(folder.path(), command, static_cast<rlim_t>((first + second) / 2)), 1);
+    const std::string err = readFile(folder.path() / "err.txt");
+    EXPECT_NE(err.find("cannot write x-plate2.stl: File too large"), std::string::npos) << err;
+    EXPECT_EQ(readFile(folder.path() / "x.stl"), "the old file");
+    EXPECT_EQ(readFile(folder.path() / "x-plate2.stl"), "the old file");
+    EXPECT_EQ(madeFiles(folder.path()), (std::vector<std::string>{"err.txt", "x-plate2.stl", "x.stl"}));
+}
+
 // A write that fails part way (a file-size limit, as a full disk) leaves the old file whole and
 // no temporary file behind.
 TEST_F(PrintModes, AFileThatCannotBeWrittenToItsEndLeavesTheOldOneWhole) {
@@ -402,6 +456,8 @@ TEST_F(PrintModes, TheShownFigureGivesItsPictureAndSolids) {
               (std::vector<std::string>{"cube-pieces.3mf", "cube-pieces.stl", "cube.obj", "cube.png", "cube.stl"}));
     const std::string admesh = shell("admesh --exact --normal-directions cube-pieces.stl");
     EXPECT_NE(admesh.find("Number of parts       :     7"), std::string::npos) << admesh;
+    // The pieces lie flat for printing, at most two cubes high, not standing as in the cube.
+    EXPECT_NE(admesh.find("Max Z =  29.799999"), std::string::npos) << admesh;
     for (const std::string& f : madeFiles(folder.path())) fs::remove(folder.path() / f);
 
     Figure loose;

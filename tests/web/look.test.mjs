@@ -66,6 +66,16 @@ async function canvasSize(page) {
   return page.$eval('#screen', (c) => [c.width, c.height]);
 }
 
+// Until the program has drawn its picture at width x height device pixels (after the window or
+// the bar changed), and waits again.
+async function pictureAt(page, width, height) {
+  await page.waitForFunction((w, h) => {
+    const c = document.getElementById('screen');
+    return c.width === w && c.height === h;
+  }, { timeout: 20000, polling: 20 }, width, height);
+  await waitIdle(page);
+}
+
 // One gesture: the fingers' places at its start, after one move, and then lifted.
 async function gesture(page, from, to) {
   const session = await page.createCDPSession();
@@ -80,15 +90,17 @@ async function gesture(page, from, to) {
 describe('the 3D screen', () => {
   test('true colour at the room\'s size, turned by mouse, wheel and touch as the desktop turns it; Esc gives the old picture back', async () => {
     const page = await openPage(browser, site);
-    const bar = await page.$eval('#bar', (b) => b.offsetHeight);
-    await page.setViewport({ width: 1280, height: 720 + bar, deviceScaleFactor: 1 });
+    await page.setViewport({ width: 1280, height: 900, deviceScaleFactor: 1 });
     const start = '{Enter}{F1}1{Enter}{F2}';
     await typeKeys(page, start);
     const old = await canvasRgb(page);
     const oldSize = await canvasSize(page);
 
+    // The window made as tall as the title and the bar (with the 3D screen's keys) and 720.
     await typeKeys(page, '{Shift+F3}');
-    assert.deepEqual(await canvasSize(page), [1280, 720]);
+    const around = await page.evaluate(() => window.innerHeight - document.getElementById('room').clientHeight);
+    await page.setViewport({ width: 1280, height: 720 + around, deviceScaleFactor: 1 });
+    await pictureAt(page, 1280, 720);
     let keys = start + '{Shift+F3}';
     nearlySame(await canvasPixels(page), desktopLook(keys), 'Shift+F3');
 
@@ -131,5 +143,64 @@ describe('the 3D screen', () => {
     await waitIdle(page);
     assert.ok(!differs(await canvasRgb(page), old), 'the pointer changed an old screen');
     assert.deepEqual(page.errors, []);
+  });
+
+  test('at every window size the picture fills the room under the bar and no more, and the bar stays clickable', async () => {
+    const page = await openPage(browser, site);
+    await typeKeys(page, '{Enter}{F1}1{Enter}{F2}{Shift+F3}');
+    // [width, height, device pixel ratio]: laptops, a full HD screen, a small window, a phone
+    // upright and on its side, a tablet.
+    const sizes = [[1366, 768, 1], [1280, 720, 1], [800, 600, 1], [1920, 1080, 1], [390, 844, 3], [844, 390, 3], [1024, 1366, 2]];
+    for (const [width, height, ratio] of sizes) {
+      const what = `${width} x ${height} at ${ratio}`;
+      await page.setViewport({ width, height, deviceScaleFactor: ratio });
+      const room = await page.evaluate(() => {
+        const r = document.getElementById('room');
+        return { width: r.clientWidth, height: r.clientHeight };
+      });
+      await pictureAt(page, Math.floor(room.width * ratio), Math.floor(room.height * ratio));
+      const got = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        // What a click at the middle of a control of the bar reaches.
+        const reaches = (id) => {
+          const b = box(id);
+          return document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2)?.id;
+        };
+        const hint = document.getElementById('hint');
+        return {
+          canvas: box('screen'), room: box('room'), bar: box('bar'),
+          clicks: ['open', 'download', 'scale'].map((id) => [id, reaches(id)]),
+          hintCut: hint.scrollWidth > hint.clientWidth + 1, hint: box('hint'),
+        };
+      });
+      const { canvas, bar } = got;
+      assert.ok(canvas.top >= bar.bottom - 0.5, `${what}: the picture (top ${canvas.top}) covers the bar (bottom ${bar.bottom})`);
+      assert.ok(canvas.bottom <= height + 0.5 && canvas.right <= width + 0.5 && canvas.left >= -0.5,
+        `${what}: the picture (${JSON.stringify(canvas)}) runs past the window`);
+      assert.ok(Math.abs(canvas.height - got.room.height) < 1 && Math.abs(canvas.width - got.room.width) < 1,
+        `${what}: the picture ${canvas.width} x ${canvas.height} is not its room ${got.room.width} x ${got.room.height}`);
+      for (const [id, reached] of got.clicks) assert.equal(reached, id, `${what}: a click on #${id} reaches ${reached}`);
+      assert.ok(!got.hintCut && got.hint.right <= width + 0.5, `${what}: the keys in the bar are cut`);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the bar names the keys of the screen shown: the newer keys on the classic screens, the 3D screen\'s own there', async () => {
+    const page = await openPage(browser, site);
+    const hint = () => page.$eval('#hint', (e) => e.textContent);
+    const classic = await hint();
+    for (const key of ['F1 figure', 'F2 solve', 'F10 library', 'Shift+F1 figure index', 'Shift+F2 all solutions',
+      'Shift+F3 3D screen', 'Shift+F4 one cube away', 'Shift+F7 previous figure'])
+      assert.ok(classic.includes(key), `"${key}" is not in the bar: ${classic}`);
+    await typeKeys(page, '{Enter}{F1}1{Enter}{F2}{Shift+F3}');
+    const look = await hint();
+    // In the words of the 3D screen's own help lines.
+    for (const key of ['Drag, arrows: turn', 'Wheel, PgUp PgDn: zoom', 'T F S U O: views', '1-7: show or hide a piece',
+      'E: pieces apart', 'B: build step by step', 'F8: export', 'Esc: back'])
+      assert.ok(look.includes(key), `"${key}" is not in the bar on the 3D screen: ${look}`);
+    await typeKeys(page, '{Esc}');
+    assert.equal(await hint(), classic);
+    await page.close();
   });
 });

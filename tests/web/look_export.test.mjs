@@ -1,6 +1,8 @@
 // F8 on the 3D screen in the page, in headless Chromium: the picture and the solids go into the
 // page's folder and come out through the Download list, the solids byte for byte as the desktop
 // program writes them; the 3MF package, whose zip library the page does not have, is not made.
+// The browser's storage keeps them under their own names, and a storage too small for them says
+// so in the bar while the program goes on.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -8,7 +10,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  copyFigures, desktopBinary, downloadFromBar, openPage, scratchFolder, serveSite, startBrowser, typeKeys,
+  canvasRgb, copyFigures, desktopBinary, downloadFromBar, openPage, scratchFolder, serveSite, startBrowser, typeKeys,
+  waitIdle,
 } from './support.mjs';
 
 let site, browser;
@@ -45,6 +48,78 @@ describe('exports from the 3D screen', () => {
     }
     const png = await downloadFromBar(page, downloads, 'SFIGBASE-1-3d.png');
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    await page.close();
+  });
+
+  const F8 = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}';
+
+  // The files F8 wrote: those of the page's folder that were not there before it (the picture,
+  // the solid, the OBJ, the pieces apart).
+  async function exportFrom(page) {
+    const before = await page.evaluate(() => window.kaldoStatus().files);
+    await typeKeys(page, F8);
+    const after = await page.evaluate(() => window.kaldoStatus().files);
+    const exported = after.filter((name) => !before.includes(name));
+    assert.equal(exported.length, 4, `F8 wrote ${exported.join(' ')}`);
+    return exported;
+  }
+
+  // What the browser's storage holds of the folder (as a reload reads it), and the Download list.
+  async function storedAndListed(page) {
+    await page.reload();
+    await waitIdle(page);
+    const stored = await page.evaluate(() => window.kaldoStatus().files);
+    const listed = await page.evaluate(() => {
+      document.getElementById('download').dispatchEvent(new Event('focus'));
+      return [...document.getElementById('download').options].slice(1).map((o) => o.value);
+    });
+    return { stored, listed };
+  }
+
+  test('the storage keeps each file under its own name, never a temporary one, and drops one an earlier page kept', async () => {
+    const page = await openPage(browser, site);
+    // A temporary file an earlier page left in the storage under its hidden name.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      IDBFS.getDB('/kaldo', (err, db) => {
+        if (err) return reject(err);
+        const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+        IDBFS.storeRemoteEntry(transaction.objectStore('FILE_DATA'), '/kaldo/.OLD.stl.AbC123',
+          { timestamp: new Date(), mode: 0o100644, contents: new Uint8Array([1, 2, 3]) }, () => {});
+        transaction.oncomplete = resolve;
+        transaction.onabort = () => reject(transaction.error);
+      });
+    }));
+    const exported = await exportFrom(page);
+    const { stored, listed } = await storedAndListed(page);
+    for (const name of exported) assert.ok(stored.includes(name), `${name} is not kept: ${stored.join(' ')}`);
+    assert.deepEqual(stored.filter((name) => name.startsWith('.')), [], 'temporary files are kept');
+    assert.deepEqual(listed, stored, 'the Download list is not the folder');
+    // A second export after the reload: the storage holds the folder as it is, no more, no less.
+    await typeKeys(page, F8);
+    const folder = await page.evaluate(() => window.kaldoStatus().files);
+    const again = await storedAndListed(page);
+    assert.deepEqual(again.stored, folder);
+    assert.deepEqual(again.stored.filter((name) => name.startsWith('.')), [], 'temporary files are kept');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a storage too small for the picture: F8 comes back, the bar names what was not kept, the rest is kept', async () => {
+    const page = await openPage(browser, site, null, { quota: 3 * 1024 * 1024 });
+    const exported = await exportFrom(page);  // waits until the program takes keys again
+    const picture = exported.find((name) => name.endsWith('.png'));
+    const note = await page.$eval('#note', (e) => e.textContent);
+    assert.equal(note, `Could not keep ${picture} in this browser: its storage is full. Until the page closes, Download… saves it.`);
+    // The program goes on: Esc leaves the 3D screen, F7 loads the next figure.
+    const before = await canvasRgb(page);
+    await typeKeys(page, '{Esc}{F7}');
+    assert.ok(!before.equals(await canvasRgb(page)), 'the keys after F8 did nothing');
+    const files = await page.evaluate(() => window.kaldoStatus().files);
+    for (const name of exported) assert.ok(files.includes(name), `${name} is not in the page's folder`);
+    const { stored } = await storedAndListed(page);
+    assert.deepEqual(exported.filter((name) => stored.includes(name)), exported.filter((name) => name !== picture));
+    assert.deepEqual(stored.filter((name) => name.startsWith('.')), [], 'temporary files are kept');
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });

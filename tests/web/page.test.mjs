@@ -414,6 +414,38 @@ describe('files', () => {
     samePicture(web, shifted, 'the library prompt without the free bytes');
   });
 
+  test('free bytes beyond 32 bits are shown in full, not wrapped into a negative count', async () => {
+    const page = await openPage(browser, site);
+    // Read again after the first save, so that the estimate stands still.
+    await page.reload();
+    await waitIdle(page);
+    const { room, estimate } = await page.evaluate(async () => {
+      const e = await navigator.storage.estimate();
+      return { room: window.kaldoStatus().room, estimate: e.quota - e.usage };
+    });
+    assert.ok(room > 2 ** 32, `the browser's estimate ${room} does not reach beyond 32 bits: nothing to show here`);
+    // The screen's row 4 read cell by cell against the glyphs of the same characters typed at the
+    // prompt (row 8, after "Filename to use: SFIGBASE.HTM:  ").
+    const alphabet = '-0123456789 Bytesfr';
+    await typeKeys(page, alphabet);
+    const rgb = await canvasRgb(page);
+    const cell = (row, column) => {
+      let lit = '';
+      for (let y = (row - 1) * 16; y < row * 16; ++y)
+        for (let x = (column - 1) * 8; x < column * 8; ++x) {
+          const i = (y * 640 + x) * 3;
+          lit += rgb[i] || rgb[i + 1] || rgb[i + 2] ? '1' : '0';
+        }
+      return lit;
+    };
+    const glyphs = new Map([...alphabet].map((ch, k) => [cell(8, 33 + k), ch]));
+    let shown = '';
+    for (let column = 1; column <= 40; ++column) shown += glyphs.get(cell(4, column)) ?? '?';
+    const line = /^ (\d+) Bytes free *$/.exec(shown);
+    assert.ok(line, `row 4 reads "${shown.trimEnd()}"`);
+    assert.ok(Math.abs(Number(line[1]) - estimate) < 50 * 1024 * 1024, `${line[1]} is not the estimate ${estimate}`);
+  });
+
   test('a hostile library opened from the disk (every byte, a 1 MiB line) leaves the page running as the desktop', async () => {
     let all = '';
     for (let b = 0; b < 256; ++b) all += String.fromCharCode(b);

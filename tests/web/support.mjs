@@ -62,12 +62,18 @@ export async function startBrowser() {
   return puppeteer.launch({ executablePath: findChromium(), args, headless: true });
 }
 
-// A page of its own (fresh storage), downloads going to `downloads`.
-export async function openPage(browser, site, downloads, { blockStorage = false } = {}) {
+// A page of its own (fresh storage), downloads going to `downloads`; `quota`: the bytes the
+// browser's storage takes at most for the page (as a small disk or a full profile would).
+export async function openPage(browser, site, downloads, { blockStorage = false, quota = null } = {}) {
   const context = await browser.createBrowserContext(
     downloads ? { downloadBehavior: { policy: 'allow', downloadPath: downloads } } : {});
   const page = await context.newPage();
   await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1 });
+  if (quota !== null) {
+    // Kept attached: the override lasts as long as the session.
+    page.quotaSession = await page.createCDPSession();
+    await page.quotaSession.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: quota });
+  }
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
   if (blockStorage) {
