@@ -511,18 +511,24 @@ std::string shownFigureBase(const std::string& library, const std::string& numbe
     return diskName(base);
 }
 
-std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base) {
+std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base,
+                              const ShownFiles& which) {
     struct File {
         std::string suffix;
         PrintFormat format;
         bool pieces;
     };
-    std::vector<File> files{{".png", PrintFormat::Png, solved}, {".stl", PrintFormat::Stl, false},
-                            {".obj", PrintFormat::Obj, false}};
-    if (solved) {
+    std::vector<File> files;
+    if (which.picture) files.push_back({".png", PrintFormat::Png, solved});
+    if (which.solid) {
+        files.push_back({".stl", PrintFormat::Stl, false});
+        files.push_back({".obj", PrintFormat::Obj, false});
+    }
+    if (solved && which.pieces) {
         files.push_back({"-pieces.3mf", PrintFormat::ThreeMf, true});
         files.push_back({"-pieces.stl", PrintFormat::Stl, true});
     }
+    if (files.empty()) return "Nothing written: nothing was asked for";
     // The first base none of whose names is taken (a link that leads nowhere counts as taken).
     constexpr int kTries = 999;
     std::string free;
@@ -544,8 +550,11 @@ std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camer
     for (const File& f : files) {
         const std::string name = free + f.suffix;
         std::string reason;
-        const std::optional<std::string> bytes =
-            fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, free, reason);
+        std::optional<std::string> bytes;
+        if (f.format == PrintFormat::Png && which.shown)
+            bytes = pngOf(*which.shown);
+        else
+            bytes = fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, free, reason);
         if (!bytes || !writeWhole(name, *bytes, reason)) {
             if (failed.empty()) failed = "not " + name + ": " + reason;
             continue;

@@ -17,6 +17,8 @@
 
 namespace kaldo {
 
+struct RgbaPicture;
+
 struct Camera;
 
 enum class PrintFormat { Stl, ThreeMf, Obj, Png };
@@ -99,12 +101,20 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
                  std::ostream& steps, std::ostream& messages, bool showProgress,
                  const std::function<int()>& stopSignal = {});
 
+// Which of the 3D screen's files to write, and the picture as the screen shows it (null: drawn
+// here, the whole figure seen by the camera).
+struct ShownFiles {
+    bool picture = true, solid = true, pieces = true;
+    const RgbaPicture* shown = nullptr;
+};
+
 // The files of the figure the 3D screen shows (`grid`: piece numbers when `solved`), seen by
-// `camera`: BASE.png as seen, BASE.stl and BASE.obj of the figure as one solid, and when solved
-// BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. A file of an earlier export is never
-// replaced: where one of these names is taken, all are BASE-2 (BASE-3, ...). Returns one line that
-// says what was written, or what could not be.
-std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base);
+// `camera`, those of `which` asked for: BASE.png as seen, BASE.stl and BASE.obj of the figure as
+// one solid, and when solved BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. A file of an
+// earlier export is never replaced: where one of the names to write is taken, all are BASE-2
+// (BASE-3, ...). Returns one line that says what was written, or what could not be.
+std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base,
+                              const ShownFiles& which = {});
 
 // The 3D screen's BASE for figure `number` of library `library` (its name as typed, a folder
 // included), and for `solution` > 0 that distinct solution: NAME-NUMBER[-K]-3d beside the

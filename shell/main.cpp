@@ -43,18 +43,19 @@
 
 namespace {
 
-// F8 on the 3D screen writes the shown figure's files beside its library, named as --export
-// names them and "-3d" (NAME-NUMBER[-K]-3d): the picture as seen, the figure as one solid and,
-// for a solution, its pieces apart; an earlier export's files stay.
+// F8 on the 3D screen writes the shown figure's files asked for beside its library, named as
+// --export names them and "-3d" (NAME-NUMBER[-K]-3d): the picture as shown, the figure as one
+// solid and, for a solution, its pieces apart; an earlier export's files stay.
 void allowLookExport(kaldo::Program& program) {
-    program.lookExport = [&p = std::as_const(program)](const kaldo::Grid& grid, const kaldo::Camera& camera,
-                                                        int solution) {
+    program.lookExport = [&p = std::as_const(program)](const kaldo::LookExportRequest& request) {
         bool solved = false;
-        for (const auto& plane : grid.cells)
+        for (const auto& plane : request.grid.cells)
             for (const auto& row : plane)
                 for (const auto cell : row) solved = solved || kaldo::isPieceNumber(cell);
-        return kaldo::exportShownFigure(grid, solved, camera,
-                                        kaldo::shownFigureBase(p.library.name(), p.figure.figureNumber, solution));
+        return kaldo::exportShownFigure(
+            request.grid, solved, request.camera,
+            kaldo::shownFigureBase(p.library.name(), p.figure.figureNumber, request.solution),
+            {request.picture, request.solid, request.pieces, request.picture ? &request.shown : nullptr});
     };
 }
 
