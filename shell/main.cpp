@@ -250,14 +250,9 @@ kaldo::StopAnswer stopAnswerFor(kaldo::RunMode mode) {
     case RunMode::Count:
     case RunMode::Steps:
         return StopAnswer::EndingSignalsNotedAsStops;
-    case RunMode::Solutions:
-    case RunMode::Export:
-    case RunMode::FitTest:
-    case RunMode::Twins:
-    case RunMode::Near:
-        break;
+    default:  // the other modes write their files whole: a signal ends them at once
+        return StopAnswer::EndAtOnce;
     }
-    return StopAnswer::EndAtOnce;
 }
 
 // Runs the one mode the command line chose.
