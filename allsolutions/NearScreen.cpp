@@ -40,7 +40,8 @@ bool nearFiguresKey(FigureScreen& screen, const std::string& libraryName, Loaded
     drawFrame(text);
     text.setColour(11);
     text.locate(1, 1);
-    text.printLine(("One cube away from SOMA" + figure.figureNumber).substr(0, 50));
+    text.printLine(figure.notSaved ? "One cube away: " + std::string(kNewFigureName)
+                                   : ("One cube away from SOMA" + figure.figureNumber).substr(0, 50));
     text.setColour(15);
     text.locate(3, 1);
     text.printLine("Counting the figures one cube away ...");
@@ -123,10 +124,12 @@ bool nearFiguresKey(FigureScreen& screen, const std::string& libraryName, Loaded
         // The variant in place of the figure; the change is kept for the editor's undo.
         auto change = std::make_unique<FigureChange>();
         change->before = figure;
+        change->beforeNotSaved = figure.notSaved;
         figure.grid.clear();
         for (const ShapeCell& c : variants[best[key.code - '1']].cells) figure.grid.cells[c.level][c.row][c.column] = 1;
         normalise(figure);
         figure.solved = false;
+        figure.notSaved = true;  // a figure of its own, until it is saved
         change->after = figure;
         outsideChange = std::move(change);
         drawFrame(text);

@@ -189,7 +189,8 @@ public:
                     // The 3D screen leaves this screen as it was.
                     lookScreen(look_, figure_.grid, true,
                                "Solution " + std::to_string(shown_ + 1) + " of " +
-                                   std::to_string(found_.solutions().size()) + ", figure " + figure_.figureNumber,
+                                   std::to_string(found_.solutions().size()) +
+                                   (figure_.notSaved ? ": " + std::string(kNewFigureName) : ", figure " + figure_.figureNumber),
                                static_cast<int>(shown_) + 1);
                     continue;
                 case keys::kShiftF4:
@@ -255,7 +256,8 @@ private:
         TextOutput& text = screen_.text;
         drawFrame(text);
         text.setColour(11);
-        text.printLine("All solutions of SOMA" + figure_.figureNumber.substr(0, 28));
+        text.printLine(figure_.notSaved ? "All solutions: " + std::string(kNewFigureName)
+                                        : "All solutions of SOMA" + figure_.figureNumber.substr(0, 28));
         text.setColour(15);
         text.locate(3, 1);
         text.printLine("Solutions:  " + counted(count_.solutions, count_.complete));

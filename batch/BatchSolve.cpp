@@ -129,6 +129,7 @@ BatchResult runBatch(FigureScreen& screen, OpenFiles& files, OpenLibrary& librar
 
         ReportDescriptions descriptions(files);
         showFigureBlock(text, figure, block, &descriptions);
+        figure.notSaved = false;  // a figure of the library
         if (options.drawFigures) drawFigure(text, screen.picture, figure, screen.faceColours);
         writeStatusLine(text, figure, libraryName);
         if (options.watcher) options.watcher->figureStarted(figure);

@@ -182,7 +182,7 @@ bool sameFigure(const Figure& a, const Figure& b) {
 
 }  // namespace
 
-void editFigure(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& files, Figure& figure, bool singleColour, FaceColours& faces,
+EditOutcome editFigure(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& files, Figure& figure, bool singleColour, FaceColours& faces,
                 const FigureChange* outside) {
     const EditorParts parts{text, picture, figure, singleColour, faces};
     files.closeAll();
@@ -192,12 +192,15 @@ void editFigure(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& f
     text.printLine("Manual Figure Entry.");
 
     EditHistory history;
-    if (outside != nullptr && sameFigure(outside->after, figure)) {
+    const Figure atStart = figure;
+    const bool outsideUndoable = outside != nullptr && sameFigure(outside->after, figure);
+    if (outsideUndoable) {
         history.begin(outside->before);
         history.commit(figure);
     }
     const std::string answer = keys.readLine("Erase figure: [Y]es / [N]o: ");
-    if (isYes(answer)) {
+    const bool erased = isYes(answer);
+    if (erased) {
         history.begin(figure);
         figure.grid.clear();
         history.commit(figure);
@@ -215,7 +218,7 @@ void editFigure(TextOutput& text, Picture& picture, Keyboard& keys, OpenFiles& f
         if (key.isChar(keys::kEsc)) {
             drawFrame(text);
             parts.normaliseAndDraw();
-            return;
+            return {erased && !sameFigure(atStart, figure), outsideUndoable && sameFigure(outside->before, figure)};
         }
         if (key.isChar(keys::kCtrlZ) || key.isChar(keys::kCtrlY)) {
             const bool changed = key.isChar(keys::kCtrlZ) ? history.undo(figure) : history.redo(figure);

@@ -67,6 +67,7 @@ bool loadIndexedFigure(FigureScreen& screen, OpenLibrary& library, LoadedFigure&
     FigureBlock block;
     if (!library.loadIndexed(entry, block, figure, [&keys] { keys.keepAlive(); })) return false;
     showFigureBlock(screen.text, figure, block);
+    figure.notSaved = false;  // a figure of the library
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "library/FigureSelection.h"
 #include "library/LibraryName.h"
 #include "library/OpenLibrary.h"
 #include "library/LibraryEnd.h"
@@ -241,7 +242,7 @@ bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::s
 }  // namespace
 
 std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, OpenLibrary& library,
-                                      Figure& figure, bool* behindEnd) {
+                                      LoadedFigure& figure, bool* behindEnd) {
     const std::string& libraryName = library.name();
     if (behindEnd != nullptr) *behindEnd = false;
     drawFrame(text);
@@ -259,6 +260,10 @@ std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFile
     const bool written = writeBlock(text, keys, files, *target, *madeHere, libraryName, figure, behindEnd);
     library.close();  // every file was closed, written or not
     if (!written) return std::nullopt;
+    if (figure.notSaved) {
+        figure.notSaved = false;
+        rewriteStatusLine(text, figure, std::filesystem::path(*target).filename().string());
+    }
     return files.resolve(*target);
 }
 

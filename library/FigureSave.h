@@ -6,7 +6,7 @@ namespace kaldo {
 class Keyboard;
 class OpenFiles;
 class TextOutput;
-struct Figure;
+struct LoadedFigure;
 class OpenLibrary;
 // F9: appends `figure` as one block to a library file. Reads the figure grid and its counts;
 // shows the open library as the target an empty answer picks; the figure number may be retyped and
@@ -17,6 +17,8 @@ class OpenLibrary;
 // Returns the name of the file the block was written to, nothing when nothing was saved.
 // `behindEnd`, when given, is set when the block was appended behind the target's "/SOMAEND" line
 // (reached by the figure index and previous figure, not by new figure or next figure).
+// A figure made here and not saved yet is named by its save: the status line then shows its
+// number in the target library.
 std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, OpenLibrary& library,
-                                      Figure& figure, bool* behindEnd = nullptr);
+                                      LoadedFigure& figure, bool* behindEnd = nullptr);
 }  // namespace kaldo

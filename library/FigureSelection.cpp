@@ -68,6 +68,7 @@ LibraryStanding findFigure(TextOutput& text, Keyboard& keys, OpenLibrary& librar
     // A closed library is at its end: nothing is found.
     if (!library.find(tag, block, figure, [&keys] { keys.keepAlive(); })) return LibraryStanding::NotFound;
     showFigureBlock(text, figure, block, descriptions);
+    figure.notSaved = false;  // a figure of the library
     return LibraryStanding::Found;
 }
 
@@ -79,12 +80,24 @@ void showLoadedFigure(FigureScreen& screen, const std::string& libraryName, Load
 }
 
 void writeStatusLine(TextOutput& text, const LoadedFigure& figure, const std::string& libraryName) {
+    writeStatusLineOfFile(text, figure, libraryFileName(libraryName));
+}
+
+void rewriteStatusLine(TextOutput& text, const LoadedFigure& figure, const std::string& fileName) {
+    const int row = text.cursorRow(), column = text.cursorColumn(), colour = text.colour();
+    writeStatusLineOfFile(text, figure, fileName);
+    text.setColour(colour);
+    text.locate(row, column);
+}
+
+void writeStatusLineOfFile(TextOutput& text, const LoadedFigure& figure, const std::string& fileName) {
     text.locate(kStatusRow, kStatusColumn);
     text.print(std::string(kStatusWidth, ' '));
     text.setColour(14);
     text.locate(kStatusRow, kStatusColumn);
     // Cut to the status line, so that a long library name never runs into the work area.
-    const std::string status = "SOMA" + figure.figureNumber + " in " + libraryFileName(libraryName);
+    const std::string status =
+        figure.notSaved ? std::string(kNewFigureName) : "SOMA" + figure.figureNumber + " in " + fileName;
     text.printLine(std::string_view(status).substr(0, kStatusWidth));
 }
 

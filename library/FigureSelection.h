@@ -24,6 +24,12 @@ LibraryStanding findFigure(TextOutput& text, Keyboard& keys, OpenLibrary& librar
                            std::string_view tag, DescriptionSink* descriptions = nullptr);
 // Draws the figure, writes the status line (the figure of `libraryName`) and the marker.
 void showLoadedFigure(FigureScreen& screen, const std::string& libraryName, LoadedFigure& figure, Marker marker);
-// The status line at row 20 from column 53: the figure number of `state` and the library's name.
+// The status line at row 20 from column 53: the figure number of `state` and the library's name,
+// or "New figure (not saved)" for a figure made here and not saved yet.
 void writeStatusLine(TextOutput& text, const LoadedFigure& state, const std::string& libraryName);
+// As writeStatusLine, naming the library by its file name (a save's target, "MINE.HTM").
+void writeStatusLineOfFile(TextOutput& text, const LoadedFigure& state, const std::string& fileName);
+// The status line written again after the figure changed what it is (made here, or saved), the
+// cursor and the colour left as they were.
+void rewriteStatusLine(TextOutput& text, const LoadedFigure& state, const std::string& fileName);
 }  // namespace kaldo

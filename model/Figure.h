@@ -82,6 +82,7 @@ CubeTally tallyCubes(const Grid& grid);
 struct FigureChange {
     Figure before;
     Figure after;
+    bool beforeNotSaved = false;  // the figure before was itself made here and not saved yet
 };
 
 // Moves a figure whose lowest level, first row or first column holds no cube into the corner, so

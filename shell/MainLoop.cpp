@@ -96,13 +96,22 @@ ShownScreen dispatchKey(Program& program, const Key& key, ShownScreen shown) {
         case keys::kF2: solveKey(program); break;
         case keys::kF3: solvedColourKey(program); break;
         case keys::kF4: textView(program.text, program.keys, program.figure); break;
-        case keys::kF5:
+        case keys::kF5: {
             program.library.close();  // the editor closes every file
             clearMainScreenKeys(program.text);   // the editor has keys of its own
             program.keys.nameKeys({});
-            editFigure(program.text, program.picture, program.keys, program.files, program.figure, program.figure.singleColour, program.faceColours,
-                       program.outsideChange.get());
+            // A figure drawn after an erase is new: the status line says so until it is saved. One
+            // cube moved back by undo is the figure it was.
+            const bool wasNotSaved = figure.notSaved;
+            const EditOutcome edit = editFigure(program.text, program.picture, program.keys, program.files, figure,
+                                                figure.singleColour, program.faceColours, program.outsideChange.get());
+            if (edit.erased)
+                figure.notSaved = true;
+            else if (edit.outsideTakenBack)
+                figure.notSaved = program.outsideChange->beforeNotSaved;
+            if (figure.notSaved != wasNotSaved) rewriteStatusLine(program.text, figure, library.fileName());
             break;
+        }
         case keys::kF6: batchSolve(screen, program.files, library, figure, *program.solverTables); break;
         case keys::kF7: nextFigure(screen, library, figure); break;
         case keys::kF8: saveImage(screen, program.files, library, figure); break;

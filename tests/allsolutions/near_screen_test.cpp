@@ -63,8 +63,9 @@ TEST(NearScreen, ListsTheBestVariantsLoadsOneAndTheEditorTakesItBack) {
     // back to that screen.
     const std::string inside = folder.read("inside.txt");
     EXPECT_EQ(inside.find("168 moves"), std::string::npos) << inside;
-    EXPECT_NE(inside.find("One cube away from SOMA8"), std::string::npos) << inside;
-    EXPECT_NE(folder.read("back.txt").find("All solutions of SOMA8"), std::string::npos);
+    // The variant is a new figure until it is saved: the headings say so.
+    EXPECT_NE(inside.find("One cube away: New figure (not saved)"), std::string::npos) << inside;
+    EXPECT_NE(folder.read("back.txt").find("All solutions: New figure (not saved)"), std::string::npos);
 }
 
 // Esc while the figures are counted stops the count: the best of those counted so far.
