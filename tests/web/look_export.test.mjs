@@ -51,7 +51,7 @@ describe('exports from the 3D screen', () => {
     await page.close();
   });
 
-  const F8 = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}';
+  const F8 = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}a';  // F8, and A (all) to its question
 
   // The files F8 wrote: those of the page's folder that were not there before it (the picture,
   // the solid, the OBJ, the pieces apart).
