@@ -88,6 +88,7 @@ LookLayout layOut(PixelSize room, const LookView& view, const LookFigure& figure
 }  // namespace
 
 std::vector<std::vector<std::string>> lookHelp(const LookView& view) {
+    if (view.asking) return {{"P F S A: export as asked above", "Esc: nothing"}, {"Drag, wheel: turn, zoom"}};
     if (view.building)
         return {{"PgDn PgUp: next, previous step", "P: play all steps", "B: end the steps"},
                 {"Drag, arrows: turn", "Wheel, + -: zoom", "T F S U O: views", "R: start", "Esc: back"}};

@@ -28,19 +28,27 @@ constexpr double kPlayPauseSeconds = 0.45;
 constexpr int kFrameMilliseconds = 16;
 constexpr std::uint32_t kHelpText = 0x9AA3B5;
 
+constexpr int kExportWidth = 1920, kExportHeight = 1080;  // the picture F8 writes
+
+// The figure as the view shows it, into the scene's area of the picture (all of it when empty).
+void drawFigure(RgbaPicture& picture, const LookView& view, const LookFigure& figure, RenderWorkspace& workspace,
+                PixelRect area = {}) {
+    FigureScene scene = lookScene(view, figure);
+    scene.area = area;
+    // The building steps show the finished figure faintly behind the pieces placed so far.
+    if (view.building)
+        renderWithOutline(figure.whole, figure.eachPiece, scene, picture, workspace);
+    else
+        renderFigure(meshFor(view, figure), scene, picture, workspace);
+}
+
 // Draws the whole picture: the legend at the left, the figure beside it, the keys below.
 void drawLook(TrueColourScreen& screen, PixelSize room, const LookView& view, const LookFigure& figure,
               RenderWorkspace& workspace) {
     RgbaPicture& picture = screen.picture;
     if (picture.width != room.width || picture.height != room.height) picture.resize(room.width, room.height);
     const LookLayout layout = layOutLook(room, view, figure);
-    FigureScene scene = lookScene(view, figure);
-    scene.area = layout.figure;
-    // The building steps show the finished figure faintly behind the pieces placed so far.
-    if (view.building)
-        renderWithOutline(figure.whole, figure.eachPiece, scene, picture, workspace);
-    else
-        renderFigure(meshFor(view, figure), scene, picture, workspace);
+    drawFigure(picture, view, figure, workspace, layout.figure);
     fillRect(picture, layout.help.left, layout.help.top, layout.help.width, layout.help.height, 0x12151B);
     for (const PlacedText& text : layout.helpTexts) drawText(picture, text.left, text.top, text.text, kHelpText, text.scale);
     drawLegend(picture, layout.legendLayout, layout.legend, figure.eachPiece, workspace);
@@ -129,7 +137,17 @@ struct LookSession {
             draw();
             return;
         }
-        view.note = parts.exportFiles(figure.grid, view.camera, solution);
+        const LookExportChoice what = view.exportChoice;
+        const bool all = what == LookExportChoice::All;
+        const bool picture = all || what == LookExportChoice::Picture;
+        // The picture file is the figure as shown, without the legend and the keys.
+        RgbaPicture shown;
+        if (picture) {
+            shown.resize(kExportWidth, kExportHeight);
+            drawFigure(shown, view, figure, workspace);
+        }
+        view.note = parts.exportFiles({figure.grid, view.camera, solution, picture, all || what == LookExportChoice::Solid,
+                                       figure.solved && (all || what == LookExportChoice::Pieces), shown});
         draw();
     }
 };

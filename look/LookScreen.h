@@ -14,12 +14,23 @@ class TextOutput;
 struct Camera;
 struct Grid;
 struct LoadedFigure;
+struct RgbaPicture;
 
-// F8 on the 3D screen: writes the files of the figure shown there (`grid`, as the screen holds it)
-// seen by `camera`; `solution` is the number of the distinct solution shown (the all-solutions
-// screen's), 0 for the loaded figure or its solve's solution. Returns the line the screen shows
-// (what was written, or why not). Empty where the build cannot export: F8 then says so.
-using LookExport = std::function<std::string(const Grid& grid, const Camera& camera, int solution)>;
+// F8 on the 3D screen, once asked what to write: the files of the figure shown there (`grid`, as
+// the screen holds it) seen by `camera`; `solution` is the number of the distinct solution shown
+// (the all-solutions screen's), 0 for the loaded figure or its solve's solution. `picture`,
+// `solid` and `pieces` say which files; `shown` is the figure as the screen shows it (pieces
+// apart, hidden pieces left out, the building step), drawn for the picture file.
+struct LookExportRequest {
+    const Grid& grid;
+    const Camera& camera;
+    int solution;
+    bool picture, solid, pieces;
+    const RgbaPicture& shown;
+};
+// Returns the line the screen shows (what was written, or why not). Empty where the build cannot
+// export: F8 then says so.
+using LookExport = std::function<std::string(const LookExportRequest& request)>;
 
 // What the 3D screen works with: the picture it shows in, the keys and the clock of its
 // animations, and the export of its F8.

@@ -195,7 +195,12 @@ LookAction previousStepOrNearer(LookView& view, const LookFigure& figure) {
     return LookAction::Redraw;
 }
 
-LookAction exportFiles(LookView&, const LookFigure&) { return LookAction::Export; }
+// F8: asks what to write; the next key answers (see answerExport).
+LookAction exportFiles(LookView& view, const LookFigure& figure) {
+    view.asking = true;
+    view.note = exportQuestion(figure);
+    return LookAction::Redraw;
+}
 LookAction leave(LookView&, const LookFigure&) { return LookAction::Leave; }
 
 // R: the view as it started, the building steps kept.
@@ -300,8 +305,43 @@ LookAction applyFromTable(const LookKey (&table)[n], int code, LookView& view, c
 
 }  // namespace
 
+std::string exportQuestion(const LookFigure& figure) {
+    return figure.solved ? "Export what? P picture, F figure solid, S pieces for printing, A all (Esc: nothing)"
+                         : "Export what? P picture, F figure solid, A all (Esc: nothing)";
+}
+
+namespace {
+
+// The key after F8: P, F, S (a solution only) or A writes those files; the pointer still turns the
+// view while the question stands; any other key writes nothing and says so.
+LookAction answerExport(LookView& view, const LookFigure& figure, const Key& key) {
+    if (key.kind == Key::Kind::Pointer) {
+        const LookAction action = applyPointer(view, key);
+        view.note = exportQuestion(figure);
+        return action;
+    }
+    view.asking = false;
+    if (key.kind == Key::Kind::Char) {
+        switch (lowerCase(static_cast<char>(key.code))) {
+            case 'p': view.exportChoice = LookExportChoice::Picture; return LookAction::Export;
+            case 'f': view.exportChoice = LookExportChoice::Solid; return LookAction::Export;
+            case 'a': view.exportChoice = LookExportChoice::All; return LookAction::Export;
+            case 's':
+                if (!figure.solved) break;
+                view.exportChoice = LookExportChoice::Pieces;
+                return LookAction::Export;
+            default: break;
+        }
+    }
+    view.note = "Nothing exported.";
+    return LookAction::Redraw;
+}
+
+}  // namespace
+
 LookAction applyLookKey(LookView& view, const LookFigure& figure, const Key& key) {
     view.note.clear();
+    if (view.asking) return answerExport(view, figure, key);
     switch (key.kind) {
         case Key::Kind::Pointer: return applyPointer(view, key);
         case Key::Kind::Extended: return applyFromTable(kExtendedKeys, key.code, view, figure);

@@ -37,6 +37,10 @@ struct LookFigure {
 // each other piece it has, and no other values), else in one colour.
 LookFigure lookFigure(const Grid& grid, bool solvedFlag, std::string title);
 
+// What F8 writes, as the person answers its question: the picture as shown, the figure as one
+// solid (STL and OBJ), a solution's pieces for printing (3MF and STL), or all of them.
+enum class LookExportChoice { Picture, Solid, Pieces, All };
+
 struct LookView {
     Camera camera = startCamera();
     ByPiece<bool> hidden{};
@@ -47,6 +51,8 @@ struct LookView {
     int step = 0;          // 1 to the number of steps while building
     double lowering = 1;   // 0 the step's piece high above its place, 1 in place
     std::string note;      // a line for the person: why a key did nothing
+    bool asking = false;   // F8 asks what to write; the next key answers
+    LookExportChoice exportChoice = LookExportChoice::All;  // the answer, for LookAction::Export
 
     static Camera startCamera() { return standardCamera(StandardView::Old); }
 };
@@ -58,12 +64,15 @@ enum class LookAction {
     Explode,  // animate `explode` toward `exploded`
     Lower,    // animate the step's piece into its place
     Play,     // every step from this one to the last, each lowered in turn
-    Export,   // the figure's files (the export hook)
+    Export,   // the figure's files (the export hook), `exportChoice` of them
     Leave     // back to the screen before
 };
 
 // The 3D screen's keys: see the manual page. Changes `view` and says what to do.
 LookAction applyLookKey(LookView& view, const LookFigure& figure, const Key& key);
+
+// F8's question, for a solution or for a figure not solved.
+std::string exportQuestion(const LookFigure& figure);
 
 // The scene of the view: pieces moved out, hidden, dimmed or lowered as the view says. Draws
 // from `meshFor`'s mesh.

@@ -69,7 +69,17 @@ std::vector<PrintSolid> fitTestSolids(const PrintSizes& sizes) {
         c.label = "Cube " + clearanceText(clearance) + " mm";
         out.push_back(std::move(c));
     }
-    layOnPlates(out, sizes);
+    // Each clearance a column, its ring behind its cube, a unit apart; where the plate is too
+    // small for that, laid out as pieces are.
+    const double side = 2 * wall + u + 2 * fitTestClearances(sizes.gap)[2];
+    if (3 * side + 2 * u > sizes.plateWidth || side + 2 * u > sizes.plateDepth) {
+        layOnPlates(out, sizes);
+        return out;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double x = static_cast<double>(i / 2) * (side + u), y = i % 2 == 0 ? u + u : 0;
+        for (auto& p : out[i].vertices) p[0] += x, p[1] += y;
+    }
     return out;
 }
 

@@ -31,7 +31,8 @@ std::string fitTestProblem(const PrintSizes& sizes);
 // the clearance, so the cube goes through the ring as two pieces of the set moved in by that gap
 // meet face to face. The two of the k-th
 // clearance take piece k's colour (piece = k, 1 to 3) and the labels "Ring 0.05 mm" and
-// "Cube 0.05 mm". Laid out on plates as pieces apart are.
+// "Cube 0.05 mm". Each clearance a column on the plate, the cube in front of its ring, a unit
+// apart; on a plate too small for that, laid out on plates as pieces apart are.
 std::vector<PrintSolid> fitTestSolids(const PrintSizes& sizes);
 
 // A clearance as the labels write it: "0.05", "0.1", "0.15".

@@ -29,7 +29,9 @@
 #include "model/PieceSet.h"
 #include "modes/CountMode.h"
 #include "library/LibraryFigures.h"
+#include "modes/ShownMesh.h"
 #include "modes/SolutionsLibrary.h"
+#include "modes/WholeFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/MathLibrary.h"
@@ -48,40 +50,8 @@
 
 namespace kaldo {
 
-namespace {
-
-// Writes `bytes` to a hidden file beside `path` and puts it in place when it is complete, so the
-// file is whole or absent; a name that is a folder, a device or a pipe is not written, nor one
-// that is the library `source` being read (under any name, a link or a hard link).
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& reason,
-                const std::filesystem::path& source = {}) {
-    if (!source.empty() && sameFile(path, source)) {
-        reason = "it is the library being read";
-        return false;
-    }
-    AtomicFile part(path);
-    if (!part.temporary()) {
-        reason = part.error().empty() ? std::string("not a regular file") : part.error();
-        return false;
-    }
-    return part.writeWhole(bytes, reason);
-}
-
-// The figure (and solution) a mode works on.
-struct Chosen {
-    std::string library;  // the library's name as read, without ".HTM"
-    std::string number;   // the figure number as found (upper case)
-    std::filesystem::path source;  // the library's file
-    Grid grid;            // the figure's cubes, or the solution's pieces
-    bool solved = false;
-    std::size_t solutions = 0;  // the figure's distinct solutions, when a solution was asked for
-};
-
-// Finds figure NUMBER of NAME.HTM as the new-figure key does and, for solution > 0, that
-// distinct solution in the order the all-solutions screen shows them. Returns 0, or the exit
-// code after one line on `messages`.
-int choose(const std::string& libraryName, const std::string& typedNumber, int solution, Chosen& chosen,
-           std::ostream& messages) {
+int chooseFigure(const std::string& libraryName, const std::string& typedNumber, int solution, ChosenFigure& chosen,
+                 std::ostream& messages) {
     std::string number;
     LibraryFigures library;
     Grid figure;
@@ -119,20 +89,16 @@ int choose(const std::string& libraryName, const std::string& typedNumber, int s
     return 0;
 }
 
-// The grid as the pictures show it: a figure not solved in one colour (its cubes of no piece).
-Grid shownGrid(const Grid& grid, bool solved) {
-    if (solved) return grid;
-    Grid shown = grid;
-    for (auto& plane : shown.cells)
-        for (auto& row : plane)
-            for (auto& cell : row)
-                if (cell != 0) cell = 9;
-    return shown;
+std::string fileBase(const ChosenFigure& chosen, int solution) {
+    std::string base = solutionsLibraryName(chosen.library, chosen.number);
+    if (solution > 0) {
+        base += '-';
+        base += std::to_string(solution);
+    }
+    return base;
 }
 
-FigureMesh meshFor(const Grid& grid, bool solved) {
-    return buildMesh(shownGrid(grid, solved), solved ? MeshScope::EachPiece : MeshScope::WholeFigure);
-}
+namespace {
 
 std::string pngOf(const RgbaPicture& picture) {
     return encodeRgbaPng(picture.width, picture.height,
@@ -216,16 +182,6 @@ std::string plateFileName(const std::string& path, int plate) {
     return named.string();
 }
 
-// NAME-NUMBER (and -K for a solution), as the solutions' library would be named.
-std::string fileBase(const Chosen& chosen, int solution) {
-    std::string base = solutionsLibraryName(chosen.library, chosen.number);
-    if (solution > 0) {
-        base += '-';
-        base += std::to_string(solution);
-    }
-    return base;
-}
-
 // "not enough memory for an 8192 × 8192 picture", said when a picture cannot be made.
 std::string notEnoughMemoryFor(const PictureSize& size) {
     const std::string width = std::to_string(size.width);
@@ -235,7 +191,7 @@ std::string notEnoughMemoryFor(const PictureSize& size) {
            std::to_string(size.height) + " picture";
 }
 
-std::string titleOf(const Chosen& chosen, int solution) {
+std::string titleOf(const ChosenFigure& chosen, int solution) {
     std::string title = "figure " + toUtf8(chosen.number) + " of " + toUtf8(libraryFileName(chosen.library));
     if (solution > 0) title = "solution " + std::to_string(solution) + " of " + title;
     return title;
@@ -385,8 +341,8 @@ int runExportMode(const ExportRequest& request, std::ostream& messages) {
         messages << "kaldo: " << problem << "\n";
         return 2;
     }
-    Chosen chosen;
-    if (const int code = choose(request.library, request.number, request.solution, chosen, messages)) return code;
+    ChosenFigure chosen;
+    if (const int code = chooseFigure(request.library, request.number, request.solution, chosen, messages)) return code;
     const std::string path =
         request.out.empty() ? diskName(fileBase(chosen, request.solution) + printExtension(request.format)) : request.out;
     std::string reason;
@@ -469,12 +425,7 @@ int runFitTestMode(const FitTestRequest& request, std::ostream& messages) {
     return 0;
 }
 
-// Where the solve key's solution of the figure is the distinct solution asked for, the chosen
-// solution as the solve key leaves it (the same pieces, perhaps turned or mirrored), so that the
-// steps are those the 3D screen shows after F2.
-namespace {
-
-void useTheSolveKeysPose(Chosen& chosen, int solution) {
+void useTheSolveKeysPose(ChosenFigure& chosen, int solution) {
     if (!chosen.solved) return;
     Figure figure;
     forEachCube(chosen.grid, [&](int l, int r, int c, int) { figure.grid.at(l, r, c) = 1; });
@@ -487,12 +438,10 @@ void useTheSolveKeysPose(Chosen& chosen, int solution) {
         chosen.grid = figure.grid;
 }
 
-}  // namespace
-
 int runStepsMode(const std::string& library, const std::string& number, int solution, const PictureSize& size,
                  std::ostream& steps, std::ostream& messages, bool showProgress, const std::function<int()>& stopSignal) {
-    Chosen chosen;
-    if (const int code = choose(library, number, solution, chosen, messages)) return code;
+    ChosenFigure chosen;
+    if (const int code = chooseFigure(library, number, solution, chosen, messages)) return code;
     useTheSolveKeysPose(chosen, solution);
     const BuildOrder order = findBuildOrder(chosen.grid);
     const FigureMesh mesh = meshFor(chosen.grid, true);
@@ -562,18 +511,24 @@ std::string shownFigureBase(const std::string& library, const std::string& numbe
     return diskName(base);
 }
 
-std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base) {
+std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base,
+                              const ShownFiles& which) {
     struct File {
         std::string suffix;
         PrintFormat format;
         bool pieces;
     };
-    std::vector<File> files{{".png", PrintFormat::Png, solved}, {".stl", PrintFormat::Stl, false},
-                            {".obj", PrintFormat::Obj, false}};
-    if (solved) {
+    std::vector<File> files;
+    if (which.picture) files.push_back({".png", PrintFormat::Png, solved});
+    if (which.solid) {
+        files.push_back({".stl", PrintFormat::Stl, false});
+        files.push_back({".obj", PrintFormat::Obj, false});
+    }
+    if (solved && which.pieces) {
         files.push_back({"-pieces.3mf", PrintFormat::ThreeMf, true});
         files.push_back({"-pieces.stl", PrintFormat::Stl, true});
     }
+    if (files.empty()) return "Nothing written: nothing was asked for";
     // The first base none of whose names is taken (a link that leads nowhere counts as taken).
     constexpr int kTries = 999;
     std::string free;
@@ -595,8 +550,11 @@ std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camer
     for (const File& f : files) {
         const std::string name = free + f.suffix;
         std::string reason;
-        const std::optional<std::string> bytes =
-            fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, free, reason);
+        std::optional<std::string> bytes;
+        if (f.format == PrintFormat::Png && which.shown)
+            bytes = pngOf(*which.shown);
+        else
+            bytes = fileBytes(f.format, grid, f.pieces, PrintSizes{}, camera, PictureSize{1920, 1080}, free, reason);
         if (!bytes || !writeWhole(name, *bytes, reason)) {
             if (failed.empty()) failed = "not " + name + ": " + reason;
             continue;

@@ -5,17 +5,21 @@
 // K-th distinct solution as the all-solutions screen shows it; they work in the current folder,
 // without a window. Each file is written whole or not at all.
 #include <array>
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
 #include "mesh/PrintMesh.h"
+#include "model/Figure.h"
 
 namespace kaldo {
 
+struct RgbaPicture;
+
 struct Camera;
-struct Grid;
 
 enum class PrintFormat { Stl, ThreeMf, Obj, Png };
 
@@ -42,6 +46,31 @@ struct FitTestRequest {
     PrintSizes sizes;
     std::string out;
 };
+
+// The figure (and solution) a mode works on.
+struct ChosenFigure {
+    std::string library;  // the library's name as read, without ".HTM"
+    std::string number;   // the figure number as found (upper case)
+    std::filesystem::path source;  // the library's file
+    Grid grid;            // the figure's cubes, or the solution's pieces
+    bool solved = false;
+    std::size_t solutions = 0;  // the figure's distinct solutions, when a solution was asked for
+};
+
+// Finds figure NUMBER of NAME.HTM as the new-figure key does and, for solution > 0, that
+// distinct solution in the order the all-solutions screen shows them. Returns 0, or the exit
+// code after one line on `messages`: 2 when the library, the figure or the solution cannot be
+// found, 1 when the figure has no cubes, fails the checks or has no solution.
+int chooseFigure(const std::string& libraryName, const std::string& typedNumber, int solution, ChosenFigure& chosen,
+                 std::ostream& messages);
+
+// Where the solve key's solution of the figure is the distinct solution asked for, the chosen
+// solution as the solve key leaves it (the same pieces, perhaps turned or mirrored), so that the
+// steps are those the 3D screen shows after F2.
+void useTheSolveKeysPose(ChosenFigure& chosen, int solution);
+
+// NAME-NUMBER (and -K for a solution > 0), as the solutions' library would be named.
+std::string fileBase(const ChosenFigure& chosen, int solution);
 
 // The values as typed on the command line; nothing for anything else.
 std::optional<PrintFormat> parsePrintFormat(const std::string& text);  // stl, 3mf, obj, png
@@ -72,12 +101,20 @@ int runStepsMode(const std::string& library, const std::string& number, int solu
                  std::ostream& steps, std::ostream& messages, bool showProgress,
                  const std::function<int()>& stopSignal = {});
 
+// Which of the 3D screen's files to write, and the picture as the screen shows it (null: drawn
+// here, the whole figure seen by the camera).
+struct ShownFiles {
+    bool picture = true, solid = true, pieces = true;
+    const RgbaPicture* shown = nullptr;
+};
+
 // The files of the figure the 3D screen shows (`grid`: piece numbers when `solved`), seen by
-// `camera`: BASE.png as seen, BASE.stl and BASE.obj of the figure as one solid, and when solved
-// BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. A file of an earlier export is never
-// replaced: where one of these names is taken, all are BASE-2 (BASE-3, ...). Returns one line that
-// says what was written, or what could not be.
-std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base);
+// `camera`, those of `which` asked for: BASE.png as seen, BASE.stl and BASE.obj of the figure as
+// one solid, and when solved BASE-pieces.3mf and BASE-pieces.stl of the pieces apart. A file of an
+// earlier export is never replaced: where one of the names to write is taken, all are BASE-2
+// (BASE-3, ...). Returns one line that says what was written, or what could not be.
+std::string exportShownFigure(const Grid& grid, bool solved, const Camera& camera, const std::string& base,
+                              const ShownFiles& which = {});
 
 // The 3D screen's BASE for figure `number` of library `library` (its name as typed, a folder
 // included), and for `solution` > 0 that distinct solution: NAME-NUMBER[-K]-3d beside the

@@ -6,6 +6,7 @@
 
 #include "base/ShownName.h"
 #include "base/Version.h"
+#include "modes/AnimateMode.h"
 #include "modes/CountMode.h"
 #include "modes/PrintModes.h"
 
@@ -37,7 +38,8 @@ constexpr const char* kNewKeys =
     "  Shift+F3          the 3D screen (also from Shift+F2): drag or arrows turn, wheel or\n"
     "                    PgUp/PgDn zoom, Home/End quarter turns, T F S U O views, R start,\n"
     "                    1-7 show/hide a piece, E pieces apart, H highlight, B building steps\n"
-    "                    (PgDn/PgUp step, P plays them), F8 export, Esc back\n"
+    "                    (PgDn/PgUp step, P plays them), F8 export (asks: P picture,\n"
+    "                    F figure solid, S pieces for printing, A all), Esc back\n"
     "  Shift+F4          the figures one cube away, best first; a digit loads one in\n"
     "                    place of the figure (the editor's Ctrl+Z takes it back)\n"
     "  Shift+F7          previous figure (F7 is the next one)\n"
@@ -65,6 +67,7 @@ bool solutionNumber(const std::string& text) { return parseSolutionNumber(text).
 bool millimetres(const std::string& text) { return parseMillimetres(text).has_value(); }
 bool plateSize(const std::string& text) { return parsePlateSize(text).has_value(); }
 bool printFormat(const std::string& text) { return parsePrintFormat(text).has_value(); }
+bool animationKind(const std::string& text) { return parseAnimationKind(text).has_value(); }
 
 // One word typed after an option: how it is checked and what it is, for the line that refuses it.
 struct Operand {
@@ -95,6 +98,7 @@ constexpr std::uint8_t kMany = 255;
 
 constexpr Modes kExport = modeBit(RunMode::Export);
 constexpr Modes kPrinting = kExport | modeBit(RunMode::FitTest);
+constexpr Modes kDocuments = modeBit(RunMode::Sheet) | modeBit(RunMode::Animate) | modeBit(RunMode::Booklet);
 
 // The table. The usage lists the modes in this order, each with its settings in this order.
 constexpr std::array<OptionSpec, kOptionCount> kOptions{{
@@ -155,7 +159,8 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
     {.name = OptionName::Size, .text = "--size", .kind = Kind::Setting,
      .goesWith = kExport | modeBit(RunMode::Steps) | modeBit(RunMode::Script), .least = 1, .most = 1,
      .operands = {Operand{pictureSize, "WIDTHxHEIGHT, each 16 to 8192"}}, .synopsis = "WxH"},
-    {.name = OptionName::Out, .text = "--out", .kind = Kind::Setting, .goesWith = kPrinting, .least = 1, .most = 1,
+    {.name = OptionName::Out, .text = "--out", .kind = Kind::Setting, .goesWith = kPrinting | kDocuments, .least = 1,
+     .most = 1,
      .operands = {kFileName}, .synopsis = "FILE"},
     {.name = OptionName::FitTest, .text = "--fit-test", .kind = Kind::Mode, .mode = RunMode::FitTest,
      .about = "write a small print that tries the clearance: a ring and\n"
@@ -179,6 +184,28 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
      .synopsis = "NAME NUMBER",
      .about = "count every figure one cube away from figure NUMBER and\n"
               "list the solvable ones, fewest distinct solutions first"},
+    {.name = OptionName::Sheet, .text = "--sheet", .kind = Kind::Mode, .mode = RunMode::Sheet, .least = 1, .most = 1,
+     .operands = {kLibraryName}, .synopsis = "NAME",
+     .about = "a contact sheet of the figures of NAME.HTM, each drawn\n"
+              "small with its number: NAME-sheet.pdf (A4 pages), or\n"
+              "with --out a .pdf, .svg or .png (one sheet of them all)"},
+    {.name = OptionName::Animate, .text = "--animate", .kind = Kind::Mode, .mode = RunMode::Animate, .least = 2,
+     .most = 3, .operands = {kLibraryName, kFigureNumber, Operand{solutionNumber, "a solution number from 1"}},
+     .missing = "a library name and a figure number", .synopsis = "NAME NUMBER [SOLUTION]",
+     .about = "an animated WebP of 480 x 360 to post: the figure (or\n"
+              "that solution) turning in 4 s, or the building steps of\n"
+              "the solution (1 unless given) piece by piece: the file\n"
+              "NAME-NUMBER[-K]-turn.webp or -build.webp unless --out"},
+    {.name = OptionName::What, .text = "--what", .kind = Kind::Setting, .goesWith = modeBit(RunMode::Animate),
+     .required = true, .least = 1, .most = 1, .operands = {Operand{animationKind, "turn or build"}},
+     .synopsis = "turn|build", .listed = true},
+    {.name = OptionName::Booklet, .text = "--booklet", .kind = Kind::Mode, .mode = RunMode::Booklet, .least = 2,
+     .most = 3, .operands = {kLibraryName, kFigureNumber, Operand{solutionNumber, "a solution number from 1"}},
+     .missing = "a library name and a figure number", .synopsis = "NAME NUMBER [SOLUTION]",
+     .about = "a building booklet to print (PDF): the figure, its pieces\n"
+              "and each step of that solution (1 unless given) with its\n"
+              "picture and the words of --steps: the file\n"
+              "NAME-NUMBER-K-booklet.pdf unless --out"},
     {.name = OptionName::UserFolder, .text = "--user-folder", .kind = Kind::Place,
      .about = "open the window in ~/KALDO (or $KALDO_HOME), made on\n"
               "first start with copies of the bundled libraries"},

@@ -13,7 +13,9 @@
 namespace kaldo {
 
 // What a run does: open the window, or one of the modes without a window.
-enum class RunMode : std::uint8_t { Window, Script, Batch, Count, Solutions, Export, FitTest, Steps, Twins, Near };
+enum class RunMode : std::uint8_t {
+    Window, Script, Batch, Count, Solutions, Export, FitTest, Steps, Twins, Near, Sheet, Animate, Booklet
+};
 
 // Every option, in the order of the table (and of the usage).
 enum class OptionName : std::uint8_t {
@@ -26,6 +28,9 @@ enum class OptionName : std::uint8_t {
     Steps,
     Twins,
     Near,
+    Sheet,
+    Animate, What,
+    Booklet,
     UserFolder,
     Help, Version,
 };

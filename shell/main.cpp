@@ -18,9 +18,12 @@
 #include "base/ShownName.h"
 #include "batch/HeadlessBatch.h"
 #include "model/PieceSet.h"
+#include "modes/AnimateMode.h"
+#include "modes/BookletMode.h"
 #include "modes/CountMode.h"
 #include "modes/NearMode.h"
 #include "modes/PrintModes.h"
+#include "modes/SheetMode.h"
 #include "modes/TwinsMode.h"
 #include "platform/Console.h"
 #include "platform/KeyScript.h"
@@ -40,18 +43,19 @@
 
 namespace {
 
-// F8 on the 3D screen writes the shown figure's files beside its library, named as --export
-// names them and "-3d" (NAME-NUMBER[-K]-3d): the picture as seen, the figure as one solid and,
-// for a solution, its pieces apart; an earlier export's files stay.
+// F8 on the 3D screen writes the shown figure's files asked for beside its library, named as
+// --export names them and "-3d" (NAME-NUMBER[-K]-3d): the picture as shown, the figure as one
+// solid and, for a solution, its pieces apart; an earlier export's files stay.
 void allowLookExport(kaldo::Program& program) {
-    program.lookExport = [&p = std::as_const(program)](const kaldo::Grid& grid, const kaldo::Camera& camera,
-                                                        int solution) {
+    program.lookExport = [&p = std::as_const(program)](const kaldo::LookExportRequest& request) {
         bool solved = false;
-        for (const auto& plane : grid.cells)
+        for (const auto& plane : request.grid.cells)
             for (const auto& row : plane)
                 for (const auto cell : row) solved = solved || kaldo::isPieceNumber(cell);
-        return kaldo::exportShownFigure(grid, solved, camera,
-                                        kaldo::shownFigureBase(p.library.name(), p.figure.figureNumber, solution));
+        return kaldo::exportShownFigure(
+            request.grid, solved, request.camera,
+            kaldo::shownFigureBase(p.library.name(), p.figure.figureNumber, request.solution),
+            {request.picture, request.solid, request.pieces, request.picture ? &request.shown : nullptr});
     };
 }
 
@@ -202,6 +206,18 @@ int runSteps(const kaldo::CommandLine& line) {
                                [] { return kaldo::pendingStopSignal(); });
 }
 
+// --animate NAME NUMBER [SOLUTION] --what turn|build [--out FILE].
+int runAnimate(const kaldo::CommandLine& line, bool progress) {
+    using kaldo::OptionName;
+    kaldo::AnimateRequest request;
+    request.library = kaldo::screenName(line.operands[0]);
+    request.number = kaldo::screenName(line.operands[1]);
+    if (line.operands.size() > 2) request.solution = kaldo::parseSolutionNumber(line.operands[2]).value_or(1);
+    request.what = kaldo::parseAnimationKind(line.value(OptionName::What)).value_or(kaldo::AnimationKind::Turn);
+    request.out = line.value(OptionName::Out);
+    return kaldo::runAnimateMode(request, std::cerr, progress);
+}
+
 // No mode given: the window (or the web page's canvas).
 int runWindow() {
 #if defined(__EMSCRIPTEN__)
@@ -257,6 +273,14 @@ int runMode(const kaldo::CommandLine& line) {
         for (std::size_t i = 0; i < line.operands.size(); ++i) libraries.push_back(name(i));
         return kaldo::runTwinsMode(libraries, std::cout, std::cerr, progress);
     }
+    case RunMode::Sheet:
+        return kaldo::runSheetMode(name(0), line.value(kaldo::OptionName::Out), std::cerr, progress);
+    case RunMode::Animate:
+        return runAnimate(line, progress);
+    case RunMode::Booklet:
+        return kaldo::runBookletMode(name(0), name(1),
+                                     line.operands.size() > 2 ? kaldo::parseSolutionNumber(line.operands[2]).value_or(1) : 1,
+                                     line.value(kaldo::OptionName::Out), std::cerr, progress);
     case RunMode::Script:
         return runScript(line.operands[0], line.value(kaldo::OptionName::Screenshot),
                          line.value(kaldo::OptionName::Text),

@@ -23,7 +23,7 @@ deb="$scratch/out/kaldo_${version}_$(dpkg --print-architecture).deb"
 info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 echo "Depends: $depends"
-deps=(libc6 libzip4 zlib1g)
+deps=(libc6 libzip4 zlib1g libcairo2 libwebp7 libwebpmux3)
 [[ "$window" == window ]] && deps+=(libsdl2-2.0-0)
 for dep in "${deps[@]}"; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || { echo "the package does not depend on $dep"; exit 1; }

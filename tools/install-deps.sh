@@ -8,11 +8,13 @@
 #   tools/install-deps.sh --web    also what the web page needs to build (emscripten, Node)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libzip-dev zlib1g-dev)
+packages=(cmake ninja-build g++ libsdl2-dev libgtest-dev libbenchmark-dev libzip-dev zlib1g-dev
+  libcairo2-dev libwebp-dev)  # documents (PDF, SVG) and animations, loaded when first made
 web=0
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev dpkg-dev appstream man-db lintian)
   packages+=(admesh python3-savitar)  # the print files read by Debian's STL tool and 3MF reader
+  packages+=(poppler-utils librsvg2-bin webp)  # the documents and animations read back
   packages+=(chromium)
   web=1
 fi

@@ -71,6 +71,12 @@ std::vector<State> states(const LookFigure& cube, const LookFigure& hand, const 
     lit.view.hidden[5] = true;
     lit.view.note = written;
     all.push_back(lit);
+    for (const LookFigure* figure : {&cube, &plain}) {
+        State asking{"asking what to export, " + figure->title, figure, {}};
+        asking.view.asking = true;
+        asking.view.note = exportQuestion(*figure);
+        all.push_back(asking);
+    }
     all.push_back({"not solved", &plain, {}});
     State noted{"not solved, a note", &plain, {}};
     noted.view.note = "Solve the figure (F2) to build it step by step.";
@@ -81,6 +87,10 @@ std::vector<State> states(const LookFigure& cube, const LookFigure& hand, const 
             s.view.building = true;
             s.view.step = step;
             if (step == 2) s.view.note = written;
+            if (step == 3) {
+                s.view.asking = true;
+                s.view.note = exportQuestion(*figure);
+            }
             all.push_back(s);
         }
     return all;

@@ -242,7 +242,12 @@ TEST(LookView, EscAndShiftF3Leave) {
     LookView view;
     EXPECT_EQ(applyLookKey(view, figure, ch(27)), LookAction::Leave);
     EXPECT_EQ(applyLookKey(view, figure, ext(keys::kShiftF3)), LookAction::Leave);
-    EXPECT_EQ(applyLookKey(view, figure, ext(keys::kF8)), LookAction::Export);
+    // F8 asks what to write; the answer exports.
+    EXPECT_EQ(applyLookKey(view, figure, ext(keys::kF8)), LookAction::Redraw);
+    EXPECT_TRUE(view.asking);
+    EXPECT_EQ(applyLookKey(view, figure, ch('a')), LookAction::Export);
+    EXPECT_EQ(view.exportChoice, LookExportChoice::All);
+    EXPECT_FALSE(view.asking);
     EXPECT_EQ(applyLookKey(view, figure, ch('q')), LookAction::None);
 }
 

@@ -27,7 +27,7 @@ after(async () => {
 
 describe('exports from the 3D screen', () => {
   test('F8 writes the picture and the solids for the Download list, as the desktop does; no 3MF there', async () => {
-    const keys = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}';
+    const keys = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}a';
     const desktop = scratchFolder('kaldo-desktop-');
     copyFigures(desktop);
     fs.writeFileSync(path.join(desktop, 'keys.txt'), keys + '{Shot after}');
@@ -51,7 +51,7 @@ describe('exports from the 3D screen', () => {
     await page.close();
   });
 
-  const F8 = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}';
+  const F8 = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}a';  // F8, and A (all) to its question
 
   // The files F8 wrote: those of the page's folder that were not there before it (the picture,
   // the solid, the OBJ, the pieces apart).
