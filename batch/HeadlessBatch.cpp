@@ -109,7 +109,7 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
     }
     const std::string reportName = files.resolve(batchReportName(open.name()));
     const std::string reportShown = shownName(diskName(reportName));
-    AtomicFile report(files.diskPath(reportName));
+    AtomicFile report(files.resolvedPath(reportName));
     auto earlier = [&] {
         if (!report.temporary() && report.error().empty()) return std::string();
         return report.existedBefore() ? "; the earlier " + reportShown + " is unchanged"
@@ -154,9 +154,10 @@ int runHeadlessBatch(const std::string& libraryName, std::ostream& progress, boo
         progress << "kaldo: cannot write the report " << reportShown << ": " << error << earlier() << "\n";
         return 1;
     }
-    progress << "kaldo: " << reportShown << " is ready: " << result.figures
-             << (result.figures == 1 ? " figure, " : " figures, ") << result.unsolved << " without solution, "
-             << seconds(secondsSince(start), 2) << "\n";
+    // One line, written at once (the error stream writes each piece on its own).
+    progress << "kaldo: " + reportShown + " is ready: " + std::to_string(result.figures) +
+                    (result.figures == 1 ? " figure, " : " figures, ") + std::to_string(result.unsolved) +
+                    " without solution, " + seconds(secondsSince(start), 2) + "\n";
     return 0;
 }
 

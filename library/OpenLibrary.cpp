@@ -140,9 +140,12 @@ bool OpenLibrary::loadIndexed(const FigureIndexEntry& entry, FigureBlock& block,
 }
 
 void OpenLibrary::followFileChanges() {
-    if (closed_) return;
+    if (!closed_) followFileChanges(files_.diskPath(fileName()));
+}
+
+void OpenLibrary::followFileChanges(const std::filesystem::path& path) {
     FileIdentity now;
-    readFileIdentity(files_.diskPath(fileName()), now);
+    readFileIdentity(path, now);
     if (now == file_) return;
     files_.close(kLibraryFile);
     FigureBlock block;
@@ -154,9 +157,12 @@ void OpenLibrary::followFileChanges() {
 }
 
 LineSplitter* OpenLibrary::linesAtStanding() {
-    followFileChanges();
     if (closed_) return nullptr;
-    const bool there = files_.isOpen(kLibraryFile) && files_.path(kLibraryFile) == files_.diskPath(fileName()) &&
+    // The name is looked for once: the check and the test below take the same path.
+    const std::filesystem::path path = files_.diskPath(fileName());
+    followFileChanges(path);
+    if (closed_) return nullptr;
+    const bool there = files_.isOpen(kLibraryFile) && files_.path(kLibraryFile) == path &&
                        files_.position(kLibraryFile) == readFrom_;
     if (!there) {
         files_.close(kLibraryFile);

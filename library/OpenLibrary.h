@@ -141,6 +141,8 @@ private:
     friend class LibraryReading;
 
     bool behindBlock() const { return blockEnd_ > blockBegin_ && readFrom_ == blockEnd_; }
+    // followFileChanges with the path the library's name leads to now, looked for already.
+    void followFileChanges(const std::filesystem::path& now);
     // The library's lines standing where the program stands (the file checked first), opening it
     // again where needed; null when closed or it cannot be opened (it is then closed).
     LineSplitter* linesAtStanding();

@@ -22,16 +22,17 @@ AtomicFile::AtomicFile(std::filesystem::path report) : report_(std::move(report)
     namespace fs = std::filesystem;
     std::error_code ec;
     // A link is written where it leads (a link to nothing makes the file it names).
-    report_ = linkTarget(report_, ec);
+    fs::file_status before;
+    report_ = linkTarget(report_, ec, &before);
     if (ec) {
         error_ = ec.message();
         return;
     }
-    struct stat before {};
-    existed_ = ::stat(report_.c_str(), &before) == 0;
-    if (existed_ && !S_ISREG(before.st_mode)) return;  // a device, a pipe or a folder: as it is
+    existed_ = fs::exists(before);
+    if (existed_ && !fs::is_regular_file(before)) return;  // a device, a pipe or a folder: as it is
+    const auto rights = static_cast<mode_t>(before.permissions());
     // A file made read-only is kept as it is, by root too: it is not replaced behind its back.
-    if (existed_ && ((before.st_mode & 0222) == 0 || ::access(report_.c_str(), W_OK) != 0)) {
+    if (existed_ && ((rights & 0222) == 0 || ::access(report_.c_str(), W_OK) != 0)) {
         error_ = std::strerror(EACCES);
         return;
     }
@@ -48,9 +49,9 @@ AtomicFile::AtomicFile(std::filesystem::path report) : report_(std::move(report)
     }
     // Held while the file is ours: a later run knows by it that the file is not left over.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    noteTemporaryFile(pattern);
+    note_ = noteTemporaryFile(pattern);
     // The report keeps the access of the one it replaces; a new one gets what a new file gets.
-    mode_t mode = before.st_mode & 07777;
+    mode_t mode = rights & 07777;
     if (!existed_) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -65,7 +66,7 @@ AtomicFile::AtomicFile(std::filesystem::path report) : report_(std::move(report)
 AtomicFile::~AtomicFile() {
     if (temporary_) {
         ::unlink(file_.c_str());
-        forgetTemporaryFile(file_);
+        forgetTemporaryFile(note_);
     }
     if (lock_ >= 0) ::close(lock_);
 }
@@ -86,7 +87,7 @@ bool AtomicFile::writeOnly(std::string_view bytes, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, 0);  // the writes wait again
     int failure = 0;
     for (std::size_t done = 0; done < bytes.size() && failure == 0;) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -114,7 +115,8 @@ bool AtomicFile::putInPlace(std::string& error) {
         return false;
     }
     temporary_ = false;
-    forgetTemporaryFile(file_);
+    forgetTemporaryFile(note_);
+    note_ = -1;
     return true;
 }
 

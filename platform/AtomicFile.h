@@ -43,6 +43,7 @@ private:
     std::filesystem::path report_;  // the file the report replaces
     std::filesystem::path file_;
     int lock_ = -1;  // the temporary file, locked while it is ours
+    int note_ = -1;  // its note for the signals that end the program
     bool temporary_ = false;
     bool existed_ = false;
     std::string error_;

@@ -1,6 +1,7 @@
 #include "platform/Keyboard.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace kaldo {
 
@@ -23,6 +24,12 @@ Key Keyboard::waitKeyFor(int milliseconds) {
         const Key key = display_.waitKeyFor(shown_, milliseconds);
         if (!key.isExtended(keys::kNoCp437Form)) return key;
     }
+}
+
+void Keyboard::nameKeys(std::vector<std::string> keys) {
+    if (keys == named_) return;
+    named_ = std::move(keys);
+    display_.keysNamed(named_);
 }
 
 void Keyboard::discardKeys() {

@@ -8,7 +8,9 @@ namespace kaldo {
 
 // The path `path` leads to once every link on the way at its end is followed (a relative link
 // is taken from the link's folder), whether or not something is there; `path` itself when it is
-// no link. `error` is set (ELOOP) for a chain of more than 40 links.
-std::filesystem::path linkTarget(const std::filesystem::path& path, std::error_code& error);
+// no link. `error` is set (ELOOP) for a chain of more than 40 links. `found`, when given, gets
+// what is there at the end (its type and access; not_found when nothing is).
+std::filesystem::path linkTarget(const std::filesystem::path& path, std::error_code& error,
+                                 std::filesystem::file_status* found = nullptr);
 
 }  // namespace kaldo

@@ -31,7 +31,7 @@ std::FILE* openRegularFile(const std::filesystem::path& path, std::string& error
         error = OpenFiles::kNotRegularFile;
         return nullptr;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, 0);  // the reads wait again (the open's other flags are no status flags)
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         error = std::strerror(errno);
@@ -117,7 +117,7 @@ bool OpenFiles::openPath(FileHandle n, const std::filesystem::path& p, const cha
         lastError_ = std::strerror(EISDIR);
         return false;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, flags & O_APPEND);  // the writes wait again; an append stays one
     std::FILE* f = ::fdopen(fd, mode);
     if (!f) {
         lastError_ = std::strerror(errno);
@@ -311,7 +311,9 @@ void OpenFiles::closeAll() {
     for (const FileHandle n : {FileHandle::Library, FileHandle::Save, FileHandle::Report}) close(n);
 }
 
-std::filesystem::path OpenFiles::diskPath(std::string_view name) const { return folder_ / diskName(resolve(name)); }
+std::filesystem::path OpenFiles::diskPath(std::string_view name) const { return resolvedPath(resolve(name)); }
+
+std::filesystem::path OpenFiles::resolvedPath(std::string_view resolved) const { return folder_ / diskName(resolved); }
 
 std::vector<std::string> OpenFiles::list(std::string_view extension) const {
     std::vector<std::string> names;

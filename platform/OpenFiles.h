@@ -58,6 +58,8 @@ public:
     std::string resolve(std::string_view name) const;
     // The path on the disk of the file resolve(name) names, in the folder.
     std::filesystem::path diskPath(std::string_view name) const;
+    // The same for a name resolve() gave already (looked for once, not again).
+    std::filesystem::path resolvedPath(std::string_view resolved) const;
 
     // Each returns false on failure, with lastError() saying why; no file is then open under n.
     // Opening never waits. Only a regular file is opened for reading (kNotRegularFile otherwise).

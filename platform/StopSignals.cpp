@@ -44,12 +44,17 @@ void noteStopSignal(int signal) {
     stopSignal = signal;
 }
 
-void handle(int signal, void (*handler)(int)) {
+struct sigaction actionFor(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     // Interrupted reads and writes go on.
     action.sa_flags = SA_RESTART;
+    return action;
+}
+
+void handle(int signal, void (*handler)(int)) {
+    const struct sigaction action = actionFor(handler);
     sigaction(signal, &action, nullptr);
 }
 
@@ -61,58 +66,56 @@ constexpr int kEnding[] = {SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,   SIGUSR2, SIGPIP
 // Those of them that ask for a core image of the program as it stands.
 bool leavesACoreImage(int signal) { return signal == SIGQUIT || signal == SIGABRT || signal == SIGSYS; }
 
-// One ignored from the start (nohup, a shell's trap) stays ignored.
-bool ignoredFromTheStart(int signal) {
-    struct sigaction now {};
-    return sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+// Gives each ending signal its handler with one call, which also tells the action it had: one
+// ignored from the start (nohup, a shell's trap) is put back to ignored. The signals are held
+// back meanwhile, so none of those reaches the handler in between (and one that came is dropped
+// when it is ignored again).
+void handleEndingSignals(bool noteAsStops) {
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int signal : kEnding) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    for (const int signal : kEnding) {
+        const struct sigaction action =
+            actionFor(noteAsStops && !leavesACoreImage(signal) ? noteStopSignal : removeFilesAndEnd);
+        struct sigaction earlier {};
+        if (sigaction(signal, &action, &earlier) == 0 && earlier.sa_handler == SIG_IGN)
+            sigaction(signal, &earlier, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
-void removeTemporaryFilesOnSignals(bool stopSignalsToo) {
-    for (const int signal : kEnding)
-        if (!ignoredFromTheStart(signal)) handle(signal, removeFilesAndEnd);
-    if (stopSignalsToo) {
-        handle(SIGINT, removeFilesAndEnd);
-        handle(SIGTERM, removeFilesAndEnd);
-    }
-}
-
-void catchStopSignals() {
-    handle(SIGINT, noteStopSignal);
-    handle(SIGTERM, noteStopSignal);
-}
-
-void catchEndingSignalsAsStops() {
-    catchStopSignals();
-    for (const int signal : kEnding)
-        if (!leavesACoreImage(signal) && !ignoredFromTheStart(signal)) handle(signal, noteStopSignal);
+void answerSignals(StopAnswer answer) {
+    handleEndingSignals(answer == StopAnswer::EndingSignalsNotedAsStops);
+    if (answer == StopAnswer::LeftToTheWindow) return;
+    void (*const handler)(int) = answer == StopAnswer::EndAtOnce ? removeFilesAndEnd : noteStopSignal;
+    handle(SIGINT, handler);
+    handle(SIGTERM, handler);
 }
 
 int pendingStopSignal() { return stopSignal; }
 
-bool noteTemporaryFile(const std::filesystem::path& file) {
+int noteTemporaryFile(const std::filesystem::path& file) {
     // The whole name, so that a change of the working folder cannot mislead the handler.
     std::error_code ec;
     const std::string name = std::filesystem::absolute(file, ec).native();
-    if (ec) return false;
-    if (name.size() >= kLongestName) return false;
+    if (ec) return -1;
+    if (name.size() >= kLongestName) return -1;
     for (int i = 0; i < kTemporarySlots; ++i)
         if (!temporaryInUse[i]) {
             std::memcpy(temporaryNames[i], name.c_str(), name.size() + 1);
             temporaryInUse[i] = 1;  // only now may the handler read the name
-            return true;
+            return i;
         }
-    return false;
+    return -1;
 }
 
-void forgetTemporaryFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::string name = std::filesystem::absolute(file, ec).native();
-    for (int i = 0; i < kTemporarySlots; ++i)
-        if (temporaryInUse[i] && name == temporaryNames[i]) temporaryInUse[i] = 0;
+void forgetTemporaryFile(int note) {
+    if (note >= 0 && note < kTemporarySlots) temporaryInUse[note] = 0;
 }
 
 }  // namespace kaldo

@@ -12,21 +12,27 @@ namespace kaldo {
 // Writes past a file-size limit fail with "File too large" instead of ending the program.
 void ignoreFileSizeSignal();
 
-// From now on every catchable signal whose default ends the program removes the temporary files
-// noted below before it does; `stopSignalsToo`: SIGINT and SIGTERM as well (a window leaves those
-// to the window library, which turns them into a closed window).
-void removeTemporaryFilesOnSignals(bool stopSignalsToo);
+// How a run answers SIGINT and SIGTERM. In every case every other catchable signal whose default
+// ends the program (SIGHUP, SIGUSR1, SIGPIPE, SIGALRM and the like; any ignored from the start
+// stays ignored) removes the temporary files noted below before it does.
+enum class StopAnswer : unsigned char {
+    // A window leaves SIGINT and SIGTERM to the window library, which turns them into a closed window.
+    LeftToTheWindow,
+    // They end the program, having removed the temporary files.
+    EndAtOnce,
+    // They are noted, not obeyed at once (headless runs: the batch and the key script look at the
+    // request between figures and between keys). A second one removes the temporary files and
+    // ends the program at once.
+    NotedAsStops,
+    // As NotedAsStops, and every other ending signal is noted as a stop request too, for the modes
+    // that write a table row by row: the run ends behind a whole row with the rows made so far
+    // written. Those that ask for a core image (SIGQUIT, SIGABRT, SIGSYS) remove the temporary
+    // files and end the program.
+    EndingSignalsNotedAsStops,
+};
 
-// From now on SIGINT and SIGTERM are noted, not obeyed at once (headless runs only: the window
-// turns them into a closed window itself). A second one removes the temporary files and ends the
-// program at once.
-void catchStopSignals();
-
-// As catchStopSignals, and every other catchable signal that ends the program (SIGHUP, SIGUSR1,
-// SIGPIPE, SIGALRM and the like) is noted as a stop request too, for the modes that write a
-// table row by row: the run ends behind a whole row with the rows made so far written. Those that
-// ask for a core image (SIGQUIT, SIGABRT, SIGSYS) and any ignored from the start stay as they were.
-void catchEndingSignalsAsStops();
+// From now on the signals are answered so; set once, each signal's handler by one call.
+void answerSignals(StopAnswer answer);
 
 // 0, or the signal that asked the run to stop.
 int pendingStopSignal();
@@ -35,10 +41,11 @@ int pendingStopSignal();
 // for any other.
 constexpr int exitCodeForSignal(int signal) { return 128 + signal; }
 
-// Notes a temporary file that a signal ending the program must remove (at most a few at a time;
-// false when there is no room or the name is too long, and then the file is not noted), and
-// takes the note off again once the file is renamed or removed.
-bool noteTemporaryFile(const std::filesystem::path& file);
-void forgetTemporaryFile(const std::filesystem::path& file);
+// Notes a temporary file that a signal ending the program must remove (at most a few at a time)
+// and gives the note's number; -1 when there is no room or the name is too long, and then the
+// file is not noted. forgetTemporaryFile takes the note off again once the file is renamed or
+// removed (-1: nothing to take off).
+int noteTemporaryFile(const std::filesystem::path& file);
+void forgetTemporaryFile(int note);
 
 }  // namespace kaldo

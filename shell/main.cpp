@@ -20,6 +20,7 @@
 #include "model/PieceSet.h"
 #include "modes/AnimateMode.h"
 #include "modes/BookletMode.h"
+#include "modes/CardsMode.h"
 #include "modes/CountMode.h"
 #include "modes/NearMode.h"
 #include "modes/PrintModes.h"
@@ -238,23 +239,38 @@ int runWindow() {
 #endif
 }
 
+kaldo::StopAnswer stopAnswerFor(kaldo::RunMode mode) {
+    using kaldo::RunMode;
+    using kaldo::StopAnswer;
+    switch (mode) {
+    case RunMode::Window:
+        return StopAnswer::LeftToTheWindow;
+    case RunMode::Batch:
+    case RunMode::Script:
+        return StopAnswer::NotedAsStops;
+    case RunMode::Count:
+    case RunMode::Steps:
+        return StopAnswer::EndingSignalsNotedAsStops;
+    default:  // the other modes write their files whole: a signal ends them at once
+        return StopAnswer::EndAtOnce;
+    }
+}
+
 // Runs the one mode the command line chose.
 int runMode(const kaldo::CommandLine& line) {
     using kaldo::RunMode;
     const RunMode mode = line.mode;
     // A signal that ends the program removes the temporary files it writes; the window leaves
-    // SIGINT and SIGTERM to the window library.
-    kaldo::removeTemporaryFilesOnSignals(mode != RunMode::Window);
-    // Without a window, SIGINT and SIGTERM end the run at a figure's end (the window closes). The
-    // count's table and the steps' lines end behind a whole row on any signal that ends the program.
-    if (mode == RunMode::Batch || mode == RunMode::Script) kaldo::catchStopSignals();
-    if (mode == RunMode::Count || mode == RunMode::Steps) kaldo::catchEndingSignalsAsStops();
+    // SIGINT and SIGTERM to the window library. Without a window, SIGINT and SIGTERM end the run
+    // at a figure's end (the window closes). The count's table and the steps' lines end behind a
+    // whole row on any signal that ends the program.
+    kaldo::answerSignals(stopAnswerFor(mode));
     const bool progress = isatty(STDERR_FILENO) == 1;
     // Names on the command line are UTF-8; the program names files as its screen does.
     const auto name = [&line](std::size_t i) { return kaldo::screenName(line.operands[i]); };
     switch (mode) {
     case RunMode::Batch:
-        return kaldo::runHeadlessBatch(name(0), std::cerr);
+        return kaldo::runHeadlessBatch(name(0), std::cerr, progress);
     case RunMode::Count:
         return kaldo::runCountMode(name(0), jobsOf(line), std::cout, std::cerr, progress,
                                    [] { return kaldo::pendingStopSignal(); });
@@ -277,6 +293,8 @@ int runMode(const kaldo::CommandLine& line) {
         return kaldo::runSheetMode(name(0), line.value(kaldo::OptionName::Out), std::cerr, progress);
     case RunMode::Animate:
         return runAnimate(line, progress);
+    case RunMode::Cards:
+        return kaldo::runCardsMode(name(0), line.value(kaldo::OptionName::Out), std::cerr, progress);
     case RunMode::Booklet:
         return kaldo::runBookletMode(name(0), name(1),
                                      line.operands.size() > 2 ? kaldo::parseSolutionNumber(line.operands[2]).value_or(1) : 1,

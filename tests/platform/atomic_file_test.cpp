@@ -171,7 +171,7 @@ TEST(AtomicFile, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
         ScratchFolder dir;
         const pid_t child = fork();
         if (child == 0) {
-            removeTemporaryFilesOnSignals(true);
+            answerSignals(StopAnswer::EndAtOnce);
             AtomicFile report(dir / "LIB-1.HTM");
             write(report.file(), "half");
             std::raise(signal);
@@ -181,6 +181,38 @@ TEST(AtomicFile, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
         EXPECT_EQ(namesIn(dir), std::vector<std::string>{}) << signal;
+    }
+}
+
+// However the run answers signals, one ignored from the start (nohup, a shell's trap) stays
+// ignored, the others get their handler, and no signal is left held back.
+TEST(AtomicFile, ASignalIgnoredFromTheStartStaysIgnored) {
+    const struct {
+        StopAnswer answer;
+        int caught;    // not ignored: raised, it is noted (0: it ends the run)
+        int exitCode;  // of the child that raised both
+    } cases[] = {{StopAnswer::LeftToTheWindow, SIGUSR1, 128 + SIGUSR1},
+                 {StopAnswer::EndAtOnce, SIGUSR2, 128 + SIGUSR2},
+                 {StopAnswer::NotedAsStops, SIGALRM, 128 + SIGALRM},
+                 {StopAnswer::EndingSignalsNotedAsStops, SIGUSR1, 0}};
+    for (const auto& c : cases) {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGHUP, SIG_IGN);
+            std::signal(SIGPIPE, SIG_IGN);
+            answerSignals(c.answer);
+            sigset_t held;
+            sigprocmask(SIG_SETMASK, nullptr, &held);
+            if (sigismember(&held, SIGHUP) || sigismember(&held, SIGUSR1) || sigismember(&held, SIGALRM)) _exit(3);
+            std::raise(SIGHUP);
+            std::raise(SIGPIPE);
+            std::raise(c.caught);
+            _exit(pendingStopSignal() == c.caught ? 0 : 4);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        const int code = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+        EXPECT_EQ(code, c.exitCode) << static_cast<int>(c.answer);
     }
 }
 
