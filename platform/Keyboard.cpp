@@ -1,12 +1,19 @@
 #include "platform/Keyboard.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace kaldo {
 
 Key Keyboard::pollKey() { return display_.pollKey(shown_); }
 
 Key Keyboard::waitKey() { return display_.waitKey(shown_); }
+
+void Keyboard::nameKeys(std::vector<std::string> keys) {
+    if (keys == named_) return;
+    named_ = std::move(keys);
+    display_.keysNamed(named_);
+}
 
 void Keyboard::discardKeys() {
     while (!pollKey().empty()) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Display.h"
 #include "platform/Key.h"
@@ -35,6 +36,10 @@ public:
     void keepAlive();
     // Whether time passes as a person sees it: a key script's run has animations jump to their end.
     bool realTime() const { return display_.realTime(); }
+    // The keys that work on the screen now shown, each with what it does: the display hears of
+    // them when they change (see Display::keysNamed).
+    void nameKeys(std::vector<std::string> keys);
+    const std::vector<std::string>& namedKeys() const { return named_; }
 
 private:
     std::string readRawLine(std::string_view prompt, bool question);
@@ -46,6 +51,7 @@ private:
     ScreenSource& shown_;
     TextOutput& text_;
     unsigned keepAliveTicks_ = 0;
+    std::vector<std::string> named_;
 };
 
 }  // namespace kaldo

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <string>
 
 #include "base/Cp437.h"
 #include "platform/Palette.h"
@@ -24,6 +25,7 @@ void kaldo_page_present_true_colour(const std::uint8_t* rgba, int width, int hei
 void kaldo_page_hide_true_colour();
 void kaldo_page_files_written();
 double kaldo_page_storage_room();  // the bytes the browser's storage has left, or -1 when unknown
+void kaldo_page_keys_named(const char* lines);  // one key a line, in UTF-8
 void kaldo_page_ended();
 }
 
@@ -132,6 +134,15 @@ void WebDisplay::keepAlive(ScreenSource& screen) {
 }
 
 void WebDisplay::filesWritten() { kaldo_page_files_written(); }
+
+void WebDisplay::keysNamed(std::span<const std::string> keys) {
+    std::string lines;
+    for (const std::string& key : keys) {
+        if (!lines.empty()) lines += '\n';
+        lines += toUtf8(key);
+    }
+    kaldo_page_keys_named(lines.c_str());
+}
 
 std::optional<std::uintmax_t> WebDisplay::roomElsewhere() {
     const double room = kaldo_page_storage_room();
