@@ -199,7 +199,7 @@ public:
                     show();
                     break;
                 case keys::kF9:
-                    saveFigure(screen_.text, keys, files, library_, figure_);
+                    saveFigure(screen_.text, keys, files, library_, figure_, nullptr, true);
                     show();
                     break;
                 default: continue;

@@ -49,8 +49,11 @@ Key keyFromPage(int code) {
         return scan > 0 && scan < 256 ? Key::extended(static_cast<std::uint8_t>(scan)) : Key::none();
     }
     if (code < 0) return Key::none();
-    // Codes below 32 are glyphs too, but typed they would act as Enter, Esc or Backspace.
+    // Codes below 32 are glyphs too, but typed they would act as Enter, Esc or Backspace. A
+    // character without a code page 437 form is the key that says so (a prompt of free text
+    // refuses it aloud; every other wait passes over it).
     const int c = cp437Of(static_cast<char32_t>(code));
+    if (c < 0) return Key::extended(keys::kNoCp437Form);
     return c >= 32 ? Key::character(static_cast<std::uint8_t>(c)) : Key::none();
 }
 
