@@ -256,6 +256,8 @@ void figureIndexPage(FigureScreen& screen, OpenLibrary& library, LoadedFigure& f
             keepInView(at, index.size());
         }
         drawPage(text, library, at, loaded);
+        // The keys of the page's last two lines, for a display that names them elsewhere.
+        keys.nameKeys({"Up Dn PgUp PgDn Home End=Move", "0-9=Number", "Enter=Load", "Esc=Back"});
         const Key key = keys.waitKey();
         if (key.isChar(keys::kEsc)) {
             picture.restoreScreen(behind);

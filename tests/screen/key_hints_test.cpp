@@ -157,8 +157,8 @@ TEST(KeyHints, KeyLinesNameEachOfTheirKeys) {
 
 // The display hears which keys work on the screen shown, in the words of the screen's own lines:
 // the web page's bar shows them. The main screen's, the all-solutions screen's, the why-none
-// screen's (the menu's still working there), none for the editor, and the main screen's again
-// after each.
+// screen's (the menu's still working there), the figure index's, none for the editor, and the
+// main screen's again after each.
 TEST(KeyHints, TheDisplayHearsTheKeysOfTheScreenShown) {
     const std::vector<std::string> main{
         "F1 figure", "F2 solve", "F3 colour", "F4 text", "F5 editor", "F6 batch", "F7 next", "F8 image", "F9 save",
@@ -177,6 +177,7 @@ TEST(KeyHints, TheDisplayHearsTheKeysOfTheScreenShown) {
         const std::vector<std::string>& named;
     };
     const std::vector<std::string> none;
+    const std::vector<std::string> index{"Up Dn PgUp PgDn Home End=Move", "0-9=Number", "Enter=Load", "Esc=Back"};
     const Case cases[] = {
         {"{Enter}", main},
         {"{Enter}{F1}1{Enter}{F2}", main},
@@ -187,6 +188,9 @@ TEST(KeyHints, TheDisplayHearsTheKeysOfTheScreenShown) {
         {"NOSOL{Enter}{F1}1{Enter}{Shift+F2}x", whyNone},  // a key the screen ignores
         {"NOSOL{Enter}{F1}1{Enter}{Shift+F2}{Esc}", main},
         {"{Enter}{F1}1{Enter}{F5}", none},
+        {"{Enter}{Shift+F1}", index},
+        {"{Enter}{Shift+F1}{Down}", index},
+        {"{Enter}{Shift+F1}{Esc}", main},
         {"{Enter}{F1}1{Enter}{F5}N{Enter}{Esc}", main},
     };
     for (const Case& c : cases) {

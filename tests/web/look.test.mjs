@@ -204,7 +204,7 @@ describe('the 3D screen', () => {
     await page.close();
   });
 
-  test('the bar names the keys of the all-solutions and why-none screens, in the words of their lines', async () => {
+  test('the bar names the keys of the figure index, the all-solutions and the why-none screens, in the words of their lines', async () => {
     let page = await openPage(browser, site);
     const hint = () => page.$eval('#hint', (e) => e.textContent);
     const menu = ['F1 figure', 'F2 solve', 'F3 colour', 'F4 text', 'F5 editor', 'F6 batch', 'F7 next', 'F8 image',
@@ -212,6 +212,10 @@ describe('the 3D screen', () => {
     const main = [...menu, 'Esc quit', 'Shift+F1 figure index', 'Shift+F2 all solutions', 'Shift+F3 3D screen',
       'Shift+F4 one cube away', 'Shift+F7 previous figure'].join(' \u00b7 ');
     await typeKeys(page, '{Enter}{F1}1{Enter}');
+    assert.equal(await hint(), main);
+    await typeKeys(page, '{Shift+F1}');
+    assert.equal(await hint(), 'Up Dn PgUp PgDn Home End=Move \u00b7 0-9=Number \u00b7 Enter=Load \u00b7 Esc=Back');
+    await typeKeys(page, '{Esc}');
     assert.equal(await hint(), main);
     await typeKeys(page, '{Shift+F2}');
     assert.equal(await hint(), ['PgDn next solution', 'PgUp previous', 'Home End turn', 'F4 digits',
