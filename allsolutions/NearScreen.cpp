@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/FigureSelection.h"
@@ -16,6 +17,7 @@
 #include "screen/FigureScreen.h"
 #include "screen/FigureView.h"
 #include "screen/Frame.h"
+#include "screen/KeyHints.h"
 
 namespace kaldo {
 
@@ -108,7 +110,11 @@ bool nearFiguresKey(FigureScreen& screen, const std::string& libraryName, Loaded
     }
     text.setColour(3);
     text.locate(24, 1);
-    text.printLine(best.empty() ? "[Esc] back" : "[1]-[" + std::to_string(best.size()) + "] load as the figure   [Esc] back");
+    const std::string keyLine =
+        best.empty() ? "[Esc] back" : "[1]-[" + std::to_string(best.size()) + "] load as the figure   [Esc] back";
+    text.printLine(keyLine);
+    const std::string_view keyLines[] = {keyLine};
+    keys.nameKeys(keyNamesOf(keyLines));
     text.setColour(15);
 
     for (;;) {

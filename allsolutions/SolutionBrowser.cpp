@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,26 @@ std::string counted(std::uint64_t value, bool complete) {
     return (complete ? "" : "at least ") + std::to_string(value);
 }
 
+// What can be done next with a figure that has no solution.
+constexpr std::array<std::string_view, 3> kWhyNoneKeys{
+    "[Shift+F4] the figures one cube away",
+    "[Shift+F3] this figure on the 3D screen",
+    "[Esc] back to the menu",
+};
+
+// The keys of the browsing screen.
+constexpr std::array<std::string_view, 5> kBrowserKeys{
+    "[PgDn] next solution    [PgUp] previous",
+    "[Home] [End] turn       [F4] digits",
+    "[F8] save the image     [F9] save the solution",
+    "[Esc] back to the menu with this solution",
+    "[Shift+F3] 3D screen    [Shift+F4] one cube away",
+};
+
 // Under the solve key's "no solution" line: why there is none.
-void showWhyNone(TextOutput& text, const NoSolutionReason& why) {
+void showWhyNone(TextOutput& text, Keyboard& keys, const NoSolutionReason& why) {
+    // The menu's keys work on this screen too, Esc going back to the menu.
+    keys.nameKeys(withMainScreenKeys(keyNamesOf(kWhyNoneKeys)));
     text.setColour(11);
     text.locate(13, 1);
     text.printLine("Why none:");
@@ -112,9 +131,7 @@ void showWhyNone(TextOutput& text, const NoSolutionReason& why) {
     if (text.cursorRow() + 3 > 26) return;
     text.setColour(3);
     text.locate(text.cursorRow() + 1, 1);
-    text.printLine("[Shift+F4] the figures one cube away");
-    text.printLine("[Shift+F3] this figure on the 3D screen");
-    text.printLine("[Esc] back to the menu");
+    for (std::string_view line : kWhyNoneKeys) text.printLine(line);
     text.setColour(15);
 }
 
@@ -182,7 +199,7 @@ public:
                     show();
                     break;
                 case keys::kF9:
-                    saveFigure(screen_.text, keys, files, library_, figure_);
+                    saveFigure(screen_.text, keys, files, library_, figure_, nullptr, true);
                     show();
                     break;
                 default: continue;
@@ -252,11 +269,8 @@ private:
         text.printLine("Solution " + std::to_string(shown_ + 1) + " of " + std::to_string(found_.solutions().size()));
         text.setColour(3);
         text.locate(10, 1);
-        text.printLine("[PgDn] next solution    [PgUp] previous");
-        text.printLine("[Home] [End] turn       [F4] digits");
-        text.printLine("[F8] save the image     [F9] save the solution");
-        text.printLine("[Esc] back to the menu with this solution");
-        text.printLine("[Shift+F3] 3D screen    [Shift+F4] one cube away");
+        for (std::string_view line : kBrowserKeys) text.printLine(line);
+        screen_.keys.nameKeys(keyNamesOf(kBrowserKeys));
         if (!note_.empty()) {
             text.setColour(10);
             text.locate(15, 1);
@@ -356,7 +370,7 @@ CountEnd allSolutionsKey(FigureScreen& screen, OpenFiles& files, OpenLibrary& li
             return CountEnd::Menu;
         }
         failureReport(text);
-        showWhyNone(text, count.why);
+        showWhyNone(text, keys, count.why);
         figure.solved = false;
         return CountEnd::WhyNone;
     }

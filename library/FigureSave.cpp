@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "library/FigureSelection.h"
 #include "library/LibraryName.h"
@@ -34,6 +36,10 @@ namespace {
 constexpr int kWorkWidth = 50;
 constexpr int kFailureRow = 22;  // below the warning lines, inside the work area
 constexpr int kLastWorkRow = 26;
+// The choices offered at the figure name, below the warning lines (the failure lines, shown only
+// after the name, take these rows again).
+constexpr int kChoicesRow = 22;
+constexpr std::size_t kMostDescriptionLines = 20;  // as many as a figure's listing shows
 
 void writeWarning(TextOutput& text) {
     text.locate(14, 1);
@@ -175,22 +181,113 @@ std::string newHead(const std::string& libraryName) {
            "Saved by KALDO, the SOMA cube solver.\r\n\r\n";
 }
 
-// The figure's block: its tag line, its rows, its end line.
-std::string blockOf(const Figure& figure) {
-    return std::string(kTagMark) + figure.figureNumber + "\r\n" + rowsText(figure) + "---\r\n";
+// The figure's block: its tag line, its description lines (code page 437, each behind "; "), its
+// rows, its end line.
+std::string blockOf(const Figure& figure, const std::vector<std::string>& descriptions) {
+    std::string block = std::string(kTagMark) + figure.figureNumber + "\r\n";
+    for (const std::string& line : descriptions) block += "; " + line + "\r\n";
+    return block + rowsText(figure) + "---\r\n";
+}
+
+// The figure's shape: every cube a 1, as a figure to build is written.
+Figure shapeOf(const Figure& figure) {
+    Figure shape = figure;
+    for (auto& plane : shape.grid.cells)
+        for (auto& row : plane)
+            for (auto& cell : row)
+                if (cell != 0) cell = 1;
+    return shape;
+}
+
+bool sameCells(const Grid& a, const Grid& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void clearRow(TextOutput& text, int row) {
+    text.locate(row, 1);
+    text.print(std::string(kWorkWidth, ' '));
+    text.locate(row, 1);
+}
+
+// The description, a line at a time; an empty line ends it (at once: none). Each line is typed
+// behind "; " as it will stand in the library.
+std::vector<std::string> askDescription(TextOutput& text, Keyboard& keys, int row) {
+    std::vector<std::string> lines;
+    clearRow(text, row);
+    text.setColour(3);
+    text.print("Description lines; [Enter] alone ends them.");
+    const int typedRow = row + 1, noteRow = row + 2;
+    clearRow(text, noteRow);
+    auto note = [&](int colour, const std::string& line) {
+        clearRow(text, noteRow);
+        text.setColour(colour);
+        text.print(line.substr(0, kWorkWidth));
+    };
+    while (lines.size() < kMostDescriptionLines) {
+        clearRow(text, typedRow);
+        text.setColour(11);
+        const std::string line = keys.readText("; ", [&] { note(12, "No code page 437 form for that character: left out"); });
+        if (line.empty()) break;
+        if (line.find(kTagMark) != std::string::npos) {
+            note(12, "A description line may not hold \"/SOMA\".");
+            continue;
+        }
+        lines.push_back(line);
+        note(15, std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") + " of description.");
+    }
+    clearRow(text, typedRow);
+    clearRow(text, noteRow);
+    return lines;
+}
+
+// What the save writes besides the name: the shape in place of the solution's digits, and the
+// description lines. The defaults are the old save's: the figure as it stands, no description.
+struct SaveChoices {
+    bool solutionLoaded = false;
+    bool shape = false;
+    std::vector<std::string> descriptions;
+};
+
+// The lines that offer the choices, from `row`: F2 (with a solution loaded) and F5.
+void showChoices(TextOutput& text, const SaveChoices& choices, int row) {
+    if (choices.solutionLoaded) {
+        clearRow(text, row);
+        text.setColour(3);
+        text.print(choices.shape ? "Saving the shape. [F2] the solution instead" : "[F2] save the shape, not the solution");
+    }
+    clearRow(text, row + 1);
+    text.setColour(3);
+    const std::size_t n = choices.descriptions.size();
+    text.print(n == 0 ? std::string("[F5] description lines")
+                      : "[F5] description lines: " + std::to_string(n) + (n == 1 ? " line given" : " lines given"));
 }
 
 // Asks for the figure's name; a typed one replaces the figure number, upper case. False when the
-// answer is "Q".
-bool askFigureName(TextOutput& text, Keyboard& keys, std::string& figureNumber) {
+// answer is "Q". While it is typed, F2 and F5 (keys the prompt otherwise passes over) make the
+// choices, offered on the rows below the warning.
+bool askFigureName(TextOutput& text, Keyboard& keys, std::string& figureNumber, SaveChoices& choices) {
     text.printLine();
     text.setColour(3);
     text.printLine("Type [Q][Enter] to Exit.");
     text.print("Type [Enter] to use the name ");
     text.setColour(11);
     text.printLine(figureNumber);
+    // The choices' rows, below the prompts even when file names typed again pushed them down.
+    const int row = std::max(kChoicesRow, text.cursorRow() + 2);
+    const bool offered = row + 3 <= kLastWorkRow;
+    if (offered) {
+        const int at = text.cursorRow(), column = text.cursorColumn();
+        showChoices(text, choices, row);
+        text.locate(at, column);
+    }
     text.setColour(11);
-    const std::string answer = keys.readLine("Enter Figure name: ");
+    const std::string answer = keys.readLine("Enter Figure name: ", [&](std::uint8_t scan) {
+        if (!offered) return;
+        if (scan == keys::kF2 && choices.solutionLoaded) choices.shape = !choices.shape;
+        if (scan == keys::kF5) {
+            choices.descriptions = askDescription(text, keys, row + 1);
+            clearRow(text, row + 2);
+        }
+        showChoices(text, choices, row);
+    });
     if (isQuit(answer)) return false;
     if (!answer.empty()) figureNumber = upperCase(answer);
     return true;
@@ -204,7 +301,7 @@ bool askFigureName(TextOutput& text, Keyboard& keys, std::string& figureNumber) 
 // is put back as it was and the reason shown (false). `behindEnd`, when given, is set when the
 // block went behind the target's "/SOMAEND" line.
 bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::string& target, bool madeHere, const std::string& libraryName,
-                const Figure& figure, bool* behindEnd) {
+                const Figure& figure, const std::vector<std::string>& descriptions, bool* behindEnd) {
     const bool opened = madeHere ? files.createNew(kSaveFile, target) : files.reopenSame(kSaveFile, target);
     if (!opened || !files.lock(kSaveFile)) {
         const std::string reason = files.lastError();
@@ -219,7 +316,7 @@ bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::s
     // A last line without its line end is ended, and a last figure without its end line gets one,
     // so that the block's tag line starts a figure of its own.
     std::string bytes = madeHere ? newHead(libraryName) : beforeAppending(written, behindEnd);
-    bytes += blockOf(figure);
+    bytes += blockOf(figure, descriptions);
     bool ok = files.writeAtOnce(kSaveFile, bytes) && files.flush(kSaveFile);
     std::string reason = ok ? std::string() : files.lastError();
     std::string trouble;
@@ -242,7 +339,7 @@ bool writeBlock(TextOutput& text, Keyboard& keys, OpenFiles& files, const std::s
 }  // namespace
 
 std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, OpenLibrary& library,
-                                      LoadedFigure& figure, bool* behindEnd) {
+                                      LoadedFigure& figure, bool* behindEnd, bool solutionShown) {
     const std::string& libraryName = library.name();
     if (behindEnd != nullptr) *behindEnd = false;
     drawFrame(text);
@@ -256,8 +353,13 @@ std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFile
         library.close();  // every file was closed
         return std::nullopt;
     }
-    if (!askFigureName(text, keys, figure.figureNumber)) return std::nullopt;  // an existing target stays open as the save file
-    const bool written = writeBlock(text, keys, files, *target, *madeHere, libraryName, figure, behindEnd);
+    SaveChoices choices;
+    // A solution is loaded when a solve (or the all-solutions screen) put its piece digits in the
+    // grid; after a figure of all 1s was loaded the solved flag may still stand, with no solution.
+    choices.solutionLoaded = (figure.solved || solutionShown) && !sameCells(shapeOf(figure).grid, figure.grid);
+    if (!askFigureName(text, keys, figure.figureNumber, choices)) return std::nullopt;  // an existing target stays open as the save file
+    const bool written = writeBlock(text, keys, files, *target, *madeHere, libraryName,
+                                    choices.shape ? shapeOf(figure) : figure, choices.descriptions, behindEnd);
     library.close();  // every file was closed, written or not
     if (!written) return std::nullopt;
     if (figure.notSaved) {

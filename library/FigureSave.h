@@ -19,6 +19,12 @@ class OpenLibrary;
 // (reached by the figure index and previous figure, not by new figure or next figure).
 // A figure made here and not saved yet is named by its save: the status line then shows its
 // number in the target library.
+// At the figure name, on the rows below the warning lines, two keys the prompt otherwise passes
+// over: F2 (with a solution loaded: the figure solved, or `solutionShown`) saves the shape (every
+// cube a 1) in place of the solution's digits, and F2 again the solution; F5 asks for the figure's
+// description lines, typed one at a time ([Enter] alone ends them), written behind "; " in code
+// page 437. A character typed without a code page 437 form is refused with a line that says so;
+// a line holding "/SOMA" is refused too. Without them the save is the old one.
 std::optional<std::string> saveFigure(TextOutput& text, Keyboard& keys, OpenFiles& files, OpenLibrary& library,
-                                      LoadedFigure& figure, bool* behindEnd = nullptr);
+                                      LoadedFigure& figure, bool* behindEnd = nullptr, bool solutionShown = false);
 }  // namespace kaldo

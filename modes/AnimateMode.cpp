@@ -119,6 +119,7 @@ int runAnimateMode(const AnimateRequest& request, std::ostream& messages, bool s
     const int solution = build ? std::max(request.solution, 1) : request.solution;
     ChosenFigure chosen;
     if (const int code = chooseFigure(request.library, request.number, solution, chosen, messages)) return code;
+    useTheSolveKeysPose(chosen, solution);  // the pose, and so the order, --steps and the 3D screen show
     const std::string path =
         request.out.empty() ? diskName(fileBase(chosen, solution) + (build ? "-build.webp" : "-turn.webp")) : request.out;
 

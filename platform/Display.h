@@ -3,6 +3,8 @@
 // Nothing above the platform layer knows which one runs.
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "platform/Framebuffer.h"
 #include "platform/Key.h"
@@ -52,6 +54,10 @@ public:
     // room left there, or nothing when it is not known.
     virtual bool keepsFolderElsewhere() const { return false; }
     virtual std::optional<std::uintmax_t> roomElsewhere() { return std::nullopt; }
+    // The keys that work on the screen shown, each with what it does ("F8 save the image"), in
+    // the words of the screen's own key lines; empty when the screen names none. A display with a
+    // place of its own for them (the web page's bar) shows them there; the others have nothing to do.
+    virtual void keysNamed(std::span<const std::string> /*keys*/) {}
 };
 
 }  // namespace kaldo

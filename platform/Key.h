@@ -35,6 +35,10 @@ inline constexpr std::uint8_t kShiftF1 = 84, kShiftF2 = 85, kShiftF3 = 86, kShif
                               kShiftF5 = 88, kShiftF6 = 89, kShiftF7 = 90, kShiftF8 = 91,
                               kShiftF9 = 92, kShiftF10 = 93;
 inline constexpr std::uint8_t kCtrlY = 25, kCtrlZ = 26;
+// A character typed that has no code page 437 form (the window and key scripts type UTF-8). Only
+// a prompt that refuses it aloud sees it (Keyboard::readText); every other wait passes over it,
+// as the old program never saw such a character.
+inline constexpr std::uint8_t kNoCp437Form = 254;
 }  // namespace keys
 
 // Thrown from inside any operation to end the program (the window was closed, the key script is

@@ -89,6 +89,9 @@ std::optional<KeyScript> parseKeyScript(std::string_view utf8, ScriptError& erro
         if (cp != '{') {
             const int code = cp437Of(cp);
             if (code > 0) script.items.push_back({ScriptItem::Kind::Press, Key::character(static_cast<std::uint8_t>(code)), {}});
+            // A character the code page has no form for is typed as such (only a prompt of free
+            // text sees it, and refuses it); bytes that are no UTF-8 are no key at all.
+            if (code < 0 && cp != 0xFFFD) script.items.push_back({ScriptItem::Kind::Press, Key::extended(keys::kNoCp437Form), {}});
             continue;
         }
         if (pos < utf8.size() && utf8[pos] == '{') {

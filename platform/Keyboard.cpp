@@ -1,12 +1,36 @@
 #include "platform/Keyboard.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace kaldo {
 
-Key Keyboard::pollKey() { return display_.pollKey(shown_); }
+Key Keyboard::pollKey() {
+    for (;;) {
+        const Key key = display_.pollKey(shown_);
+        if (!key.isExtended(keys::kNoCp437Form)) return key;
+    }
+}
 
-Key Keyboard::waitKey() { return display_.waitKey(shown_); }
+Key Keyboard::waitKey() {
+    for (;;) {
+        const Key key = display_.waitKey(shown_);
+        if (!key.isExtended(keys::kNoCp437Form)) return key;
+    }
+}
+
+Key Keyboard::waitKeyFor(int milliseconds) {
+    for (;;) {
+        const Key key = display_.waitKeyFor(shown_, milliseconds);
+        if (!key.isExtended(keys::kNoCp437Form)) return key;
+    }
+}
+
+void Keyboard::nameKeys(std::vector<std::string> keys) {
+    if (keys == named_) return;
+    named_ = std::move(keys);
+    display_.keysNamed(named_);
+}
 
 void Keyboard::discardKeys() {
     while (!pollKey().empty()) {
@@ -24,14 +48,31 @@ std::string Keyboard::readRawLine(std::string_view prompt, bool question) {
     return typed;
 }
 
-bool Keyboard::readRawLineInto(std::string_view prompt, bool question, std::string& typed, bool watchFolder) {
+bool Keyboard::readRawLineInto(std::string_view prompt, bool question, std::string& typed, bool watchFolder,
+                               const std::function<void()>& refused, const std::function<void(std::uint8_t)>& extended) {
     TextLayer& layer = text_.layer();
     text_.print(prompt);
     if (question) text_.print("? ");
     for (const char c : typed) layer.putChar(static_cast<std::uint8_t>(c));
     for (;;) {
-        const Key key = watchFolder ? display_.waitKeyOrFolderChange(shown_) : waitKey();
+        const Key key = watchFolder ? display_.waitKeyOrFolderChange(shown_)
+                        : refused         ? display_.waitKey(shown_)
+                                          : waitKey();
         if (key.empty() && watchFolder) return false;
+        if (key.isExtended(keys::kNoCp437Form) && refused) {
+            const int row = layer.row(), column = layer.column(), colour = text_.colour();
+            refused();
+            text_.setColour(colour);
+            layer.locate(row, column);
+            continue;
+        }
+        if (key.kind == Key::Kind::Extended && extended && !key.isExtended(keys::kNoCp437Form)) {
+            const int row = layer.row(), column = layer.column(), colour = text_.colour();
+            extended(key.code);
+            text_.setColour(colour);
+            layer.locate(row, column);
+            continue;
+        }
         if (key.kind != Key::Kind::Char) continue;
         if (key.code == keys::kEnter) break;
         if (key.code == keys::kBackspace) {
@@ -81,6 +122,21 @@ std::optional<std::string> Keyboard::readLineWatchingFolder(std::string_view pro
         text_.printLine("Redo from start");
         typed.clear();
     }
+}
+
+std::string Keyboard::readLine(std::string_view prompt, const std::function<void(std::uint8_t)>& extended) {
+    for (;;) {
+        std::string typed;
+        readRawLineInto(prompt, false, typed, false, {}, extended);
+        if (typed.find(',') == std::string::npos) return trimmed(typed);
+        text_.printLine("Redo from start");
+    }
+}
+
+std::string Keyboard::readText(std::string_view prompt, const std::function<void()>& refused) {
+    std::string typed;
+    readRawLineInto(prompt, false, typed, false, refused);
+    return trimmed(typed);
 }
 
 long Keyboard::readInteger(std::string_view prompt, bool question) {

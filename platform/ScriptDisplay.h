@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Display.h"
 #include "platform/KeyScript.h"
@@ -28,6 +30,9 @@ public:
     // Why the run ended early ("cannot write shots/x.png"), empty when it did not.
     const std::string& failure() const { return failure_; }
     std::size_t keysTyped() const { return typed_; }
+    // The keys the screen shown names (for tests: a window shows them nowhere of its own).
+    void keysNamed(std::span<const std::string> keys) override { namedKeys_.assign(keys.begin(), keys.end()); }
+    const std::vector<std::string>& namedKeys() const { return namedKeys_; }
     // Called each time the program is about to receive a key while waiting (for tests that check
     // the state between keys).
     std::function<void()> beforeEachKey;
@@ -39,6 +44,7 @@ private:
     std::size_t typed_ = 0;
     PixelSize pictureRoom_{1280, 720};
     std::string failure_;
+    std::vector<std::string> namedKeys_;
 };
 
 }  // namespace kaldo

@@ -370,6 +370,7 @@ struct SdlDisplay::Impl {
                     // Codes below 32 are glyphs too (for example U+266A is 13), but typed they
                     // would act as Enter, Esc or Backspace: only printable codes are typed.
                     if (code >= 32) queue(Key::character(static_cast<std::uint8_t>(code)));
+                    if (code < 0) queue(Key::extended(keys::kNoCp437Form));  // refused where it is typed
                 }
                 break;
             }

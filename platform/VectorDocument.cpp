@@ -151,7 +151,9 @@ public:
     void picture(const RgbaPicture& picture, double x, double y, double width, double height) override {
         if (picture.width <= 0 || picture.height <= 0) return;
         cairo_surface_t* image = c_.imageSurface(CAIRO_FORMAT_RGB24, picture.width, picture.height);
-        if (c_.surfaceStatus(image) != CAIRO_STATUS_SUCCESS) {
+        if (const cairo_status_t status = c_.surfaceStatus(image); status != CAIRO_STATUS_SUCCESS) {
+            // The document is not finished without it.
+            if (lost_ == CAIRO_STATUS_SUCCESS) lost_ = status;
             c_.surfaceDestroy(image);
             return;
         }
@@ -224,7 +226,7 @@ public:
     }
 
     std::optional<std::string> finish(std::string& reason) override {
-        cairo_status_t status = c_.status(cr_);
+        cairo_status_t status = lost_ != CAIRO_STATUS_SUCCESS ? lost_ : c_.status(cr_);
         if (status == CAIRO_STATUS_SUCCESS && kind_ == DocumentKind::Png) {
             c_.flush(surface_);
             status = c_.writePng(surface_, appendBytes, &bytes_);
@@ -255,6 +257,7 @@ private:
     std::string bytes_;  // what the surface has written so far
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
+    cairo_status_t lost_ = CAIRO_STATUS_SUCCESS;  // why a picture could not be drawn, if one could not
 };
 
 }  // namespace

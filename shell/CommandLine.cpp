@@ -98,7 +98,8 @@ constexpr std::uint8_t kMany = 255;
 
 constexpr Modes kExport = modeBit(RunMode::Export);
 constexpr Modes kPrinting = kExport | modeBit(RunMode::FitTest);
-constexpr Modes kDocuments = modeBit(RunMode::Sheet) | modeBit(RunMode::Animate) | modeBit(RunMode::Booklet);
+constexpr Modes kDocuments =
+    modeBit(RunMode::Sheet) | modeBit(RunMode::Animate) | modeBit(RunMode::Booklet) | modeBit(RunMode::Cards);
 
 // The table. The usage lists the modes in this order, each with its settings in this order.
 constexpr std::array<OptionSpec, kOptionCount> kOptions{{
@@ -206,6 +207,12 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
               "and each step of that solution (1 unless given) with its\n"
               "picture and the words of --steps: the file\n"
               "NAME-NUMBER-K-booklet.pdf unless --out"},
+    {.name = OptionName::Cards, .text = "--cards", .kind = Kind::Mode, .mode = RunMode::Cards, .least = 1, .most = 1,
+     .operands = {kLibraryName}, .synopsis = "NAME",
+     .about = "challenge cards of every figure of NAME.HTM to print on\n"
+              "both sides (PDF): the figure, its number and description\n"
+              "on the front, its first solution and counts on the back,\n"
+              "nine a page: NAME-cards.pdf unless --out"},
     {.name = OptionName::UserFolder, .text = "--user-folder", .kind = Kind::Place,
      .about = "open the window in ~/KALDO (or $KALDO_HOME), made on\n"
               "first start with copies of the bundled libraries"},

@@ -14,7 +14,7 @@ namespace kaldo {
 
 // What a run does: open the window, or one of the modes without a window.
 enum class RunMode : std::uint8_t {
-    Window, Script, Batch, Count, Solutions, Export, FitTest, Steps, Twins, Near, Sheet, Animate, Booklet
+    Window, Script, Batch, Count, Solutions, Export, FitTest, Steps, Twins, Near, Sheet, Animate, Booklet, Cards
 };
 
 // Every option, in the order of the table (and of the usage).
@@ -31,6 +31,7 @@ enum class OptionName : std::uint8_t {
     Sheet,
     Animate, What,
     Booklet,
+    Cards,
     UserFolder,
     Help, Version,
 };

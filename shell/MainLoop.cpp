@@ -99,6 +99,7 @@ ShownScreen dispatchKey(Program& program, const Key& key, ShownScreen shown) {
         case keys::kF5: {
             program.library.close();  // the editor closes every file
             clearMainScreenKeys(program.text);   // the editor has keys of its own
+            program.keys.nameKeys({});
             // A figure drawn after an erase is new: the status line says so until it is saved. One
             // cube moved back by undo is the figure it was.
             const bool wasNotSaved = figure.notSaved;
@@ -155,6 +156,8 @@ void mainLoop(Program& program) {
     for (;;) {
         // The keys beyond the menu boxes, in the empty place under the status line.
         writeMainScreenKeys(program.text);
+        // The why-none screen named its own keys with those of the menu.
+        if (shown == ShownScreen::Menu) program.keys.nameKeys(mainScreenKeyNames());
         shown = dispatchKey(program, program.keys.waitKey(), shown);
     }
 }

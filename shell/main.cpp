@@ -20,6 +20,7 @@
 #include "model/PieceSet.h"
 #include "modes/AnimateMode.h"
 #include "modes/BookletMode.h"
+#include "modes/CardsMode.h"
 #include "modes/CountMode.h"
 #include "modes/NearMode.h"
 #include "modes/PrintModes.h"
@@ -292,6 +293,8 @@ int runMode(const kaldo::CommandLine& line) {
         return kaldo::runSheetMode(name(0), line.value(kaldo::OptionName::Out), std::cerr, progress);
     case RunMode::Animate:
         return runAnimate(line, progress);
+    case RunMode::Cards:
+        return kaldo::runCardsMode(name(0), line.value(kaldo::OptionName::Out), std::cerr, progress);
     case RunMode::Booklet:
         return kaldo::runBookletMode(name(0), name(1),
                                      line.operands.size() > 2 ? kaldo::parseSolutionNumber(line.operands[2]).value_or(1) : 1,

@@ -14,7 +14,7 @@ web=0
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xdotool imagemagick x11-apps clang libclang-rt-14-dev dpkg-dev appstream man-db lintian)
   packages+=(admesh python3-savitar)  # the print files read by Debian's STL tool and 3MF reader
-  packages+=(poppler-utils librsvg2-bin webp)  # the documents and animations read back
+  packages+=(poppler-utils librsvg2-bin)  # the documents read back (ImageMagick the animations)
   packages+=(chromium)
   web=1
 fi

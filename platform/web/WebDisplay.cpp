@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <string>
 
 #include "base/Cp437.h"
 #include "platform/Palette.h"
@@ -24,6 +25,7 @@ void kaldo_page_present_true_colour(const std::uint8_t* rgba, int width, int hei
 void kaldo_page_hide_true_colour();
 void kaldo_page_files_written();
 double kaldo_page_storage_room();  // the bytes the browser's storage has left, or -1 when unknown
+void kaldo_page_keys_named(const char* lines);  // one key a line, in UTF-8
 void kaldo_page_ended();
 }
 
@@ -47,8 +49,11 @@ Key keyFromPage(int code) {
         return scan > 0 && scan < 256 ? Key::extended(static_cast<std::uint8_t>(scan)) : Key::none();
     }
     if (code < 0) return Key::none();
-    // Codes below 32 are glyphs too, but typed they would act as Enter, Esc or Backspace.
+    // Codes below 32 are glyphs too, but typed they would act as Enter, Esc or Backspace. A
+    // character without a code page 437 form is the key that says so (a prompt of free text
+    // refuses it aloud; every other wait passes over it).
     const int c = cp437Of(static_cast<char32_t>(code));
+    if (c < 0) return Key::extended(keys::kNoCp437Form);
     return c >= 32 ? Key::character(static_cast<std::uint8_t>(c)) : Key::none();
 }
 
@@ -132,6 +137,15 @@ void WebDisplay::keepAlive(ScreenSource& screen) {
 }
 
 void WebDisplay::filesWritten() { kaldo_page_files_written(); }
+
+void WebDisplay::keysNamed(std::span<const std::string> keys) {
+    std::string lines;
+    for (const std::string& key : keys) {
+        if (!lines.empty()) lines += '\n';
+        lines += toUtf8(key);
+    }
+    kaldo_page_keys_named(lines.c_str());
+}
 
 std::optional<std::uintmax_t> WebDisplay::roomElsewhere() {
     const double room = kaldo_page_storage_room();

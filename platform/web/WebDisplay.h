@@ -38,6 +38,7 @@ public:
     PixelSize pictureRoom() const override;
     bool keepsFolderElsewhere() const override { return true; }
     std::optional<std::uintmax_t> roomElsewhere() override;  // the browser's storage estimate
+    void keysNamed(std::span<const std::string> keys) override;  // to the page's bar
 
 private:
     Key takePageKey();

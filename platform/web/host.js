@@ -103,6 +103,7 @@
     folderChanges: 0,     // files that arrived from outside the program
     folderNews: false,    // some arrived since the program last asked
     room: null,           // the bytes the browser's storage has left for the page, when known
+    keys: null,           // the keys the screen shown names, as the bar shows them (null: none told yet)
   };
   let canvas = null, context = null, image = null, pixels32 = null;
   let source = null, sourceContext = null;  // the picture at its own size, when enlarged in the canvas
@@ -826,6 +827,14 @@
     queueCodes: queueCodes,
     soon: soon,
     filesWritten: sync,
+    // The keys that work on the screen shown, for the bar (the 3D screen's own are true_colour.js's
+    // while it is up).
+    keysNamed: function (names) {
+      page.keys = names.join(' \u00b7 ');
+      const hint = element('hint');
+      if (hint && !(Module.kaldoTrueColour && Module.kaldoTrueColour.shown())) hint.textContent = page.keys;
+    },
+    namedKeys: function () { return page.keys; },
     storageRoom: function () { return page.storage === 'browser' && page.room !== null ? page.room : -1; },
     ended: function () {
       page.ended = true;

@@ -43,6 +43,10 @@ mergeInto(LibraryManager.library, {
   kaldo_page_files_written: function () {
     Module.kaldoHost.filesWritten();
   },
+  kaldo_page_keys_named: function (names) {
+    const text = UTF8ToString(names);
+    Module.kaldoHost.keysNamed(text === '' ? [] : text.split('\n'));
+  },
   kaldo_page_ended: function () {
     Module.kaldoHost.ended();
   },

@@ -54,7 +54,8 @@
     const hint = document.getElementById('hint');
     if (!hint) return;
     if (pageKeys === null) pageKeys = hint.textContent;
-    hint.textContent = look ? LOOK_KEYS : pageKeys;
+    const named = Module.kaldoHost.namedKeys();
+    hint.textContent = look ? LOOK_KEYS : (named !== null ? named : pageKeys);
   }
 
   function distance() {

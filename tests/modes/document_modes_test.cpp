@@ -324,5 +324,79 @@ TEST_F(DocumentModes, TheBookletsCaptionsAreTheLinesOfSteps) {
     }
 }
 
+TEST_F(DocumentModes, CardsCommandLinesTheirExitCodesMessagesAndFiles) {
+    folder.write("EMPTY.HTM", "head\r\n/SOMAEND\r\n");
+    const struct {
+        const char* args;
+        int code;
+        const char* message;  // the one line on standard error
+        std::vector<std::string> files;
+    } cases[] = {
+        {"--cards SFIGBASE", 0,
+         "kaldo: SFIGBASE-cards.pdf is ready: 209 cards of SFIGBASE.HTM (0 without a solution) on 48 pages, fronts and "
+         "backs\n",
+         {"SFIGBASE-cards.pdf"}},
+        {"--cards nosol --out c.PDF", 0,
+         "kaldo: c.PDF is ready: 19 cards of NOSOL.HTM (19 without a solution) on 6 pages, fronts and backs\n",
+         {"c.PDF"}},
+        {"--cards EMPTY", 0, "kaldo: EMPTY-cards.pdf is ready: 0 cards of EMPTY.HTM (0 without a solution) on 2 pages, "
+                             "fronts and backs\n",
+         {"EMPTY-cards.pdf"}},
+        {"--cards NOSOL --out c.png", 2, "kaldo: --cards writes a PDF (a .pdf file), not c.png\n", {}},
+        {"--cards MISSING", 2, "kaldo: cannot read the library MISSING.HTM: No such file or directory\n", {}},
+        {"--cards NOSOL --what build", 2, "kaldo: --what goes with --animate, not --cards\n", {}},
+        {"--cards NOSOL --out no/such/c.pdf", 1, "kaldo: cannot write no/such/c.pdf: No such file or directory\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args), c.code);
+        EXPECT_EQ(err, c.message);
+        EXPECT_EQ(madeFiles(folder.path()), c.files);
+        for (const std::string& f : madeFiles(folder.path())) fs::remove(folder / f);
+    }
+}
+
+// The cards read back by poppler: a page of nine fronts, then the page of their backs with the
+// columns mirrored (for printing on both sides); every back's counts those --count gives.
+TEST_F(DocumentModes, TheCardsBacksHoldTheCountsOfCount) {
+    ASSERT_EQ(run("--cards SFIGBASE"), 0) << err;
+    const fs::path pdf = folder / "SFIGBASE-cards.pdf";
+    EXPECT_EQ(pdfInfo(pdf).pages, 48);  // 24 sheets of 9 (the last of 2), fronts and backs
+    const std::string fronts = shell("pdftotext -f 1 -l 1 -layout '" + pdf.string() + "' -");
+    const std::string backs = shell("pdftotext -f 2 -l 2 -layout '" + pdf.string() + "' -");
+    EXPECT_TRUE(std::regex_search(fronts, std::regex("Figure 1 +Figure 2 +Figure 3\n"))) << fronts;
+    EXPECT_NE(fronts.find("The 3x3x3 cube: all seven pieces."), std::string::npos) << fronts;
+    EXPECT_TRUE(std::regex_search(backs, std::regex("Figure 3: solution 1 +Figure 2: solution 1 +Figure 1: solution 1\n")))
+        << backs;
+
+    ASSERT_EQ(run("--count SFIGBASE"), 0) << err;
+    const std::string table = out;
+    const std::string text = shell("pdftotext -raw '" + pdf.string() + "' -");
+    auto thousands = [](const std::string& digits) {
+        std::string grouped;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+            grouped += digits[i];
+        }
+        return grouped;
+    };
+    std::smatch row;
+    int checked = 0;
+    static const std::regex line("\n([0-9]+)\t[0-9]+\t([0-9]+)\t([0-9]+)\t");
+    for (auto it = table.cbegin(); std::regex_search(it, table.cend(), row, line); it = row[0].second - 1) {
+        const std::string number = row[1], solutions = row[2], distinct = row[3];
+        SCOPED_TRACE("figure " + number);
+        const std::size_t back = text.find("Figure " + number + ": solution 1\n");
+        ASSERT_NE(back, std::string::npos);
+        const std::string card = text.substr(back, text.find("Figure ", back + 1) - back);
+        EXPECT_NE(card.find(thousands(distinct) + " distinct solution"), std::string::npos) << card;
+        EXPECT_NE(card.find(thousands(solutions) + " solution" + (solutions == "1" ? "" : "s") + " in all"),
+                  std::string::npos)
+            << card;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 209);
+}
+
 }  // namespace
 }  // namespace kaldo::test

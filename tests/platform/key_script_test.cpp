@@ -58,6 +58,16 @@ TEST(KeyScript, BadUtf8IsNoKeyAndNoLineEnd) {
     EXPECT_EQ(error.line, 1);
 }
 
+// A character that has a code page 437 form is typed as it; one without is the key that says so,
+// which only a prompt of free text takes.
+TEST(KeyScript, ACharacterWithoutACodePage437FormIsAKeyOfItsOwn) {
+    const auto items = parse("\xC3\xA9\xE2\x82\xAC" "a");  // é, €, a
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].key, Key::character(0x82));
+    EXPECT_EQ(items[1].key, Key::extended(keys::kNoCp437Form));
+    EXPECT_EQ(items[2].key, Key::character('a'));
+}
+
 TEST(KeyScript, ErrorsNameTheProblemAndLine) {
     struct Case {
         const char* text;

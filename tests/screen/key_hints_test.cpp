@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "TestSupport.h"
 #include "screen/Frame.h"
@@ -134,6 +136,67 @@ TEST(KeyHints, TheWhyNoneScreenNamesTheKeysThatGoOn) {
     EXPECT_EQ(t.work(shift4 - 1), "");  // a blank line after the reason
     EXPECT_EQ(t.work(shift4 + 1), "[Shift+F3] this figure on the 3D screen");
     EXPECT_EQ(t.colourAt(shift4, 1), 3);
+}
+
+// The keys a screen's lines name, one each, in the lines' own words.
+TEST(KeyHints, KeyLinesNameEachOfTheirKeys) {
+    struct Case {
+        std::vector<std::string_view> lines;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {{"[PgDn] next solution    [PgUp] previous"}, {"PgDn next solution", "PgUp previous"}},
+        {{"[Home] [End] turn       [F4] digits"}, {"Home End turn", "F4 digits"}},
+        {{"Shift+F1  figure index", "Shift+F7  previous figure"}, {"Shift+F1 figure index", "Shift+F7 previous figure"}},
+        {{"[1]-[3] load as the figure   [Esc] back"}, {"1-3 load as the figure", "Esc back"}},
+        {{"[Esc] back to the menu with this solution", "", "  "}, {"Esc back to the menu with this solution"}},
+        {{"[Esc] back"}, {"Esc back"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyNamesOf(c.lines), c.named) << c.lines.front();
+}
+
+// The display hears which keys work on the screen shown, in the words of the screen's own lines:
+// the web page's bar shows them. The main screen's, the all-solutions screen's, the why-none
+// screen's (the menu's still working there), none for the editor, and the main screen's again
+// after each.
+TEST(KeyHints, TheDisplayHearsTheKeysOfTheScreenShown) {
+    const std::vector<std::string> main{
+        "F1 figure", "F2 solve", "F3 colour", "F4 text", "F5 editor", "F6 batch", "F7 next", "F8 image", "F9 save",
+        "F10 library", "Home/End turn", "Esc quit", "Shift+F1 figure index", "Shift+F2 all solutions",
+        "Shift+F3 3D screen", "Shift+F4 one cube away", "Shift+F7 previous figure"};
+    const std::vector<std::string> all{
+        "PgDn next solution", "PgUp previous", "Home End turn", "F4 digits", "F8 save the image",
+        "F9 save the solution", "Esc back to the menu with this solution", "Shift+F3 3D screen",
+        "Shift+F4 one cube away"};
+    const std::vector<std::string> whyNone{
+        "Shift+F4 the figures one cube away", "Shift+F3 this figure on the 3D screen", "Esc back to the menu",
+        "F1 figure", "F2 solve", "F3 colour", "F4 text", "F5 editor", "F6 batch", "F7 next", "F8 image", "F9 save",
+        "F10 library", "Home/End turn", "Shift+F1 figure index", "Shift+F2 all solutions", "Shift+F7 previous figure"};
+    struct Case {
+        const char* keys;
+        const std::vector<std::string>& named;
+    };
+    const std::vector<std::string> none;
+    const Case cases[] = {
+        {"{Enter}", main},
+        {"{Enter}{F1}1{Enter}{F2}", main},
+        {"{Enter}{F1}1{Enter}{Shift+F2}", all},
+        {"{Enter}{F1}1{Enter}{Shift+F2}{PgDn}", all},
+        {"{Enter}{F1}1{Enter}{Shift+F2}{Esc}", main},
+        {"NOSOL{Enter}{F1}1{Enter}{Shift+F2}", whyNone},
+        {"NOSOL{Enter}{F1}1{Enter}{Shift+F2}x", whyNone},  // a key the screen ignores
+        {"NOSOL{Enter}{F1}1{Enter}{Shift+F2}{Esc}", main},
+        {"{Enter}{F1}1{Enter}{F5}", none},
+        {"{Enter}{F1}1{Enter}{F5}N{Enter}{Esc}", main},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        copyLibrary(folder, "SFIGBASE.HTM");
+        copyLibrary(folder, "NOSOL.HTM");
+        TestProgram t(c.keys, folder.path());
+        run(t);
+        EXPECT_EQ(t.display.namedKeys(), c.named) << c.keys;
+    }
 }
 
 }  // namespace

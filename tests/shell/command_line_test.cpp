@@ -59,7 +59,7 @@ TEST(CommandLine, RefusesWhatCannotRunWithOneLineAndExitCode2) {
         {"--script keys.txt --jobs 2", "kaldo: --jobs goes with --count or --near, not --script\n"},
         {"--export SFIGBASE 1 --format stl --screenshot a.png",
          "kaldo: --screenshot goes with --script, not --export\n"},
-        {"--out x.stl", "kaldo: --out goes with --export, --fit-test, --sheet, --animate or --booklet\n"},
+        {"--out x.stl", "kaldo: --out goes with --export, --fit-test, --sheet, --animate, --booklet or --cards\n"},
         {"--sheet SFIGBASE --size 20x20", "kaldo: --size goes with --script, --export or --steps, not --sheet\n"},
         {"--sheet", "kaldo: --sheet needs a value (kaldo --help lists the options)\n"},
         // Two modes, or one option twice.

@@ -203,4 +203,38 @@ describe('the 3D screen', () => {
     assert.equal(await hint(), classic);
     await page.close();
   });
+
+  test('the bar names the keys of the all-solutions and why-none screens, in the words of their lines', async () => {
+    let page = await openPage(browser, site);
+    const hint = () => page.$eval('#hint', (e) => e.textContent);
+    const menu = ['F1 figure', 'F2 solve', 'F3 colour', 'F4 text', 'F5 editor', 'F6 batch', 'F7 next', 'F8 image',
+      'F9 save', 'F10 library', 'Home/End turn'];
+    const main = [...menu, 'Esc quit', 'Shift+F1 figure index', 'Shift+F2 all solutions', 'Shift+F3 3D screen',
+      'Shift+F4 one cube away', 'Shift+F7 previous figure'].join(' \u00b7 ');
+    await typeKeys(page, '{Enter}{F1}1{Enter}');
+    assert.equal(await hint(), main);
+    await typeKeys(page, '{Shift+F2}');
+    assert.equal(await hint(), ['PgDn next solution', 'PgUp previous', 'Home End turn', 'F4 digits',
+      'F8 save the image', 'F9 save the solution', 'Esc back to the menu with this solution', 'Shift+F3 3D screen',
+      'Shift+F4 one cube away'].join(' \u00b7 '));
+    // The 3D screen from there has its own, and gives the screen's back.
+    await typeKeys(page, '{Shift+F3}');
+    assert.ok((await hint()).includes('B: build step by step'));
+    await typeKeys(page, '{Esc}');
+    assert.ok((await hint()).startsWith('PgDn next solution'));
+    await typeKeys(page, '{Esc}');
+    assert.equal(await hint(), main);
+    // A figure of NOSOL: why none, the keys that go on from there, and the menu's, Esc going back.
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    page = await openPage(browser, site);
+    await typeKeys(page, 'NOSOL{Enter}{F1}1{Enter}{Shift+F2}');
+    assert.equal(await hint(), ['Shift+F4 the figures one cube away', 'Shift+F3 this figure on the 3D screen',
+      'Esc back to the menu', ...menu, 'Shift+F1 figure index', 'Shift+F2 all solutions',
+      'Shift+F7 previous figure'].join(' \u00b7 '));
+    await typeKeys(page, '{Esc}');
+    assert.equal(await hint(), main);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 });
