@@ -250,6 +250,14 @@ std::string manyCubes(int figures) {
     return library;
 }
 
+// Shell words that wait until this run's table.tsv holds at least `bytes` (the count has started
+// and is writing its rows), for at most a minute. The table of an earlier run is removed first: a
+// run started in the background may not yet have emptied it when the wait begins.
+std::string untilTableHas(int bytes) {
+    return "for i in $(seq 1200); do [ \"$(cat table.tsv 2>/dev/null | wc -c)\" -ge " + std::to_string(bytes) +
+           " ] && break; sleep 0.05; done; ";
+}
+
 // SIGINT, SIGTERM or any other signal that would end the program stops the count behind a whole
 // row and says how many were written.
 TEST(CountMode, ASignalStopsBehindAWholeRow) {
@@ -262,8 +270,8 @@ TEST(CountMode, ASignalStopsBehindAWholeRow) {
     for (const Case c : {Case{"INT", 130}, Case{"TERM", 143}, Case{"HUP", 129}, Case{"USR1", 138}, Case{"USR2", 140},
                          Case{"PIPE", 141}, Case{"ALRM", 142}}) {
         SCOPED_TRACE(c.signal);
-        const std::string command = "cd '" + folder.path().string() + "' && ('" KALDO_BINARY
-                                    "' --count MANY --jobs 2 >table.tsv 2>stderr.txt & pid=$!; sleep 0.5; kill -" +
+        const std::string command = "cd '" + folder.path().string() + "' && (rm -f table.tsv; '" KALDO_BINARY
+                                    "' --count MANY --jobs 2 >table.tsv 2>stderr.txt & pid=$!; " + untilTableHas(2000) + "kill -" +
                                     c.signal + " $pid; wait $pid)";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
@@ -306,9 +314,8 @@ TEST(CountMode, ASignalThatEndsItAtOnceLeavesOnlyWholeRows) {
     folder.write("MANY.HTM", manyCubes(50000));
     for (const char* signal : {"KILL", "ABRT", "SYS"}) {
         SCOPED_TRACE(signal);
-        const std::string command = "cd '" + folder.path().string() + "' && (ulimit -c 0; '" KALDO_BINARY
-                                    "' --count MANY --jobs 2 >table.tsv 2>/dev/null & pid=$!; "
-                                    "while [ \"$(cat table.tsv 2>/dev/null | wc -c)\" -lt 9000 ]; do sleep 0.05; done; kill -" +
+        const std::string command = "cd '" + folder.path().string() + "' && (ulimit -c 0; rm -f table.tsv; '" KALDO_BINARY
+                                    "' --count MANY --jobs 2 >table.tsv 2>/dev/null & pid=$!; " + untilTableHas(9000) + "kill -" +
                                     std::string(signal) + " $pid; wait $pid)";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
