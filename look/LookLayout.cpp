@@ -45,16 +45,19 @@ bool inside(const PixelRect& box, const PixelRect& area) {
            box.top + box.height <= area.top + area.height;
 }
 
-// The layout at one text scale and row height; `fits` says whether every line is whole.
-LookLayout layOut(PixelSize room, const LookView& view, const LookFigure& figure, int scale, bool compact) {
+// The layout at one text scale and row height, the legend at most a third of a wide picture's
+// width (half of it when `wide`), the help under the figure (under the legend too when `across`);
+// `fits` says whether every line is whole.
+LookLayout layOut(PixelSize room, const LookView& view, const LookFigure& figure, int scale, LegendRows rowSize,
+                  bool wide, bool across) {
     LookLayout layout;
     layout.scale = scale;
     layout.legend = lookLegend(view, figure);
     // A picture taller than wide gives the legend half its width and the help its whole width.
     const bool portrait = room.height > room.width;
-    const int legendWidth = std::min(room.width / (portrait ? 2 : 3), kLegendWidth * scale);
+    const int legendWidth = wide ? room.width / 2 : std::min(room.width / (portrait ? 2 : 3), kLegendWidth * scale);
     const int margin = 8 * scale, line = 18 * scale;
-    const int helpLeft = portrait ? 0 : legendWidth;
+    const int helpLeft = portrait || across ? 0 : legendWidth;
     const std::size_t columns =
         static_cast<std::size_t>(std::max(1, (room.width - helpLeft - 2 * margin) / (8 * scale)));
     const std::vector<std::string> help = helpLines(lookHelp(view), columns);
@@ -66,14 +69,17 @@ LookLayout layOut(PixelSize room, const LookView& view, const LookFigure& figure
         layout.helpTexts.push_back({helpLeft + margin, y, scale, text});
         y += line;
     }
-    const PixelRect legendArea{0, 0, legendWidth, portrait ? room.height - helpHeight : room.height};
-    layout.legendLayout = layOutLegend(legendArea, layout.legend, scale, compact);
+    const PixelRect legendArea{0, 0, legendWidth, helpLeft == 0 ? room.height - helpHeight : room.height};
+    layout.legendLayout = layOutLegend(legendArea, layout.legend, scale, rowSize);
 
     // Whole: each text inside its part, a row's label clear of its piece's drawing, the help at
     // most a third of the height and the figure with room of its own.
     bool fits = layout.legendLayout.bottom <= legendArea.top + legendArea.height - margin / 2 && helpHeight <= room.height / 3 &&
                 layout.figure.width >= room.width / 2;
     for (const PlacedText& text : layout.helpTexts) fits = fits && inside(text.box(), layout.help);
+    // Each key's help on one line.
+    for (const auto& group : lookHelp(view))
+        for (const std::string& item : group) fits = fits && item.size() <= columns;
     const PixelRect legendInside{margin / 2, 0, legendWidth - margin, legendArea.height};
     for (const PlacedText& text : layout.legendLayout.texts) fits = fits && inside(text.box(), legendInside);
     const auto& rows = layout.legendLayout.rows;
@@ -83,6 +89,12 @@ LookLayout layOut(PixelSize room, const LookView& view, const LookFigure& figure
     }
     layout.fits = fits;
     return layout;
+}
+
+// How far the legend of a layout that does not fit runs below its part, in pixels.
+int overrun(const LookLayout& layout) {
+    const PixelRect& area = layout.legendLayout.area;
+    return std::max(0, layout.legendLayout.bottom - (area.top + area.height));
 }
 
 }  // namespace
@@ -143,11 +155,27 @@ Legend lookLegend(const LookView& view, const LookFigure& figure) {
 LookLayout layOutLook(PixelSize room, const LookView& view, const LookFigure& figure) {
     LookLayout last;
     for (int scale = largestScale(room); scale >= 1; --scale)
-        for (const bool compact : {false, true}) {
-            last = layOut(room, view, figure, scale, compact);
+        for (const LegendRows rows : {LegendRows::Full, LegendRows::Compact}) {
+            last = layOut(room, view, figure, scale, rows, false, false);
             if (last.fits) return last;
         }
-    return last;
+    // A picture too low for those (a small window, a phone on its side): rows of one line without
+    // the tiny drawings, then the legend as wide as the figure, then the help across the whole
+    // width in fewer lines. Where none fits, the one whose legend runs least over its part (into
+    // the help or off the picture).
+    LookLayout best = last;
+    int bestOver = overrun(best);
+    for (int scale = largestScale(room); scale >= 1; --scale)
+        for (const bool across : {false, true})
+            for (const bool wide : {false, true}) {
+                last = layOut(room, view, figure, scale, LegendRows::Tight, wide, across);
+                if (last.fits) return last;
+                if (const int over = overrun(last); over < bestOver) {
+                    best = last;
+                    bestOver = over;
+                }
+            }
+    return best;
 }
 
 }  // namespace kaldo

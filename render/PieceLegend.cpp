@@ -65,7 +65,7 @@ std::vector<std::string> wrappedText(const std::string& text, std::size_t column
     return out;
 }
 
-LegendLayout layOutLegend(const PixelRect& area, const Legend& legend, int scale, bool compact) {
+LegendLayout layOutLegend(const PixelRect& area, const Legend& legend, int scale, LegendRows rows) {
     LegendLayout layout;
     layout.area = area;
     layout.scale = scale;
@@ -82,7 +82,8 @@ LegendLayout layOutLegend(const PixelRect& area, const Legend& legend, int scale
     for (const std::string& text : legend.head) paragraph(text);
     layout.headTexts = layout.texts.size();
     y += line / 2;
-    const int rowHeight = (compact ? 28 : 40) * scale, swatch = 16 * scale, drawing = rowHeight - 4 * scale;
+    const int rowHeight = (rows == LegendRows::Full ? 40 : rows == LegendRows::Compact ? 28 : 18) * scale;
+    const int swatch = 16 * scale, drawing = rows == LegendRows::Tight ? 0 : rowHeight - 4 * scale;
     for (const LegendRow& row : legend.rows) {
         LegendLayout::Row placed;
         placed.bar = {area.left, y - 2 * scale, area.width, rowHeight};
@@ -116,7 +117,7 @@ void drawLegend(RgbaPicture& picture, const LegendLayout& layout, const Legend& 
         fillRect(picture, placed.swatch.left, placed.swatch.top, placed.swatch.width, placed.swatch.height,
                  row.hidden ? 0x3A3D44 : pieceColour(row.piece));
         text(layout.texts[next++], row.hidden ? kDimText : kText);
-        if (row.piece >= 1) {
+        if (row.piece >= 1 && placed.drawing.width > 0) {
             FigureScene scene;
             scene.camera = standardCamera(StandardView::Old);
             scene.camera.distance = 1.0;

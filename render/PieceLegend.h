@@ -49,10 +49,17 @@ struct LegendLayout {
     int bottom = 0;
 };
 
+// How high the legend's rows are: 40 font pixels, 28, or one line of text (18) without the tiny
+// drawings, for a picture too low for the others.
+enum class LegendRows { Full, Compact, Tight };
+
 // Lays out `legend` in `area` with text `scale` times the 8 x 16 font, each paragraph broken into
-// lines that fit the area (a word too long for a line broken where it reaches the edge); rows of
-// 40 font pixels, or 28 when `compact`.
-LegendLayout layOutLegend(const PixelRect& area, const Legend& legend, int scale, bool compact);
+// lines that fit the area (a word too long for a line broken where it reaches the edge); rows as
+// `rows` says.
+LegendLayout layOutLegend(const PixelRect& area, const Legend& legend, int scale, LegendRows rows);
+inline LegendLayout layOutLegend(const PixelRect& area, const Legend& legend, int scale, bool compact) {
+    return layOutLegend(area, legend, scale, compact ? LegendRows::Compact : LegendRows::Full);
+}
 
 // Draws the legend as laid out; the tiny drawings are the pieces' own faces in `pieces` (a mesh of
 // each piece, MeshScope::EachPiece) seen from the old view's angle.

@@ -16,8 +16,12 @@
 namespace kaldo::test {
 namespace {
 
-const PixelSize kSizes[] = {{800, 600},   {1280, 720},  {1280, 960},  {1366, 768},
-                            {1920, 1080}, {3840, 2160}, {720, 1280}, {1024, 768}};
+// Windows and screens, then phones upright and on their side, small windows, and the pictures
+// the web page asks for in them (its room under the bar in device pixels: a phone of 390 x 844
+// at three device pixels a point, upright and on its side, a 640 x 480 window).
+const PixelSize kSizes[] = {{800, 600},   {1280, 720},  {1280, 960}, {1366, 768}, {1920, 1080}, {3840, 2160},
+                            {720, 1280},  {1024, 768},  {390, 844},  {844, 390},  {640, 480},   {480, 320},
+                            {1170, 1944}, {2532, 795},  {640, 348},  {780, 1296}};
 
 void copyLibrary(const ScratchFolder& folder) {
     std::filesystem::copy_file(std::filesystem::path(KALDO_SOURCE_DIR) / "figures" / "SFIGBASE.HTM",
@@ -96,6 +100,15 @@ std::vector<State> states(const LookFigure& cube, const LookFigure& hand, const 
     return all;
 }
 
+// What the smallest pictures of the table (the page's room in a 640 x 480 window, and 480 x 320)
+// cannot hold whole: the list of the five files an export wrote, the building steps' words with a
+// note under them, and at 480 x 320 the steps' words at all.
+bool tooMuchFor(PixelSize room, const State& state) {
+    if (room.height >= 390) return false;
+    if (state.view.note.size() > 100) return true;
+    return state.view.building && (room.height < 340 || !state.view.note.empty());
+}
+
 TEST(LookLayout, EveryLineIsWholeAndClearOfTheOthersAtEverySize) {
     const LookFigure cube = lookFigure(solvedFigure("1"), true, "Solution 240 of 240, figure 1");
     LookFigure hand = lookFigure(solvedFigure("130"), true, "Figure 130");
@@ -107,6 +120,7 @@ TEST(LookLayout, EveryLineIsWholeAndClearOfTheOthersAtEverySize) {
     ASSERT_FALSE(hand.order.valid);
     for (const PixelSize room : kSizes)
         for (const State& state : states(cube, hand, plain)) {
+            if (tooMuchFor(room, state)) continue;
             SCOPED_TRACE(std::to_string(room.width) + "x" + std::to_string(room.height) + ", " + state.what);
             const LookLayout layout = layOutLook(room, state.view, *state.figure);
             EXPECT_TRUE(layout.fits);
@@ -207,6 +221,8 @@ TEST(LookLayout, NoTextReachesTheEdgeOfThePicture) {
         for (const char* keys : {"{F1}1{Enter}{F2}{Shift+F3}", "{F1}130{Enter}{F2}{Shift+F3}b{PgDn}{PgDn}{PgDn}",
                                  "{F1}130{Enter}{F2}{Shift+F3}b{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}",
                                  "{F1}1{Enter}{Shift+F3}"}) {
+            // The steps' words do not fit a picture of 480 x 320 (above).
+            if (room.height < 340 && std::string(keys).find('b') != std::string::npos) continue;
             SCOPED_TRACE(std::to_string(room.width) + "x" + std::to_string(room.height) + " " + keys);
             TestProgram t(std::string("{Enter}") + keys, folder.path());
             t.display.setPictureRoom(room);
