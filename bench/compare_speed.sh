@@ -98,7 +98,7 @@ if command -v valgrind >/dev/null; then
 fi
 
 python3 - "$work" "$pairs" "$cpu" "${#revs[@]}" "${revs[@]}" -- "${builds[@]}" -- "${tasks[@]}" -- "${names[@]}" <<'PY'
-import os, statistics, sys, time
+import os, shutil, statistics, sys, time
 args = sys.argv[1:]
 work, pairs, cpu, nrevs = args[0], int(args[1]), int(args[2]), int(args[3])
 revs = args[4:4 + nrevs]
@@ -132,6 +132,12 @@ for t, task in enumerate(tasks):
         ir = [int(x) for x in open(f"{work}/ir.{t}").read().split()]
     walls = [[] for _ in builds]
     cpus = [[] for _ in builds]
+    # Each program is written anew before its task: how long a program's file has been in the
+    # system's cache, and in which pieces, moves its start-up by up to 7 %, the same program
+    # copied a minute earlier and ten minutes earlier; written anew, every build starts alike.
+    for b in builds:
+        shutil.copy2(f"{b}/kaldo", f"{b}/kaldo.new")
+        os.replace(f"{b}/kaldo.new", f"{b}/kaldo")
     for _ in range(3):  # warm-up
         for b in builds:
             run([f"{b}/kaldo"] + task.split(), f"{b}/lib")
