@@ -155,6 +155,20 @@ kaldo::PictureSize sizeOf(const kaldo::CommandLine& line) {
     return kaldo::parsePictureSize(line.value(kaldo::OptionName::Size)).value_or(kaldo::PictureSize{});
 }
 
+// The unit, the gap and the plate given, each in place of its default.
+kaldo::PrintSizes printSizesOf(const kaldo::CommandLine& line) {
+    using kaldo::OptionName;
+    kaldo::PrintSizes sizes;
+    if (line.given(OptionName::Unit)) sizes.unit = kaldo::parseMillimetres(line.value(OptionName::Unit)).value_or(sizes.unit);
+    if (line.given(OptionName::Gap)) sizes.gap = kaldo::parseMillimetres(line.value(OptionName::Gap)).value_or(sizes.gap);
+    if (line.given(OptionName::Plate))
+        if (const auto plate = kaldo::parsePlateSize(line.value(OptionName::Plate))) {
+            sizes.plateWidth = (*plate)[0];
+            sizes.plateDepth = (*plate)[1];
+        }
+    return sizes;
+}
+
 // --export NAME NUMBER with its settings, as checked by the command line.
 int runExport(const kaldo::CommandLine& line) {
     using kaldo::OptionName;
@@ -166,15 +180,7 @@ int runExport(const kaldo::CommandLine& line) {
     request.format = kaldo::parsePrintFormat(line.value(OptionName::Format)).value_or(kaldo::PrintFormat::Stl);
     if (line.given(OptionName::Solution))
         request.solution = kaldo::parseSolutionNumber(line.value(OptionName::Solution)).value_or(0);
-    if (line.given(OptionName::Unit))
-        request.sizes.unit = kaldo::parseMillimetres(line.value(OptionName::Unit)).value_or(request.sizes.unit);
-    if (line.given(OptionName::Gap))
-        request.sizes.gap = kaldo::parseMillimetres(line.value(OptionName::Gap)).value_or(request.sizes.gap);
-    if (line.given(OptionName::Plate))
-        if (const auto plate = kaldo::parsePlateSize(line.value(OptionName::Plate))) {
-            request.sizes.plateWidth = (*plate)[0];
-            request.sizes.plateDepth = (*plate)[1];
-        }
+    request.sizes = printSizesOf(line);
     request.out = line.value(OptionName::Out);
     request.box = line.given(OptionName::Box);
     if (line.given(OptionName::Wall)) request.wall = kaldo::parseMillimetres(line.value(OptionName::Wall));
@@ -186,15 +192,7 @@ int runFitTest(const kaldo::CommandLine& line) {
     using kaldo::OptionName;
     kaldo::FitTestRequest request;
     request.format = kaldo::parsePrintFormat(line.value(OptionName::Format)).value_or(kaldo::PrintFormat::Stl);
-    if (line.given(OptionName::Unit))
-        request.sizes.unit = kaldo::parseMillimetres(line.value(OptionName::Unit)).value_or(request.sizes.unit);
-    if (line.given(OptionName::Gap))
-        request.sizes.gap = kaldo::parseMillimetres(line.value(OptionName::Gap)).value_or(request.sizes.gap);
-    if (line.given(OptionName::Plate))
-        if (const auto plate = kaldo::parsePlateSize(line.value(OptionName::Plate))) {
-            request.sizes.plateWidth = (*plate)[0];
-            request.sizes.plateDepth = (*plate)[1];
-        }
+    request.sizes = printSizesOf(line);
     request.out = line.value(OptionName::Out);
     return kaldo::runFitTestMode(request, std::cerr);
 }
