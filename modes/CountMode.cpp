@@ -47,6 +47,28 @@ std::string tableText(std::string_view description) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// One row of the table, as the sink writes it.
+void writeRow(std::string& out, const CountRow& row) {
+    const auto addNumber = [&out](std::uint64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out += '\t';
+        out.append(digits, end);
+    };
+    out += toUtf8(row.number);
+    for (const std::uint64_t value : {static_cast<std::uint64_t>(row.cubes), row.count.solutions, row.count.distinct})
+        addNumber(value);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "\t%.6f", row.seconds);
+    out += seconds;
+    for (const std::uint64_t value : {static_cast<std::uint64_t>(row.count.rotationClasses),
+                                      static_cast<std::uint64_t>(row.count.symmetries),
+                                      static_cast<std::uint64_t>(row.count.rotations)})
+        addNumber(value);
+    ((((out += '\t') += countCheckWord(row.check)) += '\t') += describeNoSolution(row.count.why)) += '\t';
+    (out += row.description) += '\n';
+}
+
 // The figures of the library, each with its first description line, for the runner.
 class LibraryFeed final : public CountFeed {
 public:
@@ -73,18 +95,7 @@ public:
 
     bool take(const CountRow& row) override {
         row_.clear();
-        row_ += toUtf8(row.number);
-        for (const std::uint64_t value : {static_cast<std::uint64_t>(row.cubes), row.count.solutions, row.count.distinct})
-            addNumber(value);
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "\t%.6f", row.seconds);
-        row_ += seconds;
-        for (const std::uint64_t value : {static_cast<std::uint64_t>(row.count.rotationClasses),
-                                          static_cast<std::uint64_t>(row.count.symmetries),
-                                          static_cast<std::uint64_t>(row.count.rotations)})
-            addNumber(value);
-        ((((row_ += '\t') += countCheckWord(row.check)) += '\t') += describeNoSolution(row.count.why)) += '\t';
-        (row_ += row.description) += '\n';
+        writeRow(row_, row);
         // The rows go out in whole rows only, as many as fit the output's buffer at a time: a
         // signal that ends the program at once leaves no row cut in the middle.
         if (pending_.size() + row_.size() > kWholeRows) send();
@@ -106,13 +117,6 @@ private:
     // whole rows.
     static constexpr std::size_t kWholeRows = 4000;
 
-    void addNumber(std::uint64_t value) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        row_ += '\t';
-        row_.append(digits, end);
-    }
-
     std::ostream& table_;
     TerminalProgress& bar_;
     int total_;
@@ -120,7 +124,93 @@ private:
     std::string row_, pending_;
 };
 
+// Reads a whole number of one to three digits at `at`, moving past it.
+bool readCoordinate(std::string_view text, std::size_t& at, int& value) {
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 3) value = value * 10 + (text[at++] - '0');
+    return at > start && (at >= text.size() || text[at] < '0' || text[at] > '9');
+}
+
 }  // namespace
+
+std::optional<PlacedPiece> parsePlacement(const std::string& text) {
+    if (text.size() < 2 || text[0] < '1' || text[0] > '7' || text[1] != ':') return std::nullopt;
+    PlacedPiece placed;
+    placed.piece = text[0] - '0';
+    std::size_t at = 2;
+    while (true) {
+        if (placed.cubes == 4) return std::nullopt;
+        int value[3];
+        for (int a = 0; a < 3; ++a) {
+            if (a > 0 && (at >= text.size() || text[at++] != ',')) return std::nullopt;
+            if (!readCoordinate(text, at, value[a])) return std::nullopt;
+        }
+        placed.cell[placed.cubes++] = {value[0], value[1], value[2]};
+        if (at == text.size()) break;
+        if (text[at++] != '/') return std::nullopt;
+    }
+    if (placed.cubes < 3) return std::nullopt;
+    return placed;
+}
+
+int runPlacedCountMode(const std::string& libraryName, const std::string& typedNumber,
+                       const std::vector<PlacedPiece>& placements, std::ostream& table, std::ostream& messages) {
+    std::string figureNumber;
+    LibraryFigures library;
+    auto figure = std::make_unique<Grid>();
+    if (!findGivenFigure(library, libraryName, typedNumber, figureNumber, *figure, messages)) return 2;
+    PlacedPieces placed;
+    for (const PlacedPiece& p : placements) {
+        if (placed.count == kPieceCount) {
+            // An eighth placement places some piece a second time.
+            messages << "kaldo: --place " << p.piece << " in " << figureOfLibrary(figureNumber, library) << ": piece "
+                     << p.piece << " " << placementFaultText(PlacementFault::PlacedTwice) << "\n";
+            return 1;
+        }
+        placed.placed[placed.count++] = p;
+    }
+    int which = -1;
+    if (const PlacementFault fault = checkPlacements(*figure, placed, which); fault != PlacementFault::None) {
+        const int piece = placed.placed[which].piece;
+        messages << "kaldo: --place " << piece << " in " << figureOfLibrary(figureNumber, library) << ": piece " << piece
+                 << " " << placementFaultText(fault) << "\n";
+        return 1;
+    }
+    // The row's description and check, as the whole table gives them: the block's first
+    // description line, read again from the start.
+    CountRow row;
+    row.number = figureNumber;
+    row.keep(*figure);
+    {
+        LibraryFigures again;
+        auto scratch = std::make_unique<Grid>();
+        FigureDetails details;
+        std::string number;
+        if (again.open(libraryName))
+            while (again.next(number, *scratch, &details))
+                if (number == figureNumber) {
+                    row.description = tableText(details.description);
+                    if (details.tooLarge) row.check = CountCheck::TooLarge;
+                    break;
+                }
+    }
+    if (row.check == CountCheck::Ok) {
+        AllSolutionsWorkspacePtr workspace = makeAllSolutionsWorkspace();
+        const SteadyClock::time_point start = SteadyClock::now();
+        row.count = countAllSolutions(*figure, *workspace, nullptr, &placed);
+        row.seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    }
+    std::string text = kCountTableHead;
+    writeRow(text, row);
+    table << text;
+    table.flush();
+    if (!table) {
+        messages << "kaldo: cannot write the table of " << shownName(diskName(libraryFileName(library.name()))) << "\n";
+        return 1;
+    }
+    return 0;
+}
 
 bool parseJobCount(const std::string& text, int& jobs) {
     if (text.empty() || text.size() > 4) return false;

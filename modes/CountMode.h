@@ -4,7 +4,11 @@
 // library.
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "solver/PlacedPieces.h"
 
 namespace kaldo {
 
@@ -38,6 +42,21 @@ int runCountMode(const std::string& libraryName, int jobs, std::ostream& table, 
 // written or the figure fails the checks or has no solution (then nothing is written), 2 when the
 // library or the figure cannot be found.
 int runSolutionsMode(const std::string& libraryName, const std::string& figureNumber, std::ostream& messages);
+
+// Reads a --place value: K:L,R,C/L,R,C/L,R,C[/L,R,C], piece K (1 to 7) on three or four cells
+// given as level, row and column (whole numbers of up to three digits) in the library's own
+// numbering, which the figure grid keeps: level 1 the last "/" group of a row line, row 1 the
+// first row line of the block, column 1 the first cell of the group. Empty for anything else.
+std::optional<PlacedPiece> parsePlacement(const std::string& text);
+
+// `kaldo --count NAME NUMBER [--place ...]`: the head line and the one row of the table for figure
+// NUMBER of NAME.HTM, its counts being the completions of the pieces placed (every solution when
+// none is). Returns 0 when the row is written, 2 when the library or the figure cannot be found,
+// 1 after one line on `messages` for a placement that cannot stand (a piece placed twice, a cell
+// given twice or outside the figure, a shape that is not the piece's, an overlap) or a table that
+// cannot be written.
+int runPlacedCountMode(const std::string& libraryName, const std::string& figureNumber,
+                       const std::vector<PlacedPiece>& placements, std::ostream& table, std::ostream& messages);
 
 // The name of the solutions' library of a figure: NAME-NUMBER beside the library NAME, with "/",
 // "\" and control characters of NUMBER made "_"; its file is NAME-NUMBER.HTM (solutionsFileName).

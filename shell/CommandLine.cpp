@@ -68,6 +68,7 @@ bool millimetres(const std::string& text) { return parseMillimetres(text).has_va
 bool plateSize(const std::string& text) { return parsePlateSize(text).has_value(); }
 bool printFormat(const std::string& text) { return parsePrintFormat(text).has_value(); }
 bool animationKind(const std::string& text) { return parseAnimationKind(text).has_value(); }
+bool placement(const std::string& text) { return parsePlacement(text).has_value(); }
 
 // One word typed after an option: how it is checked and what it is, for the line that refuses it.
 struct Operand {
@@ -92,6 +93,7 @@ struct OptionSpec {
     const char* synopsis = "";       // the words in the usage
     const char* about = nullptr;     // a mode's description in the usage, lines apart by '\n'
     bool listed = false;             // the values are a list ("--format is stl, ..."), not a kind
+    bool repeats = false;            // may be given more than once, each time with its own value
 };
 
 constexpr std::uint8_t kMany = 255;
@@ -113,17 +115,26 @@ constexpr std::array<OptionSpec, kOptionCount> kOptions{{
      .least = 1, .most = 1, .operands = {kFileName}, .synopsis = "OUT.txt"},
     {.name = OptionName::Batch, .text = "--batch", .kind = Kind::Mode, .mode = RunMode::Batch, .least = 1, .most = 1,
      .operands = {kLibraryName}, .synopsis = "NAME", .about = "solve NAME.HTM into NAME.HTB without a window"},
-    {.name = OptionName::Count, .text = "--count", .kind = Kind::Mode, .mode = RunMode::Count, .least = 1, .most = 1,
-     .operands = {kLibraryName}, .synopsis = "NAME",
+    {.name = OptionName::Count, .text = "--count", .kind = Kind::Mode, .mode = RunMode::Count, .least = 1, .most = 2,
+     .operands = {kLibraryName, kFigureNumber}, .synopsis = "NAME [NUMBER]",
      .about = "count every solution of every figure of NAME.HTM on N\n"
               "threads (default: every core but one; at most every\n"
               "core): a table on standard output: every solution, the\n"
               "classes under the rotations and under all symmetries,\n"
               "the group orders, each figure's check, why none, and\n"
-              "its description"},
+              "its description. With NUMBER, the row of that figure;\n"
+              "each --place fixes piece K on three or four cells (level\n"
+              "1 the last \"/\" group, row 1 the first row line, column\n"
+              "1 the first cell of the group) and the row counts the\n"
+              "completions, their classes under the symmetries that\n"
+              "keep the placed pieces in place"},
     {.name = OptionName::Jobs, .text = "--jobs", .kind = Kind::Setting,
      .goesWith = modeBit(RunMode::Count) | modeBit(RunMode::Near), .least = 1, .most = 1,
      .operands = {Operand{jobCount, "a whole number from 1 to 4096"}}, .synopsis = "N"},
+    {.name = OptionName::Place, .text = "--place", .kind = Kind::Setting, .goesWith = modeBit(RunMode::Count),
+     .least = 1, .most = 1,
+     .operands = {Operand{placement, "K:L,R,C/L,R,C/L,R,C[/L,R,C], piece K from 1 to 7 on its cells"}},
+     .synopsis = "K:L,R,C/L,R,C/L,R,C[/L,R,C] ...", .repeats = true},
     {.name = OptionName::Solutions, .text = "--solutions", .kind = Kind::Mode, .mode = RunMode::Solutions,
      .least = 2, .most = 2, .operands = {kLibraryName, kFigureNumber},
      .missing = "a library name and a figure number", .synopsis = "NAME NUMBER",
@@ -278,7 +289,9 @@ std::optional<std::string> wholeLineFault(const CommandLine& line, const std::ve
         const OptionSpec& option = spec(name);
         if (option.kind == Kind::Place || (option.kind == Kind::Setting && option.most == 0)) continue;
         const std::vector<std::string> setting{line.value(name)};
-        const std::vector<std::string>& words = option.kind == Kind::Mode ? line.operands : setting;
+        const std::vector<std::string>& words = option.kind == Kind::Mode ? line.operands
+                                                : option.repeats           ? line.repeated[static_cast<std::size_t>(name)]
+                                                                           : setting;
         for (std::size_t i = 0; i < words.size(); ++i) {
             const Operand& operand = operandAt(option, i);
             if (operand.accepts(words[i])) continue;
@@ -286,6 +299,8 @@ std::optional<std::string> wholeLineFault(const CommandLine& line, const std::ve
                    shownName(words[i]) + "\"";
         }
     }
+    if (line.given(OptionName::Place) && line.operands.size() < 2)
+        return std::string("--place needs a figure number: --count NAME NUMBER --place ...");
     for (const OptionSpec& option : kOptions)
         if (option.kind == Kind::Setting && option.required && (option.goesWith & modeBit(line.mode)) != 0 &&
             !line.given(option.name))
@@ -365,14 +380,14 @@ std::optional<int> readCommandLine(int argc, const char* const* argv, CommandLin
             out << kProgramTitle << "\n";
             return 0;
         }
-        if (line.given(option->name)) return refuse(std::string(option->text) + " is given twice", false);
+        if (line.given(option->name) && !option->repeats) return refuse(std::string(option->text) + " is given twice", false);
         if (option->kind == Kind::Mode && modeGiven != nullptr)
             return refuse(std::string(modeGiven) + " and " + option->text + " are two modes; give one", false);
         // The words it takes: never an option's name.
         std::vector<std::string> words;
         while (words.size() < option->most && i + 1 < argc && !isOptionLike(argv[i + 1])) words.push_back(argv[++i]);
         if (words.size() < option->least) {
-            if (option->most == 1) return refuse(std::string(option->text) + " needs a value", true);
+            if (option->missing == nullptr) return refuse(std::string(option->text) + " needs a value", true);
             return refuse(std::string(option->text) + " needs " + option->missing, false);
         }
         order.push_back(option->name);
@@ -382,7 +397,9 @@ std::optional<int> readCommandLine(int argc, const char* const* argv, CommandLin
             line.operands = std::move(words);
             line.values[static_cast<std::size_t>(option->name)] = std::string();
         } else {
-            line.values[static_cast<std::size_t>(option->name)] = words.empty() ? std::string() : words.front();
+            if (!line.given(option->name))
+                line.values[static_cast<std::size_t>(option->name)] = words.empty() ? std::string() : words.front();
+            if (option->repeats) line.repeated[static_cast<std::size_t>(option->name)].push_back(words.front());
         }
     }
     if (const auto fault = wholeLineFault(line, order)) return refuse(*fault, false);

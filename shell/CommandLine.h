@@ -21,7 +21,7 @@ enum class RunMode : std::uint8_t {
 enum class OptionName : std::uint8_t {
     Script, Screenshot, Text,
     Batch,
-    Count, Jobs,
+    Count, Jobs, Place,
     Solutions,
     Export, Solution, Format, Unit, Gap, Plate, Box, Wall, Size, Out,
     FitTest,
@@ -43,6 +43,7 @@ struct CommandLine {
     RunMode mode = RunMode::Window;
     std::vector<std::string> operands;
     std::array<std::optional<std::string>, kOptionCount> values;  // set for each option given
+    std::array<std::vector<std::string>, kOptionCount> repeated;   // every value of an option that repeats
 
     bool given(OptionName name) const { return values[static_cast<std::size_t>(name)].has_value(); }
     // The value of an option given with one (empty when it is not given).

@@ -270,6 +270,13 @@ int runMode(const kaldo::CommandLine& line) {
     case RunMode::Batch:
         return kaldo::runHeadlessBatch(name(0), std::cerr, progress);
     case RunMode::Count:
+        if (line.operands.size() == 2) {
+            // The command line has checked every placement.
+            std::vector<kaldo::PlacedPiece> placements;
+            for (const std::string& text : line.repeated[static_cast<std::size_t>(kaldo::OptionName::Place)])
+                placements.push_back(kaldo::parsePlacement(text).value_or(kaldo::PlacedPiece{}));
+            return kaldo::runPlacedCountMode(name(0), name(1), placements, std::cout, std::cerr);
+        }
         return kaldo::runCountMode(name(0), jobsOf(line), std::cout, std::cerr, progress,
                                    [] { return kaldo::pendingStopSignal(); });
     case RunMode::Solutions:

@@ -49,6 +49,7 @@ struct AllSolutionsWorkspace {
     int cubes = 0;
     Coord coord[kAllPieceCubes];
     int extent[3] = {};
+    int low[3] = {};  // the grid's cell of the box's corner
     std::int8_t cellAt[kGridMax][kGridMax][kGridMax];
 
     // The figure's own symmetries: image[s][e] is where symmetry s carries cube e,
@@ -76,6 +77,9 @@ struct AllSolutionsWorkspace {
     // others two of each.
     Cells odd = 0;
     bool everyPieceUsed = false;
+    // The pieces placed before the count, and the one placement each keeps.
+    unsigned fixedPieces = 0;
+    Cells fixedCells[kPieceCount + 1] = {};
     // The face neighbours of each cube.
     Cells neighbours[kAllPieceCubes];
 
@@ -125,6 +129,7 @@ void readFigure(const Grid& figure, AllSolutionsWorkspace& w) {
     });
     std::memset(w.cellAt, kNoCell, sizeof w.cellAt);
     for (int a = 0; a < 3; ++a) w.extent[a] = high[a] - low[a] + 1;
+    for (int a = 0; a < 3; ++a) w.low[a] = low[a];
     for (int e = 0; e < w.cubes; ++e) {
         Coord& c = w.coord[e];
         c = {c.level - low[0], c.row - low[1], c.column - low[2]};
@@ -243,7 +248,19 @@ void findPlacements(AllSolutionsWorkspace& w) {
             }
         w.placementCount[k] = count;
     }
-    // The lists by lowest cube and by cube held, pieces in order within each.
+}
+
+// Each placed piece keeps its one placement (checkPlacements found it a shape of the piece).
+void keepFixedPlacements(AllSolutionsWorkspace& w) {
+    for (int k = 1; k <= kPieceCount; ++k)
+        if (((w.fixedPieces >> k) & 1) != 0) {
+            w.placements[k][0] = w.fixedCells[k];
+            w.placementCount[k] = 1;
+        }
+}
+
+// The lists by lowest cube and by cube held, pieces in order within each.
+void listPlacements(AllSolutionsWorkspace& w) {
     int next = 0, held = 0;
     for (int e = 0; e < w.cubes; ++e)
         for (int k = 1; k <= kPieceCount + 1; ++k) {
@@ -266,6 +283,40 @@ Cells imageOf(const AllSolutionsWorkspace& w, int s, Cells cells) {
         out |= Cells{1} << w.image[s][e];
     }
     return out;
+}
+
+// The placed pieces as cubes of the workspace, and the figure's symmetries cut to those that keep
+// them in place: each placed piece onto itself, or a mirror carrying a placed 5 onto a placed 6.
+void readPlacedPieces(AllSolutionsWorkspace& w, const PlacedPieces* placed) {
+    w.fixedPieces = 0;
+    if (placed == nullptr || placed->count == 0) return;
+    for (int i = 0; i < placed->count; ++i) {
+        const PlacedPiece& p = placed->placed[i];
+        Cells cells = 0;
+        for (int j = 0; j < p.cubes; ++j) {
+            const int m = cubeAt(w, {p.cell[j].level - w.low[0], p.cell[j].row - w.low[1], p.cell[j].column - w.low[2]});
+            if (m != kNoCell) cells |= Cells{1} << m;
+        }
+        w.fixedPieces |= 1u << p.piece;
+        w.fixedCells[p.piece] = cells;
+    }
+    int kept = 0;
+    for (int s = 0; s < w.symmetries; ++s) {
+        bool keeps = true;
+        for (int k = 1; k <= kPieceCount && keeps; ++k) {
+            if (((w.fixedPieces >> k) & 1) == 0) continue;
+            const int onto = w.mirror[s] && (k == 5 || k == 6) ? 11 - k : k;
+            keeps = ((w.fixedPieces >> onto) & 1) != 0 && imageOf(w, s, w.fixedCells[k]) == w.fixedCells[onto];
+        }
+        if (!keeps) continue;
+        if (kept != s) {
+            std::copy(w.image[s], w.image[s] + w.cubes, w.image[kept]);
+            std::copy(w.inverse[s], w.inverse[s] + w.cubes, w.inverse[kept]);
+            w.mirror[kept] = w.mirror[s];
+        }
+        ++kept;
+    }
+    w.symmetries = kept;  // the identity stays first
 }
 
 // How a solution stands in its class.
@@ -325,7 +376,8 @@ void solutionFound(AllSolutionsWorkspace& w) {
 // Fills the lowest free cube with every placement of an unused piece whose lowest cube it is.
 void fill(AllSolutionsWorkspace& w, Cells filled, unsigned unused) {
     if (filled == w.full) {
-        solutionFound(w);
+        // A figure of fewer than 24 cubes may be filled without a placed piece.
+        if ((unused & w.fixedPieces) == 0) solutionFound(w);
         return;
     }
     if (++w.steps % kObserverSteps == 0 && w.observer && !w.observer->keepGoing(w.count)) w.stopped = true;
@@ -423,11 +475,15 @@ NoSolutionReason noSolutionReason(const AllSolutionsWorkspace& w) {
 
 }  // namespace
 
-SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, CountObserver* observer) {
+SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, CountObserver* observer,
+                                const PlacedPieces* placed) {
     if (checkFigureForCount(figure)) return {};
     readFigure(figure, w);
     findSymmetries(w);
     findPlacements(w);
+    readPlacedPieces(w, placed);
+    keepFixedPlacements(w);
+    listPlacements(w);
     w.count = {};
     w.count.complete = false;  // until the search has run to its end
     w.count.symmetries = w.symmetries;
@@ -441,6 +497,12 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, Co
     // With 4k cubes piece 1 cannot be used; with 4k + 3 it must be.
     const unsigned pieces = w.cubes % 4 == 0 ? 0xFCu : 0xFEu;
     w.everyPieceUsed = w.cubes >= 24;
+    if ((w.fixedPieces & ~pieces) != 0) {
+        // Piece 1 placed in a figure of 4k cubes, which none of its solutions uses.
+        w.count.complete = true;
+        if (observer) observer->keepGoing(w.count);
+        return w.count;
+    }
 
     const int start = startPiece(w);
     if (start == 0) {
@@ -479,7 +541,8 @@ SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& w, Co
         }
     }
     w.count.complete = !w.stopped;
-    if (w.count.complete && w.count.solutions == 0) w.count.why = noSolutionReason(w);
+    // With pieces placed, the reasons (told of the whole figure) do not say why none completes them.
+    if (w.count.complete && w.count.solutions == 0 && w.fixedPieces == 0) w.count.why = noSolutionReason(w);
     if (observer && !w.stopped) observer->keepGoing(w.count);
     return w.count;
 }

@@ -17,6 +17,7 @@
 #include "model/Figure.h"
 #include "solver/NoSolutionReason.h"
 #include "solver/Pieces.h"
+#include "solver/PlacedPieces.h"
 #include "solver/SolveObserver.h"
 
 namespace kaldo {
@@ -78,8 +79,13 @@ AllSolutionsWorkspacePtr makeAllSolutionsWorkspace();
 std::optional<CheckFailure> checkFigureForCount(const Grid& figure);
 
 // Counts every solution of the figure; 0 and 0 when it fails the check. The observer may be null.
+// With pieces placed (checked by checkPlacements), counts the completions: the solutions that
+// hold every placed piece where it is. Their classes are then taken under the figure's
+// symmetries that keep the placed pieces in place (a mirror among them carries a placed 5 onto a
+// placed 6), and `symmetries` and `rotations` are the orders of that group: with nothing placed,
+// the plain count.
 SolutionCount countAllSolutions(const Grid& figure, AllSolutionsWorkspace& workspace,
-                                CountObserver* observer = nullptr);
+                                CountObserver* observer = nullptr, const PlacedPieces* placed = nullptr);
 
 // Writes a solution into a figure grid holding the same cubes: each cube takes its piece number.
 void writeSolution(Grid& figure, const PieceLabels& solution);

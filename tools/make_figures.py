@@ -1097,13 +1097,17 @@ def main_check(figdir=FIGDIR):
     return 0
 
 
-def count_solutions(cells):
+def count_solutions(cells, placed=None):
     """Every solution of a figure: (raw, rotation classes, distinct, symmetries, rotations).  The
     plain exact cover of solve() run to the end; two solutions are the same figure when one of the
     figure's own symmetries (of the 48) carries one onto the other, a mirror turning piece 5 into
     piece 6 and back; the rotation classes take only the rotations among those symmetries.  Each
     kind of class is counted as the set of the smallest images of its solutions, so a solution
-    that maps onto itself counts once.  A figure that fails the checks gives 0 everywhere."""
+    that maps onto itself counts once.  A figure that fails the checks gives 0 everywhere.
+    With placed ({piece: set of cells}), the completions: the search starts with those pieces
+    down, and the classes are taken under the symmetries that carry every placed piece onto
+    itself (a mirror onto the placed piece of its mirror image)."""
+    placed = placed or {}
     cells = set(cells)
     n = len(cells)
     if n not in VALID_COUNTS or imbalance(cells) > 5:
@@ -1130,7 +1134,12 @@ def count_solutions(cells):
             rename = list(range(8))
             if _det(m) < 0:
                 rename[5], rename[6] = 6, 5
-            maps.append(([index[c] for c in moved], rename, _det(m) > 0))
+            where = [index[c] for c in moved]
+            keeps = all(rename[p] in placed and
+                        set(where[index[c]] for c in placed[p]) == set(index[c] for c in placed[rename[p]])
+                        for p in placed)
+            if keeps:
+                maps.append((where, rename, _det(m) > 0))
     labels = [0] * n
     raw = 0
     seen = set()
@@ -1166,7 +1175,13 @@ def count_solutions(cells):
                 rest ^= b
             search(filled | mask, used | (1 << p))
 
-    search(0, 0)
+    filled = used = 0
+    for p, at in placed.items():
+        for c in at:
+            filled |= 1 << index[c]
+            labels[index[c]] = p
+        used |= 1 << p
+    search(filled, used)
     rotations = sum(1 for _, _, proper in maps if proper)
     return raw, len(seen_turned), len(seen), len(maps), rotations
 
@@ -1190,6 +1205,32 @@ def main_count(paths):
             print("%s\t%d\t%d\t%d\t%d\t%d\t%d" % (number, len(cells), raw, distinct, turned, symmetries,
                                                   rotations))
             i = after
+    return 0
+
+
+def main_count_placed(path, number, places):
+    """--count-placed FILE NUMBER K:L,R,C/L,R,C/L,R,C[/L,R,C] ...: the completions of figure
+    NUMBER with those pieces placed (cells in the block's numbering, as the reader keys them), as
+    the line  solutions, distinct, rotation_classes, symmetries, rotations.  The placements must
+    be sound (the program refuses the others before it counts)."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp437").replace("\r\n", "\n").split("\n")
+    i = 0
+    while True:
+        i = program_search(lines, i, "")
+        if i is None:
+            print("no figure %s" % number)
+            return 2
+        found, _, digits, _, _, _, after = program_load_block(lines, i + 1, lines[i])
+        if found == number:
+            break
+        i = after
+    placed = {}
+    for text in places:
+        piece, at = text.split(":")
+        placed[int(piece)] = set(tuple(int(v) for v in cell.split(",")) for cell in at.split("/"))
+    raw, turned, distinct, symmetries, rotations = count_solutions(set(digits), placed)
+    print("%d\t%d\t%d\t%d\t%d" % (raw, distinct, turned, symmetries, rotations))
     return 0
 
 
@@ -1238,6 +1279,8 @@ if __name__ == "__main__":
         sys.exit(main_check(*sys.argv[2:3]))
     if len(sys.argv) > 2 and sys.argv[1] == "--count":
         sys.exit(main_count(sys.argv[2:]))
+    if len(sys.argv) > 3 and sys.argv[1] == "--count-placed":
+        sys.exit(main_count_placed(sys.argv[2], sys.argv[3], sys.argv[4:]))
     if len(sys.argv) == 3 and sys.argv[1] == "--count-check":
         sys.exit(main_count_check(sys.argv[2]))
     if len(sys.argv) > 1 and sys.argv[1] == "--draft":

@@ -47,6 +47,14 @@ TEST(CommandLine, RefusesWhatCannotRunWithOneLineAndExitCode2) {
         {"--twins SFIGBASE ''", "kaldo: --twins needs a library name, not \"\"\n"},
         {"--batch ''", "kaldo: --batch needs a library name, not \"\"\n"},
         {"--count ''", "kaldo: --count needs a library name, not \"\"\n"},
+        {"--count SFIGBASE ''", "kaldo: --count needs a figure number, not \"\"\n"},
+        {"--count SFIGBASE 1 --place ''",
+         "kaldo: --place needs K:L,R,C/L,R,C/L,R,C[/L,R,C], piece K from 1 to 7 on its cells, not \"\"\n"},
+        {"--count SFIGBASE 1 --place 1:1,1,1/1,1,2/1,2,1 --place 2:1,1",
+         "kaldo: --place needs K:L,R,C/L,R,C/L,R,C[/L,R,C], piece K from 1 to 7 on its cells, not \"2:1,1\"\n"},
+        {"--count SFIGBASE --place 1:1,1,1/1,1,2/1,2,1",
+         "kaldo: --place needs a figure number: --count NAME NUMBER --place ...\n"},
+        {"--near SFIGBASE 1 --place 1:1,1,1/1,1,2/1,2,1", "kaldo: --place goes with --count, not --near\n"},
         {"--script ''", "kaldo: --script needs a file name, not \"\"\n"},
         {"--script keys.txt --screenshot ''", "kaldo: --screenshot needs a file name, not \"\"\n"},
         {"--script keys.txt --text ''", "kaldo: --text needs a file name, not \"\"\n"},
@@ -147,6 +155,10 @@ TEST(CommandLine, ReadsTheModeItsWordsAndItsSettings) {
         {{"--steps", "L", "1"}, RunMode::Steps, {"L", "1"}, {}},
         {{"--twins", "A", "B", "C"}, RunMode::Twins, {"A", "B", "C"}, {}},
         {{"--jobs", "3", "--count", "L"}, RunMode::Count, {"L"}, {{OptionName::Jobs, "3"}}},
+        {{"--place", "1:1,1,1/1,1,2/1,2,1", "--count", "L", "7", "--place", "2:1,1,1/1,1,2/1,1,3/1,2,1"},
+         RunMode::Count,
+         {"L", "7"},
+         {{OptionName::Place, "1:1,1,1/1,1,2/1,2,1"}}},
         {{"--export", "L", "7", "--format", "3mf", "--solution", "2", "--unit", "20", "--gap", "0", "--out", "x"},
          RunMode::Export,
          {"L", "7"},
@@ -176,6 +188,14 @@ TEST(CommandLine, ReadsTheModeItsWordsAndItsSettings) {
         }
         EXPECT_EQ(out.str() + err.str(), "");
     }
+    // --place repeats: every value is kept, in order.
+    const char* argv[] = {"kaldo", "--count", "L", "7", "--place", "1:1,1,1/1,1,2/1,2,1", "--place",
+                          "2:1,1,1/1,1,2/1,1,3/1,2,1"};
+    CommandLine line;
+    std::ostringstream out, err;
+    EXPECT_EQ(readCommandLine(8, argv, line, out, err), std::nullopt) << err.str();
+    EXPECT_EQ(line.repeated[static_cast<std::size_t>(OptionName::Place)],
+              (std::vector<std::string>{"1:1,1,1/1,1,2/1,2,1", "2:1,1,1/1,1,2/1,1,3/1,2,1"}));
 }
 
 // The settings of each mode are taken with it, in any order around the mode.
