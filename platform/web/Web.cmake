@@ -30,10 +30,11 @@ target_link_options(kaldo PRIVATE
   "SHELL:--js-library ${KALDO_WEB_DIR}/kaldo_library.js"
   "SHELL:--pre-js ${KALDO_WEB_DIR}/host.js"
   "SHELL:--pre-js ${KALDO_WEB_DIR}/true_colour.js"
+  "SHELL:--pre-js ${KALDO_WEB_DIR}/png_squeeze.js"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM@/bundle/SFIGBASE.HTM"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM@/bundle/NOSOL.HTM")
 set_property(TARGET kaldo APPEND PROPERTY LINK_DEPENDS
-  ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js ${KALDO_WEB_DIR}/true_colour.js
+  ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js ${KALDO_WEB_DIR}/true_colour.js ${KALDO_WEB_DIR}/png_squeeze.js
   ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM)
 # The page's title is the program's (KALDO_TITLE, from the project's VERSION).
 configure_file(${KALDO_WEB_DIR}/index.html ${KALDO_SITE_DIR}/index.html @ONLY)
