@@ -30,11 +30,13 @@ target_link_options(kaldo PRIVATE
   "SHELL:--js-library ${KALDO_WEB_DIR}/kaldo_library.js"
   "SHELL:--pre-js ${KALDO_WEB_DIR}/host.js"
   "SHELL:--pre-js ${KALDO_WEB_DIR}/true_colour.js"
+  "SHELL:--pre-js ${KALDO_WEB_DIR}/png_squeeze.js"
   "SHELL:--pre-js ${KALDO_WEB_DIR}/offline.js"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM@/bundle/SFIGBASE.HTM"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM@/bundle/NOSOL.HTM")
 set_property(TARGET kaldo APPEND PROPERTY LINK_DEPENDS
-  ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js ${KALDO_WEB_DIR}/true_colour.js ${KALDO_WEB_DIR}/offline.js
+  ${KALDO_WEB_DIR}/kaldo_library.js ${KALDO_WEB_DIR}/host.js ${KALDO_WEB_DIR}/true_colour.js ${KALDO_WEB_DIR}/png_squeeze.js
+  ${KALDO_WEB_DIR}/offline.js
   ${CMAKE_CURRENT_SOURCE_DIR}/figures/SFIGBASE.HTM ${CMAKE_CURRENT_SOURCE_DIR}/figures/NOSOL.HTM)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # The page's title is the program's (KALDO_TITLE, from the project's VERSION).

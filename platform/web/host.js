@@ -512,16 +512,54 @@
   // A save soon, once the program next hands the browser its turn.
   function saveSoon() { setTimeout(sync, 0); }
 
+  // The pictures the program wrote since last looked at are made small (png_squeeze.js) before
+  // they are saved, one after the other, while the program goes on: a picture written again
+  // meanwhile is left for the next look. Calls back when done.
+  const looked = {};  // path -> the stamp of the copy last looked at (made small, or left as it is)
+  function squeezePictures(done) {
+    const squeeze = Module.kaldoPngSqueeze;
+    if (!squeeze) return done();
+    const paths = folderFiles().filter(function (name) { return /\.png$/i.test(name) && !isTemporaryName(name); })
+      .map(function (name) { return FOLDER + '/' + name; })
+      .filter(function (path) { return !sameStamp(looked[path], localStamp(path)); });
+    const next = function (i) {
+      if (i === paths.length) return done();
+      const path = paths[i], stamp = localStamp(path);
+      let bytes;
+      try {
+        bytes = FS.readFile(path);
+      } catch (e) {
+        return next(i + 1);
+      }
+      looked[path] = stamp;
+      squeeze.squeezed(bytes).then(function (small) {
+        if (small && sameStamp(localStamp(path), stamp)) {
+          try {
+            FS.writeFile(path, small);
+            looked[path] = localStamp(path);
+          } catch (e) { /* left as the program wrote it */ }
+        }
+      }, function () { /* the browser could not: left as the program wrote it */ }).then(function () { next(i + 1); });
+    };
+    next(0);
+  }
+
   function sync() {
-    if (page.storage !== 'browser') return;
+    if (page.storage === 'loading') return;
     if (page.syncing) { page.syncAgain = true; return; }
     page.syncing = true;
-    saveChanged(function (err) {
+    const again = function () {
       page.syncing = false;
-      page.lastSyncError = err ? notKeptLine(err) : null;
-      storageNote();
-      estimateRoom();
       if (page.syncAgain) { page.syncAgain = false; sync(); }
+    };
+    squeezePictures(function () {
+      if (page.storage !== 'browser') return again();
+      saveChanged(function (err) {
+        page.lastSyncError = err ? notKeptLine(err) : null;
+        storageNote();
+        estimateRoom();
+        again();
+      });
     });
   }
 
@@ -575,6 +613,7 @@
         }
       }
       if (stored !== name || !FS.analyzePath(path).exists) FS.writeFile(FOLDER + '/' + stored, bytes);
+      looked[FOLDER + '/' + stored] = localStamp(FOLDER + '/' + stored);  // the user's own file, as it is
       sync();
       folderChanged();
       const opener = stored === name ? 'its name' : 'the name ' + stored.replace(/\.htm$/i, '');
@@ -751,6 +790,8 @@
       const target = FOLDER + '/' + name;
       if (!FS.analyzePath(target).exists) FS.writeFile(target, FS.readFile(BUNDLE + '/' + name));
     }
+    // Pictures kept from earlier visits stay as they are.
+    for (const name of folderFiles()) looked[FOLDER + '/' + name] = localStamp(FOLDER + '/' + name);
     FS.chdir(FOLDER);
     keepWritesInFolder();
     page.storage = persistent ? 'browser' : 'page';

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasRgb, copyFigures, desktopBinary, downloadFromBar, openPage, scratchFolder, serveSite, startBrowser, typeKeys,
+  canvasRgb, copyFigures, decodePng, desktopBinary, downloadFromBar, openPage, scratchFolder, serveSite, startBrowser, typeKeys,
   waitIdle,
 } from './support.mjs';
 
@@ -104,8 +104,41 @@ describe('exports from the 3D screen', () => {
     await page.close();
   });
 
+  // The picture as the program writes it (stored deflate blocks), and as the browser's encoder
+  // makes it: kept in the storage (as a reload reads it) and downloaded, the same pixels.
+  test('F8 P: the picture is made small by the browser\'s encoder, kept and downloaded, the same pixels', async () => {
+    const keys = '{Enter}{F1}1{Enter}{F2}{Shift+F3}{F8}p';
+    const name = 'SFIGBASE-1-3d.png';
+    const pictures = {};
+    for (const noPngEncoder of [true, false]) {
+      const downloads = scratchFolder('kaldo-downloads-');
+      const page = await openPage(browser, site, downloads, { noPngEncoder });
+      await typeKeys(page, keys);
+      await waitIdle(page);
+      const files = await page.evaluate(() => window.kaldoStatus().files);
+      assert.ok(files.includes(name), `${name} is not in the page's folder: ${files.join(' ')}`);
+      const downloaded = await downloadFromBar(page, downloads, name);
+      await page.reload();
+      await waitIdle(page);
+      const stored = Buffer.from(await page.evaluate((p) => Array.from(FS.readFile(p)), '/kaldo/' + name));
+      assert.ok(stored.equals(downloaded), 'the storage keeps another file than the one downloaded');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+      pictures[noPngEncoder ? 'stored' : 'encoded'] = downloaded;
+    }
+    const { stored, encoded } = pictures;
+    // Without an encoder the file is the program's own: one zlib stream of stored blocks.
+    const idat = stored.indexOf('IDAT');
+    assert.equal((stored[idat + 6] >> 1) & 3, 0, 'the picture is not in stored blocks without an encoder');
+    const raw = decodePng(stored), small = decodePng(encoded);
+    assert.deepEqual([small.width, small.height], [raw.width, raw.height]);
+    assert.ok(small.rgb.equals(raw.rgb), 'the encoded picture has other pixels');
+    assert.ok(encoded.length * 4 < stored.length, `${encoded.length} bytes encoded against ${stored.length} stored`);
+  });
+
   test('a storage too small for the picture: F8 comes back, the bar names what was not kept, the rest is kept', async () => {
-    const page = await openPage(browser, site, null, { quota: 3 * 1024 * 1024 });
+    // A browser that cannot make the picture small keeps it as the program wrote it.
+    const page = await openPage(browser, site, null, { quota: 3 * 1024 * 1024, noPngEncoder: true });
     const exported = await exportFrom(page);  // waits until the program takes keys again
     const picture = exported.find((name) => name.endsWith('.png'));
     const note = await page.$eval('#note', (e) => e.textContent);

@@ -70,8 +70,9 @@ export async function startBrowser() {
 }
 
 // A page of its own (fresh storage), downloads going to `downloads`; `quota`: the bytes the
-// browser's storage takes at most for the page (as a small disk or a full profile would).
-export async function openPage(browser, site, downloads, { blockStorage = false, quota = null } = {}) {
+// browser's storage takes at most for the page (as a small disk or a full profile would);
+// `noPngEncoder`: a browser that cannot encode PNG pictures.
+export async function openPage(browser, site, downloads, { blockStorage = false, quota = null, noPngEncoder = false } = {}) {
   const context = await browser.createBrowserContext(
     downloads ? { downloadBehavior: { policy: 'allow', downloadPath: downloads } } : {});
   const page = await context.newPage();
@@ -86,6 +87,11 @@ export async function openPage(browser, site, downloads, { blockStorage = false,
   if (blockStorage) {
     await page.evaluateOnNewDocument(() => {
       IDBFactory.prototype.open = function () { throw new DOMException('blocked', 'SecurityError'); };
+    });
+  }
+  if (noPngEncoder) {
+    await page.evaluateOnNewDocument(() => {
+      OffscreenCanvas.prototype.convertToBlob = function () { return Promise.reject(new DOMException('no', 'NotSupportedError')); };
     });
   }
   await page.goto(site.url);
