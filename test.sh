@@ -19,7 +19,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== the web page (emscripten) in headless Chromium, against the Release build"
 tools/build-web.sh
-KALDO_BINARY="$PWD/build/kaldo" node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/look.test.mjs tests/web/look_export.test.mjs
+KALDO_BINARY="$PWD/build/kaldo" node --test --test-concurrency=1 tests/web/page.test.mjs tests/web/look.test.mjs tests/web/look_export.test.mjs tests/web/offline.test.mjs
 
 echo "== short fuzz runs (libFuzzer, clang): the library reader and the key-script reader"
 for target in fuzz_library fuzz_key_script; do

@@ -27,6 +27,15 @@ struct FigureIndexEntry {
     std::uint64_t end() const { return offset + length; }
 };
 
+// A figure of the index with an earlier twin: the first earlier figure of its shape, and whether
+// only its mirror image is that figure turned or moved.
+struct FigureTwin {
+    std::uint32_t figure = 0;  // the twin, by its place in the index
+    std::uint32_t first = 0;   // the first figure of that shape, by its place in the index
+    bool mirror = false;
+    friend bool operator==(const FigureTwin&, const FigureTwin&) = default;
+};
+
 // What a file is: where it lives on disk, its size and its modification time. Two readings of
 // one unchanged file are equal.
 struct FileIdentity {
@@ -41,8 +50,9 @@ public:
 
     // The index as read from the file at `path` with `identity` (read = false: the file could not
     // be read, and the index is empty).
+    // `twins`: the figures with an earlier twin, in index order.
     void assign(const std::filesystem::path& path, const FileIdentity& identity, bool read,
-                std::vector<FigureIndexEntry> entries);
+                std::vector<FigureIndexEntry> entries, std::vector<FigureTwin> twins = {});
     void clear();
     bool isRead() const { return read_; }
     const std::filesystem::path& path() const { return path_; }
@@ -51,6 +61,8 @@ public:
     const std::vector<FigureIndexEntry>& entries() const { return entries_; }
     std::size_t size() const { return entries_.size(); }
     const FigureIndexEntry& operator[](std::size_t i) const { return entries_[i]; }
+    // The first earlier figure of the shape of figure `i` and how, or null when it has none.
+    const FigureTwin* twinOf(std::size_t i) const;
     // How many times a file has been read, for the tests of the reading policy.
     std::size_t reads() const { return reads_; }
 
@@ -68,6 +80,7 @@ private:
     FileIdentity identity_;
     bool read_ = false;
     std::vector<FigureIndexEntry> entries_;
+    std::vector<FigureTwin> twins_;
     std::size_t reads_ = 0;
 };
 

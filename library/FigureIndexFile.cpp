@@ -45,8 +45,9 @@ bool readFileIdentity(const std::filesystem::path& path, FileIdentity& identity)
 }
 
 bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexEntry>& entries,
-                     const std::function<void()>& progress) {
+                     const std::function<void()>& progress, std::vector<FigureTwin>* twinsFound) {
     entries.clear();
+    if (twinsFound) twinsFound->clear();
     // As next figure opens it: a pipe or a device is never waited for nor read without end.
     std::string error;
     File file(openRegularFile(path, error));
@@ -66,6 +67,7 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
     // The shapes met so far, for each figure's earlier twin.
     ShapeGroups twins;
     std::size_t figures = 0;  // figures given to `twins`
+    std::vector<std::uint32_t> placeOf;  // the place in the index of each figure given to `twins`
     bool behindEnd = false;
     bool endLine = false;
     const LibraryReader::PassedLine passed = [&](std::string_view, bool isEnd) {
@@ -85,8 +87,15 @@ bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexE
         entry.numberLength = static_cast<std::uint8_t>(std::min(block->number.size(), FigureIndexEntry::kNumberSize));
         std::copy_n(block->number.begin(), entry.numberLength, entry.number);
         entry.cubes = cubesOf(*block, *figure);
-        if (!block->tooLarge && entry.cubes > 0)
-            entry.earlierTwin = twins.add(shapeCells(figure->grid)) != figures++;
+        if (!block->tooLarge && entry.cubes > 0) {
+            const std::size_t first = twins.add(shapeCells(figure->grid));
+            entry.earlierTwin = first != figures++;
+            const auto place = static_cast<std::uint32_t>(entries.size());
+            placeOf.push_back(place);
+            if (entry.earlierTwin && twinsFound)
+                twinsFound->push_back({place, placeOf[first],
+                                       twinTransform(twins.last(), twins.shapeOfFirst(first)) == TwinTransform::Reflection});
+        }
         entry.length = static_cast<std::uint32_t>(
             std::min<std::uint64_t>(block->end - block->begin, std::numeric_limits<std::uint32_t>::max()));
         entries.push_back(entry);
@@ -103,8 +112,9 @@ bool refreshFigureIndex(FigureIndex& index, const std::filesystem::path& path, c
     }
     if (index.isRead() && path == index.path() && identity == index.identity()) return true;
     std::vector<FigureIndexEntry> entries;
-    const bool read = readFigureIndex(path, entries, progress);
-    index.assign(path, identity, read, std::move(entries));
+    std::vector<FigureTwin> twins;
+    const bool read = readFigureIndex(path, entries, progress, &twins);
+    index.assign(path, identity, read, std::move(entries), std::move(twins));
     return read;
 }
 

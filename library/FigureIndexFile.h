@@ -13,9 +13,10 @@ namespace kaldo {
 // Walks a library's blocks as next figure does, again and again, from its start, to the end of
 // the file. A line with "/SOMAEND" ends the figures next figure meets; the figures behind it (a
 // save appended to a library that ends there) are listed too, marked behindEnd. `progress` is
-// called now and then on a long file. False when the file cannot be read.
+// called now and then on a long file. The figures with an earlier twin go to `twins` when given,
+// with the first earlier figure of their shape. False when the file cannot be read.
 bool readFigureIndex(const std::filesystem::path& path, std::vector<FigureIndexEntry>& entries,
-                     const std::function<void()>& progress = {});
+                     const std::function<void()>& progress = {}, std::vector<FigureTwin>* twins = nullptr);
 
 // What the file at `path` is now (device, inode, size, modification time); false when it is not
 // there.

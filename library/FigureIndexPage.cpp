@@ -7,6 +7,7 @@
 #include "library/FigureIndex.h"
 #include "library/FigureIndexFile.h"
 #include "library/FigureSelection.h"
+#include "library/IndexSearch.h"
 #include "library/LibraryFormat.h"
 #include "library/LibraryReader.h"
 #include "library/OpenLibrary.h"
@@ -32,6 +33,8 @@ constexpr std::size_t kPageWidth = kTextColumns;
 constexpr std::size_t kDescriptionWidth = kPageWidth - 16;  // columns 17 to 80
 constexpr char kPointer = '\x10';              // "►"
 const std::string kBehindEndMark = "(behind end) ";
+constexpr std::size_t kWordsWidth = 20;  // the typed words shown and kept
+constexpr std::size_t kSearchedWidth = 4096;  // how much of a description the words are looked for in
 
 std::string fitted(std::string text, std::size_t width = kWorkWidth) {
     text.resize(width, ' ');
@@ -77,13 +80,21 @@ std::string cubesText(const FigureIndexEntry& entry) {
     return std::string(text.size() < 4 ? 4 - text.size() : 0, ' ') + text;
 }
 
-// The page's cursor: the highlighted figure, the first figure shown, and the typed number.
+// The page's cursor: the highlighted figure, the first figure shown, and the typed number or
+// words (a search by words starts with a letter); the last words searched for stay for F3.
 struct IndexCursor {
     std::size_t highlight = 0;
     std::size_t top = 0;
     std::string typed;
     bool typedFound = true;
+    bool words = false;
+    std::string lastWords;
 };
+
+// "= 10" (a figure moved or turned onto the earlier figure 10) or "= 10, mirror" (its mirror image).
+std::string twinText(const FigureIndex& index, const FigureTwin& twin) {
+    return "= " + std::string(index[twin.first].figureNumber()) + (twin.mirror ? ", mirror" : "");
+}
 
 std::size_t lastTop(std::size_t figures) { return figures > kIndexPageRows ? figures - kIndexPageRows : 0; }
 
@@ -125,7 +136,18 @@ void drawPage(TextOutput& text, const OpenLibrary& library, const IndexCursor& a
         row += fitted(std::string(entry.figureNumber()), kNumberWidth);
         // A figure behind the end line is reached from here and by previous figure only.
         row += "  " + cubesText(entry) + "  " + (entry.behindEnd ? kBehindEndMark + descriptions[k] : descriptions[k]);
-        text.print(fitted(row, kPageWidth));
+        // A twin names the first earlier figure of its shape at the row's end, the description
+        // cut one blank before it.
+        const FigureTwin* twin = index.twinOf(i);
+        const std::string twinMark = twin ? twinText(index, *twin) : std::string();
+        if (twin) row = fitted(row, kPageWidth - twinMark.size() - 1) + " ";
+        text.print(fitted(row, kPageWidth - twinMark.size()));
+        if (twin) {
+            const int colour = text.colour();
+            text.setColour(13);
+            text.print(twinMark);
+            text.setColour(colour);
+        }
         // The cube count in colour 13: an earlier figure is the same shape (moved, turned or mirrored).
         if (entry.earlierTwin) {
             const int colour = text.colour();
@@ -143,6 +165,14 @@ void drawPage(TextOutput& text, const OpenLibrary& library, const IndexCursor& a
     text.print(fitted("[Enter]=Load  [Esc]=Back", 27));
     if (at.typed.empty()) {
         text.print(fitted({}, kPageWidth - 27));
+    } else if (at.words) {
+        text.setColour(11);
+        text.print("Find: ");
+        text.setColour(at.typedFound ? 15 : 12);
+        text.print(at.typed);
+        const std::string after = at.typedFound ? "  [F3]/[Shift+F3]=Next/Prev" : "  NOT found.";
+        text.setColour(at.typedFound ? 3 : 12);
+        text.print(fitted(after, kPageWidth - 27 - 6 - at.typed.size()));
     } else {
         text.setColour(11);
         text.print("Number: ");
@@ -192,6 +222,24 @@ void moveByKey(IndexCursor& at, std::uint8_t scan, std::size_t figures) {
     keepInView(at, figures);
 }
 
+// The descriptions of every figure, all their lines, read once for a search by words.
+const std::vector<std::string>& searchedDescriptions(std::vector<std::string>& read, const FigureIndex& index) {
+    if (read.size() != index.size()) read = figureDescriptions(index, 0, index.size(), kSearchedWidth, DescriptionLines::All);
+    return read;
+}
+
+// The typed words again: the first figure they find; F3 and Shift+F3: the next one after the
+// pointer, or before it. None: the pointer stays and the words say so.
+void findWords(IndexCursor& at, const FigureIndex& index, const std::vector<std::string>& descriptions,
+               std::size_t from, SearchDirection direction) {
+    const std::size_t found = from == npos ? npos : findByWords(index, descriptions, at.typed, from, direction);
+    at.typedFound = found != npos;
+    at.lastWords = at.typed;
+    if (!at.typedFound) return;
+    at.highlight = found;
+    if (found < at.top || found >= at.top + kIndexPageRows) at.top = pageTopFor(found, index.size());
+}
+
 bool isNumberCharacter(std::uint8_t ch) {
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
@@ -236,6 +284,7 @@ void figureIndexPage(FigureScreen& screen, OpenLibrary& library, LoadedFigure& f
     // The screen behind the page, as leaving it without the page's wide rows would find it.
     const Picture::ScreenCopy behind = picture.copyScreen();
 
+    std::vector<std::string> descriptions;  // read at the first search by words
     IndexCursor at;
     at.highlight = loaded != npos ? loaded : 0;
     at.top = pageTopFor(at.highlight, index.size());
@@ -250,14 +299,18 @@ void figureIndexPage(FigureScreen& screen, OpenLibrary& library, LoadedFigure& f
                 return;
             }
             loaded = npos;
+            descriptions.clear();
             at.highlight = std::min(at.highlight, index.size() - 1);
             at.typed.clear();
             at.typedFound = true;
+            at.words = false;
             keepInView(at, index.size());
         }
         drawPage(text, library, at, loaded);
         // The keys of the page's last two lines, for a display that names them elsewhere.
-        keys.nameKeys({"Up Dn PgUp PgDn Home End=Move", "0-9=Number", "Enter=Load", "Esc=Back"});
+        std::vector<std::string> named = {"Up Dn PgUp PgDn Home End=Move", "0-9=Number", "Enter=Load", "Esc=Back"};
+        if (at.words) named.insert(named.begin() + 2, "F3 Shift+F3=Next/Previous match");
+        keys.nameKeys(std::move(named));
         const Key key = keys.waitKey();
         if (key.isChar(keys::kEsc)) {
             picture.restoreScreen(behind);
@@ -270,14 +323,32 @@ void figureIndexPage(FigureScreen& screen, OpenLibrary& library, LoadedFigure& f
             loadFromIndex(screen, library, figure, index[at.highlight]);
             return;
         }
-        if (key.kind == Key::Kind::Extended) {
+        const bool nextMatch = key.isExtended(keys::kF3), previousMatch = key.isExtended(keys::kShiftF3);
+        if ((nextMatch || previousMatch) && (at.words || (at.typed.empty() && !at.lastWords.empty()))) {
+            at.typed = at.lastWords;
+            at.words = true;
+            const std::size_t from = nextMatch ? at.highlight + 1 : (at.highlight > 0 ? at.highlight - 1 : npos);
+            findWords(at, index, searchedDescriptions(descriptions, index), from,
+                      nextMatch ? SearchDirection::Forward : SearchDirection::Back);
+        } else if (key.kind == Key::Kind::Extended) {
             at.typed.clear();
             at.typedFound = true;
+            at.words = false;
             moveByKey(at, key.code, index.size());
         } else if (key.isChar(keys::kBackspace)) {
             if (!at.typed.empty()) at.typed.pop_back();
-            jumpToTyped(at, index);
-        } else if (isNumberCharacter(key.code) && at.typed.size() < kNumberWidth) {
+            if (at.words && !at.typed.empty()) {
+                findWords(at, index, searchedDescriptions(descriptions, index), 0, SearchDirection::Forward);
+            } else {
+                at.words = false;
+                jumpToTyped(at, index);
+            }
+        } else if (at.words ? key.code >= ' ' && key.code != 127 && at.typed.size() < kWordsWidth
+                            : at.typed.empty() && startsWordSearch(key.code)) {
+            at.words = true;
+            at.typed.push_back(static_cast<char>(key.code));
+            findWords(at, index, searchedDescriptions(descriptions, index), 0, SearchDirection::Forward);
+        } else if (!at.words && isNumberCharacter(key.code) && at.typed.size() < kNumberWidth) {
             at.typed.push_back(upperCase(static_cast<char>(key.code)));
             jumpToTyped(at, index);
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes the web page's help page from the README: its "Keys" section (the table of keys and the
-paragraphs under it, up to the next heading), as a page of its own beside index.html.
+paragraphs under it, up to the next heading) and the section on installing the page and using it
+offline, as a page of its own beside index.html.
 
     tools/make_web_help.py README.md OUT.html
 """
@@ -9,12 +10,15 @@ import re
 import sys
 
 
-def keys_section(readme):
+OFFLINE = "### Installing the page and using it offline"
+
+
+def section(readme, heading):
     lines = readme.splitlines()
     try:
-        start = lines.index("## Keys") + 1
+        start = lines.index(heading) + 1
     except ValueError:
-        sys.exit("make_web_help.py: the README has no \"## Keys\" section")
+        sys.exit(f"make_web_help.py: the README has no \"{heading}\" section")
     end = next((i for i in range(start, len(lines)) if lines[i].startswith("#")), len(lines))
     return lines[start:end]
 
@@ -71,6 +75,7 @@ PAGE = """<!doctype html>
   body {{ margin: 0 auto; max-width: 60em; padding: 8px 16px; background: #000; color: #ccc;
           font: 15px/1.4 system-ui, sans-serif; }}
   h1 {{ font-size: 20px; color: #fff; }}
+  h2 {{ font-size: 17px; color: #fff; }}
   a {{ color: #5ff; }}
   table {{ border-collapse: collapse; margin: 8px 0; }}
   th, td {{ border: 1px solid #333; padding: 3px 8px; text-align: left; vertical-align: top; }}
@@ -82,6 +87,8 @@ PAGE = """<!doctype html>
 <p>The page types every key into the program while the picture has the focus. Press Enter at the
 library prompt to open the bundled library, then F1 for a figure. <a href="index.html">Back to KALDO</a></p>
 {body}
+<h2>Installing the page and using it offline</h2>
+{offline}
 </body>
 </html>
 """
@@ -91,9 +98,10 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as f:
-        body = to_html(keys_section(f.read()))
+        readme = f.read()
+    body, offline = to_html(section(readme, "## Keys")), to_html(section(readme, OFFLINE))
     with open(sys.argv[2], "w", encoding="utf-8") as f:
-        f.write(PAGE.format(body=body))
+        f.write(PAGE.format(body=body, offline=offline))
 
 
 if __name__ == "__main__":

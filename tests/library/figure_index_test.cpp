@@ -16,6 +16,7 @@
 #include "library/FigureIndexFile.h"
 #include "library/FigureIndexPage.h"
 #include "library/FigureSelection.h"
+#include "library/IndexSearch.h"
 #include "library/OpenLibrary.h"
 #include "library/LibraryFormat.h"
 #include "model/FigureShape.h"
@@ -409,6 +410,173 @@ TEST(FigureIndexPage, MarksAFigureWithAnEarlierTwin) {
         }
     });
     onProgram::figureIndexPage(s.t.program);
+}
+
+// A screw of four cubes (it is not its own mirror image), its mirror, the screw turned, a bar, the
+// bar standing, and the mirror turned: figure 1 is the first of the screws, figure 4 of the bars.
+const std::string kTwinLibrary = "head\r\n"
+                                 "/SOMA1\r\n; a screw\r\n/../11\r\n/.1/.1\r\n---\r\n"
+                                 "/SOMA2\r\n; its mirror\r\n/1./11\r\n/../.1\r\n---\r\n"
+                                 "/SOMA3\r\n; the screw turned\r\n/1./1.\r\n/../11\r\n---\r\n"
+                                 "/SOMA4\r\n; a bar\r\n/111\r\n---\r\n"
+                                 "/SOMA5\r\n; the bar standing\r\n/1/1/1\r\n---\r\n"
+                                 "/SOMA6\r\n; the mirror turned\r\n/../1.\r\n/.1/11\r\n---\r\n";
+
+TEST(FigureIndexReader, NamesTheFirstEarlierFigureOfATwinsShapeAndWhetherItIsTheMirror) {
+    ScratchFolder folder;
+    folder.write("T.HTM", kTwinLibrary);
+    std::vector<FigureIndexEntry> entries;
+    std::vector<FigureTwin> twins;
+    ASSERT_TRUE(readFigureIndex(folder / "T.HTM", entries, {}, &twins));
+    EXPECT_EQ(twins, (std::vector<FigureTwin>{{1, 0, true}, {2, 0, false}, {4, 3, false}, {5, 0, true}}));
+
+    // Each twin named is a true twin: the canonical forms of the loaded grids are equal, no figure
+    // before the one named has that form, and only a mirror's form is reached by a reflection alone.
+    TestProgram t("", folder.path());
+    ASSERT_TRUE(t.program.library.open("T"));
+    std::vector<CanonicalShape> forms;
+    ShapeScratch scratch;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        onProgram::findFigure(t.program, "");
+        ASSERT_EQ(t.program.library.lastSearch(), LibraryStanding::Found);
+        forms.emplace_back();
+        canonicalShape(shapeCells(t.program.figure.grid), forms.back(), scratch);
+    }
+    for (const FigureTwin& twin : twins) {
+        SCOPED_TRACE(twin.figure);
+        EXPECT_TRUE(entries[twin.figure].earlierTwin);
+        EXPECT_TRUE(forms[twin.figure].sameShape(forms[twin.first]));
+        for (std::size_t k = 0; k < twin.first; ++k) EXPECT_FALSE(forms[k].sameShape(forms[twin.figure])) << k;
+        const bool turned = (forms[twin.figure].byRotation && forms[twin.first].byRotation) ||
+                            (forms[twin.figure].byReflection && forms[twin.first].byReflection);
+        EXPECT_EQ(twin.mirror, !turned);
+    }
+    // The index read for the page keeps them.
+    FigureIndex index;
+    ASSERT_TRUE(refreshFigureIndex(index, folder / "T.HTM"));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto it = std::find_if(twins.begin(), twins.end(), [i](const FigureTwin& w) { return w.figure == i; });
+        if (it == twins.end()) {
+            EXPECT_EQ(index.twinOf(i), nullptr) << i;
+        } else {
+            ASSERT_NE(index.twinOf(i), nullptr) << i;
+            EXPECT_EQ(*index.twinOf(i), *it) << i;
+        }
+    }
+}
+
+TEST(FigureIndexPage, ATwinsRowEndsWithTheFigureItRepeats) {
+    Session s(kTwinLibrary, "{Esc}");
+    s.at(0, [&] {
+        struct Row {
+            int row;
+            std::string text;  // the whole row, to the screen's edge
+            std::string twin;  // what stands at its end
+        };
+        auto row = [](std::string start, const std::string& end) {
+            const std::size_t pointerBytes = start.starts_with("►") ? std::string("►").size() - 1 : 0;
+            start.resize(80 + pointerBytes - end.size(), ' ');
+            return start + end;
+        };
+        for (const Row& r : {Row{3, "►1           4   a screw", ""}, Row{4, " 2           4   its mirror", "= 1, mirror"},
+                             Row{5, " 3           4   the screw turned", "= 1"}, Row{6, " 4           3   a bar", ""},
+                             Row{7, " 5           3   the bar standing", "= 4"},
+                             Row{8, " 6           4   the mirror turned", "= 1, mirror"}}) {
+            SCOPED_TRACE(r.text);
+            EXPECT_EQ(s.t.row(r.row), row(r.text, r.twin));
+            for (std::size_t c = 0; c < r.twin.size(); ++c)
+                EXPECT_EQ(s.t.colourAt(r.row, static_cast<int>(80 - r.twin.size() + 1 + c)), 13);
+            if (r.twin.empty()) {
+                EXPECT_NE(s.t.colourAt(r.row, 80), 13);
+            }
+            EXPECT_EQ(s.t.colourAt(r.row, 14), r.twin.empty() ? (r.row == 3 ? 14 : 15) : 13);
+        }
+    });
+    onProgram::figureIndexPage(s.t.program);
+}
+
+TEST(FigureIndexPage, ATwinsMarkCutsALongDescriptionOneBlankBeforeIt) {
+    const std::string longText(70, 'x');
+    Session s("/SOMA1\r\n/1\r\n---\r\n/SOMA2\r\n; " + longText + "\r\n/1\r\n---\r\n", "{Esc}");
+    s.at(0, [&] { EXPECT_EQ(s.t.row(4), " 2           1   " + std::string(80 - 17 - 3 - 1, 'x') + " = 1"); });
+    onProgram::figureIndexPage(s.t.program);
+}
+
+// Bars of one to seven cubes (no two the same shape), with words to find.
+const std::string kWordsLibrary = "head\r\n"
+                                  "/SOMA1\r\n; A dog sitting\r\n/1\r\n---\r\n"
+                                  "/SOMA2\r\n; The cat\r\n/11\r\n---\r\n"
+                                  "/SOMA3\r\n/111\r\n---\r\n"
+                                  "/SOMA4\r\n; Dog house,\r\n; big\r\n/1111\r\n---\r\n"
+                                  "/SOMA5\r\n; CAF\x90 corner\r\n/11111\r\n---\r\n"
+                                  "/SOMA12\r\n; a hot dog\r\n/111111\r\n---\r\n"
+                                  "/SOMAA7\r\n; plain\r\n/1111111\r\n---\r\n";
+
+TEST(FigureIndexPage, TypedWordsFindTheDescriptionsWithNextAndPreviousMatch) {
+    struct Case {
+        std::vector<std::string> keys;  // one key each
+        std::string pointer;            // the figure the pointer is on
+        std::string typed;              // what row 26 shows behind the help
+    };
+    const std::string keysHint = "  [F3]/[Shift+F3]=Next/Prev";
+    const std::vector<Case> cases = {
+        {{}, "1", ""},
+        {{"d"}, "1", "Find: d" + keysHint},
+        {{"d", "o", "g"}, "1", "Find: dog" + keysHint},
+        {{"D", "O", "G", "{F3}"}, "4", "Find: DOG" + keysHint},           // letters regardless of case
+        {{"d", "o", "g", "{F3}", "{F3}"}, "12", "Find: dog" + keysHint},
+        {{"d", "o", "g", "{F3}", "{F3}", "{F3}"}, "12", "Find: dog  NOT found."},  // no further match
+        {{"d", "o", "g", "{F3}", "{F3}", "{Shift+F3}"}, "4", "Find: dog" + keysHint},
+        {{"d", "o", "g", "{Shift+F3}"}, "1", "Find: dog  NOT found."},  // none before the first
+        {{"b", "i", "g", " ", "d", "o", "g"}, "4", "Find: big dog" + keysHint},  // every word, over all lines
+        {{"c", "a", "f", "é"}, "5", "Find: café" + keysHint},             // é finds É
+        {{"z", "e", "b", "r", "a"}, "1", "Find: zebra  NOT found."},        // the pointer stays
+        {{"d", "{Down}", "{Down}", "{F3}"}, "4", "Find: d" + keysHint},      // F3 takes the last words again
+        {{"d", "o", "g", "{Backspace}", "{Backspace}", "{F3}"}, "4", "Find: d" + keysHint},
+        {{"a", "7"}, "A7", "Find: a7" + keysHint},                        // a number that starts so
+        {{"1", "2"}, "12", "Number: 12"},                                 // digits find numbers as before
+        {{"1", "a"}, "1", "Number: 1A"},                                  // letters behind digits: a number
+        {{"{F3}"}, "1", ""},                                              // nothing typed: nothing happens
+        {{"1", "{F3}"}, "1", ""},                                         // a number: cleared as by any key
+    };
+    for (const Case& c : cases) {
+        std::string script;
+        for (const std::string& key : c.keys) script += key;
+        SCOPED_TRACE(script);
+        Session s(kWordsLibrary, script + "{Esc}");
+        s.at(c.keys.size(), [&] {
+            const std::vector<int> rows = s.pointerRows();
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(s.indexNumber(rows[0] - 2), c.pointer);
+            EXPECT_EQ(s.t.colourAt(rows[0], 2), 14);
+            std::string typed = s.t.row(26).substr(27);
+            while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+            EXPECT_EQ(typed, c.typed);
+            if (c.typed.ends_with("NOT found.")) {
+                EXPECT_EQ(s.t.colourAt(26, 34), 12);
+            }
+            if (c.typed.starts_with("Find: ") && !c.typed.ends_with("NOT found.")) {
+                EXPECT_EQ(s.t.colourAt(26, 34), 15);
+            }
+        });
+        onProgram::figureIndexPage(s.t.program);
+    }
+}
+
+TEST(IndexSearch, WordsAreFoundAnywhereInAnyOrderWithCodePageLettersRegardlessOfCase) {
+    struct Case {
+        const char* description;
+        const char* words;
+        bool found;
+    };
+    for (const Case& c : std::vector<Case>{{"A dog sitting", "dog", true},   {"A dog sitting", "SIT DOG", true},
+                                           {"A dog sitting", "dog cat", false}, {"A dog sitting", "", false},
+                                           {"A dog sitting", "   ", false},     {"na\x8e ve", "\x84", true},
+                                           {"\x99l", "\x94L", true},            {"\xE4", "\xE5", true},
+                                           {"dog", "dogs", false},              {"", "a", false}}) {
+        SCOPED_TRACE(std::string(c.description) + " / " + c.words);
+        EXPECT_EQ(descriptionHasWords(c.description, c.words), c.found);
+    }
 }
 
 // The rows run to the screen's edge over the view box and the status line, with all the

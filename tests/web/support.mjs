@@ -15,16 +15,19 @@ export const desktopBinary = path.resolve(process.env.KALDO_BINARY || path.join(
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the site folder on 127.0.0.1 at a free port.
-export async function serveSite() {
+// Serves the site folder (or `folder`) on 127.0.0.1 at a free port. `down`: while true, every
+// request fails as with the network off.
+export async function serveSite(folder = siteDir) {
+  const state = { down: false };
   const server = http.createServer((req, res) => {
+    if (state.down) { req.socket.destroy(); return; }
     let name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
-    const file = path.join(siteDir, path.normalize(name));
-    if (!file.startsWith(siteDir)) { res.writeHead(403); res.end(); return; }
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder)) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, bytes) => {
       if (err) { res.writeHead(404); res.end(); return; }
       res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
@@ -32,7 +35,11 @@ export async function serveSite() {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    set down(value) { state.down = value; if (value) server.closeAllConnections(); },
+    close: () => server.close(),
+  };
 }
 
 // Chromium from KALDO_CHROMIUM, else the first chromium on PATH.
