@@ -161,18 +161,17 @@ int runPlacedCountMode(const std::string& libraryName, const std::string& typedN
     auto figure = std::make_unique<Grid>();
     if (!findGivenFigure(library, libraryName, typedNumber, figureNumber, *figure, messages)) return 2;
     PlacedPieces placed;
-    for (const PlacedPiece& p : placements) {
-        if (placed.count == kPieceCount) {
-            // An eighth placement places some piece a second time.
-            messages << "kaldo: --place " << p.piece << " in " << figureOfLibrary(figureNumber, library) << ": piece "
-                     << p.piece << " " << placementFaultText(PlacementFault::PlacedTwice) << "\n";
-            return 1;
-        }
-        placed.placed[placed.count++] = p;
-    }
+    for (std::size_t i = 0; i < placements.size() && i < static_cast<std::size_t>(kPieceCount); ++i)
+        placed.placed[placed.count++] = placements[i];
     int which = -1;
-    if (const PlacementFault fault = checkPlacements(*figure, placed, which); fault != PlacementFault::None) {
-        const int piece = placed.placed[which].piece;
+    PlacementFault fault = checkPlacements(*figure, placed, which);
+    int piece = fault == PlacementFault::None ? 0 : placed.placed[which].piece;
+    if (fault == PlacementFault::None && placements.size() > static_cast<std::size_t>(kPieceCount)) {
+        // Seven sound placements hold every piece: the eighth places one a second time.
+        fault = PlacementFault::PlacedTwice;
+        piece = placements[static_cast<std::size_t>(kPieceCount)].piece;
+    }
+    if (fault != PlacementFault::None) {
         messages << "kaldo: --place " << piece << " in " << figureOfLibrary(figureNumber, library) << ": piece " << piece
                  << " " << placementFaultText(fault) << "\n";
         return 1;

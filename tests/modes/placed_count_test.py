@@ -128,6 +128,11 @@ expect_refusal("1", [place_text(6, cube_solution[5])], 1, "piece 6 is not the sh
 v = place_text(1, cube_solution[1])
 others = [p for p in sorted(cube_solution) if p != 1]
 expect_refusal("1", [v, v], 1, "piece 1 is placed twice", "a piece placed twice")
+# Eight placements: the first fault among the first seven, else the eighth is a piece placed twice.
+every = [place_text(p, cube_solution[p]) for p in sorted(cube_solution)]
+expect_refusal("1", [every[0], every[0]] + every[1:], 1, "piece 1 is placed twice", "eight, a piece twice among seven")
+expect_refusal("1", every + [every[3]], 1, "piece 4 is placed twice", "eight, seven sound")
+expect_count("1", {p: cube_solution[p] for p in cube_solution}, "a whole solution")
 expect_refusal("1", ["1:1,1,1/1,1,2/1,1,1"], 1, "piece 1 names a cell twice", "a cell given twice")
 expect_refusal("1", ["1:1,1,3/1,1,4/1,2,3"], 1, "piece 1 has a cell that is not a cube of the figure",
                "a cell outside the figure")
