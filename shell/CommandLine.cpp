@@ -82,7 +82,7 @@ constexpr Operand kFileName{anyName, "a file name"};
 constexpr Operand kLibraryName{anyName, "a library name"};
 constexpr Operand kFigureNumber{anyName, "a figure number"};
 
-struct OptionSpec {
+struct OptionEntry {
     OptionName name;
     const char* text;               // as typed: "--jobs"
     Kind kind;
@@ -106,7 +106,7 @@ constexpr Modes kDocuments =
     modeBit(RunMode::Sheet) | modeBit(RunMode::Animate) | modeBit(RunMode::Booklet) | modeBit(RunMode::Cards);
 
 // The table. The usage lists the modes in this order, each with its settings in this order.
-constexpr std::array<OptionSpec, kOptionCount> kOptions{{
+constexpr std::array<OptionEntry, kOptionCount> kOptions{{
     {.name = OptionName::Script, .text = "--script", .kind = Kind::Mode, .mode = RunMode::Script, .least = 1,
      .most = 1, .operands = {kFileName}, .synopsis = "FILE",
      .about = "run headless, typing the keys of FILE; --size is the\n"
@@ -240,17 +240,17 @@ constexpr bool inTableOrder() {
 }
 static_assert(inTableOrder(), "the table lists the options in the order of OptionName");
 
-const OptionSpec& spec(OptionName name) { return kOptions[static_cast<std::size_t>(name)]; }
+const OptionEntry& entryOf(OptionName name) { return kOptions[static_cast<std::size_t>(name)]; }
 
-const OptionSpec* findOption(const char* arg) {
-    if (std::strcmp(arg, "-h") == 0) return &spec(OptionName::Help);
-    for (const OptionSpec& option : kOptions)
+const OptionEntry* findOption(const char* arg) {
+    if (std::strcmp(arg, "-h") == 0) return &entryOf(OptionName::Help);
+    for (const OptionEntry& option : kOptions)
         if (std::strcmp(arg, option.text) == 0) return &option;
     return nullptr;
 }
 
 const char* modeText(RunMode mode) {
-    for (const OptionSpec& option : kOptions)
+    for (const OptionEntry& option : kOptions)
         if (option.kind == Kind::Mode && option.mode == mode) return option.text;
     return "";
 }
@@ -258,7 +258,7 @@ const char* modeText(RunMode mode) {
 // "--export", "--count or --near", "--script, --export or --steps".
 std::string modesText(Modes modes) {
     std::vector<const char*> names;
-    for (const OptionSpec& option : kOptions)
+    for (const OptionEntry& option : kOptions)
         if (option.kind == Kind::Mode && (modes & modeBit(option.mode)) != 0) names.push_back(option.text);
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -269,7 +269,7 @@ std::string modesText(Modes modes) {
 }
 
 // The check of the `index`-th word an option takes: the last one listed repeats.
-const Operand& operandAt(const OptionSpec& option, std::size_t index) {
+const Operand& operandAt(const OptionEntry& option, std::size_t index) {
     std::size_t last = 0;
     while (last + 1 < option.operands.size() && option.operands[last + 1].accepts != nullptr) ++last;
     return option.operands[std::min(index, last)];
@@ -281,14 +281,14 @@ bool isOptionLike(const char* arg) { return std::strncmp(arg, "--", 2) == 0; }
 // then the settings a mode cannot go without. The first fault in order of the arguments, if any.
 std::optional<std::string> wholeLineFault(const CommandLine& line, const std::vector<OptionName>& order) {
     for (const OptionName name : order) {
-        const OptionSpec& option = spec(name);
+        const OptionEntry& option = entryOf(name);
         if (option.kind != Kind::Setting || (option.goesWith & modeBit(line.mode)) != 0) continue;
         std::string fault = std::string(option.text) + " goes with " + modesText(option.goesWith);
         if (line.mode != RunMode::Window) fault += std::string(", not ") + modeText(line.mode);
         return fault;
     }
     for (const OptionName name : order) {
-        const OptionSpec& option = spec(name);
+        const OptionEntry& option = entryOf(name);
         if (option.kind == Kind::Place || (option.kind == Kind::Setting && option.most == 0)) continue;
         const std::vector<std::string> setting{line.value(name)};
         const std::vector<std::string>& words = option.kind == Kind::Mode ? line.operands
@@ -303,7 +303,7 @@ std::optional<std::string> wholeLineFault(const CommandLine& line, const std::ve
     }
     if (line.given(OptionName::Place) && line.operands.size() < 2)
         return std::string("--place needs a figure number: --count NAME NUMBER --place ...");
-    for (const OptionSpec& option : kOptions)
+    for (const OptionEntry& option : kOptions)
         if (option.kind == Kind::Setting && option.required && (option.goesWith & modeBit(line.mode)) != 0 &&
             !line.given(option.name))
             return std::string(modeText(line.mode)) + " needs " + option.text + " " + option.operands[0].what;
@@ -311,11 +311,11 @@ std::optional<std::string> wholeLineFault(const CommandLine& line, const std::ve
 }
 
 // The usage's lines of one mode: the command with its settings, wrapped, then its description.
-void appendModeUsage(std::string& text, const OptionSpec& mode) {
+void appendModeUsage(std::string& text, const OptionEntry& mode) {
     std::string row = std::string("       kaldo ") + mode.text;
     if (*mode.synopsis != '\0') row += std::string(" ") + mode.synopsis;
     if (mode.kind == Kind::Mode) {
-        for (const OptionSpec& setting : kOptions) {
+        for (const OptionEntry& setting : kOptions) {
             if (setting.kind != Kind::Setting || (setting.goesWith & modeBit(mode.mode)) == 0) continue;
             const std::string word =
                 std::string(setting.text) + (*setting.synopsis != '\0' ? " " : "") + setting.synopsis;
@@ -355,7 +355,7 @@ std::string usageText() {
     text.append(kAboutColumn - text.size(), ' ');
     text += std::string(kWindowAbout) + "\n";
     std::string answers;
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionEntry& option : kOptions) {
         if (option.kind == Kind::Mode || option.kind == Kind::Place) appendModeUsage(text, option);
         if (option.kind == Kind::Answer) answers += (answers.empty() ? "" : " | ") + std::string(option.text);
     }
@@ -372,7 +372,7 @@ std::optional<int> readCommandLine(int argc, const char* const* argv, CommandLin
     std::vector<OptionName> order;  // the options as given
     const char* modeGiven = nullptr;
     for (int i = 1; i < argc; ++i) {
-        const OptionSpec* option = findOption(argv[i]);
+        const OptionEntry* option = findOption(argv[i]);
         if (option == nullptr) return refuse("unknown argument " + shownName(argv[i]), true);
         if (option->name == OptionName::Help) {
             out << usageText();
