@@ -13,9 +13,10 @@ std::unique_ptr<AnimatedWebp> openAnimatedWebp(int, int, float, std::string& rea
 
 #else
 
-#include <dlfcn.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
+
+#include "platform/SharedLibrary.h"
 
 namespace kaldo {
 
@@ -37,41 +38,23 @@ struct LibWebp {
     std::string missing;  // why they could not be loaded; empty when they were
 };
 
-template <typename F>
-bool find(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// The library `file`, or null with the loader's reason in `missing`.
-void* load(const char* name, const char* file, const char* package, std::string& missing) {
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        // The loader's own words: a missing file, or one found that cannot be loaded.
-        const char* why = dlerror();
-        missing = std::string(name) + " cannot be loaded (" + (why ? why : file) +
-                  "); animations need the Debian package " + package;
-    }
-    return library;
-}
-
 const LibWebp& libWebp() {
     static const LibWebp loaded = [] {
         LibWebp w;
-        void* webp = load("libwebp", "libwebp.so.7", "libwebp7", w.missing);
+        void* webp = loadSharedLibrary("libwebp", "libwebp.so.7", "; animations need the Debian package libwebp7", w.missing);
         if (!webp) return w;
-        void* mux = load("libwebpmux", "libwebpmux.so.3", "libwebpmux3", w.missing);
+        void* mux = loadSharedLibrary("libwebpmux", "libwebpmux.so.3", "; animations need the Debian package libwebpmux3", w.missing);
         if (!mux) return w;
-        const bool all = find(webp, "WebPConfigInitInternal", w.configInit) &&
-                         find(webp, "WebPPictureInitInternal", w.pictureInit) &&
-                         find(webp, "WebPPictureImportRGBA", w.importRgba) &&
-                         find(webp, "WebPPictureFree", w.pictureFree) && find(webp, "WebPFree", w.free) &&
-                         find(mux, "WebPAnimEncoderOptionsInitInternal", w.optionsInit) &&
-                         find(mux, "WebPAnimEncoderNewInternal", w.encoderNew) &&
-                         find(mux, "WebPAnimEncoderAdd", w.encoderAdd) &&
-                         find(mux, "WebPAnimEncoderAssemble", w.assemble) &&
-                         find(mux, "WebPAnimEncoderGetError", w.encoderError) &&
-                         find(mux, "WebPAnimEncoderDelete", w.encoderDelete);
+        const bool all = findFunction(webp, "WebPConfigInitInternal", w.configInit) &&
+                         findFunction(webp, "WebPPictureInitInternal", w.pictureInit) &&
+                         findFunction(webp, "WebPPictureImportRGBA", w.importRgba) &&
+                         findFunction(webp, "WebPPictureFree", w.pictureFree) && findFunction(webp, "WebPFree", w.free) &&
+                         findFunction(mux, "WebPAnimEncoderOptionsInitInternal", w.optionsInit) &&
+                         findFunction(mux, "WebPAnimEncoderNewInternal", w.encoderNew) &&
+                         findFunction(mux, "WebPAnimEncoderAdd", w.encoderAdd) &&
+                         findFunction(mux, "WebPAnimEncoderAssemble", w.assemble) &&
+                         findFunction(mux, "WebPAnimEncoderGetError", w.encoderError) &&
+                         findFunction(mux, "WebPAnimEncoderDelete", w.encoderDelete);
         if (!all) w.missing = "the installed libwebp lacks functions KALDO needs";
         return w;
     }();

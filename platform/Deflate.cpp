@@ -13,8 +13,9 @@ std::optional<std::string> zlibCompress(std::string_view, std::string& reason) {
 
 #else
 
-#include <dlfcn.h>
 #include <zlib.h>
+
+#include "platform/SharedLibrary.h"
 
 namespace kaldo {
 
@@ -30,15 +31,10 @@ struct LibZ {
 const LibZ& libZ() {
     static const LibZ loaded = [] {
         LibZ z;
-        void* library = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = dlerror();
-            z.missing = std::string("zlib cannot be loaded (") + (why ? why : "libz.so.1") + ")";
-            return z;
-        }
-        z.bound = reinterpret_cast<decltype(&compressBound)>(dlsym(library, "compressBound"));
-        z.compress = reinterpret_cast<decltype(&compress2)>(dlsym(library, "compress2"));
-        if (!z.bound || !z.compress) z.missing = "the installed zlib lacks compress2";
+        void* library = loadSharedLibrary("zlib", "libz.so.1", "", z.missing);
+        if (!library) return z;
+        if (!findFunction(library, "compressBound", z.bound) || !findFunction(library, "compress2", z.compress))
+            z.missing = "the installed zlib lacks compress2";
         return z;
     }();
     return loaded;

@@ -16,7 +16,6 @@ std::unique_ptr<VectorDocument> openVectorDocument(DocumentKind, double, double,
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +26,8 @@ std::unique_ptr<VectorDocument> openVectorDocument(DocumentKind, double, double,
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
+
+#include "platform/SharedLibrary.h"
 
 namespace kaldo {
 
@@ -71,45 +72,33 @@ struct LibCairo {
     std::string missing;  // why it could not be loaded; empty when it was
 };
 
-template <typename F>
-bool find(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const LibCairo& libCairo() {
     static const LibCairo loaded = [] {
         LibCairo c;
-        void* library = dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            // The loader's own words: a missing file, or one found that cannot be loaded.
-            const char* why = dlerror();
-            c.missing = std::string("cairo cannot be loaded (") + (why ? why : "libcairo.so.2") +
-                        "); documents need the Debian package libcairo2";
-            return c;
-        }
+        void* library = loadSharedLibrary("cairo", "libcairo.so.2", "; documents need the Debian package libcairo2", c.missing);
+        if (!library) return c;
         const bool all =
-            find(library, "cairo_pdf_surface_create_for_stream", c.pdfSurface) &&
-            find(library, "cairo_svg_surface_create_for_stream", c.svgSurface) &&
-            find(library, "cairo_image_surface_create", c.imageSurface) &&
-            find(library, "cairo_image_surface_get_data", c.imageData) &&
-            find(library, "cairo_image_surface_get_stride", c.imageStride) &&
-            find(library, "cairo_surface_mark_dirty", c.markDirty) && find(library, "cairo_surface_flush", c.flush) &&
-            find(library, "cairo_surface_write_to_png_stream", c.writePng) &&
-            find(library, "cairo_surface_finish", c.surfaceFinish) &&
-            find(library, "cairo_surface_status", c.surfaceStatus) &&
-            find(library, "cairo_surface_destroy", c.surfaceDestroy) && find(library, "cairo_create", c.create) &&
-            find(library, "cairo_destroy", c.destroy) && find(library, "cairo_status", c.status) &&
-            find(library, "cairo_status_to_string", c.statusText) && find(library, "cairo_save", c.save) &&
-            find(library, "cairo_restore", c.restore) && find(library, "cairo_translate", c.translate) &&
-            find(library, "cairo_scale", c.scale) && find(library, "cairo_set_source_rgb", c.sourceRgb) &&
-            find(library, "cairo_set_source_surface", c.sourceSurface) && find(library, "cairo_paint", c.paint) &&
-            find(library, "cairo_rectangle", c.rectangle) && find(library, "cairo_fill", c.fill) &&
-            find(library, "cairo_stroke", c.stroke) && find(library, "cairo_set_line_width", c.lineWidth) &&
-            find(library, "cairo_set_dash", c.dash) && find(library, "cairo_move_to", c.moveTo) &&
-            find(library, "cairo_line_to", c.lineTo) && find(library, "cairo_select_font_face", c.fontFace) &&
-            find(library, "cairo_set_font_size", c.fontSize) && find(library, "cairo_text_extents", c.textExtents) &&
-            find(library, "cairo_show_text", c.showText) && find(library, "cairo_show_page", c.showPage);
+            findFunction(library, "cairo_pdf_surface_create_for_stream", c.pdfSurface) &&
+            findFunction(library, "cairo_svg_surface_create_for_stream", c.svgSurface) &&
+            findFunction(library, "cairo_image_surface_create", c.imageSurface) &&
+            findFunction(library, "cairo_image_surface_get_data", c.imageData) &&
+            findFunction(library, "cairo_image_surface_get_stride", c.imageStride) &&
+            findFunction(library, "cairo_surface_mark_dirty", c.markDirty) && findFunction(library, "cairo_surface_flush", c.flush) &&
+            findFunction(library, "cairo_surface_write_to_png_stream", c.writePng) &&
+            findFunction(library, "cairo_surface_finish", c.surfaceFinish) &&
+            findFunction(library, "cairo_surface_status", c.surfaceStatus) &&
+            findFunction(library, "cairo_surface_destroy", c.surfaceDestroy) && findFunction(library, "cairo_create", c.create) &&
+            findFunction(library, "cairo_destroy", c.destroy) && findFunction(library, "cairo_status", c.status) &&
+            findFunction(library, "cairo_status_to_string", c.statusText) && findFunction(library, "cairo_save", c.save) &&
+            findFunction(library, "cairo_restore", c.restore) && findFunction(library, "cairo_translate", c.translate) &&
+            findFunction(library, "cairo_scale", c.scale) && findFunction(library, "cairo_set_source_rgb", c.sourceRgb) &&
+            findFunction(library, "cairo_set_source_surface", c.sourceSurface) && findFunction(library, "cairo_paint", c.paint) &&
+            findFunction(library, "cairo_rectangle", c.rectangle) && findFunction(library, "cairo_fill", c.fill) &&
+            findFunction(library, "cairo_stroke", c.stroke) && findFunction(library, "cairo_set_line_width", c.lineWidth) &&
+            findFunction(library, "cairo_set_dash", c.dash) && findFunction(library, "cairo_move_to", c.moveTo) &&
+            findFunction(library, "cairo_line_to", c.lineTo) && findFunction(library, "cairo_select_font_face", c.fontFace) &&
+            findFunction(library, "cairo_set_font_size", c.fontSize) && findFunction(library, "cairo_text_extents", c.textExtents) &&
+            findFunction(library, "cairo_show_text", c.showText) && findFunction(library, "cairo_show_page", c.showPage);
         if (!all) c.missing = "the installed cairo lacks functions KALDO needs";
         return c;
     }();

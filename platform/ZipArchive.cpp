@@ -13,10 +13,11 @@ std::optional<std::string> zipArchive(const std::vector<ZipMember>&, std::string
 
 #else
 
-#include <dlfcn.h>
 #include <zip.h>
 
 #include <cstdio>
+
+#include "platform/SharedLibrary.h"
 
 namespace kaldo {
 
@@ -45,34 +46,22 @@ struct LibZip {
     std::string missing;  // why it could not be loaded; empty when it was
 };
 
-template <typename F>
-bool find(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const LibZip& libZip() {
     static const LibZip loaded = [] {
         LibZip z;
-        void* library = dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            // The loader's own words: a missing file, or one found that cannot be loaded.
-            const char* why = dlerror();
-            z.missing = std::string("libzip cannot be loaded (") + (why ? why : "libzip.so.4") +
-                        "); 3MF files need the Debian package libzip4";
-            return z;
-        }
-        const bool all = find(library, "zip_error_init", z.errorInit) && find(library, "zip_error_fini", z.errorFini) &&
-                         find(library, "zip_error_strerror", z.errorText) &&
-                         find(library, "zip_source_buffer_create", z.bufferCreate) &&
-                         find(library, "zip_source_keep", z.keep) && find(library, "zip_source_free", z.sourceFree) &&
-                         find(library, "zip_open_from_source", z.openFromSource) &&
-                         find(library, "zip_source_buffer", z.buffer) && find(library, "zip_file_add", z.fileAdd) &&
-                         find(library, "zip_set_file_compression", z.setCompression) &&
-                         find(library, "zip_close", z.close) && find(library, "zip_discard", z.discard) &&
-                         find(library, "zip_strerror", z.archiveError) && find(library, "zip_source_open", z.sourceOpen) &&
-                         find(library, "zip_source_seek", z.sourceSeek) && find(library, "zip_source_tell", z.sourceTell) &&
-                         find(library, "zip_source_read", z.sourceRead) && find(library, "zip_source_close", z.sourceClose);
+        void* library = loadSharedLibrary("libzip", "libzip.so.4", "; 3MF files need the Debian package libzip4", z.missing);
+        if (!library) return z;
+        const bool all = findFunction(library, "zip_error_init", z.errorInit) && findFunction(library, "zip_error_fini", z.errorFini) &&
+                         findFunction(library, "zip_error_strerror", z.errorText) &&
+                         findFunction(library, "zip_source_buffer_create", z.bufferCreate) &&
+                         findFunction(library, "zip_source_keep", z.keep) && findFunction(library, "zip_source_free", z.sourceFree) &&
+                         findFunction(library, "zip_open_from_source", z.openFromSource) &&
+                         findFunction(library, "zip_source_buffer", z.buffer) && findFunction(library, "zip_file_add", z.fileAdd) &&
+                         findFunction(library, "zip_set_file_compression", z.setCompression) &&
+                         findFunction(library, "zip_close", z.close) && findFunction(library, "zip_discard", z.discard) &&
+                         findFunction(library, "zip_strerror", z.archiveError) && findFunction(library, "zip_source_open", z.sourceOpen) &&
+                         findFunction(library, "zip_source_seek", z.sourceSeek) && findFunction(library, "zip_source_tell", z.sourceTell) &&
+                         findFunction(library, "zip_source_read", z.sourceRead) && findFunction(library, "zip_source_close", z.sourceClose);
         if (!all) z.missing = "the installed libzip lacks functions KALDO needs";
         return z;
     }();
